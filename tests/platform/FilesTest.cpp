@@ -1,10 +1,12 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <set>
 
+#include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
 #include "tests/platform/TempDir.h"
@@ -53,6 +55,37 @@ TEST(Files, RenameSeenAtOnceByCaseInsensitiveLookups)
     ASSERT_TRUE(RenameFile(dir.File("A.TXT"), dir.File("b.txt")));
     EXPECT_FALSE(search.First(dir.File("A.TXT"), attr::Archive));
     EXPECT_TRUE(search.First(dir.File("B.TXT"), attr::Archive));
+}
+
+// Restores a directory's modification time, as a file system with coarse
+// time stamps would show it after a change within the same tick.
+void KeepDirectoryTime(const std::string& directory, const struct stat& before)
+{
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, directory.c_str(), times, 0), 0);
+}
+
+TEST(Files, OwnChangesAreSeenEvenWhenTheDirectoryTimeStandsStill)
+{
+    TempDir dir;
+    dir.Write("seed.txt", "");
+    struct stat before = {};
+    ASSERT_EQ(::stat(dir.Path().c_str(), &before), 0);
+    ASSERT_EQ(ToHostPath(dir.File("SEED.TXT")), dir.File("seed.txt"));
+
+    auto writer = TextWriter::Create(dir.File("made.txt"));
+    ASSERT_TRUE(writer && writer->Commit());
+    KeepDirectoryTime(dir.Path(), before);
+    EXPECT_EQ(ToHostPath(dir.File("MADE.TXT")), dir.File("made.txt"));
+
+    ASSERT_TRUE(RenameFile(dir.File("made.txt"), dir.File("moved.txt")));
+    KeepDirectoryTime(dir.Path(), before);
+    EXPECT_EQ(ToHostPath(dir.File("MOVED.TXT")), dir.File("moved.txt"));
+
+    ASSERT_TRUE(EraseFile(dir.File("moved.txt")));
+    dir.Write("MOVED.TXT", "");
+    KeepDirectoryTime(dir.Path(), before);
+    EXPECT_TRUE(FileExistsPlain(dir.File("moved.txt")));
 }
 
 TEST(Files, ReplaceFilePutsTheNewFileInPlace)
