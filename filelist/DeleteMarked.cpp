@@ -24,7 +24,7 @@ void EraseFileOf(const std::string& row, const ListedFileEraser& erase, DeleteMa
 DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const ListedFileEraser& erase)
 {
     DeleteMarkedResult result;
-    for (int position = 0; position < store.Count(); ++position) {
+    for (std::size_t position = 0; position < store.Count(); ++position) {
         while (position < store.Count() && store.IsMarked(position)) {
             if (eraseFiles && store.Kind(position) == LineKind::FileEntry)
                 EraseFileOf(store.Text(position), erase, result);

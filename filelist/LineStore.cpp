@@ -17,60 +17,62 @@ const std::string& EmptyText()
 
 LineStore::LineStore() : lines_(MaxLines) {}
 
-const std::string& LineStore::Text(int index) const
+const std::string& LineStore::Text(std::size_t index) const
 {
     return IsInUse(index) ? lines_[index].Text : EmptyText();
 }
 
-bool LineStore::IsMarked(int index) const
+bool LineStore::IsMarked(std::size_t index) const
 {
     return IsInUse(index) && lines_[index].Marked;
 }
 
-LineKind LineStore::Kind(int index) const
+LineKind LineStore::Kind(std::size_t index) const
 {
     return IsInUse(index) ? lines_[index].Kind : LineKind::Comment;
 }
 
-void LineStore::SetText(int index, std::string text)
+void LineStore::SetText(std::size_t index, std::string text)
 {
     if (IsInUse(index))
         lines_[index].Text = std::move(text);
 }
 
-void LineStore::SetKind(int index, LineKind kind)
+void LineStore::SetKind(std::size_t index, LineKind kind)
 {
     if (IsInUse(index))
         lines_[index].Kind = kind;
 }
 
-void LineStore::SetMark(int index, bool marked)
+void LineStore::SetMark(std::size_t index, bool marked)
 {
     if (IsInUse(index))
         lines_[index].Marked = marked;
 }
 
-bool LineStore::InsertLineAt(int index, std::string_view text, LineKind kind)
+bool LineStore::InsertLineAt(std::size_t index, std::string_view text, LineKind kind)
 {
-    if (IsFull() || index < 0 || index > count_)
+    if (IsFull() || index > count_)
         return false;
     // The free position count_ is empty, so rotating it to index moves the
     // later lines down without copying any text.
-    std::rotate(lines_.begin() + index, lines_.begin() + count_, lines_.begin() + count_ + 1);
+    const auto at = [this](std::size_t i) { return lines_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::rotate(at(index), at(count_), at(count_ + 1));
     lines_[index] = Line{std::string(text), false, kind};
     ++count_;
     NotifyCountChanged();
     return true;
 }
 
-std::string LineStore::RemoveLineAt(int index)
+std::string LineStore::RemoveLineAt(std::size_t index)
 {
     if (!IsInUse(index))
         return {};
     std::string text = std::exchange(lines_[index].Text, {});
     if (count_ <= 1)
         return text;
-    std::rotate(lines_.begin() + index, lines_.begin() + index + 1, lines_.begin() + count_);
+    const auto at = [this](std::size_t i) { return lines_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::rotate(at(index), at(index + 1), at(count_));
     --count_;
     lines_[count_] = Line{};
     NotifyCountChanged();
@@ -79,13 +81,13 @@ std::string LineStore::RemoveLineAt(int index)
 
 void LineStore::Clear()
 {
-    for (int i = 0; i < count_; ++i)
+    for (std::size_t i = 0; i < count_; ++i)
         lines_[i] = Line{};
     count_ = 0;
     NotifyCountChanged();
 }
 
-int LineStore::OwningLine(int index) const
+std::size_t LineStore::OwningLine(std::size_t index) const
 {
     if (!IsInUse(index))
         return index;
@@ -94,23 +96,18 @@ int LineStore::OwningLine(int index) const
     return index;
 }
 
-int LineStore::EntryBlockEnd(int first) const
+std::size_t LineStore::EntryBlockEnd(std::size_t first) const
 {
-    int end = first + 1;
+    std::size_t end = first + 1;
     while (end < count_ && lines_[end].Kind == LineKind::Continuation)
         ++end;
     return end;
 }
 
-void LineStore::SetCountChanged(std::function<void(int)> onCountChanged)
-{
-    onCountChanged_ = std::move(onCountChanged);
-}
-
 void LineStore::NotifyCountChanged()
 {
-    if (onCountChanged_)
-        onCountChanged_(count_);
+    if (OnCountChanged)
+        OnCountChanged(static_cast<int>(count_));
 }
 
 }  // namespace filelist

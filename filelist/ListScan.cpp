@@ -18,33 +18,35 @@ public:
     template <typename IsOpen>
     OpenLineIndex(const LineStore& store, IsOpen isOpen)
     {
-        for (int i = 0; i < store.Count(); ++i) {
+        for (std::size_t i = 0; i < store.Count(); ++i) {
             const std::string_view name = RowName(store.Text(i));
             if (!name.empty() && isOpen(i))
                 lines_[platform::UpperCaseAscii(name)].Positions.push_back(i);
         }
     }
 
-    // The first open line named like the file, or -1; `closed` says which
-    // lines were closed meanwhile by other means.
+    // The first open line named like the file, or NoLine; `isClosed` says
+    // which lines were closed meanwhile by other means.
     template <typename IsClosed>
-    int TakeFirst(std::string_view fileName, IsClosed isClosed)
+    std::size_t TakeFirst(std::string_view fileName, IsClosed isClosed)
     {
         const auto found = lines_.find(platform::UpperCaseAscii(fileName));
         if (found == lines_.end())
-            return -1;
+            return NoLine;
         Lines& lines = found->second;
         while (lines.Next < lines.Positions.size()) {
-            const int position = lines.Positions[lines.Next++];
+            const std::size_t position = lines.Positions[lines.Next++];
             if (!isClosed(position))
                 return position;
         }
-        return -1;
+        return NoLine;
     }
+
+    static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
 
 private:
     struct Lines {
-        std::vector<int> Positions;
+        std::vector<std::size_t> Positions;
         std::size_t Next = 0;
     };
     std::unordered_map<std::string, Lines> lines_;
@@ -56,9 +58,9 @@ FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& 
 {
     FindNewResult result;
     // A named line never begins with a blank, so every named line is open.
-    OpenLineIndex open(store, [](int) { return true; });
+    OpenLineIndex open(store, [](std::size_t) { return true; });
     for (const DirectoryEntry& file : files) {
-        if (open.TakeFirst(file.Name, [](int) { return false; }) >= 0)
+        if (open.TakeFirst(file.Name, [](std::size_t) { return false; }) != OpenLineIndex::NoLine)
             continue;
         if (!CanStandInListLine(file.Name))
             ++result.Unlistable;
@@ -72,20 +74,19 @@ FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& 
 
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
 {
-    const auto isOpen = [&store](int i) { return store.Kind(i) != LineKind::Comment; };
-    std::vector<bool> closed(static_cast<std::size_t>(store.Count()), false);
+    const auto isOpen = [&store](std::size_t i) { return store.Kind(i) != LineKind::Comment; };
+    std::vector<bool> closed(store.Count(), false);
     OpenLineIndex open(store, isOpen);
     for (const DirectoryEntry& file : files) {
-        const int line = open.TakeFirst(file.Name, [&closed](int i) { return closed[static_cast<std::size_t>(i)]; });
-        if (line < 0)
+        const std::size_t line = open.TakeFirst(file.Name, [&closed](std::size_t i) { return closed[i]; });
+        if (line == OpenLineIndex::NoLine)
             continue;
-        const int end = store.EntryBlockEnd(line);
-        for (int i = line; i < end; ++i)
-            closed[static_cast<std::size_t>(i)] = true;
+        for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
+            closed[i] = true;
     }
     int marked = 0;
-    for (int i = 0; i < store.Count(); ++i) {
-        if (isOpen(i) && !closed[static_cast<std::size_t>(i)] && !store.IsMarked(i)) {
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        if (isOpen(i) && !closed[i] && !store.IsMarked(i)) {
             store.SetMark(i, true);
             ++marked;
         }

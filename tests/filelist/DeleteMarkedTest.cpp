@@ -100,7 +100,7 @@ TEST(DeleteMarked, OverflowingNamesKeepTheOnesThatFitted)
     Fill(store, {{""}});
     FakeEraser eraser;
     DeleteMarkedResult result = DeleteMarkedLines(store, true, eraser.Function());
-    EXPECT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Count(), 1u);
     EXPECT_EQ(result.FailedNames.Status(), StringQueue::StatusNoRoom);
     const auto names = result.FailedNames.TakeAll();
     ASSERT_EQ(names.size(), 1153u);

@@ -14,7 +14,7 @@ using test::Fill;
 using test::Line;
 using test::LinesOf;
 
-void ExpectFree(const LineStore& store, int index)
+void ExpectFree(const LineStore& store, std::size_t index)
 {
     EXPECT_EQ(store.Text(index), "");
     EXPECT_FALSE(store.IsMarked(index));
@@ -24,7 +24,7 @@ void ExpectFree(const LineStore& store, int index)
 TEST(LineStore, NewStoreIsEmptyAndEveryPositionFree)
 {
     LineStore store;
-    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(store.Count(), 0u);
     ExpectFree(store, 0);
     ExpectFree(store, LineStore::MaxLines - 1);
 }
@@ -34,7 +34,7 @@ TEST(LineStore, InsertShiftsLaterLinesDownKeepingMarksAndKinds)
     LineStore store;
     Fill(store, {{"a", Entry, true}, {"b", Cont}, {"c", Comment, true}, {"d"}, {"e"}});
     ASSERT_TRUE(store.InsertLineAt(0, "new", Entry));
-    EXPECT_EQ(store.Count(), 6);
+    EXPECT_EQ(store.Count(), 6u);
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"new", Entry, false}, {"a", Entry, true}, {"b", Cont},
                                                   {"c", Comment, true}, {"d"}, {"e"}}));
     ASSERT_TRUE(store.InsertLineAt(6, "", Entry));
@@ -60,9 +60,9 @@ TEST(LineStore, InsertIsRefusedWhenFullOrOutOfRange)
 {
     LineStore store;
     int notified = 0;
-    for (int i = 0; i < LineStore::MaxLines; ++i)
+    for (std::size_t i = 0; i < LineStore::MaxLines; ++i)
         ASSERT_TRUE(store.AppendLine(std::to_string(i), Comment));
-    store.SetCountChanged([&notified](int) { ++notified; });
+    store.OnCountChanged = [&notified](int) { ++notified; };
     EXPECT_TRUE(store.IsFull());
     EXPECT_FALSE(store.InsertLineAt(0, "x", Entry));
     EXPECT_FALSE(store.AppendLine("x", Entry));
@@ -74,8 +74,7 @@ TEST(LineStore, InsertIsRefusedWhenFullOrOutOfRange)
     LineStore small;
     Fill(small, {{"a"}});
     EXPECT_FALSE(small.InsertLineAt(2, "x", Entry));
-    EXPECT_FALSE(small.InsertLineAt(-1, "x", Entry));
-    EXPECT_EQ(LinesOf(small), (std::vector<Line>{{"a"}}));
+        EXPECT_EQ(LinesOf(small), (std::vector<Line>{{"a"}}));
 }
 
 TEST(LineStore, RemovingTheOnlyLineKeepsItWithoutText)
@@ -97,14 +96,14 @@ TEST(LineStore, RemoveMovesLaterLinesUpAndFreesTheLastPosition)
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"b", Cont, true}}));
     ExpectFree(store, 1);
     EXPECT_EQ(store.RemoveLineAt(5), "");
-    EXPECT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Count(), 1u);
 }
 
 TEST(LineStore, ReportsEveryCountChange)
 {
     LineStore store;
     std::vector<int> counts;
-    store.SetCountChanged([&counts](int count) { counts.push_back(count); });
+    store.OnCountChanged = [&counts](int count) { counts.push_back(count); };
     store.AppendLine("a", Comment);
     store.InsertLineAt(0, "b", Comment);
     store.RemoveLineAt(1);
@@ -119,7 +118,7 @@ TEST(LineStore, OwningLineAndEntryBlock)
     LineStore store;
     Fill(store, {{"c0"}, {"e1", Entry}, {"k2", Cont}, {"k3", Cont}, {"e4", Entry}, {"c5"}, {"k6", Cont}});
     const struct {
-        int Index, Owner, BlockEnd;
+        std::size_t Index, Owner, BlockEnd;
     } cases[] = {{0, 0, 1}, {1, 1, 4}, {2, 1, 4}, {3, 1, 4}, {4, 4, 5}, {5, 5, 7}, {6, 5, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Index);

@@ -25,7 +25,7 @@ inline void Fill(LineStore& store, const std::vector<Line>& lines)
 inline std::vector<Line> LinesOf(const LineStore& store)
 {
     std::vector<Line> lines;
-    for (int i = 0; i < store.Count(); ++i)
+    for (std::size_t i = 0; i < store.Count(); ++i)
         lines.push_back({store.Text(i), store.Kind(i), store.IsMarked(i)});
     return lines;
 }
