@@ -1,6 +1,6 @@
 #include "areas/AreaListReader.h"
 
-#include "platform/Files.h"
+#include "platform/RecordFile.h"
 
 #include <algorithm>
 #include <vector>
