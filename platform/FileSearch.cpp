@@ -69,15 +69,14 @@ bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
         return false;
     std::string namePattern;
     SplitPattern(*mapped, directory, namePattern);
-    if (!directory.empty())
-        directory = ResolveHostPath(directory).Path;
 
     if (!HasWildcards(namePattern)) {
         if (!IsPlainFileName(namePattern)) {
             SetLastDosError(dosError::FileNotFound);
             return false;
         }
-        const ResolvedPath target = ResolveHostPath(JoinHostPath(directory, namePattern));
+        // One lookup of the whole path: a single stat when the name exists as written.
+        const ResolvedPath target = ResolveHostPath(*mapped);
         if (!target.Exists) {
             SetLastErrorForPath(ENOENT, target.Path);
             return false;
@@ -89,6 +88,8 @@ bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
         return true;
     }
 
+    if (!directory.empty())
+        directory = ResolveHostPath(directory).Path;
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -72,6 +72,18 @@ ResolvedPath ResolveHostPath(const std::string& hostPath)
         return result;
     const std::string directory = HostDirectoryOf(trimmed);
 
+    // Many names of one directory in the wrong case (a list moved from DOS)
+    // each cost one more stat here, not a check of the directory as well.
+    if (const auto seen = SharedDirectoryCache().PeekCaseVariant(LookupKey(directory), name);
+        seen && *seen != name) {
+        const std::string candidate = JoinHostPath(directory, *seen) + trailer;
+        if (::stat(candidate.c_str(), &result.Stat) == 0) {
+            result.Path = candidate;
+            result.Exists = true;
+            return result;
+        }
+    }
+
     ResolvedPath parent;
     if (directory.empty()) {
         parent.Exists = ::stat(".", &parent.Stat) == 0;
