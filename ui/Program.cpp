@@ -1,0 +1,309 @@
+#include "ui/Program.h"
+
+#include <chrono>
+
+#include "ui/Commands.h"
+#include "ui/Palette.h"
+
+namespace ui {
+
+namespace {
+
+std::uint64_t SteadyMillis()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A cell value that no view writes, so that every cell counts as changed.
+constexpr Cell Unknown{0, 0xFF};
+
+}  // namespace
+
+Program::Program(ScreenBackend& backend)
+    : Group(Rect(Point{0, 0}, backend.Size())), MilliClock(SteadyMillis), Screen(backend)
+{
+    ScreenDims = backend.Size();
+    Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
+    Dirty.assign(Cells.size(), true);
+    Disabled.assign(65536, false);
+    State = state::Visible | state::Selected | state::Focused | state::Active | state::Exposed;
+}
+
+Program::~Program() = default;
+
+std::string_view Program::GetPalette() const
+{
+    return palette::AppColor;
+}
+
+std::uint16_t Program::Run()
+{
+    SetState(state::Modal, true);
+    const std::uint16_t result = Execute();
+    SetState(state::Modal, false);
+    Flush();
+    return result;
+}
+
+void Program::HandleEvent(Event& event)
+{
+    Group::HandleEvent(event);
+    if (event.What == EventKind::Command && event.Command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void Program::Idle() {}
+
+void Program::PreviewEvent(Event&) {}
+
+void Program::ScreenResized()
+{
+    ChangeBounds(Rect(Point{0, 0}, ScreenDims));
+}
+
+bool Program::ReadBackend(Event& event)
+{
+    const int timeout = ButtonsDown != 0 ? std::min(IdleTimeoutMs, AutoRepeatIntervalMs) : IdleTimeoutMs;
+    std::optional<Event> next = Screen.NextEvent(timeout);
+    if (!next) {
+        if (Screen.Exhausted())
+            Exhausted = true;
+        return false;
+    }
+    event = *next;
+    return true;
+}
+
+void Program::ApplyMouseTiming(Event& event)
+{
+    const std::uint64_t now = MilliClock();
+    switch (event.What) {
+        case EventKind::MouseDown:
+            if (!event.Mouse.Double && now - LastDownTime <= static_cast<std::uint64_t>(DoubleClickMs) &&
+                event.Mouse.Where == LastDownWhere)
+                event.Mouse.Double = true;
+            LastDownTime = event.Mouse.Double ? 0 : now;
+            LastDownWhere = event.Mouse.Where;
+            ButtonsDown = event.Mouse.Buttons != 0 ? event.Mouse.Buttons : button::Left;
+            NextAutoTime = now + static_cast<std::uint64_t>(AutoRepeatDelayMs);
+            break;
+        case EventKind::MouseUp:
+            ButtonsDown = 0;
+            break;
+        case EventKind::MouseMove:
+        case EventKind::MouseAuto:
+            if (event.Mouse.Buttons == 0)
+                event.Mouse.Buttons = ButtonsDown;
+            break;
+        default:
+            break;
+    }
+    if (event.Is(EventKind::Mouse))
+        LastMouse = event.Mouse.Where;
+}
+
+void Program::GetEvent(Event& event)
+{
+    if (CommandSetChanged) {
+        CommandSetChanged = false;
+        Pending.push_back(Event::BroadcastEvent(cmCommandSetChanged));
+    }
+    if (!Pending.empty()) {
+        event = Pending.front();
+        Pending.pop_front();
+        if (event.What == EventKind::Command && !IsCommandEnabled(event.Command))
+            event = Event{};
+        return;
+    }
+    Flush();
+    event = Event{};
+    if (!ReadBackend(event)) {
+        const std::uint64_t now = MilliClock();
+        if (ButtonsDown != 0 && now >= NextAutoTime && !Exhausted) {
+            event = Event::MouseAt(EventKind::MouseAuto, LastMouse, ButtonsDown);
+            NextAutoTime = now + static_cast<std::uint64_t>(AutoRepeatIntervalMs);
+            return;
+        }
+        event = Event{};
+        Idle();
+        return;
+    }
+    if (event.What == EventKind::Resize) {
+        ScreenDims = Screen.Size();
+        Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
+        Dirty.assign(Cells.size(), true);
+        ScreenResized();
+        RedrawAll();
+        event = Event{};
+        return;
+    }
+    ApplyMouseTiming(event);
+    if (event.Is(EventKind::KeyDown | EventKind::MouseDown))
+        PreviewEvent(event);
+}
+
+void Program::PutEvent(const Event& event)
+{
+    Pending.push_back(event);
+}
+
+View* Program::SetModalView(View* view)
+{
+    View* old = TopModal;
+    TopModal = view;
+    return old;
+}
+
+Group& Program::DialogOwner()
+{
+    return DeskTop != nullptr ? *DeskTop : *this;
+}
+
+std::uint16_t Program::ExecuteView(View& view)
+{
+    if (view.Owner == nullptr)
+        return cmCancel;
+    return view.Owner->ExecView(view);
+}
+
+std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, void* data)
+{
+    Group& owner = DialogOwner();
+    View& view = owner.Insert(std::move(dialog));
+    if (data != nullptr)
+        view.SetData(data);
+    const std::uint16_t result = owner.ExecView(view);
+    if (result != cmCancel && data != nullptr)
+        view.GetData(data);
+    owner.Remove(view);
+    return result;
+}
+
+void Program::PutCell(Point where, const Cell& cell)
+{
+    if (where.X < 0 || where.Y < 0 || where.X >= ScreenDims.X || where.Y >= ScreenDims.Y)
+        return;
+    const std::size_t i = static_cast<std::size_t>(where.Y * ScreenDims.X + where.X);
+    if (Cells[i] != cell) {
+        Cells[i] = cell;
+        Dirty[i] = true;
+    }
+}
+
+const Cell& Program::CellAt(Point where) const
+{
+    static const Cell outside{};
+    if (where.X < 0 || where.Y < 0 || where.X >= ScreenDims.X || where.Y >= ScreenDims.Y)
+        return outside;
+    return Cells[static_cast<std::size_t>(where.Y * ScreenDims.X + where.X)];
+}
+
+void Program::Flush()
+{
+    for (int y = 0; y < ScreenDims.Y; ++y) {
+        int x = 0;
+        while (x < ScreenDims.X) {
+            const std::size_t row = static_cast<std::size_t>(y * ScreenDims.X);
+            if (!Dirty[row + static_cast<std::size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < ScreenDims.X && Dirty[row + static_cast<std::size_t>(end)]) {
+                Dirty[row + static_cast<std::size_t>(end)] = false;
+                ++end;
+            }
+            Screen.WriteCells(x, y, std::span<const Cell>(&Cells[row + static_cast<std::size_t>(x)],
+                                                          static_cast<std::size_t>(end - x)));
+            x = end;
+        }
+    }
+    UpdateCursor();
+    Screen.Flush();
+}
+
+void Program::UpdateCursor()
+{
+    CursorDirty = false;
+    View* v = this;
+    while (auto* g = dynamic_cast<Group*>(v)) {
+        if (g->Current == nullptr)
+            break;
+        v = g->Current;
+    }
+    if (v == this || !v->GetState(state::CursorVis) || !v->Exposed()) {
+        Screen.SetCursor({0, 0}, CursorShape::Hidden);
+        return;
+    }
+    if (!v->GetExtent().Contains(v->Cursor)) {
+        Screen.SetCursor({0, 0}, CursorShape::Hidden);
+        return;
+    }
+    // The cursor shows only where the view itself is visible on the screen.
+    const Point global = v->MakeGlobal(v->Cursor);
+    const View* child = v;
+    for (const Group* g = v->Owner; g != nullptr; child = g, g = g->Owner) {
+        if (!g->MouseInView(global)) {
+            Screen.SetCursor({0, 0}, CursorShape::Hidden);
+            return;
+        }
+        bool inFront = false;
+        for (const auto& c : g->Subviews()) {
+            if (c.get() == child) {
+                inFront = true;
+                continue;
+            }
+            if (inFront && c->ContainsMouse(Event::MouseAt(EventKind::MouseMove, global))) {
+                Screen.SetCursor({0, 0}, CursorShape::Hidden);
+                return;
+            }
+        }
+    }
+    Screen.SetCursor(global, v->GetState(state::CursorIns) ? CursorShape::Block : CursorShape::Normal);
+}
+
+void Program::RedrawAll()
+{
+    std::fill(Dirty.begin(), Dirty.end(), true);
+    std::fill(Cells.begin(), Cells.end(), Unknown);
+    Draw();
+    CursorDirty = true;
+}
+
+void Program::SuspendScreen()
+{
+    Flush();
+    Screen.Suspend();
+}
+
+void Program::ResumeScreen()
+{
+    Screen.Resume();
+    const Point size = Screen.Size();
+    if (size != ScreenDims) {
+        ScreenDims = size;
+        Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
+        Dirty.assign(Cells.size(), true);
+        ScreenResized();
+    }
+    RedrawAll();
+    Flush();
+}
+
+bool Program::IsCommandEnabled(std::uint16_t command) const
+{
+    return !Disabled[command];
+}
+
+void Program::SetCommandEnabled(std::uint16_t command, bool enabled)
+{
+    if (Disabled[command] == !enabled)
+        return;
+    Disabled[command] = !enabled;
+    CommandSetChanged = true;
+}
+
+}  // namespace ui

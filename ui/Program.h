@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/Group.h"
+#include "ui/ScreenBackend.h"
+
+namespace ui {
+
+// The root of the view tree: it owns the screen's cell buffer, reads events
+// from the back-end (making double clicks and auto-repeat of a held button),
+// keeps the command set and runs the event loop. main() builds the one
+// program object; every view reaches it through its owners.
+class Program : public Group {
+public:
+    explicit Program(ScreenBackend& backend);
+    ~Program() override;
+
+    // Runs the event loop until cmQuit; gives the command that ended it.
+    std::uint16_t Run();
+
+    void GetEvent(Event& event) override;
+    void PutEvent(const Event& event) override;
+    void HandleEvent(Event& event) override;
+    std::string_view GetPalette() const override;
+
+    // Called when no event is waiting.
+    virtual void Idle();
+    // Gives the status line (or similar) a look at key and mouse events
+    // before they are delivered, also while a dialog runs.
+    virtual void PreviewEvent(Event& event);
+    // Lays the views out again after the terminal changed size.
+    virtual void ScreenResized();
+
+    // Runs a view modally inside the desktop (or the program when there is
+    // none): it is inserted, given data, executed, read back unless
+    // cancelled, and destroyed. Gives the command that ended it.
+    std::uint16_t ExecuteDialog(std::unique_ptr<View> dialog, void* data = nullptr);
+    // Runs a view that is already inserted somewhere, modally.
+    std::uint16_t ExecuteView(View& view);
+    View* SetModalView(View* view);
+    View* ModalView() const { return TopModal; }
+    Group& DialogOwner();
+
+    // Screen.
+    ScreenBackend& Backend() { return Screen; }
+    Point ScreenSize() const { return ScreenDims; }
+    void PutCell(Point where, const Cell& cell);
+    const Cell& CellAt(Point where) const;
+    void Flush();
+    void RedrawAll();
+    void CursorNeedsUpdate() { CursorDirty = true; }
+    // Gives the terminal to a child program and takes it back afterwards.
+    void SuspendScreen();
+    void ResumeScreen();
+
+    // Commands.
+    bool IsCommandEnabled(std::uint16_t command) const;
+    void SetCommandEnabled(std::uint16_t command, bool enabled);
+
+    // True once a scripted (test) event source has run dry: modal loops end.
+    bool ScriptExhausted() const { return Exhausted; }
+
+    // Milliseconds from a steady clock; tests may replace it.
+    std::function<std::uint64_t()> MilliClock;
+
+    Group* DeskTop = nullptr;     // set by the application
+    View* MenuBar = nullptr;
+    View* StatusLine = nullptr;
+
+    int IdleTimeoutMs = 50;
+    int DoubleClickMs = 300;
+    int AutoRepeatDelayMs = 400;
+    int AutoRepeatIntervalMs = 80;
+
+private:
+    void UpdateCursor();
+    void ApplyMouseTiming(Event& event);
+    bool ReadBackend(Event& event);
+
+    ScreenBackend& Screen;
+    Point ScreenDims;
+    std::vector<Cell> Cells;
+    std::vector<bool> Dirty;
+    bool CursorDirty = true;
+    std::deque<Event> Pending;
+    std::vector<bool> Disabled;
+    bool CommandSetChanged = false;
+    View* TopModal = nullptr;
+    bool Exhausted = false;
+
+    std::uint8_t ButtonsDown = 0;
+    Point LastMouse;
+    std::uint64_t LastDownTime = 0;
+    Point LastDownWhere{-1, -1};
+    std::uint64_t NextAutoTime = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "ui/Event.h"
+#include "ui/Geometry.h"
+#include "ui/ScreenBackend.h"
+
+namespace ui {
+
+class Group;
+class Program;
+
+// View state bits.
+namespace state {
+constexpr std::uint16_t Visible = 0x0001;
+constexpr std::uint16_t CursorVis = 0x0002;
+constexpr std::uint16_t CursorIns = 0x0004;   // block cursor
+constexpr std::uint16_t Shadow = 0x0008;
+constexpr std::uint16_t Active = 0x0010;      // the view belongs to the active window
+constexpr std::uint16_t Selected = 0x0020;    // the current view of its owner
+constexpr std::uint16_t Focused = 0x0040;     // selected, and every owner up to the program is too
+constexpr std::uint16_t Dragging = 0x0080;
+constexpr std::uint16_t Disabled = 0x0100;
+constexpr std::uint16_t Modal = 0x0200;
+constexpr std::uint16_t Exposed = 0x0800;     // visible and inserted up to the program
+}  // namespace state
+
+// View option bits.
+namespace option {
+constexpr std::uint16_t Selectable = 0x0001;
+constexpr std::uint16_t TopSelect = 0x0002;   // selecting the view brings it to the front
+constexpr std::uint16_t FirstClick = 0x0004;  // the click that selects the view also acts
+constexpr std::uint16_t Framed = 0x0008;
+constexpr std::uint16_t PreProcess = 0x0010;  // sees focused events before the current view
+constexpr std::uint16_t PostProcess = 0x0020; // sees focused events after the current view
+constexpr std::uint16_t CenterX = 0x0100;
+constexpr std::uint16_t CenterY = 0x0200;
+constexpr std::uint16_t Centered = CenterX | CenterY;
+constexpr std::uint16_t Validate = 0x0400;
+constexpr std::uint16_t Tileable = 0x0800;
+}  // namespace option
+
+// How a view follows a change of its owner's size.
+namespace grow {
+constexpr std::uint8_t LoX = 0x01;
+constexpr std::uint8_t LoY = 0x02;
+constexpr std::uint8_t HiX = 0x04;
+constexpr std::uint8_t HiY = 0x08;
+constexpr std::uint8_t All = 0x0F;
+constexpr std::uint8_t Rel = 0x10;
+}  // namespace grow
+
+// How a window may be dragged.
+namespace drag {
+constexpr std::uint8_t Move = 0x01;
+constexpr std::uint8_t Grow = 0x02;
+constexpr std::uint8_t LimitLoX = 0x10;
+constexpr std::uint8_t LimitLoY = 0x20;
+constexpr std::uint8_t LimitHiX = 0x40;
+constexpr std::uint8_t LimitHiY = 0x80;
+constexpr std::uint8_t LimitAll = 0xF0;
+}  // namespace drag
+
+// The base of everything on the screen: a rectangle in its owner's
+// coordinates that draws itself and handles events. A view is owned by the
+// group it is inserted into (Owner is a back-link).
+class View {
+public:
+    explicit View(const Rect& bounds);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Geometry, in the owner's coordinates.
+    Rect GetBounds() const { return Rect(Origin, Origin + Size); }
+    Rect GetExtent() const { return Rect(Point{0, 0}, Size); }
+    virtual void ChangeBounds(const Rect& bounds);
+    virtual void CalcBounds(Rect& bounds, Point delta);
+    virtual void SizeLimits(Point& min, Point& max);
+    void Locate(Rect bounds);
+    void MoveTo(int x, int y);
+    void GrowTo(int x, int y);
+    Point MakeGlobal(Point local) const;
+    Point MakeLocal(Point global) const;
+    bool MouseInView(Point global) const;
+    bool ContainsMouse(const Event& event) const;
+
+    // Drawing. Draw writes the whole view; DrawView draws it when it is exposed.
+    virtual void Draw();
+    void DrawView();
+    bool Exposed() const;
+    // Writes cells at local position x, y, clipped to the view, its owners and
+    // the views in front of them.
+    void WriteCells(int x, int y, std::span<const Cell> cells);
+    void WriteChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
+    void WriteText(int x, int y, std::string_view text, std::uint8_t attr);
+
+    // Colours by palette index (1-based), mapped up through the owners.
+    virtual std::string_view GetPalette() const;
+    std::uint8_t GetColor(std::uint8_t index) const;
+
+    // Text cursor, in local coordinates.
+    void SetCursor(int x, int y);
+    void ShowCursor();
+    void HideCursor();
+    void NormalCursor();
+    void BlockCursor();
+
+    // Events.
+    virtual void HandleEvent(Event& event);
+    void ClearEvent(Event& event);
+    virtual void GetEvent(Event& event);
+    virtual void PutEvent(const Event& event);
+    // Waits for the next mouse event of the kinds in mask (mouse tracking
+    // while a button is held); false when it is the button's release.
+    bool MouseEvent(Event& event, EventKind mask);
+
+    // State and focus.
+    virtual void SetState(std::uint16_t flag, bool enable);
+    bool GetState(std::uint16_t flag) const { return (State & flag) == flag; }
+    void Select();
+    void Show();
+    void Hide();
+    void MakeFirst();              // bring to the front of the owner
+    bool Focused() const { return GetState(state::Focused); }
+
+    // Modal execution and validity.
+    virtual std::uint16_t Execute();
+    virtual void EndModal(std::uint16_t command);
+    virtual bool Valid(std::uint16_t command);
+
+    // Data records of dialogs.
+    virtual std::size_t DataSize();
+    virtual void GetData(void* record);
+    virtual void SetData(const void* record);
+
+    // The command set lives in the program; views without one see every
+    // command enabled.
+    bool CommandEnabled(std::uint16_t command) const;
+    void EnableCommand(std::uint16_t command);
+    void DisableCommand(std::uint16_t command);
+
+    // The program at the root of this view's owners, or none when the view
+    // is not inserted.
+    Program* GetProgram() const;
+
+    Group* Owner = nullptr;
+    Point Origin;
+    Point Size;
+    Point Cursor;
+    std::uint16_t State = state::Visible;
+    std::uint16_t Options = 0;
+    std::uint8_t GrowMode = 0;
+    std::uint8_t DragMode = drag::LimitLoY;
+    EventKind EventMask = EventKind::MouseDown | EventKind::KeyDown | EventKind::Command;
+    std::uint16_t HelpCtx = 0;
+    std::uint32_t InsertSequence = 0;   // set by the owner: the order of insertion
+
+protected:
+    // Asks the program to refresh the screen cursor after this event.
+    void CursorChanged();
+};
+
+// Sends an event to a view and gives the view that cleared it, if any.
+View* Message(View* receiver, EventKind what, std::uint16_t command, void* info);
+
+}  // namespace ui
