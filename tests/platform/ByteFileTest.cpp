@@ -54,7 +54,8 @@ TEST(ByteFile, ModesDecideWhatOpenMayDo)
     ASSERT_TRUE(reader);
     EXPECT_FALSE(reader->Write("x", 1));
     EXPECT_TRUE(reader->Failed());
-    EXPECT_EQ(LastExtendedError().Code, dosError::InvalidHandle);
+    EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
+    EXPECT_EQ(dir.Read("ro"), "abc");
     EXPECT_FALSE(ByteFile::Open(dir.Path(), ByteFile::Mode::Read));
     EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
 }
