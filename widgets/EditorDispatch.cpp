@@ -81,8 +81,11 @@ bool EditorBuffer::ExecuteCommand(std::uint16_t command, std::uint8_t selectMode
     }
     KeepCursorVisible(centre);
     // Moving off a changed line leaves no blanks behind; breaking a line,
-    // backspacing and tabbing keep the blanks the user is typing among.
-    if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && Modified)
+    // backspacing and tabbing keep the blanks the user is typing among. Undo
+    // is not trimmed either: the trim would place the cursor without the
+    // selection and so hide the text that undo has just brought back.
+    if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != cmUndo
+        && Modified)
         TrimLineEnd(selectMode);
     EndUpdate();
     return true;
