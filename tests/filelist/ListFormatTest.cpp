@@ -134,7 +134,7 @@ TEST(ListFormat, WrittenLinesOfRowsFromElsewhere)
     EXPECT_EQ(WrittenLine("", LineKind::FileEntry), "");
     EXPECT_EQ(WrittenLine("NONAME", LineKind::FileEntry), "NONAME");
     EXPECT_EQ(WrittenLine("   short", LineKind::Continuation), "+short");
-    EXPECT_EQ(WrittenLine(std::string(40, ' '), LineKind::Continuation), "+" + std::string(8, ' '));
+    EXPECT_EQ(WrittenLine(std::string(40, ' '), LineKind::Continuation), "+        ");
 }
 
 TEST(ListFormat, RowNamesAndListableNames)
