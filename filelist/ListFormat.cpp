@@ -130,7 +130,7 @@ std::string_view RowName(std::string_view row)
 bool CanStandInListLine(std::string_view name)
 {
     return !name.empty() && name.size() <= 255 && name.front() != '+'
-        && name.find_first_of(std::string_view(" \r\n\x1A", 4)) == std::string_view::npos;
+        && name.find_first_of(std::string_view(" \r\n\x1A\\/", 6)) == std::string_view::npos;
 }
 
 std::string WrittenLine(std::string_view row, LineKind kind)
