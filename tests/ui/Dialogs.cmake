@@ -1,0 +1,5 @@
+list(APPEND UI_TEST_SOURCES
+    ButtonTest.cpp
+    InputLineTest.cpp
+    LabelTest.cpp
+)
