@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 #include "archive/HeaderFields.h"
+#include "platform/DosTime.h"
 
 namespace archive {
 
@@ -18,6 +20,18 @@ constexpr std::size_t BufferSize = 4 + MaxBasicHeaderSize;
 // header, whose field at 16 is a date rather than a size, and a directory.
 constexpr std::uint8_t CommentHeaderType = 2;
 constexpr std::uint8_t DirectoryType = 3;
+
+// ARJ on UNIX-like hosts stores the modification time as a UNIX time, not
+// in DOS form; the host OS byte says which.
+constexpr std::uint8_t UnixHost = 2;
+constexpr std::uint8_t NextHost = 8;
+
+std::uint32_t DosTimeOf(std::uint32_t stored, std::uint8_t hostOs)
+{
+    if (hostOs == UnixHost || hostOs == NextHost)
+        return platform::PackedTimeOf(static_cast<std::time_t>(stored));
+    return stored;
+}
 }  // namespace
 
 void ArjReader::First(ArchiveEntry& entry)
@@ -47,7 +61,7 @@ void ArjReader::Next(ArchiveEntry& entry)
     if (nameStart < headerEnd)
         entry.Name = LastComponentName(&header[nameStart], headerEnd - nameStart);
     entry.Size = Le32(&header[20]);
-    entry.Time = Le32(&header[12]);
+    entry.Time = DosTimeOf(Le32(&header[12]), header[7]);
     const std::uint8_t fileType = header[10];
     const std::uint64_t dataSize =
         (fileType == CommentHeaderType || fileType == DirectoryType) ? 0 : Le32(&header[16]);
