@@ -134,9 +134,11 @@ public:
     void RequestUpdate(std::uint8_t flags);
     void ApplyUpdate();
     void SetUpdateSink(EditorUpdateSink* sink) { Sink = sink; }
-    // The start of the text line shown on view row `row` (row 0 is the top), or
-    // the text length when the text ends above it; -1 for rows past the last line.
+    // The start of the text line shown on view row `row` (row 0 is the top);
+    // -1 for rows past the last line.
     int LineStartForRow(int row) const;
+    // The text position under view cell (column, row), both already clamped into the view.
+    int PositionAt(int column, int row) const;
 
     // Events, already stripped of the view's concerns: a key (Tab excluded),
     // or a command from elsewhere.
