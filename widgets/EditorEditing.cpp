@@ -8,7 +8,6 @@ namespace widgets {
 
 namespace {
 
-constexpr std::uint8_t Cr = 0x0D;
 constexpr std::uint8_t Blank = 0x20;
 constexpr std::uint8_t TabChar = 0x09;
 
@@ -33,7 +32,12 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
     if (newSize > static_cast<long>(TextLength) + DeletedCount
         && (newSize > MaxBufferLength || !SetBufferSize(static_cast<int>(newSize)))) {
         Ask(request::OutOfMemory);
-        SelEnd = SelStart;
+        // The selection collapses onto its start; the cursor goes with it, as
+        // it must always stand at an end of the selection.
+        if (Cursor == SelStart)
+            SelEnd = SelStart;
+        else
+            SelectRange(SelStart, SelStart, true);
         return false;
     }
 
@@ -59,14 +63,15 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
     const int lines = CountCrs(Cursor, length);
     Cursor += length;
     CursorLine += lines;
+    // The lengths first: the line start and column below read the new text.
+    TextLength += length - sel;
+    GapLength -= length - sel;
     TopLineNumber = CursorLine;
     TopLinePosition = StartOfLine(Cursor);
     CursorColumn = ColumnAt(TopLinePosition, Cursor);
     if (!selectText)
         SelStart = Cursor;
     SelEnd = Cursor;
-    TextLength += length - sel;
-    GapLength -= length - sel;
     if (allowUndo) {
         DeletedCount += del;
         InsertedCount += length;
