@@ -31,14 +31,14 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     inside.Grow(-1, -1);
     ui::ScrollBar* h = StandardScrollBar(false);
     ui::ScrollBar* v = StandardScrollBar(true);
-    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context));
+    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context.DrawSuspension));
 
     const areas::FileArea& area = Context.Areas.At(static_cast<std::size_t>(areaIndex));
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
     const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory);
-    Usable = !loaded.TooLong;
+    Usable = loaded.Usable();
     View->UpdateRanges();
     Modified = false;
 }
