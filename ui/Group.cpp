@@ -192,6 +192,7 @@ void Group::Unlock()
 void Group::DeliverFocused(Event& event)
 {
     auto deliver = [&](std::uint16_t phaseOption) {
+        Phase = phaseOption == option::PreProcess ? DeliveryPhase::PreProcess : DeliveryPhase::PostProcess;
         ForEach([&](View& v) {
             if (event.What == EventKind::Nothing || !(v.Options & phaseOption) || &v == Current)
                 return;
@@ -201,11 +202,13 @@ void Group::DeliverFocused(Event& event)
         });
     };
     deliver(option::PreProcess);
+    Phase = DeliveryPhase::Focused;
     if (event.What != EventKind::Nothing && Current != nullptr && !Current->GetState(state::Disabled) &&
         Any(Current->EventMask & event.What))
         Current->HandleEvent(event);
     if (event.What != EventKind::Nothing)
         deliver(option::PostProcess);
+    Phase = DeliveryPhase::Focused;
 }
 
 void Group::HandleEvent(Event& event)

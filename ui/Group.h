@@ -8,6 +8,11 @@
 
 namespace ui {
 
+// Which round of focused-event delivery a group is in: controls that sit in
+// the pre- or post-process round (buttons, labels) react differently to a
+// plain letter than when they are the focused view.
+enum class DeliveryPhase { Focused, PreProcess, PostProcess };
+
 // A view made of subviews. It owns them; they are kept back to front (the
 // last one is drawn on top). Keyboard and command events go to the current
 // subview in three phases (pre-process views, the current view,
@@ -66,6 +71,9 @@ public:
     void Lock() { ++LockCount; }
     void Unlock();
     int LockCountForDrawing() const { return LockCount; }
+
+    // The delivery round of the focused event being handled.
+    DeliveryPhase Phase = DeliveryPhase::Focused;
 
 protected:
     void InsertView(std::unique_ptr<View> view, View* target);

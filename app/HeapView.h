@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "ui/View.h"
+
+namespace app {
+
+// The free-memory figure on the status line row, owned by the application.
+// Update is called from the idle hook and redraws only when the figure
+// changed.
+class HeapView : public ui::View {
+public:
+    HeapView(const ui::Rect& bounds, std::function<std::uint32_t()> freeMemory);
+
+    void Draw() override;
+    void Update();
+
+    std::int32_t LastShown = -1;
+    int Draws = 0;
+
+private:
+    std::function<std::uint32_t()> FreeMemory;
+};
+
+}  // namespace app

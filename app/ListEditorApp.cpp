@@ -1,0 +1,265 @@
+#include "app/ListEditorApp.h"
+
+#include <string>
+
+#include "app/AboutDialog.h"
+#include "app/ClockView.h"
+#include "app/Commands.h"
+#include "app/HeapView.h"
+#include "app/WindowListDialog.h"
+#include "areas/AreaListReader.h"
+#include "areas/OpenFileListDialog.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
+#include "platform/CommandInterpreter.h"
+#include "platform/Environment.h"
+#include "ui/Commands.h"
+#include "ui/Desktop.h"
+#include "ui/Keys.h"
+#include "ui/Menu.h"
+#include "ui/MenuBar.h"
+#include "ui/MessageBox.h"
+#include "ui/StatusLine.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t MaxTail = 255;
+
+bool IsListCommand(std::uint16_t command)
+{
+    return command == cmSaveList || (command >= cmFindNew && command <= cmMoveMarked) ||
+           (command >= cmUnmarkAll && command <= cmMoveToOther) || command == cmCopyLines ||
+           command == cmPasteLines || command == cmImportDiz;
+}
+
+// "~"-marked hot letters; "@" stands for Alt, "^" for Ctrl and 0x18 (an up
+// arrow) for Shift in the key texts.
+const std::string ShiftMark = "\x18";
+
+}  // namespace
+
+ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context,
+                             const platform::Clock& clock, std::function<std::uint32_t()> freeMemory)
+    : ui::Application(backend), Context(context)
+{
+    BuildViews();
+
+    const areas::AreaListResult areasRead = areas::ReadAreaList(Context.Areas, platform::GetEnv("PB"));
+    if (!areasRead.Message.empty())
+        ui::MessageBox(*this, "\x03" + areasRead.Message, ui::mfWarning | ui::mfOKButton);
+    if (areasRead.Code == 11) {
+        GetDesktop().Insert(std::make_unique<filelist::FileListWindow>(Context, GetDesktop().GetExtent(), 0));
+    } else {
+        OpenList();
+    }
+
+    const ui::Point size = ScreenSize();
+    Heap = &Insert(std::make_unique<HeapView>(ui::Rect(size.X - 10, size.Y - 1, size.X - 1, size.Y),
+                                              std::move(freeMemory)));
+    Clock = &Insert(std::make_unique<ClockView>(ui::Rect(size.X - 10, 0, size.X - 1, 1), clock));
+    Heap->DrawView();
+    Clock->Update();
+}
+
+ListEditorApp::~ListEditorApp() = default;
+
+std::unique_ptr<ui::MenuBar> ListEditorApp::InitMenuBar(const ui::Rect& bounds)
+{
+    using ui::Item;
+    using ui::Separator;
+    ui::Menu system;
+    system.Items.push_back(Item("~A~bout", cmAbout));
+    system.Items.push_back(Item("~D~os-Shell", cmDosShell));
+    system.Items.push_back(Item("~Q~uit", cmQuitAll, ui::kbAltX, "@X"));
+
+    ui::Menu file;
+    file.Items.push_back(Item("~O~pen", cmOpenList, ui::kbF3, "F3"));
+    file.Items.push_back(Separator());
+    file.Items.push_back(Item("~S~ave", cmSaveList, ui::kbF2, "F2"));
+    file.Items.push_back(Item("S~a~ve all", cmSaveAll, ui::kbAltF2, "@F2"));
+    file.Items.push_back(Separator());
+    file.Items.push_back(Item("~C~lose", cmCloseList, ui::kbAltF3, "@F3"));
+    file.Items.push_back(Item("C~l~ose all", cmCloseAll));
+
+    ui::Menu list;
+    list.Items.push_back(Item("~F~ind new", cmFindNew, ui::kbAltA, "@A"));
+    list.Items.push_back(Item("~M~ark non-existing", cmMarkMissing, ui::kbAltQ, "@Q"));
+    list.Items.push_back(Item("M~a~rk line", cmMarkLine, ui::kbAltM, "@M"));
+    list.Items.push_back(Item("~U~nmark all lines", cmUnmarkAll, ui::kbAltU, "@U"));
+    list.Items.push_back(Separator());
+    list.Items.push_back(Item("~D~elete marked lines", cmDeleteMarked, ui::kbAltD, "@D"));
+    list.Items.push_back(Item("M~o~ve marked lines", cmMoveMarked, ui::kbAltV, "@V"));
+    list.Items.push_back(Item("Move to other ~w~indow", cmMoveToOther, ui::kbAltB, "@B"));
+    list.Items.push_back(Separator());
+    list.Items.push_back(Item("~E~dit line", cmEditLine, ui::kbEnter, "Enter"));
+    list.Items.push_back(Item("~I~nsert line", cmInsertLine, ui::kbIns, "Ins"));
+    list.Items.push_back(Item("D~e~lete line", cmDeleteLine, ui::kbDel, "Del"));
+    list.Items.push_back(Item("Insert ~t~ext from file", cmInsertText, ui::kbAltF4, "@F4"));
+    list.Items.push_back(Separator());
+    list.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+
+    ui::Menu window;
+    window.Items.push_back(Item("~T~ile", ui::cmTile));
+    window.Items.push_back(Item("~C~ascade", ui::cmCascade));
+    window.Items.push_back(Item("~Z~oom", cmWindowZoom, ui::kbF5, "F5"));
+    window.Items.push_back(Item("~R~esize", cmWindowResize, ui::kbCtrlF5, "^F5"));
+    window.Items.push_back(Item("~N~ext", cmWindowNext, ui::kbF6, "F6"));
+    window.Items.push_back(Item("~P~revious", cmWindowPrev, ui::kbShiftF6, ShiftMark + "F6"));
+    window.Items.push_back(Separator());
+    window.Items.push_back(Item("C~o~py", cmCopyLines, ui::kbCtrlIns, "^Ins"));
+    window.Items.push_back(Item("~P~aste", cmPasteLines, ui::kbShiftIns, ShiftMark + "Ins"));
+    window.Items.push_back(Separator());
+    window.Items.push_back(Item("~L~ist of windows", cmWindowList, ui::kbAlt0, "@0"));
+
+    ui::Menu archive;
+    archive.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+    archive.Items.push_back(Separator());
+    archive.Items.push_back(Item("~I~mport FILE_ID.DIZ", cmImportDiz, ui::kbAltI, "@I"));
+
+    ui::Menu bar;
+    bar.Items.push_back(ui::SubMenu("~\xF0~", std::move(system)));
+    bar.Items.push_back(ui::SubMenu("~F~ile", std::move(file)));
+    bar.Items.push_back(ui::SubMenu("~L~ist", std::move(list)));
+    bar.Items.push_back(ui::SubMenu("~W~indow", std::move(window)));
+    bar.Items.push_back(ui::SubMenu("A~r~chive", std::move(archive)));
+    ui::Rect r = bounds;
+    r.B.Y = r.A.Y + 1;
+    return std::make_unique<ui::MenuBar>(r, std::move(bar));
+}
+
+std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bounds)
+{
+    ui::Rect r = bounds;
+    r.A.Y = r.B.Y - 1;
+    std::vector<ui::StatusDef> defs;
+    defs.push_back(ui::StatusDef{0, 0xFFFF, {ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
+    return std::make_unique<ui::StatusLine>(r, std::move(defs));
+}
+
+void ListEditorApp::PlaceGadgets()
+{
+    const ui::Point size = ScreenSize();
+    if (Heap != nullptr)
+        Heap->Locate(ui::Rect(size.X - 10, size.Y - 1, size.X - 1, size.Y));
+    if (Clock != nullptr)
+        Clock->Locate(ui::Rect(size.X - 10, 0, size.X - 1, 1));
+}
+
+void ListEditorApp::ScreenResized()
+{
+    ui::Application::ScreenResized();
+    PlaceGadgets();
+}
+
+ui::View* ListEditorApp::ActiveWindow() const
+{
+    if (DeskTop == nullptr)
+        return nullptr;
+    return DeskTop->Current;
+}
+
+void ListEditorApp::HandleEvent(ui::Event& event)
+{
+    if (event.What == ui::EventKind::Command && RouteCommand(event.Command, event.Info)) {
+        ClearEvent(event);
+        return;
+    }
+    ui::Application::HandleEvent(event);
+}
+
+bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
+{
+    if (IsListCommand(command)) {
+        if (ui::View* w = ActiveWindow())
+            ui::Message(w, ui::EventKind::Broadcast, command, nullptr);
+        return true;
+    }
+    switch (command) {
+        case cmAbout:
+            ShowAbout();
+            return true;
+        case cmQuitAll: {
+            RouteCommand(cmCloseAll, nullptr);
+            ui::Event quit = ui::Event::CommandEvent(ui::cmQuit);
+            ui::Application::HandleEvent(quit);
+            return true;
+        }
+        case cmRunCommand:
+            RunCommand(info != nullptr ? std::string_view(*static_cast<const std::string*>(info)) : std::string_view());
+            return true;
+        case cmDosShell:
+            RunCommand("");
+            return true;
+        case cmOpenList:
+            OpenList();
+            return true;
+        case cmCloseList:
+        case ui::cmClose:
+            CloseActiveList();
+            return true;
+        case cmSaveAll:
+            ui::Message(this, ui::EventKind::Broadcast, cmSaveList, nullptr);
+            return true;
+        case cmCloseAll:
+            ui::Message(this, ui::EventKind::Broadcast, cmCloseList, nullptr);
+            return true;
+        case cmWindowZoom:
+        case cmWindowResize:
+            if (ui::View* w = ActiveWindow())
+                ui::Message(w, ui::EventKind::Command, command == cmWindowZoom ? ui::cmZoom : ui::cmResize, w);
+            return true;
+        case cmWindowNext:
+        case cmWindowPrev:
+            if (ActiveWindow() != nullptr) {
+                ui::Event next = ui::Event::CommandEvent(command == cmWindowNext ? ui::cmNext : ui::cmPrev);
+                ui::Application::HandleEvent(next);
+            }
+            return true;
+        case cmWindowList:
+            RunWindowListDialog(*this);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ListEditorApp::OpenList()
+{
+    const std::optional<int> chosen = areas::RunOpenFileListDialog(*this, Context.Areas);
+    if (!chosen)
+        return;
+    GetDesktop().Insert(std::make_unique<filelist::FileListWindow>(Context, GetDesktop().GetExtent(), *chosen));
+}
+
+void ListEditorApp::CloseActiveList()
+{
+    if (ui::View* w = ActiveWindow())
+        ui::Message(w, ui::EventKind::Broadcast, cmCloseList, nullptr);
+    if (ActiveWindow() == nullptr)
+        OpenList();
+}
+
+void ListEditorApp::ShowAbout()
+{
+    ShowAboutBox(*this);
+}
+
+void ListEditorApp::RunCommand(std::string_view tail)
+{
+    const std::string cut(tail.substr(0, MaxTail));
+    SuspendScreen();
+    platform::RunCommandInterpreter(cut);
+    ResumeScreen();
+}
+
+void ListEditorApp::Idle()
+{
+    if (Heap != nullptr)
+        Heap->Update();
+    if (Clock != nullptr)
+        Clock->Update();
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "ui/Application.h"
+
+namespace platform {
+class Clock;
+}
+namespace filelist {
+struct ListContext;
+}
+
+namespace app {
+
+class ClockView;
+class HeapView;
+
+// The editor's application object: menus and status line, the routing of
+// every command (list commands to the active list window, the all-window
+// commands to every window), the closing rule, the command interpreter, and
+// the clock and free-memory gadgets. main() builds it once.
+class ListEditorApp : public ui::Application {
+public:
+    // Performs the start-up: area list, first window or Open filelist
+    // dialog, the gadgets. The About box is shown by the caller afterwards.
+    ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context, const platform::Clock& clock,
+                  std::function<std::uint32_t()> freeMemory);
+    ~ListEditorApp() override;
+
+    void HandleEvent(ui::Event& event) override;
+    void Idle() override;
+    std::unique_ptr<ui::MenuBar> InitMenuBar(const ui::Rect& bounds) override;
+    std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& bounds) override;
+    void ScreenResized() override;
+
+    void RunCommand(std::string_view tail);
+    void OpenList();
+    void CloseActiveList();
+    void ShowAbout();
+
+    // The window that list commands go to, or none.
+    ui::View* ActiveWindow() const;
+
+    HeapView* Heap = nullptr;
+    ClockView* Clock = nullptr;
+
+private:
+    bool RouteCommand(std::uint16_t command, void* info);
+    void PlaceGadgets();
+
+    filelist::ListContext& Context;
+};
+
+}  // namespace app

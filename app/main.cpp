@@ -1,0 +1,32 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "app/ListEditorApp.h"
+#include "archive/ControlFile.h"
+#include "areas/AreaList.h"
+#include "filelist/ListContext.h"
+#include "filelist/StringQueue.h"
+#include "filelist/WindowNumberSet.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/Memory.h"
+#include "ui/NcursesScreen.h"
+
+int main()
+{
+    // The control file is read before the screen is taken over, so that its
+    // complaints reach the console.
+    archive::ArchiverList archivers = archive::ReadControlFile(platform::ProgramDirectory(), std::cout, std::cin);
+
+    filelist::WindowNumberSet numbers;
+    areas::AreaList areaList;
+    filelist::StringQueue clipboard(32000);
+    filelist::ListContext context{numbers, areaList, clipboard, archivers};
+    platform::SystemClock clock;
+
+    ui::NcursesScreen screen;
+    app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
+    editor.ShowAbout();
+    editor.Run();
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,230 @@
+#include "filelist/FileListView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/Keys.h"
+#include "ui/Palette.h"
+#include "ui/ScrollBar.h"
+
+namespace filelist {
+
+namespace {
+
+constexpr int RangeColumns = 78;
+
+// Fixed colours of unmarked rows, on a black background.
+constexpr std::uint8_t NameAttr = 0x0B;
+constexpr std::uint8_t DateAttr = 0x0C;
+constexpr std::uint8_t SizeAttr = 0x0A;
+constexpr std::uint8_t CounterAttr = 0x0F;
+constexpr std::uint8_t TextAttr = 0x0B;
+constexpr std::uint8_t CommentAttr = 0x0F;
+
+// The width of a file entry's name field: 13 columns, or the name and one
+// blank for a longer name.
+int NameFieldWidth(const std::string& text)
+{
+    const std::size_t blank = text.find(' ');
+    const std::size_t name = blank == std::string::npos ? text.size() : blank;
+    return std::max<int>(13, static_cast<int>(name) + 1);
+}
+
+std::uint8_t EntryColumnAttr(int column, int nameField)
+{
+    if (column < nameField)
+        return NameAttr;
+    if (column < nameField + 8)
+        return DateAttr;
+    if (column < nameField + 14)
+        return SizeAttr;
+    if (column < nameField + 18)
+        return CounterAttr;
+    return TextAttr;
+}
+
+}  // namespace
+
+FileListView::FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
+                           int& drawSuspension)
+    : ui::Scroller(bounds, hScrollBar, vScrollBar), DrawSuspension(drawSuspension)
+{
+    GrowMode = ui::grow::HiX | ui::grow::HiY;
+    Options |= ui::option::Selectable;
+    ShowCursor();
+    SetCursor(0, 0);
+    Store.OnCountChanged = [this](int) { UpdateRanges(); };
+}
+
+std::string_view FileListView::GetPalette() const
+{
+    return ui::palette::Scroller;
+}
+
+int FileListView::CurrentLine() const
+{
+    const int count = static_cast<int>(Store.Count());
+    const int line = TopLine() + CursorRow();
+    return std::max(0, std::min(line, count - 1));
+}
+
+void FileListView::SetCursorRow(int row)
+{
+    SetCursor(0, row);
+}
+
+void FileListView::UpdateRanges()
+{
+    SetLimit(RangeColumns, static_cast<int>(Store.Count()));
+}
+
+void FileListView::ScrollToLine(int line)
+{
+    ScrollTo(0, line);
+}
+
+void FileListView::KeepCursorInRows()
+{
+    if (Cursor.Y < 0)
+        SetCursor(0, 0);
+    else if (Cursor.Y >= Size.Y)
+        SetCursor(0, std::max(0, Size.Y - 1));
+}
+
+void FileListView::KeepCursorInList()
+{
+    const int count = static_cast<int>(Store.Count());
+    if (Cursor.Y >= count)
+        SetCursor(0, std::max(0, count - 1));
+}
+
+void FileListView::ScrollDraw()
+{
+    ui::Scroller::ScrollDraw();
+    KeepCursorInRows();
+}
+
+void FileListView::ChangeBounds(const ui::Rect& bounds)
+{
+    ui::Scroller::ChangeBounds(bounds);
+    KeepCursorInRows();
+}
+
+void FileListView::Refresh()
+{
+    KeepCursorInList();
+    if (DrawSuspension == 0)
+        DrawView();
+}
+
+void FileListView::MoveUp()
+{
+    if (TopLine() + CursorRow() <= 0)
+        return;
+    SetCursor(0, CursorRow() - 1);
+    if (CursorRow() < 0) {
+        ScrollTo(0, TopLine() - 1);
+        SetCursor(0, 0);
+    }
+}
+
+void FileListView::MoveDown()
+{
+    if (TopLine() + CursorRow() >= static_cast<int>(Store.Count()) - 1)
+        return;
+    SetCursor(0, CursorRow() + 1);
+    if (CursorRow() >= Size.Y) {
+        ScrollTo(0, TopLine() + 1);
+        SetCursor(0, Size.Y - 1);
+    }
+}
+
+void FileListView::MoveHome()
+{
+    ScrollTo(0, 0);
+    SetCursor(0, 0);
+}
+
+void FileListView::MoveEnd()
+{
+    const int count = static_cast<int>(Store.Count());
+    ScrollTo(0, std::max(0, count - Size.Y));
+    SetCursor(0, count >= Size.Y ? Size.Y - 1 : count - 1);
+}
+
+void FileListView::PageUp()
+{
+    ++DrawSuspension;
+    for (int i = 0; i < Size.Y - 1; ++i)
+        MoveUp();
+    --DrawSuspension;
+    Refresh();
+}
+
+void FileListView::PageDown()
+{
+    ++DrawSuspension;
+    for (int i = 0; i < Size.Y - 1; ++i)
+        MoveDown();
+    --DrawSuspension;
+    Refresh();
+}
+
+void FileListView::HandleEvent(ui::Event& event)
+{
+    if (event.What == ui::EventKind::KeyDown) {
+        switch (event.Key.KeyCode) {
+            case ui::kbHome: MoveHome(); break;
+            case ui::kbEnd: MoveEnd(); break;
+            case ui::kbUp: MoveUp(); break;
+            case ui::kbDown: MoveDown(); break;
+            case ui::kbPgUp: PageUp(); break;
+            case ui::kbPgDn: PageDown(); break;
+            default: ui::Scroller::HandleEvent(event); return;
+        }
+        Refresh();
+        ClearEvent(event);
+        return;
+    }
+    ui::Scroller::HandleEvent(event);
+}
+
+void FileListView::Draw()
+{
+    if (DrawSuspension > 0)
+        return;
+    const int count = static_cast<int>(Store.Count());
+    const int width = std::max(0, Size.X);
+    const std::uint8_t markedAttr = GetColor(2);
+    std::vector<ui::Cell> row(static_cast<std::size_t>(width));
+    for (int r = 0; r < Size.Y; ++r) {
+        const int n = TopLine() + r;
+        std::string text;
+        LineKind kind = LineKind::Comment;
+        bool marked = false;
+        if (n < count) {
+            text = Store.Text(static_cast<std::size_t>(n));
+            if (text.empty())
+                text.assign(RangeColumns, ' ');
+            kind = Store.Kind(static_cast<std::size_t>(n));
+            marked = Store.IsMarked(static_cast<std::size_t>(n));
+        }
+        const int nameField = kind == LineKind::FileEntry ? NameFieldWidth(text) : 0;
+        for (int x = 0; x < width; ++x) {
+            const int column = LeftColumn() + x;
+            const std::size_t at = static_cast<std::size_t>(column);
+            const std::uint8_t ch = at < text.size() ? static_cast<std::uint8_t>(text[at]) : ' ';
+            std::uint8_t attr = CommentAttr;
+            if (marked)
+                attr = markedAttr;
+            else if (kind == LineKind::FileEntry)
+                attr = EntryColumnAttr(column, nameField);
+            else if (kind == LineKind::Continuation)
+                attr = TextAttr;
+            row[static_cast<std::size_t>(x)] = ui::Cell{ch, attr};
+        }
+        WriteCells(0, r, row);
+    }
+}
+
+}  // namespace filelist

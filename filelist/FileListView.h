@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "filelist/LineStore.h"
+#include "ui/Scroller.h"
+
+namespace filelist {
+
+// The rows of one list, drawn in the colours of their kinds, with the focus
+// on TopLine + CursorRow. Owns the list's LineStore; owned by its
+// FileListWindow.
+class FileListView : public ui::Scroller {
+public:
+    FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
+                 int& drawSuspension);
+
+    void Draw() override;
+    void HandleEvent(ui::Event& event) override;
+    void ScrollDraw() override;
+    void ChangeBounds(const ui::Rect& bounds) override;
+    std::string_view GetPalette() const override;
+
+    int TopLine() const { return Delta.Y; }
+    int LeftColumn() const { return Delta.X; }
+    int CursorRow() const { return Cursor.Y; }
+    // The focused line, kept inside the list.
+    int CurrentLine() const;
+    void SetCursorRow(int row);
+    // Scrolls so that line is at the top (LeftColumn becomes 0).
+    void ScrollToLine(int line);
+    void MoveUp();
+    void MoveDown();
+    void MoveHome();
+    void MoveEnd();
+    void PageUp();
+    void PageDown();
+    // Sets the scroll ranges to 78 columns and Count lines.
+    void UpdateRanges();
+    // Redraws unless drawing is suspended, after keeping the cursor inside
+    // the list.
+    void Refresh();
+
+    LineStore Store;
+
+private:
+    void KeepCursorInRows();
+    void KeepCursorInList();
+
+    // The list module's drawing-suspension counter, shared by every list view.
+    int& DrawSuspension;
+};
+
+}  // namespace filelist

@@ -1,0 +1,144 @@
+#include "filelist/FileListWindow.h"
+
+#include "app/Commands.h"
+#include "areas/AreaList.h"
+#include "filelist/FileListView.h"
+#include "filelist/ListContext.h"
+#include "filelist/ListReader.h"
+#include "filelist/ListWriter.h"
+#include "filelist/WindowNumberSet.h"
+#include "filelist/WindowQuery.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+#include "ui/ScrollBar.h"
+
+namespace filelist {
+
+namespace {
+
+std::string AreaName(const ListContext& context, int index)
+{
+    return context.Areas.At(static_cast<std::size_t>(index)).Name;
+}
+
+}  // namespace
+
+FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
+    : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take()), Context(context)
+{
+    Options |= ui::option::Tileable;
+    ui::Rect inside = GetExtent();
+    inside.Grow(-1, -1);
+    ui::ScrollBar* h = StandardScrollBar(false);
+    ui::ScrollBar* v = StandardScrollBar(true);
+    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context.DrawSuspension));
+
+    const areas::FileArea& area = Context.Areas.At(static_cast<std::size_t>(areaIndex));
+    AreaIndex = areaIndex;
+    FileDirectory = area.FilePath;
+    ListPath = area.ListPath;
+    const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory);
+    Usable = loaded.Usable();
+    View->UpdateRanges();
+    Modified = false;
+}
+
+FileListWindow::~FileListWindow()
+{
+    Context.Numbers.Release(Number);
+}
+
+std::unique_ptr<FileListWindow> OpenListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
+{
+    auto window = std::make_unique<FileListWindow>(context, bounds, areaIndex);
+    if (window->IsUsable())
+        return window;
+    if (ui::Program* program = window->GetProgram(); program != nullptr)
+        (void)program;
+    return nullptr;
+}
+
+void FileListWindow::SaveList()
+{
+    const SaveResult saved = filelist::SaveList(View->Store, ListPath);
+    if (ui::Program* program = GetProgram()) {
+        for (const std::string& message : saved.Messages)
+            ui::MessageBox(*program, "\x03" + message, ui::mfWarning | ui::mfOKButton);
+    }
+    if (saved.Written)
+        Modified = false;
+}
+
+void FileListWindow::CloseList()
+{
+    if (Modified) {
+        ui::Program* program = GetProgram();
+        if (program != nullptr &&
+            ui::MessageBox(*program, "\x03Text has been changed. Save it?",
+                           ui::mfWarning | ui::mfYesButton | ui::mfNoButton) == ui::cmYes)
+            SaveList();
+    }
+    Close();
+}
+
+void FileListWindow::MarkLine()
+{
+    LineStore& store = View->Store;
+    if (store.Count() == 0)
+        return;
+    std::size_t i = static_cast<std::size_t>(View->CurrentLine());
+    if (store.Kind(i) == LineKind::Continuation) {
+        const std::size_t owner = store.OwningLine(i);
+        View->SetCursorRow(static_cast<int>(owner) - View->TopLine());
+        i = owner;
+    }
+    auto toggle = [&](std::size_t line) {
+        store.SetMark(line, !store.IsMarked(line));
+        View->MoveDown();
+    };
+    toggle(i);
+    if (store.Kind(i) == LineKind::FileEntry) {
+        for (std::size_t j = i + 1; j < store.Count() && store.Kind(j) == LineKind::Continuation; ++j)
+            toggle(j);
+    }
+    View->Refresh();
+}
+
+void FileListWindow::UnmarkAll()
+{
+    LineStore& store = View->Store;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        store.SetMark(i, false);
+    View->Refresh();
+}
+
+void FileListWindow::AnswerQuery(WindowQuery& query)
+{
+    if (query.Number != Number)
+        return;
+    query.Title = Title;
+    query.AreaIndex = static_cast<std::uint16_t>(AreaIndex);
+    query.Window = this;
+}
+
+void FileListWindow::HandleEvent(ui::Event& event)
+{
+    if (event.What == ui::EventKind::Broadcast) {
+        switch (event.Command) {
+            case app::cmSaveList:
+                if (Modified)
+                    SaveList();
+                break;
+            case app::cmCloseList:
+                CloseList();  // the window is gone afterwards: touch nothing
+                return;
+            case app::cmMarkLine: MarkLine(); break;
+            case app::cmUnmarkAll: UnmarkAll(); break;
+            case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
+            default: break;
+        }
+    }
+    ui::Window::HandleEvent(event);
+}
+
+}  // namespace filelist

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/Window.h"
+
+namespace filelist {
+
+class FileListView;
+struct ListContext;
+struct WindowQuery;
+
+// One open area list on the desktop: the area's identity, the window
+// number, the changed flag and the view with the lines. It answers the list
+// commands that the application delivers to it as notifications.
+class FileListWindow : public ui::Window {
+public:
+    // Builds the window for an area and reads its list. Check IsUsable()
+    // before inserting it: a list that does not fit is not opened.
+    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex);
+    ~FileListWindow() override;
+
+    void HandleEvent(ui::Event& event) override;
+
+    // Whether the list could be read into the window.
+    bool IsUsable() const { return Usable; }
+
+    void SaveList();
+    void CloseList();
+    void MarkLine();
+    void UnmarkAll();
+    void AnswerQuery(WindowQuery& query);
+    void SetModified() { Modified = true; }
+
+    int AreaIndex = 0;
+    std::string FileDirectory;
+    std::string ListPath;
+    bool Modified = false;
+    FileListView* View = nullptr;
+    ListContext& Context;
+
+private:
+    bool Usable = true;
+};
+
+// Builds a list window for an area and, when its list does not fit, tells
+// the sysop and gives none.
+std::unique_ptr<FileListWindow> OpenListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex);
+
+}  // namespace filelist

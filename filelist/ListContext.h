@@ -1,0 +1,26 @@
+#pragma once
+
+namespace areas {
+class AreaList;
+}
+namespace archive {
+class ArchiverList;
+}
+
+namespace filelist {
+
+class StringQueue;
+class WindowNumberSet;
+
+// What every list window shares for the whole run, owned by main(): the
+// window numbers, the areas, the clipboard, the archivers and the list
+// module's drawing-suspension counter.
+struct ListContext {
+    WindowNumberSet& Numbers;
+    areas::AreaList& Areas;
+    StringQueue& Clipboard;
+    archive::ArchiverList& Archivers;
+    int DrawSuspension = 0;
+};
+
+}  // namespace filelist

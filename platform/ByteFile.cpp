@@ -1,0 +1,145 @@
+#include "platform/ByteFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
+#include "platform/HostPathResolver.h"
+#include "platform/WriteAll.h"
+
+namespace platform {
+
+namespace {
+
+int FlagsFor(ByteFile::Mode mode)
+{
+    switch (mode) {
+        case ByteFile::Mode::Read:      return O_RDONLY;
+        case ByteFile::Mode::ReadWrite: return O_RDWR;
+        case ByteFile::Mode::Create:    return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    return O_RDONLY;
+}
+
+}  // namespace
+
+std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
+{
+    const std::optional<std::string> host = ToHostPath(dosPath);
+    if (!host)
+        return std::nullopt;
+    FileHandle file(::open(host->c_str(), FlagsFor(mode) | O_CLOEXEC, 0666));
+    if (!file.IsOpen()) {
+        SetLastErrorForPath(errno, *host);
+        return std::nullopt;
+    }
+    struct stat info = {};
+    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        SetLastDosError(dosError::AccessDenied);
+        return std::nullopt;
+    }
+    if (mode == Mode::Create)
+        ForgetDirectoryOf(*host);
+    return ByteFile(std::move(file), mode);
+}
+
+ByteFile::ByteFile(FileHandle file, Mode mode) : file(std::move(file)), mode(mode) {}
+
+std::size_t ByteFile::Read(void* buffer, std::size_t count)
+{
+    if (!file.IsOpen()) {
+        failed = true;
+        SetLastDosError(dosError::InvalidHandle);
+        return 0;
+    }
+    char* next = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(file.Get(), next + total, count - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failed = true;
+            SetLastErrorFromErrno(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    position += total;
+    return total;
+}
+
+bool ByteFile::Write(const void* buffer, std::size_t count)
+{
+    if (!file.IsOpen()) {
+        failed = true;
+        SetLastDosError(dosError::InvalidHandle);
+        return false;
+    }
+    if (mode == Mode::Read) {
+        // DOS refuses a write through a handle opened for reading as "Access denied".
+        failed = true;
+        SetLastDosError(dosError::AccessDenied);
+        return false;
+    }
+    if (!WriteAll(file.Get(), buffer, count)) {
+        failed = true;
+        SetLastErrorFromWriteErrno(errno);
+        // Where a partial write left the file pointer is unknown; ask.
+        const off_t now = ::lseek(file.Get(), 0, SEEK_CUR);
+        if (now >= 0)
+            position = static_cast<std::uint64_t>(now);
+        return false;
+    }
+    position += count;
+    return true;
+}
+
+bool ByteFile::Seek(std::uint64_t newPosition)
+{
+    if (!file.IsOpen()) {
+        SetLastDosError(dosError::InvalidHandle);
+        return false;
+    }
+    if (newPosition > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        SetLastDosError(dosError::InvalidParameter);
+        return false;
+    }
+    if (::lseek(file.Get(), static_cast<off_t>(newPosition), SEEK_SET) < 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    position = newPosition;
+    return true;
+}
+
+std::uint64_t ByteFile::Size() const
+{
+    struct stat info = {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool ByteFile::Close()
+{
+    if (!file.IsOpen()) {
+        SetLastDosError(dosError::InvalidHandle);
+        return false;
+    }
+    if (!file.Close()) {
+        failed = true;
+        SetLastErrorFromWriteErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/FileHandle.h"
+
+namespace platform {
+
+// An unbuffered byte file with a position, for archives and record files.
+// The object owns its file.
+class ByteFile {
+public:
+    enum class Mode { Read, ReadWrite, Create };   // Create creates or truncates
+
+    static std::optional<ByteFile> Open(std::string_view dosPath, Mode mode);
+
+    // Bytes read, fewer than `count` only at the end of the file or on an
+    // error (then Failed() is set).
+    std::size_t Read(void* buffer, std::size_t count);
+    bool Write(const void* buffer, std::size_t count);
+    bool Seek(std::uint64_t position);
+    std::uint64_t Position() const { return position; }
+    std::uint64_t Size() const;
+    bool Failed() const { return failed; }
+    // Closes the file; false if it was already closed or closing failed.
+    bool Close();
+
+private:
+    ByteFile(FileHandle file, Mode mode);
+
+    FileHandle file;
+    Mode mode;
+    std::uint64_t position = 0;
+    bool failed = false;
+};
+
+}  // namespace platform

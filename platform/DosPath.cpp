@@ -1,0 +1,79 @@
+#include "platform/DosPath.h"
+
+#include <algorithm>
+
+#include "platform/Environment.h"
+#include "platform/ExtendedError.h"
+#include "platform/HostPathResolver.h"
+
+namespace platform {
+
+namespace {
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::optional<std::string> MapDosPath(std::string_view dosPath)
+{
+    // A NUL would silently cut the path short at the system call and name
+    // some other file.
+    if (dosPath.find('\0') != std::string_view::npos) {
+        SetLastDosError(dosError::PathNotFound);
+        return std::nullopt;
+    }
+    std::string rest(dosPath);
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    if (rest.size() < 2 || rest[1] != ':' || !IsAsciiLetter(rest[0]))
+        return rest;
+
+    const std::string variable = std::string("KARVO_DRIVE_") + UpperAscii(rest[0]);
+    std::string root = GetEnv(variable);
+    if (root.empty()) {
+        SetLastDosError(dosError::InvalidDrive);
+        return std::nullopt;
+    }
+    rest.erase(0, 2);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    if (rest.empty())
+        return root;
+    // "X:NAME" names the drive's current directory on DOS; the mapped root
+    // stands for it, since we keep no per-drive current directory.
+    if (root == "/")
+        return rest.front() == '/' ? rest : "/" + rest;
+    return rest.front() == '/' ? root + rest : root + "/" + rest;
+}
+
+std::optional<std::string> ToHostPath(std::string_view dosPath)
+{
+    std::optional<std::string> mapped = MapDosPath(dosPath);
+    if (!mapped)
+        return std::nullopt;
+    return ResolveHostPath(*mapped).Path;
+}
+
+bool IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::string UpperCaseAscii(std::string_view s)
+{
+    std::string result(s);
+    for (char& c : result)
+        c = UpperAscii(c);
+    return result;
+}
+
+}  // namespace platform

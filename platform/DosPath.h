@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The host path of a DOS path: "\" becomes "/", a drive letter X: is replaced
+// by the directory in KARVO_DRIVE_X, and each component that does not exist
+// as written is replaced by its case variant on disk, when there is one.
+// nullopt when the drive is not mapped (the last error is then 15) or the
+// path holds a NUL byte (error 3).
+std::optional<std::string> ToHostPath(std::string_view dosPath);
+
+// The host path of a DOS path before any case-insensitive lookup (drive and
+// separators mapped only). nullopt when the drive is not mapped (error 15).
+std::optional<std::string> MapDosPath(std::string_view dosPath);
+
+// True for a single name that stays inside its directory: false for "", ".",
+// "..", or a name holding '/' or '\\'.
+bool IsPlainFileName(std::string_view name);
+
+// ASCII upper case: only a..z change, so code page 437 letters stay as they are.
+std::string UpperCaseAscii(std::string_view s);
+
+}  // namespace platform
