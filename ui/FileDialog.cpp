@@ -114,7 +114,8 @@ public:
     {
         if (item < 0 || item >= static_cast<int>(Entries.size()))
             return {};
-        return Entries[static_cast<std::size_t>(item)].Shown().substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
+        const std::string text = " " + Entries[static_cast<std::size_t>(item)].Shown();
+        return text.substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
     }
     void FocusItem(int item) override
     {

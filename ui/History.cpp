@@ -43,7 +43,8 @@ public:
     {
         if (item < 0 || item >= static_cast<int>(Entries.size()))
             return {};
-        return Entries[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
+        const std::string text = " " + Entries[static_cast<std::size_t>(item)];
+        return text.substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
     }
     void HandleEvent(Event& event) override
     {
