@@ -1,5 +1,8 @@
 list(APPEND UI_TEST_SOURCES
     ButtonTest.cpp
+    DialogTest.cpp
     InputLineTest.cpp
     LabelTest.cpp
+    ListBoxTest.cpp
+    MessageBoxTest.cpp
 )
