@@ -318,19 +318,24 @@ bool InProgram(void* address)
     return dladdr(address, &info) != 0 && reinterpret_cast<std::uintptr_t>(info.dli_fbase) == Report.LoadAddress;
 }
 
-// The throw site: terminate runs on the stack of the throw, so the frames
-// below the run-time library's own (terminate, the throw, a library
-// function that threw) lead back to the program code that failed. Each
-// frame holds a return address; one less lies inside the call.
+// The throw site: terminate runs on the stack of the throw, so below this
+// handler's own frames and those of the run-time library (terminate, the
+// throw, a library function that threw) lies the program code that failed.
+// Frames above the handler may belong to a sanitizer's wrapper of
+// backtrace. Each frame holds a return address; one less lies inside the
+// call.
 std::uint32_t ThrowSiteAddress()
 {
     void* frames[64];
     const int count = backtrace(frames, 64);
-    bool leftProgram = false;
+    enum class Walk { AboveHandler, InHandler, InRuntime } walk = Walk::AboveHandler;
     for (int i = 0; i < count; ++i) {
-        if (!InProgram(frames[i]))
-            leftProgram = true;
-        else if (leftProgram)
+        const bool inProgram = InProgram(frames[i]);
+        if (walk == Walk::AboveHandler && inProgram)
+            walk = Walk::InHandler;
+        else if (walk == Walk::InHandler && !inProgram)
+            walk = Walk::InRuntime;
+        else if (walk == Walk::InRuntime && inProgram)
             return RelativeToProgram(reinterpret_cast<std::uintptr_t>(frames[i]) - 1);
     }
     return 0;

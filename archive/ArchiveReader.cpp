@@ -17,9 +17,7 @@ std::size_t ArchiveReader::ReadAt(std::uint64_t position, std::uint8_t* buffer, 
     std::fill(buffer, buffer + count, std::uint8_t{0});
     if (!file)
         return 0;
-    // A header beyond the end reads as zeros; seeking there is no fault.
-    if (position >= file->Size())
-        return 0;
+    // Seeking beyond the end is no fault: the read there just finds nothing.
     if (!file->Seek(position))
         throw ArchiveIoError("Error seeking in archive");
     const std::size_t got = file->Read(buffer, count);

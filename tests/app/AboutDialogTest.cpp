@@ -227,6 +227,7 @@ TEST(AboutBox, EndedByOkEscapeOrClick)
         {"Enter", [](ui::MemoryScreen& s) { s.PushKey(ui::kbEnter); }},
         {"Escape", [](ui::MemoryScreen& s) { s.PushKey(ui::kbEsc); }},
         {"click on O K", [](ui::MemoryScreen& s) { s.PushClick({10, 16}); }},
+        {"close icon", [](ui::MemoryScreen& s) { s.PushClick({3, 0}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
