@@ -2,7 +2,9 @@
 
 #include "app/Commands.h"
 #include "areas/AreaList.h"
+#include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
+#include "filelist/InsertDeleteLine.h"
 #include "filelist/ListContext.h"
 #include "filelist/ListReader.h"
 #include "filelist/ListWriter.h"
@@ -142,6 +144,9 @@ void FileListWindow::HandleEvent(ui::Event& event)
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;
+            case app::cmEditLine: EditLine(*this); break;
+            case app::cmInsertLine: InsertLine(*this); break;
+            case app::cmDeleteLine: DeleteLine(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }
