@@ -14,6 +14,7 @@ namespace areas {
 class AreaList {
 public:
     void Add(FileArea area) { areas_.push_back(std::move(area)); }
+    void Clear() { areas_.clear(); lastArea_ = 0; }
     std::size_t Count() const { return areas_.size(); }
     bool IsEmpty() const { return areas_.empty(); }
     const FileArea& At(std::size_t index) const { return areas_.at(index); }

@@ -21,13 +21,10 @@ std::string FieldAt(std::span<const std::uint8_t> record, std::size_t offset)
     return std::string(field.begin(), end);
 }
 
-AreaListResult Fallback(std::string message)
+AreaListResult Fallback(AreaList& areas, std::string message)
 {
-    AreaListResult result;
-    result.Areas.Add(FileArea("Unknown", ".", ".\\files.bbs"));
-    result.Result = AreaListFallback;
-    result.Message = std::move(message);
-    return result;
+    areas.Add(FileArea("Unknown", ".", ".\\files.bbs"));
+    return {AreaListFallback, std::move(message)};
 }
 
 }  // namespace
@@ -44,21 +41,20 @@ std::optional<FileArea> ParseAreaRecord(std::span<const std::uint8_t> record)
     return FileArea(std::move(name), std::move(filePath), std::move(listPath));
 }
 
-AreaListResult ReadAreaList(std::string_view pbValue)
+AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
 {
+    areas.Clear();
     if (pbValue.empty())
-        return Fallback("Environment-variable PB not found. File|Open can't be used.");
+        return Fallback(areas, "Environment-variable PB not found. File|Open can't be used.");
     platform::RecordFile file(AreaRecordSize);
     if (!file.Open(std::string(pbValue) + "\\FILECFG.PRO"))
-        return Fallback("FILECFG.PRO cannot be found or opened. File|Open can't be used.");
-    AreaListResult result;
-    result.Result = AreaListRead;
+        return Fallback(areas, "FILECFG.PRO cannot be found or opened. File|Open can't be used.");
     std::vector<std::uint8_t> record;
     while (file.ReadRecord(record)) {
         if (auto area = ParseAreaRecord(record))
-            result.Areas.Add(std::move(*area));
+            areas.Add(std::move(*area));
     }
-    return result;
+    return {AreaListRead, {}};
 }
 
 }  // namespace areas

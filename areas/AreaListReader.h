@@ -22,17 +22,16 @@ constexpr std::size_t AreaRecordSize = 266;
 // editor at the current or root directory.
 std::optional<FileArea> ParseAreaRecord(std::span<const std::uint8_t> record);
 
-struct AreaListResult {
-    AreaList Areas;
-    int Result = 11;        // 10: FILECFG.PRO was read; 11: only the fallback area
-    std::string Message;    // to show before anything else, when not empty
-};
-
 constexpr int AreaListRead = 10;
 constexpr int AreaListFallback = 11;
 
-// Reads the areas from FILECFG.PRO in the directory `pbValue` (the value of
-// the environment variable PB, which the caller reads).
-AreaListResult ReadAreaList(std::string_view pbValue);
+struct AreaListResult {
+    int Code = AreaListFallback;   // AreaListRead: FILECFG.PRO was read; AreaListFallback: only the fallback area
+    std::string Message;           // to show before anything else, when not empty
+};
+
+// Fills `areas` (emptied first) from FILECFG.PRO in the directory `pbValue`
+// (the value of the environment variable PB, which the caller reads).
+AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue);
 
 }  // namespace areas

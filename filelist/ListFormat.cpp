@@ -12,6 +12,16 @@ constexpr std::uint64_t MiB = 1024 * KiB;
 constexpr std::uint64_t GiB = 1024 * MiB;
 constexpr std::uint64_t MaxFigure = 9999;
 
+// Joins two texts; also keeps GCC 12 from a false -Wrestrict alarm that
+// `"literal" + std::string` raises at -O3.
+std::string Joined(std::string_view first, std::string_view second)
+{
+    std::string text;
+    text.reserve(first.size() + second.size());
+    text.append(first).append(second);
+    return text;
+}
+
 std::string TwoDigits(unsigned value)
 {
     char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
@@ -42,7 +52,7 @@ std::string CounterAndDescription(std::string_view rest)
 {
     const std::string_view trimmed = WithoutLeadingBlanks(rest);
     if (trimmed.empty() || trimmed.front() != '[')
-        return "[00] " + std::string(rest);
+        return Joined("[00] ", rest);
     return std::string(trimmed);
 }
 
@@ -59,7 +69,7 @@ ListRow FileEntryRow(std::string_view line, const FileLookup& lookup)
 
 std::string Indented(std::string_view text)
 {
-    return std::string(ContinuationIndent, ' ') + std::string(text);
+    return Joined(std::string(ContinuationIndent, ' '), text);
 }
 
 }  // namespace
@@ -120,7 +130,7 @@ std::string_view RowName(std::string_view row)
 bool CanStandInListLine(std::string_view name)
 {
     return !name.empty() && name.size() <= 255 && name.front() != '+'
-        && name.find_first_of(std::string_view(" \r\n\x1A", 4)) == std::string_view::npos;
+        && name.find_first_of(std::string_view(" \r\n\x1A\\/", 6)) == std::string_view::npos;
 }
 
 std::string WrittenLine(std::string_view row, LineKind kind)
@@ -138,7 +148,7 @@ std::string WrittenLine(std::string_view row, LineKind kind)
         case LineKind::Continuation: {
             // Only the indent goes, so a row that lost part of it keeps its text.
             const std::size_t text = std::min(row.find_first_not_of(' '), ContinuationIndent);
-            return "+" + std::string(row.substr(std::min(text, row.size())));
+            return Joined("+", row.substr(std::min(text, row.size())));
         }
         case LineKind::Comment:
             break;
@@ -160,7 +170,7 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     }
     if (line.front() == '+') {
         if (!inside)
-            return {" " + std::string(line), LineKind::Comment};
+            return {Joined(" ", line), LineKind::Comment};
         return {Indented(line.substr(1)), LineKind::Continuation};
     }
     state = ReaderState::InsideEntry;

@@ -34,8 +34,9 @@ std::string NoDescriptionRow(const DirectoryEntry& file);
 // (such a row never names a file).
 std::string_view RowName(std::string_view row);
 
-// Whether a file name can head a list line and read back as the same entry:
-// no blank, no line end or Ctrl-Z, not beginning with "+", at most 255 bytes.
+// Whether a file name can head a list line and read back as the same entry
+// of the same file: no blank, no line end or Ctrl-Z, no path separator, not
+// beginning with "+", at most 255 bytes.
 bool CanStandInListLine(std::string_view name);
 
 // The line written to the list file for a row of the given kind.

@@ -63,6 +63,13 @@ std::string OnDiskListPath(std::string_view listPath)
     return std::string(directory) + found;
 }
 
+bool NamesDirectory(std::string_view path)
+{
+    platform::FileSearch search;
+    return search.First(path, platform::attr::Directory | platform::attr::Hidden)
+        && (search.Found().Attr & platform::attr::Directory) != 0;
+}
+
 std::string NotSavedMessage(std::string_view listPath)
 {
     return "Cannot open " + std::string(listPath) + " for output. Changes are not saved.";
@@ -81,6 +88,12 @@ std::string BackupName(std::string_view listPath)
 SaveResult SaveList(const LineStore& store, std::string_view listPath)
 {
     SaveResult result;
+    // A list path that names a directory must not get the directory renamed
+    // to the backup name.
+    if (NamesDirectory(listPath)) {
+        result.Messages.push_back(NotSavedMessage(listPath));
+        return result;
+    }
     TempFileGuard temp(platform::MakeTempNameIn(listPath));
     if (temp.Path().empty() || !WriteStore(store, temp.Path())) {
         result.Messages.push_back(NotSavedMessage(listPath));

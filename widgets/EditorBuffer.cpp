@@ -274,6 +274,11 @@ int EditorBuffer::LineStartForRow(int row) const
     return p;
 }
 
+int EditorBuffer::PositionAt(int column, int row) const
+{
+    return PositionAtColumn(MoveByLines(TopLinePosition, row + ViewLine - TopLineNumber), column + ViewColumn);
+}
+
 std::uint16_t EditorBuffer::Ask(EditorRequest& request) const
 {
     if (!Hook)

@@ -134,9 +134,11 @@ public:
     void RequestUpdate(std::uint8_t flags);
     void ApplyUpdate();
     void SetUpdateSink(EditorUpdateSink* sink) { Sink = sink; }
-    // The start of the text line shown on view row `row` (row 0 is the top), or
-    // the text length when the text ends above it; -1 for rows past the last line.
+    // The start of the text line shown on view row `row` (row 0 is the top);
+    // -1 for rows past the last line.
     int LineStartForRow(int row) const;
+    // The text position under view cell (column, row), both already clamped into the view.
+    int PositionAt(int column, int row) const;
 
     // Events, already stripped of the view's concerns: a key (Tab excluded),
     // or a command from elsewhere.
@@ -215,7 +217,11 @@ private:
     bool ExecuteMoveCommand(std::uint16_t command, std::uint8_t selectMode);
     bool ExecuteDeleteCommand(std::uint16_t command);
     bool ExecuteFormatCommand(std::uint16_t command, std::uint8_t selectMode, bool centre);
-    bool ParagraphStepJoin(bool centre);
+    int UndoShare(int sel) const;
+    void ReleaseSelectionBeforeCursor(int sel, int del, int selLines, bool allowUndo);
+    bool WrapFirstWord(int lineStart);
+    void FindParagraphEnd();
+    bool JoinParagraphLines(bool centre);
 
     std::vector<std::uint8_t> Buffer;
     EditorRequestHook Hook;

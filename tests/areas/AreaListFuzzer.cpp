@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(PbDirectory() / "FILECFG.PRO", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const areas::AreaListResult result = areas::ReadAreaList(PbDirectory().string());
-    Check(result.Result == areas::AreaListRead, "existing FILECFG.PRO not read");
-    Check(result.Areas.Count() <= size / areas::AreaRecordSize, "more areas than records");
-    for (std::size_t i = 0; i < result.Areas.Count(); ++i) {
-        const areas::FileArea& area = result.Areas.At(i);
+    areas::AreaList list;
+    Check(areas::ReadAreaList(list, PbDirectory().string()).Code == areas::AreaListRead, "existing FILECFG.PRO not read");
+    Check(list.Count() <= size / areas::AreaRecordSize, "more areas than records");
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const areas::FileArea& area = list.At(i);
         Check(!area.Name.empty() && area.Name.size() <= 80, "bad name");
         Check(!area.ListPath.empty() && area.ListPath.size() <= 80, "bad list path");
         Check(!area.FilePath.empty() && area.FilePath.size() <= 81 && area.FilePath.back() == '\\', "bad file path");

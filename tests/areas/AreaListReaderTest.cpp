@@ -52,23 +52,25 @@ TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
     pb.Write("FILECFG.PRO", Record("One", "L1", "F1") + Record("", "", "") + Record("Two", "L2", "F2\\") +
                                 Record("No files", "L", "") + Record("Three", "L3", "F3") +
                                 Record("Partial", "L4", "F4").substr(0, 200));
-    const AreaListResult result = ReadAreaList(pb.Path().string());
-    EXPECT_EQ(result.Result, AreaListRead);
+    AreaList areas;
+    areas.Add(FileArea("stale", "S", "S"));
+    const AreaListResult result = ReadAreaList(areas, pb.Path().string());
+    EXPECT_EQ(result.Code, AreaListRead);
     EXPECT_EQ(result.Message, "");
-    ASSERT_EQ(result.Areas.Count(), 3u);
-    EXPECT_EQ(result.Areas.At(0), FileArea("One", "F1\\", "L1"));
-    EXPECT_EQ(result.Areas.At(1), FileArea("Two", "F2\\", "L2"));
-    EXPECT_EQ(result.Areas.At(2), FileArea("Three", "F3\\", "L3"));
-    EXPECT_EQ(result.Areas.LastArea(), 0);
+    ASSERT_EQ(areas.Count(), 3u);
+    EXPECT_EQ(areas.At(0), FileArea("One", "F1\\", "L1"));
+    EXPECT_EQ(areas.At(1), FileArea("Two", "F2\\", "L2"));
+    EXPECT_EQ(areas.At(2), FileArea("Three", "F3\\", "L3"));
+    EXPECT_EQ(areas.LastArea(), 0);
 }
 
 TEST(AreaListReader, EmptyConfigurationGivesAnEmptyList)
 {
     karvotest::TempDir pb;
     pb.Write("filecfg.pro", Record("", "L", "F"));
-    const AreaListResult result = ReadAreaList(pb.Path().string() + "\\");
-    EXPECT_EQ(result.Result, AreaListRead);
-    EXPECT_TRUE(result.Areas.IsEmpty());
+    AreaList areas;
+    EXPECT_EQ(ReadAreaList(areas, pb.Path().string() + "\\").Code, AreaListRead);
+    EXPECT_TRUE(areas.IsEmpty());
 }
 
 TEST(AreaListReader, FallsBackToTheCurrentDirectory)
@@ -85,11 +87,12 @@ TEST(AreaListReader, FallsBackToTheCurrentDirectory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pb);
-        const AreaListResult result = ReadAreaList(c.Pb);
-        EXPECT_EQ(result.Result, AreaListFallback);
+        AreaList areas;
+        const AreaListResult result = ReadAreaList(areas, c.Pb);
+        EXPECT_EQ(result.Code, AreaListFallback);
         EXPECT_EQ(result.Message, c.Message);
-        ASSERT_EQ(result.Areas.Count(), 1u);
-        EXPECT_EQ(result.Areas.At(0), fallback);
+        ASSERT_EQ(areas.Count(), 1u);
+        EXPECT_EQ(areas.At(0), fallback);
     }
 }
 

@@ -134,7 +134,7 @@ TEST(ListFormat, WrittenLinesOfRowsFromElsewhere)
     EXPECT_EQ(WrittenLine("", LineKind::FileEntry), "");
     EXPECT_EQ(WrittenLine("NONAME", LineKind::FileEntry), "NONAME");
     EXPECT_EQ(WrittenLine("   short", LineKind::Continuation), "+short");
-    EXPECT_EQ(WrittenLine(std::string(40, ' '), LineKind::Continuation), "+" + std::string(8, ' '));
+    EXPECT_EQ(WrittenLine(std::string(40, ' '), LineKind::Continuation), "+        ");
 }
 
 TEST(ListFormat, RowNamesAndListableNames)
@@ -148,7 +148,7 @@ TEST(ListFormat, RowNamesAndListableNames)
     } cases[] = {
         {"FOO.ZIP", true}, {"\xE1\xDB.txt", true}, {std::string(255, 'a'), true},
         {"", false}, {"two words", false}, {"+plus", false}, {"cr\rlf", false}, {"nl\n", false},
-        {"eof\x1A", false}, {std::string(256, 'a'), false},
+        {"eof\x1A", false}, {"back\\slash", false}, {std::string(256, 'a'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

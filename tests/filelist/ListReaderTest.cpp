@@ -153,5 +153,15 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
     }
 }
 
+TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)
+{
+    // Reading the start of a process's memory fails with an I/O error.
+    const LoadResult result = LoadList(store, "/proc/self/mem", dir.FileDirectory());
+    ASSERT_TRUE(result.Opened);
+    EXPECT_TRUE(result.ReadFailed);
+    EXPECT_FALSE(result.Usable());
+    EXPECT_EQ(store.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace filelist

@@ -108,6 +108,19 @@ TEST(ListWriter, ListNamedLikeItsBackupIsNotErased)
     EXPECT_EQ(dir.Read("LIST.BAK"), " new\r\n");
 }
 
+TEST(ListWriter, ListPathNamingADirectoryLeavesItAlone)
+{
+    karvotest::TempDir dir;
+    dir.Write("AREA/FILE.ZIP", "x");
+    LineStore store;
+    Fill(store, {{" new"}});
+    const SaveResult result = SaveList(store, dir / "area");
+    EXPECT_FALSE(result.Written);
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(dir / "area")});
+    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"AREA"});
+    EXPECT_EQ(dir.Read("AREA/FILE.ZIP"), "x");
+}
+
 TEST(ListWriter, DirectoryThatDoesNotExistSavesNothing)
 {
     karvotest::TempDir dir;
@@ -151,6 +164,11 @@ TEST(ListWriter, SaveIntoReadOnlyDirectoryLeavesTheListAsItWas)
     EXPECT_EQ(dir.Read("FILES.BBS"), old);
     EXPECT_EQ(dir.Read("FILES.bak"), "old backup");
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
+
+    // The same user can save once the directory may be written.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    EXPECT_EQ(SaveInChild(dir / "FILES.BBS"), 1);
+    EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "archive/ArchiveDirectory.h"
+
+#include "archive/ArcReader.h"
+#include "archive/ArjReader.h"
+#include "archive/DetectArchiveType.h"
+#include "archive/LzhReader.h"
+#include "archive/ZipReader.h"
+#include "archive/ZooReader.h"
+#include "platform/FileSearch.h"
+
+namespace archive {
+
+std::unique_ptr<ArchiveReader> MakeArchiveReader(ArchiveType type)
+{
+    switch (type) {
+        case ArchiveType::Arj:  return std::make_unique<ArjReader>();
+        case ArchiveType::Zip:  return std::make_unique<ZipReader>();
+        case ArchiveType::Zoo:  return std::make_unique<ZooReader>();
+        case ArchiveType::Lzh:  return std::make_unique<LzhReader>();
+        case ArchiveType::Arc:  return std::make_unique<ArcReader>();
+        case ArchiveType::None: return nullptr;
+    }
+    return nullptr;
+}
+
+bool ArchiveDirectory::Open(std::string_view dosPath)
+{
+    reader.reset();
+    name = dosPath;
+    platform::FileSearch search;
+    if (!search.First(name, platform::attr::AnyFile))
+        return false;
+    std::unique_ptr<ArchiveReader> candidate = MakeArchiveReader(DetectArchiveType(name));
+    if (!candidate || !candidate->Open(name))
+        return false;
+    reader = std::move(candidate);
+    return true;
+}
+
+void ArchiveDirectory::First(ArchiveEntry& entry)
+{
+    entry = ArchiveEntry{};
+    if (reader)
+        reader->First(entry);
+}
+
+void ArchiveDirectory::Next(ArchiveEntry& entry)
+{
+    entry = ArchiveEntry{};
+    if (reader)
+        reader->Next(entry);
+}
+
+}  // namespace archive

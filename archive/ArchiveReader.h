@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "archive/ArchiveTypes.h"
+#include "platform/ByteFile.h"
+
+namespace archive {
+
+// Walks the headers of one archive format and reports one entry per stored
+// file. The reader owns the archive file, opened read-only. First() and
+// Next() fill an entry that the caller has cleared; leaving its Name empty
+// ends the listing, and once ended a reader stays at the end. A fault the
+// system reports while reading throws ArchiveIoError.
+class ArchiveReader {
+public:
+    virtual ~ArchiveReader() = default;
+
+    // Opens the archive read-only; false when it cannot be opened.
+    bool Open(std::string_view dosPath);
+    virtual void First(ArchiveEntry& entry) = 0;
+    virtual void Next(ArchiveEntry& entry) = 0;
+
+protected:
+    // Reads up to `count` bytes at `position` into `buffer`, which is cleared
+    // first, so the bytes beyond the end of the file read as zero. Returns
+    // the number of bytes read.
+    std::size_t ReadAt(std::uint64_t position, std::uint8_t* buffer, std::size_t count);
+    std::uint64_t FileSize() const;
+
+private:
+    std::optional<platform::ByteFile> file;
+};
+
+}  // namespace archive

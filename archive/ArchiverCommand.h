@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "archive/ControlFile.h"
+
+namespace archive {
+
+// A command line built from an extract template. Command is empty when none
+// could be built; Warning, when not empty, is for the caller to show (in a
+// warning box) before it reports that the archive cannot be handled.
+struct ArchiverCommand {
+    std::string Command;
+    std::string Warning;
+    bool operator==(const ArchiverCommand&) const = default;
+};
+
+// The command runs through a POSIX shell, which takes far longer lines, but a
+// command is refused rather than cut: a cut in a quoted name would change
+// what the archiver is asked to do.
+constexpr std::size_t MaxCommandLength = 1024;
+constexpr std::string_view ListFileName = "KARVO.ARC";
+
+// The extract command for the archive at `archivePath` (a DOS path) and the
+// blank-separated member names of `fileList`, from the first definition for
+// the archive's real type. The template is scanned once, left to right:
+// %archive becomes the archive's host path and %filelist the names, each
+// quoted for the shell as one literal word; %ctlfile writes the names, one
+// per line, to KARVO.ARC in the current directory and becomes KARVO.ARC;
+// any other word beginning with "%" is dropped. Inserted text is never
+// scanned again. A fault while writing KARVO.ARC throws ArchiveIoError.
+ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
+                                     std::string_view fileList);
+
+// `text` as one word of the POSIX shell: in single quotes, a quote within it
+// written as '\''.
+std::string QuoteForShell(std::string_view text);
+
+}  // namespace archive

@@ -1,0 +1,71 @@
+#include "archive/ArjReader.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+
+#include "archive/HeaderFields.h"
+#include "platform/DosTime.h"
+
+namespace archive {
+
+namespace {
+// The header id (2 bytes), the basic header size (2) and the basic header,
+// which ARJ bounds at 2600 bytes. It is read whole, so that the last
+// component of a long stored path is found.
+constexpr std::size_t MaxBasicHeaderSize = 2600;
+constexpr std::size_t BufferSize = 4 + MaxBasicHeaderSize;
+
+// File types whose header carries no data after it: the main (comment)
+// header, whose field at 16 is a date rather than a size, and a directory.
+constexpr std::uint8_t CommentHeaderType = 2;
+constexpr std::uint8_t DirectoryType = 3;
+
+// ARJ on UNIX-like hosts stores the modification time as a UNIX time, not
+// in DOS form; the host OS byte says which.
+constexpr std::uint8_t UnixHost = 2;
+constexpr std::uint8_t NextHost = 8;
+
+std::uint32_t DosTimeOf(std::uint32_t stored, std::uint8_t hostOs)
+{
+    if (hostOs == UnixHost || hostOs == NextHost)
+        return platform::PackedTimeOf(static_cast<std::time_t>(stored));
+    return stored;
+}
+}  // namespace
+
+void ArjReader::First(ArchiveEntry& entry)
+{
+    position = 0;
+    ended = false;
+    Next(entry);    // the main header, which names the archive itself
+    entry = ArchiveEntry{};
+    Next(entry);
+}
+
+void ArjReader::Next(ArchiveEntry& entry)
+{
+    if (ended)
+        return;
+    std::array<std::uint8_t, BufferSize> header{};
+    ReadAt(position, header.data(), header.size());
+    const std::size_t basicSize = Le16(&header[2]);
+    if (basicSize == 0) {
+        ended = true;
+        return;
+    }
+    // ARJ 2.50 and later write a longer first header (34 or 46 bytes), so the
+    // name starts right after whatever size this one declares.
+    const std::size_t nameStart = 4 + std::size_t{header[4]};
+    const std::size_t headerEnd = std::min(BufferSize, 4 + basicSize);
+    if (nameStart < headerEnd)
+        entry.Name = LastComponentName(&header[nameStart], headerEnd - nameStart);
+    entry.Size = Le32(&header[20]);
+    entry.Time = DosTimeOf(Le32(&header[12]), header[7]);
+    const std::uint8_t fileType = header[10];
+    const std::uint64_t dataSize =
+        (fileType == CommentHeaderType || fileType == DirectoryType) ? 0 : Le32(&header[16]);
+    position += basicSize + dataSize + 10;
+}
+
+}  // namespace archive

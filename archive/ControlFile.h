@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace archive {
+
+// One group of the control file: the archiver for one archive type.
+struct ArchiverDef {
+    std::string Extension;        // "." + the group's key, e.g. ".ZIP"
+    std::string ExtractTemplate;  // the extract command line, with a blank appended
+    std::string SecondTemplate;   // the group's second command line, kept but not used
+    bool operator==(const ArchiverDef&) const = default;
+};
+
+// The definitions in the order of the file; duplicate keys are kept, and
+// lookups take the first. Built once at start-up and kept for the whole run.
+using ArchiverList = std::vector<ArchiverDef>;
+
+constexpr std::string_view ControlFileName = "KARVO.CTL";
+
+// Reads KARVO.CTL from `programDirectory` (a path ending with a separator).
+// Complaints go to `console` before the screen is taken over: a missing file
+// gives "Error reading KARVO.CTL" and an empty list; a group not ended by "]"
+// is shown and dropped after a line has been read from `input` as the
+// sysop's acknowledgement. A read fault after the file was opened throws
+// ArchiveIoError.
+ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input);
+
+}  // namespace archive

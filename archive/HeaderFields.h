@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace archive {
+
+// Little-endian fields of the archive headers.
+inline std::uint16_t Le16(const std::uint8_t* field)
+{
+    return static_cast<std::uint16_t>(field[0] | (field[1] << 8));
+}
+
+inline std::uint32_t Le32(const std::uint8_t* field)
+{
+    return static_cast<std::uint32_t>(field[0]) | (static_cast<std::uint32_t>(field[1]) << 8) |
+           (static_cast<std::uint32_t>(field[2]) << 16) | (static_cast<std::uint32_t>(field[3]) << 24);
+}
+
+// The listed name of a stored path (ZOO, ARC and ARJ): the bytes up to a zero
+// byte or the end of the field, where every "/" starts the name afresh, cut to
+// the first MaxEntryNameLength characters of the last component. A "\" is an
+// ordinary character, as those archivers store "/" as the separator.
+std::string LastComponentName(const std::uint8_t* field, std::size_t length);
+
+}  // namespace archive

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveDirectory.h"
+#include "archive/ArchiveTypes.h"
+#include "archive/DetectArchiveType.h"
+#include "platform/DosTime.h"
+#include "tests/archive/TestSupport.h"
+
+namespace {
+
+using archive::ArchiveEntry;
+using archive::ArchiveType;
+using namespace archive_test;
+
+// What a real lister reports for one member.
+struct ListedMember {
+    std::string Name;
+    std::uint64_t Size = 0;
+    platform::DosDateTime Time;
+};
+
+platform::DosDateTime ParseLsarDate(const std::string& date)   // "YYYY-MM-DD HH:MM:SS ..."
+{
+    return {std::stoi(date.substr(0, 4)),  std::stoi(date.substr(5, 2)),  std::stoi(date.substr(8, 2)),
+            std::stoi(date.substr(11, 2)), std::stoi(date.substr(14, 2)), std::stoi(date.substr(17, 2))};
+}
+
+// lsar's JSON listing, read with just enough parsing for three fields of
+// each member object (the objects at the second level of nesting).
+std::vector<ListedMember> ListWithLsar(const std::string& archivePath)
+{
+    std::string json;
+    EXPECT_EQ(RunShell("lsar -j '" + archivePath + "'", &json), 0) << json;
+    std::vector<ListedMember> members;
+    int depth = 0;
+    std::string key, text;
+    const std::size_t contentsEnd = json.find("\"lsarEncoding\"");
+    for (std::size_t i = 0; i < json.size() && i < contentsEnd; ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            const std::size_t end = json.find('"', i + 1);
+            text = json.substr(i + 1, end - i - 1);
+            i = end;
+            if (json.compare(i + 1, 2, ": ") == 0)
+                key = text;
+            else if (depth == 2 && key == "XADFileName")
+                members.back().Name = text;
+            else if (depth == 2 && key == "XADLastModificationDate")
+                members.back().Time = ParseLsarDate(text);
+        } else if (c >= '0' && c <= '9' && depth == 2 && key == "XADFileSize") {
+            const std::size_t end = json.find_first_not_of("0123456789", i);
+            members.back().Size = std::stoull(json.substr(i, end - i));
+            i = end - 1;
+            key.clear();
+        } else if (c == '{') {
+            if (++depth == 2)
+                members.emplace_back();
+        } else if (c == '}') {
+            --depth;
+        }
+    }
+    return members;
+}
+
+std::vector<ArchiveEntry> ListWithReader(const std::string& archivePath)
+{
+    archive::ArchiveDirectory directory;
+    EXPECT_TRUE(directory.Open(archivePath));
+    std::vector<ArchiveEntry> entries;
+    ArchiveEntry entry;
+    for (directory.First(entry); !entry.Name.empty() && entries.size() < 100; directory.Next(entry))
+        entries.push_back(entry);
+    return entries;
+}
+
+enum class NameRule { FullName, LastComponent, FullNameBackslash };
+
+std::string ExpectedName(const std::string& stored, NameRule rule)
+{
+    std::string name = stored;
+    if (rule == NameRule::LastComponent)
+        name = name.substr(name.find_last_of('/') + 1);
+    if (rule == NameRule::FullNameBackslash)
+        std::replace(name.begin(), name.end(), '/', '\\');
+    return name.substr(0, 12);
+}
+
+void ExpectSameListing(const std::string& archivePath, ArchiveType type, NameRule rule, std::size_t memberCount)
+{
+    ASSERT_EQ(archive::DetectArchiveType(archivePath), type);
+    const std::vector<ListedMember> listed = ListWithLsar(archivePath);
+    const std::vector<ArchiveEntry> entries = ListWithReader(archivePath);
+    ASSERT_EQ(listed.size(), memberCount);
+    ASSERT_EQ(entries.size(), listed.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(listed[i].Name);
+        EXPECT_EQ(entries[i].Name, ExpectedName(listed[i].Name, rule));
+        EXPECT_EQ(entries[i].Size, listed[i].Size);
+        EXPECT_EQ(platform::UnpackDosTime(entries[i].Time), listed[i].Time);
+    }
+}
+
+// Files to pack: text that compresses, a file of more than 64 KiB whose
+// compressed size differs from its size, an empty one, and one in a
+// subdirectory with a long name.
+class RealArchives : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "Line " + std::to_string(i) + " of the read-me text.\r\n";
+        WriteFile(dir.File("README.TXT"), text);
+        std::string data;
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < 70000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            data += static_cast<char>((seed >> 16) % 7 == 0 ? (seed >> 8) & 0xFF : 'A' + (seed >> 20) % 4);
+        }
+        WriteFile(dir.File("DATA.BIN"), data);
+        WriteFile(dir.File("EMPTY.TXT"), "");
+        std::filesystem::create_directory(dir.Path() / "sub");
+        WriteFile(dir.File("sub/longfilename.txt"), "deep\n");
+        SetLocalTime(dir.File("README.TXT"), 1994, 5, 12, 13, 45, 6);
+        SetLocalTime(dir.File("DATA.BIN"), 2001, 2, 3, 4, 5, 6);
+        SetLocalTime(dir.File("EMPTY.TXT"), 1980, 1, 1, 0, 0, 0);
+        SetLocalTime(dir.File("sub/longfilename.txt"), 2025, 12, 31, 23, 59, 58);
+    }
+
+    void Pack(const std::string& command)
+    {
+        std::string output;
+        ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && " + command, &output), 0) << output;
+    }
+
+    void RequireTools(std::initializer_list<const char*> tools)
+    {
+        for (const char* tool : tools)
+            if (!HasTool(tool))
+                GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
+    }
+
+    TempDir dir;
+};
+
+TEST_F(RealArchives, ZipListsFullStoredNamesCutToTwelve)
+{
+    RequireTools({"zip", "lsar"});
+    if (IsSkipped())
+        return;
+    Pack("zip -q T.ZIP README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt");
+    ExpectSameListing(dir.File("T.ZIP"), ArchiveType::Zip, NameRule::FullName, 4);
+}
+
+TEST_F(RealArchives, ZipWithoutExtraFieldsListsTheSame)
+{
+    RequireTools({"zip", "lsar"});
+    if (IsSkipped())
+        return;
+    Pack("zip -q -X -0 T.ZIP README.TXT DATA.BIN EMPTY.TXT");
+    ExpectSameListing(dir.File("T.ZIP"), ArchiveType::Zip, NameRule::FullName, 3);
+}
+
+TEST_F(RealArchives, ArjListsLastComponentAndOriginalSize)
+{
+    RequireTools({"arj", "lsar"});
+    if (IsSkipped())
+        return;
+    Pack("arj a -y T.ARJ README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
+    ExpectSameListing(dir.File("T.ARJ"), ArchiveType::Arj, NameRule::LastComponent, 4);
+}
+
+TEST_F(RealArchives, ArcListsStoredMembers)
+{
+    RequireTools({"arc", "lsar"});
+    if (IsSkipped())
+        return;
+    Pack("arc a T.ARC README.TXT DATA.BIN EMPTY.TXT >/dev/null");
+    ExpectSameListing(dir.File("T.ARC"), ArchiveType::Arc, NameRule::LastComponent, 3);
+}
+
+TEST_F(RealArchives, LzhLevelZeroListsStoredPathCutToTwelve)
+{
+    RequireTools({"jlha", "lsar"});
+    if (IsSkipped())
+        return;
+    Pack("jlha c0q T.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
+    ExpectSameListing(dir.File("T.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
+}
+
+TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
+{
+    RequireTools({"lsar"});
+    if (IsSkipped())
+        return;
+    const std::vector<ZooMember> members = {
+        {"README.TXT", "hello from a zoo archive\r\n", 0x1CAC, 0x6DA3},   // 1994-05-12 13:45:06
+        {"EMPTY.TXT", "", 0x0021, 0x0000},                               // 1980-01-01 00:00:00
+        {"DATA.BIN", std::string(70000, 'z'), 0x2A43, 0x20A3},           // 2001-02-03 04:05:06
+    };
+    WriteFile(dir.File("T.ZOO"), MakeZooArchive(members));
+    ExpectSameListing(dir.File("T.ZOO"), ArchiveType::Zoo, NameRule::LastComponent, 3);
+}
+
+}  // namespace
