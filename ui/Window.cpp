@@ -80,6 +80,12 @@ void Window::Zoom()
 
 void Window::Close()
 {
+    // A window run modally belongs to whoever runs it: closing ends the run
+    // as Cancel, and the runner removes it.
+    if (GetState(state::Modal)) {
+        EndModal(cmCancel);
+        return;
+    }
     if (!Valid(cmClose) || Owner == nullptr)
         return;
     // The owner hands the window back; dropping it destroys the window, so
@@ -113,10 +119,7 @@ void Window::HandleEvent(Event& event)
                 DragWindow(nullptr, drag::Move | drag::Grow);
             } else if (event.Command == cmClose && (Flags & wfClose) && AddressedTo(event, this)) {
                 ClearEvent(event);
-                if (GetState(state::Modal))
-                    PutEvent(Event::CommandEvent(cmCancel));
-                else
-                    Close();  // may destroy this window: nothing may follow
+                Close();  // may destroy this window: nothing may follow
             } else if (event.Command == cmZoom && (Flags & wfZoom) && AddressedTo(event, this)) {
                 ClearEvent(event);
                 Zoom();
