@@ -42,25 +42,32 @@ const std::string ShiftMark = "\x18";
 
 ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context,
                              const platform::Clock& clock, std::function<std::uint32_t()> freeMemory)
-    : ui::Application(backend), Context(context)
+    : ui::Application(backend), Context(context), SystemClock(clock), FreeMemory(std::move(freeMemory))
 {
     BuildViews();
+}
 
+void ListEditorApp::Start()
+{
     const areas::AreaListResult areasRead = areas::ReadAreaList(Context.Areas, platform::GetEnv("PB"));
     if (!areasRead.Message.empty())
         ui::MessageBox(*this, "\x03" + areasRead.Message, ui::mfWarning | ui::mfOKButton);
-    if (areasRead.Code == 11) {
-        GetDesktop().Insert(std::make_unique<filelist::FileListWindow>(Context, GetDesktop().GetExtent(), 0));
-    } else {
+    if (areasRead.Code == 11)
+        OpenWindow(0);
+    else
         OpenList();
-    }
 
     const ui::Point size = ScreenSize();
-    Heap = &Insert(std::make_unique<HeapView>(ui::Rect(size.X - 10, size.Y - 1, size.X - 1, size.Y),
-                                              std::move(freeMemory)));
-    Clock = &Insert(std::make_unique<ClockView>(ui::Rect(size.X - 10, 0, size.X - 1, 1), clock));
+    Heap = &Insert(std::make_unique<HeapView>(ui::Rect(size.X - 10, size.Y - 1, size.X - 1, size.Y), FreeMemory));
+    Clock = &Insert(std::make_unique<ClockView>(ui::Rect(size.X - 10, 0, size.X - 1, 1), SystemClock));
     Heap->DrawView();
     Clock->Update();
+}
+
+void ListEditorApp::OpenWindow(int areaIndex)
+{
+    if (auto window = filelist::OpenListWindow(*this, Context, GetDesktop().GetExtent(), areaIndex))
+        GetDesktop().Insert(std::move(window));
 }
 
 ListEditorApp::~ListEditorApp() = default;
@@ -218,7 +225,7 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
             }
             return true;
         case cmWindowList:
-            RunWindowListDialog(*this);
+            RunWindowListDialog(*this, Context.Numbers);
             return true;
         default:
             return false;
@@ -227,10 +234,8 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
 
 void ListEditorApp::OpenList()
 {
-    const std::optional<int> chosen = areas::RunOpenFileListDialog(*this, Context.Areas);
-    if (!chosen)
-        return;
-    GetDesktop().Insert(std::make_unique<filelist::FileListWindow>(Context, GetDesktop().GetExtent(), *chosen));
+    if (const std::optional<int> chosen = areas::RunOpenFileListDialog(*this, Context.Areas))
+        OpenWindow(*chosen);
 }
 
 void ListEditorApp::CloseActiveList()
@@ -243,7 +248,7 @@ void ListEditorApp::CloseActiveList()
 
 void ListEditorApp::ShowAbout()
 {
-    ShowAboutBox(*this);
+    ShowAboutBox(*this, SystemClock);
 }
 
 void ListEditorApp::RunCommand(std::string_view tail)

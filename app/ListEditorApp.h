@@ -25,8 +25,7 @@ class HeapView;
 // the clock and free-memory gadgets. main() builds it once.
 class ListEditorApp : public ui::Application {
 public:
-    // Performs the start-up: area list, first window or Open filelist
-    // dialog, the gadgets. The About box is shown by the caller afterwards.
+    // Builds the desktop, menu bar and status line.
     ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context, const platform::Clock& clock,
                   std::function<std::uint32_t()> freeMemory);
     ~ListEditorApp() override;
@@ -37,6 +36,9 @@ public:
     std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& bounds) override;
     void ScreenResized() override;
 
+    // The rest of the start-up: the area list, the first window or the Open
+    // filelist dialog, the gadgets. The About box follows.
+    void Start();
     void RunCommand(std::string_view tail);
     void OpenList();
     void CloseActiveList();
@@ -52,7 +54,11 @@ private:
     bool RouteCommand(std::uint16_t command, void* info);
     void PlaceGadgets();
 
+    void OpenWindow(int areaIndex);
+
     filelist::ListContext& Context;
+    const platform::Clock& SystemClock;
+    std::function<std::uint32_t()> FreeMemory;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/ListEditorApp.h"
+#include "app/RuntimeErrorReport.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
@@ -26,7 +27,10 @@ int main()
 
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
+    app::InstallRuntimeErrorReport(editor);
+    editor.Start();
     editor.ShowAbout();
+    app::MaybeForceFatalError();
     editor.Run();
     return EXIT_SUCCESS;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "filelist/ListContext.h"
 #include "ui/Keys.h"
 #include "ui/Palette.h"
 #include "ui/ScrollBar.h"
@@ -47,8 +46,8 @@ std::uint8_t EntryColumnAttr(int column, int nameField)
 }  // namespace
 
 FileListView::FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
-                           ListContext& context)
-    : ui::Scroller(bounds, hScrollBar, vScrollBar), Context(context)
+                           int& drawSuspension)
+    : ui::Scroller(bounds, hScrollBar, vScrollBar), DrawSuspension(drawSuspension)
 {
     GrowMode = ui::grow::HiX | ui::grow::HiY;
     Options |= ui::option::Selectable;
@@ -114,7 +113,7 @@ void FileListView::ChangeBounds(const ui::Rect& bounds)
 void FileListView::Refresh()
 {
     KeepCursorInList();
-    if (Context.DrawSuspension == 0)
+    if (DrawSuspension == 0)
         DrawView();
 }
 
@@ -155,19 +154,19 @@ void FileListView::MoveEnd()
 
 void FileListView::PageUp()
 {
-    ++Context.DrawSuspension;
+    ++DrawSuspension;
     for (int i = 0; i < Size.Y - 1; ++i)
         MoveUp();
-    --Context.DrawSuspension;
+    --DrawSuspension;
     Refresh();
 }
 
 void FileListView::PageDown()
 {
-    ++Context.DrawSuspension;
+    ++DrawSuspension;
     for (int i = 0; i < Size.Y - 1; ++i)
         MoveDown();
-    --Context.DrawSuspension;
+    --DrawSuspension;
     Refresh();
 }
 
@@ -192,7 +191,7 @@ void FileListView::HandleEvent(ui::Event& event)
 
 void FileListView::Draw()
 {
-    if (Context.DrawSuspension > 0)
+    if (DrawSuspension > 0)
         return;
     const int count = static_cast<int>(Store.Count());
     const int width = std::max(0, Size.X);

@@ -7,15 +7,13 @@
 
 namespace filelist {
 
-struct ListContext;
-
 // The rows of one list, drawn in the colours of their kinds, with the focus
 // on TopLine + CursorRow. Owns the list's LineStore; owned by its
 // FileListWindow.
 class FileListView : public ui::Scroller {
 public:
     FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
-                 ListContext& context);
+                 int& drawSuspension);
 
     void Draw() override;
     void HandleEvent(ui::Event& event) override;
@@ -49,7 +47,8 @@ private:
     void KeepCursorInRows();
     void KeepCursorInList();
 
-    ListContext& Context;
+    // The list module's drawing-suspension counter, shared by every list view.
+    int& DrawSuspension;
 };
 
 }  // namespace filelist

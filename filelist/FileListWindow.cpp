@@ -2,13 +2,17 @@
 
 #include "app/Commands.h"
 #include "areas/AreaList.h"
+#include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
+#include "filelist/InsertDeleteLine.h"
 #include "filelist/ListContext.h"
 #include "filelist/ListReader.h"
 #include "filelist/ListWriter.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Commands.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
@@ -31,14 +35,14 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     inside.Grow(-1, -1);
     ui::ScrollBar* h = StandardScrollBar(false);
     ui::ScrollBar* v = StandardScrollBar(true);
-    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context));
+    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context.DrawSuspension));
 
     const areas::FileArea& area = Context.Areas.At(static_cast<std::size_t>(areaIndex));
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
     const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory);
-    Usable = !loaded.TooLong;
+    Usable = loaded.Usable();
     View->UpdateRanges();
     Modified = false;
 }
@@ -48,13 +52,19 @@ FileListWindow::~FileListWindow()
     Context.Numbers.Release(Number);
 }
 
-std::unique_ptr<FileListWindow> OpenListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
+std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,
+                                               int areaIndex)
 {
+    if (areaIndex < 0 || static_cast<std::size_t>(areaIndex) >= context.Areas.Count())
+        return nullptr;
     auto window = std::make_unique<FileListWindow>(context, bounds, areaIndex);
     if (window->IsUsable())
         return window;
-    if (ui::Program* program = window->GetProgram(); program != nullptr)
-        (void)program;
+    ui::MessageBox(program,
+                   "\x03" + ui::EscapePercent(window->ListPath) +
+                       " cannot be opened: it has more lines than a list window holds (2000) or could not be read "
+                       "whole. Nothing was changed.",
+                   ui::mfError | ui::mfOKButton);
     return nullptr;
 }
 
@@ -63,7 +73,7 @@ void FileListWindow::SaveList()
     const SaveResult saved = filelist::SaveList(View->Store, ListPath);
     if (ui::Program* program = GetProgram()) {
         for (const std::string& message : saved.Messages)
-            ui::MessageBox(*program, "\x03" + message, ui::mfWarning | ui::mfOKButton);
+            ui::MessageBox(*program, "\x03" + ui::EscapePercent(message), ui::mfWarning | ui::mfOKButton);
     }
     if (saved.Written)
         Modified = false;
@@ -134,6 +144,9 @@ void FileListWindow::HandleEvent(ui::Event& event)
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;
+            case app::cmEditLine: EditLine(*this); break;
+            case app::cmInsertLine: InsertLine(*this); break;
+            case app::cmDeleteLine: DeleteLine(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

@@ -6,6 +6,10 @@
 
 #include "ui/Window.h"
 
+namespace ui {
+class Program;
+}
+
 namespace filelist {
 
 class FileListView;
@@ -47,6 +51,7 @@ private:
 
 // Builds a list window for an area and, when its list does not fit, tells
 // the sysop and gives none.
-std::unique_ptr<FileListWindow> OpenListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex);
+std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,
+                                               int areaIndex);
 
 }  // namespace filelist

@@ -45,10 +45,10 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
     }
     if (mode == Mode::Create)
         ForgetDirectoryOf(*host);
-    return ByteFile(std::move(file));
+    return ByteFile(std::move(file), mode);
 }
 
-ByteFile::ByteFile(FileHandle file) : file(std::move(file)) {}
+ByteFile::ByteFile(FileHandle file, Mode mode) : file(std::move(file)), mode(mode) {}
 
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
@@ -81,6 +81,12 @@ bool ByteFile::Write(const void* buffer, std::size_t count)
     if (!file.IsOpen()) {
         failed = true;
         SetLastDosError(dosError::InvalidHandle);
+        return false;
+    }
+    if (mode == Mode::Read) {
+        // DOS refuses a write through a handle opened for reading as "Access denied".
+        failed = true;
+        SetLastDosError(dosError::AccessDenied);
         return false;
     }
     if (!WriteAll(file.Get(), buffer, count)) {

@@ -29,9 +29,10 @@ public:
     bool Close();
 
 private:
-    explicit ByteFile(FileHandle file);
+    ByteFile(FileHandle file, Mode mode);
 
     FileHandle file;
+    Mode mode;
     std::uint64_t position = 0;
     bool failed = false;
 };

@@ -34,6 +34,19 @@ std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& di
     return found->second;
 }
 
+std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& directory, std::string_view name)
+{
+    std::lock_guard lock(mutex);
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.Directory == directory; });
+    if (it == entries.end())
+        return std::nullopt;
+    auto found = it->NameByUpperCase.find(UpperCaseAscii(name));
+    if (found == it->NameByUpperCase.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void DirectoryCache::Forget(const std::string& directory)
 {
     std::lock_guard lock(mutex);

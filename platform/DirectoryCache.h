@@ -29,6 +29,12 @@ public:
     std::optional<std::string> FindCaseVariant(const std::string& directory,
                                                const struct stat& directoryStat,
                                                std::string_view name);
+    // The case variant the cache last saw for `name`, without checking that
+    // the directory is unchanged (nor scanning it when it is not cached).
+    // Once the name as written is known to be absent, any variant that still
+    // exists is a right answer, so a caller that finds it on disk need not
+    // pay for the check.
+    std::optional<std::string> PeekCaseVariant(const std::string& directory, std::string_view name);
     void Forget(const std::string& directory);
     void Clear();
 

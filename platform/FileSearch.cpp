@@ -69,26 +69,11 @@ bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
         return false;
     std::string namePattern;
     SplitPattern(*mapped, directory, namePattern);
+
+    if (!HasWildcards(namePattern))
+        return FindOne(*mapped, namePattern);
     if (!directory.empty())
         directory = ResolveHostPath(directory).Path;
-
-    if (!HasWildcards(namePattern)) {
-        if (!IsPlainFileName(namePattern)) {
-            SetLastDosError(dosError::FileNotFound);
-            return false;
-        }
-        const ResolvedPath target = ResolveHostPath(JoinHostPath(directory, namePattern));
-        if (!target.Exists) {
-            SetLastErrorForPath(ENOENT, target.Path);
-            return false;
-        }
-        if (!Describe(HostNameOf(target.Path), target.Stat, mask, found)) {
-            SetLastDosError(dosError::FileNotFound);
-            return false;
-        }
-        return true;
-    }
-
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -104,6 +89,25 @@ bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
     }
     std::sort(candidates.begin(), candidates.end());
     if (!Advance()) {
+        SetLastDosError(dosError::FileNotFound);
+        return false;
+    }
+    return true;
+}
+
+bool FileSearch::FindOne(const std::string& hostPath, const std::string& name)
+{
+    if (!IsPlainFileName(name)) {
+        SetLastDosError(dosError::FileNotFound);
+        return false;
+    }
+    // One lookup of the whole path: a single stat when the name exists as written.
+    const ResolvedPath target = ResolveHostPath(hostPath);
+    if (!target.Exists) {
+        SetLastErrorForPath(ENOENT, target.Path);
+        return false;
+    }
+    if (!Describe(HostNameOf(target.Path), target.Stat, mask, found)) {
         SetLastDosError(dosError::FileNotFound);
         return false;
     }

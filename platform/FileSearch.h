@@ -39,6 +39,7 @@ public:
     const SearchRec& Found() const { return found; }
 
 private:
+    bool FindOne(const std::string& hostPath, const std::string& name);
     bool Advance();
 
     std::string directory;              // host path, "" for the current one

@@ -52,6 +52,46 @@ std::string HostNameOf(const std::string& hostPath)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+// Many names of one directory in the wrong case (a list moved from DOS) each
+// cost one more stat here, not a check of the directory as well.
+bool ResolveFromRememberedVariant(const std::string& directory, const std::string& name,
+                                  const std::string& trailer, ResolvedPath& result)
+{
+    const auto seen = SharedDirectoryCache().PeekCaseVariant(LookupKey(directory), name);
+    if (!seen || *seen == name)
+        return false;
+    const std::string candidate = JoinHostPath(directory, *seen) + trailer;
+    if (::stat(candidate.c_str(), &result.Stat) != 0)
+        return false;
+    result.Path = candidate;
+    result.Exists = true;
+    return true;
+}
+
+// Resolves the directory first, then takes the name's variant from its
+// (checked, scanned if need be) list of names.
+void ResolveThroughDirectory(const std::string& directory, const std::string& name,
+                             const std::string& trailer, ResolvedPath& result)
+{
+    ResolvedPath parent;
+    if (directory.empty())
+        parent.Exists = ::stat(".", &parent.Stat) == 0;
+    else
+        parent = ResolveHostPath(directory);
+    result.Path = JoinHostPath(parent.Path, name) + trailer;
+    if (!parent.Exists || !S_ISDIR(parent.Stat.st_mode))
+        return;
+    const auto variant = SharedDirectoryCache().FindCaseVariant(LookupKey(parent.Path), parent.Stat, name);
+    if (!variant)
+        return;
+    result.Path = JoinHostPath(parent.Path, *variant) + trailer;
+    result.Exists = ::stat(result.Path.c_str(), &result.Stat) == 0;
+}
+
+}  // namespace
+
 ResolvedPath ResolveHostPath(const std::string& hostPath)
 {
     ResolvedPath result;
@@ -71,23 +111,8 @@ ResolvedPath ResolveHostPath(const std::string& hostPath)
     if (name.empty() || name == "." || name == ".." || name == "/")
         return result;
     const std::string directory = HostDirectoryOf(trimmed);
-
-    ResolvedPath parent;
-    if (directory.empty()) {
-        parent.Exists = ::stat(".", &parent.Stat) == 0;
-    } else {
-        parent = ResolveHostPath(directory);
-    }
-    result.Path = JoinHostPath(parent.Path, name) + trailer;
-    if (!parent.Exists || !S_ISDIR(parent.Stat.st_mode))
-        return result;
-
-    const auto variant =
-        SharedDirectoryCache().FindCaseVariant(LookupKey(parent.Path), parent.Stat, name);
-    if (!variant)
-        return result;
-    result.Path = JoinHostPath(parent.Path, *variant) + trailer;
-    result.Exists = ::stat(result.Path.c_str(), &result.Stat) == 0;
+    if (!ResolveFromRememberedVariant(directory, name, trailer, result))
+        ResolveThroughDirectory(directory, name, trailer, result);
     return result;
 }
 

@@ -30,6 +30,7 @@ constexpr std::uint16_t cmUndo = 23;
 constexpr std::uint16_t cmClear = 24;
 constexpr std::uint16_t cmTile = 25;
 constexpr std::uint16_t cmCascade = 26;
+constexpr std::uint16_t cmFileOpen = 70;    // the file dialog's Open button
 
 // Broadcasts (notifications and questions).
 constexpr std::uint16_t cmReceivedFocus = 50;
@@ -42,5 +43,7 @@ constexpr std::uint16_t cmListItemSelected = 56;
 constexpr std::uint16_t cmRecordHistory = 60;
 constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;
+constexpr std::uint16_t cmFileFocused = 71;        // Info: the file dialog's entry now focused
+constexpr std::uint16_t cmFileDoubleClicked = 72;  // Info: the file dialog's entry chosen
 
 }  // namespace ui

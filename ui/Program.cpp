@@ -73,6 +73,8 @@ bool Program::ReadBackend(Event& event)
             Exhausted = true;
         return false;
     }
+    // A script that was refilled after running dry is live again.
+    Exhausted = false;
     event = *next;
     return true;
 }

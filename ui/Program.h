@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/Group.h"
+#include "ui/HistoryStore.h"
 #include "ui/ScreenBackend.h"
 
 namespace ui {
@@ -62,6 +63,9 @@ public:
     bool IsCommandEnabled(std::uint16_t command) const;
     void SetCommandEnabled(std::uint16_t command, bool enabled);
 
+    // The texts typed into input lines with a history list, for the whole run.
+    HistoryStore& Histories() { return HistoryLists; }
+
     // True once a scripted (test) event source has run dry: modal loops end.
     bool ScriptExhausted() const { return Exhausted; }
 
@@ -92,6 +96,7 @@ private:
     bool CommandSetChanged = false;
     View* TopModal = nullptr;
     bool Exhausted = false;
+    HistoryStore HistoryLists;
 
     std::uint8_t ButtonsDown = 0;
     Point LastMouse;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/Dialog.h"
+
+namespace platform {
+class Clock;
+}
+namespace ui {
+class Program;
+}
+
+namespace app {
+
+// The About box: a credit area of 14 rows that shows a fixed page until the
+// trigger key is pressed, then a roll of 33 lines that moves up one line
+// each time the clock's seconds change and loops. Created, run and
+// destroyed by ShowAboutBox.
+class AboutDialog : public ui::Dialog {
+public:
+    AboutDialog(const ui::Rect& bounds, std::string title, std::uint16_t triggerKey, const platform::Clock& clock);
+
+    void Draw() override;
+    void HandleEvent(ui::Event& event) override;
+
+    virtual std::string_view RollLine(int index) const;
+    virtual std::string_view PageLine(int index) const;
+    virtual int RollLength() const;
+    virtual int PageLength() const;
+    virtual std::uint8_t RollColor(int index) const;
+    virtual std::uint8_t PageColor(int index) const;
+
+    // Starts the roll from its first line once the seconds have changed.
+    void StartRoll();
+    // Moves the roll up a line when the seconds differ from the last move.
+    void AdvanceRoll();
+
+    bool Rolling = false;
+    std::uint16_t TriggerKey;
+    std::uint16_t LastSecond = 0;
+    std::uint8_t RollOffset = 0;
+
+private:
+    std::uint16_t ClockSecond() const;
+
+    const platform::Clock& Clock;
+};
+
+// Shows the About box centred on the screen until "O K", Escape or the
+// close icon ends it; Ctrl-Space (key code 0) starts the roll.
+void ShowAboutBox(ui::Program& program, const platform::Clock& clock);
+
+}  // namespace app

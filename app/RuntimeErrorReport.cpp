@@ -1,0 +1,466 @@
+#include "app/RuntimeErrorReport.h"
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <ios>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/Environment.h"
+#include "platform/TextReader.h"
+#include "ui/Geometry.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view UnknownErrorText = "An unknown Runtime error has occured";
+constexpr std::string_view ReservedText = "Reserved";
+constexpr std::size_t MaxMessage = 255;
+
+struct CodeText {
+    int Code;
+    std::string_view Text;
+};
+
+// Codes 14, 37, 39 to 49, 73 to 79 and 81 are "Reserved" and not listed here.
+constexpr CodeText ErrorTexts[] = {
+    {0, "No error"},
+    {1, "Invalid function"},
+    {2, "File not found"},
+    {3, "Path not found"},
+    {4, "Too many open files"},
+    {5, "File access denied"},
+    {6, "Invalid file handle"},
+    {7, "Memory control blocks destroyed"},
+    {8, "Insufficient memory"},
+    {9, "Invalid memory block address"},
+    {10, "Invalid environment"},
+    {11, "Invalid format"},
+    {12, "Invalid file access code"},
+    {13, "Invalid data"},
+    {15, "Invalid drive"},
+    {16, "Cannot to remove current directory"},
+    {17, "Cannot rename across drives"},
+    {18, "No more files"},
+    {19, "Disk write-protected"},
+    {20, "Unknown unit"},
+    {21, "Drive not ready"},
+    {22, "Unkown command"},
+    {23, "CRC error"},
+    {24, "Bad request structure length"},
+    {25, "Seek error"},
+    {26, "Unknown media type"},
+    {27, "Sector not found"},
+    {28, "Out of paper"},
+    {29, "Write fault"},
+    {30, "Read fault"},
+    {31, "General failure"},
+    {32, "Sharing violation"},
+    {33, "Lock violation"},
+    {34, "Invalid disk change"},
+    {35, "FCB unavailable"},
+    {36, "Sharing buffer overflow"},
+    {38, "Unable to complete file operation"},
+    {50, "Network request not supported"},
+    {51, "Remote computer not listening"},
+    {52, "Duplicate name on network"},
+    {53, "Network name not found"},
+    {54, "Network busy"},
+    {55, "Network adapter error (netwerk device no longer exists)"},
+    {56, "Net BIOS command limit exceeded"},
+    {57, "Network adapter error"},
+    {58, "Incorrect network response"},
+    {59, "Unexpected network error"},
+    {60, "Incompatible remote adapter"},
+    {61, "Print queue full"},
+    {62, "Not enough space for print file"},
+    {63, "Print file deleted"},
+    {64, "Network name deleted"},
+    {65, "Access denied"},
+    {66, "Network device type incorrect"},
+    {67, "Network name not found"},
+    {68, "Network name limit exceeded"},
+    {69, "Net BIOS session limit exceeded"},
+    {70, "Temporarily paused"},
+    {71, "Network request not accepted"},
+    {72, "Print or disk redirection is paused"},
+    {80, "File exists"},
+    {82, "Cannot make directory entry"},
+    {83, "Fail on INT 24"},
+    {84, "Too many redirections"},
+    {85, "Duplicate redirection"},
+    {86, "Invalid password"},
+    {87, "Invalid parameter"},
+    {88, "Network data fault"},
+    {89, "Function Not Supported by Network"},
+    {90, "Required System Component not Installed"},
+    {100, "Disk Read Error"},
+    {101, "Disk Write Error"},
+    {102, "File Not Assigned"},
+    {103, "File Not Open"},
+    {104, "File Not Open for Input"},
+    {105, "File Not Open for Output"},
+    {106, "Invalid Numeric Format"},
+    {150, "Disk is Write-Protected"},
+    {151, "Unknown Unit"},
+    {152, "Drive Not Ready"},
+    {153, "Unknown Command"},
+    {154, "CRC error in Data"},
+    {155, "Bad Drive Request Structure Length"},
+    {156, "Disk Seek Error"},
+    {157, "Unknown Media Type"},
+    {158, "Sector Not Found"},
+    {159, "Printer out of Paper"},
+    {160, "Device Write Fault"},
+    {161, "Device Read Fault"},
+    {162, "Hardware Failure"},
+    {200, "Division by zero"},
+    {201, "Range check error"},
+    {202, "Stack overflow error"},
+    {203, "Heap overflow error"},
+    {204, "Invalid pointer operation"},
+    {205, "Floating point overflow"},
+    {206, "Floating point underflow"},
+    {207, "Invalid floating point operation"},
+    {208, "Overlay manager not installed"},
+    {209, "Overlay file read error"},
+    {210, "Object not initialized"},
+    {211, "Call to abstract method"},
+    {212, "Stream registration error"},
+    {213, "Collection index out of range"},
+    {214, "Collection overflow error"},
+    {215, "Arithmetic overflow error"},
+    {216, "Internal error"},
+};
+
+constexpr std::array<std::string_view, 14> ClassTexts{
+    "",
+    "Out of resource",
+    "Temporary situation",
+    "Authorization",
+    "Internal",
+    "Hardware failure",
+    "System failure",
+    "Application program error",
+    "Not found",
+    "Bad format",
+    "Locked",
+    "Media",
+    "Already exists",
+    "Unknown",
+};
+
+constexpr std::array<std::string_view, 8> ActionTexts{
+    "",
+    "Retry",
+    "Delay then retry",
+    "Reconsider user input",
+    "Abort with cleanup",
+    "Immediate exit without cleanup",
+    "Ignore",
+    "Retry after action taken",
+};
+
+constexpr std::array<std::string_view, 6> LocusTexts{
+    "", "Unknown", "Block device", "Network", "Serial device", "Memory",
+};
+
+bool IsReservedCode(int code)
+{
+    return code == 14 || code == 37 || (code >= 39 && code <= 49) || (code >= 73 && code <= 79) || code == 81;
+}
+
+template <std::size_t N>
+std::string_view TextAt(const std::array<std::string_view, N>& table, std::uint8_t index)
+{
+    return index < table.size() ? table[index] : std::string_view();
+}
+
+void AppendCut(std::string& message, std::string_view piece)
+{
+    if (message.size() < MaxMessage)
+        message.append(piece.substr(0, MaxMessage - message.size()));
+}
+
+}  // namespace
+
+std::string_view RuntimeErrorText(int code)
+{
+    if (IsReservedCode(code))
+        return ReservedText;
+    for (const CodeText& entry : ErrorTexts)
+        if (entry.Code == code)
+            return entry.Text;
+    return UnknownErrorText;
+}
+
+std::string_view ErrorClassText(std::uint8_t errorClass)
+{
+    return TextAt(ClassTexts, errorClass);
+}
+
+std::string_view ErrorActionText(std::uint8_t action)
+{
+    return TextAt(ActionTexts, action);
+}
+
+std::string_view ErrorLocusText(std::uint8_t locus)
+{
+    return TextAt(LocusTexts, locus);
+}
+
+std::string Hex4(std::uint16_t value)
+{
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string text(4, '0');
+    for (int i = 3; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
+        value = static_cast<std::uint16_t>(value >> 4);
+    }
+    return text;
+}
+
+std::string BuildRuntimeErrorMessage(const FatalError& fault, const platform::ExtendedError& extended)
+{
+    std::string message;
+    AppendCut(message, "Runtime Error %d occured at $");
+    AppendCut(message, Hex4(static_cast<std::uint16_t>(fault.Address >> 16)));
+    AppendCut(message, ":");
+    AppendCut(message, Hex4(static_cast<std::uint16_t>(fault.Address & 0xFFFF)));
+    AppendCut(message, "\r\r Error: ");
+    AppendCut(message, RuntimeErrorText(fault.Code));
+    AppendCut(message, "\r Class: ");
+    AppendCut(message, ErrorClassText(extended.Class));
+    AppendCut(message, "\rRemedy: ");
+    AppendCut(message, ErrorActionText(extended.Action));
+    AppendCut(message, "\r Locus: ");
+    AppendCut(message, ErrorLocusText(extended.Locus));
+    return message;
+}
+
+std::int16_t FatalErrorCodeForException(const std::exception_ptr& exception)
+{
+    if (!exception)
+        return 216;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::bad_alloc&) {
+        return 203;
+    } catch (const std::out_of_range&) {
+        return 201;
+    } catch (const std::length_error&) {
+        return 201;
+    } catch (const FatalIoError& error) {
+        return error.Writing ? 101 : 100;
+    } catch (const std::ios_base::failure&) {
+        return 100;
+    } catch (...) {
+        return 216;
+    }
+}
+
+std::int16_t FatalErrorCodeForSignal(int signalNumber)
+{
+    return signalNumber == SIGFPE ? 200 : 216;
+}
+
+void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault, const platform::ExtendedError& extended)
+{
+    ui::MessageBoxRect(program, ui::Rect(15, 6, 65, 18), BuildRuntimeErrorMessage(fault, extended),
+                       ui::mfError | ui::mfOKButton, {static_cast<long>(fault.Code)});
+}
+
+namespace {
+
+// A terminate or signal handler can reach nothing but static storage, so
+// the report keeps what it needs here: the program to show the box
+// through, the executable's load address, and how far a report has got.
+// This is the program's one piece of global state.
+struct ReportState {
+    ui::Program* Program = nullptr;
+    std::uintptr_t LoadAddress = 0;
+    // 0 running; 1 showing the report; 2 giving the terminal back. A fault
+    // in a later stage must not start the report again.
+    std::atomic<int> Stage{0};
+    int Status = 0;
+};
+
+ReportState Report;
+
+// The signal handler runs here, so that a stack overflow can be reported
+// too; the message box needs room.
+alignas(16) char AlternateStack[256 * 1024];
+
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int ExceptionStatus = 3;
+
+std::uint32_t RelativeToProgram(std::uintptr_t address)
+{
+    return static_cast<std::uint32_t>(address >= Report.LoadAddress ? address - Report.LoadAddress : address);
+}
+
+bool InProgram(void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) != 0 && reinterpret_cast<std::uintptr_t>(info.dli_fbase) == Report.LoadAddress;
+}
+
+// The throw site: terminate runs on the stack of the throw, so below this
+// handler's own frames and those of the run-time library (terminate, the
+// throw, a library function that threw) lies the program code that failed.
+// Frames above the handler may belong to a sanitizer's wrapper of
+// backtrace. Each frame holds a return address; one less lies inside the
+// call.
+std::uint32_t ThrowSiteAddress()
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    enum class Walk { AboveHandler, InHandler, InRuntime } walk = Walk::AboveHandler;
+    for (int i = 0; i < count; ++i) {
+        const bool inProgram = InProgram(frames[i]);
+        if (walk == Walk::AboveHandler && inProgram)
+            walk = Walk::InHandler;
+        else if (walk == Walk::InHandler && !inProgram)
+            walk = Walk::InRuntime;
+        else if (walk == Walk::InRuntime && inProgram)
+            return RelativeToProgram(reinterpret_cast<std::uintptr_t>(frames[i]) - 1);
+    }
+    return 0;
+}
+
+std::uint32_t FaultingInstructionAddress(void* context)
+{
+    const auto* machine = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return RelativeToProgram(static_cast<std::uintptr_t>(machine->uc_mcontext.gregs[REG_RIP]));
+#elif defined(__i386__)
+    return RelativeToProgram(static_cast<std::uintptr_t>(machine->uc_mcontext.gregs[REG_EIP]));
+#elif defined(__aarch64__)
+    return RelativeToProgram(static_cast<std::uintptr_t>(machine->uc_mcontext.pc));
+#else
+    static_cast<void>(machine);
+    return 0;
+#endif
+}
+
+// Once the terminal is back, the report stays readable in the shell.
+void WriteReportToStandardError(const FatalError& fault, const platform::ExtendedError& extended)
+{
+    std::string text = BuildRuntimeErrorMessage(fault, extended);
+    const std::size_t mark = text.find("%d");
+    if (mark != std::string::npos)
+        text.replace(mark, 2, std::to_string(fault.Code));
+    for (char& c : text)
+        if (c == '\r')
+            c = '\n';
+    text += '\n';
+    const char* rest = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = write(STDERR_FILENO, rest, left);
+        if (written <= 0)
+            break;
+        rest += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+[[noreturn]] void ReportAndExit(const FatalError& fault, int status)
+{
+    const int stage = Report.Stage.fetch_add(1);
+    if (stage == 0) {
+        Report.Status = status;
+        const platform::ExtendedError extended = platform::LastExtendedError();
+        if (Report.Program != nullptr)
+            ShowRuntimeErrorReport(*Report.Program, fault, extended);
+        Report.Stage = 2;
+        if (Report.Program != nullptr)
+            Report.Program->SuspendScreen();
+        WriteReportToStandardError(fault, extended);
+        _exit(status);
+    }
+    if (stage == 1 && Report.Program != nullptr)
+        Report.Program->SuspendScreen();
+    _exit(Report.Status != 0 ? Report.Status : status);
+}
+
+void OnTerminate()
+{
+    ReportAndExit({FatalErrorCodeForException(std::current_exception()), ThrowSiteAddress()}, ExceptionStatus);
+}
+
+void OnFatalSignal(int signalNumber, siginfo_t*, void* context)
+{
+    ReportAndExit({FatalErrorCodeForSignal(signalNumber), FaultingInstructionAddress(context)}, 128 + signalNumber);
+}
+
+#ifdef KARVO_TEST_HOOKS
+void ReadUnmappedMemory()
+{
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const volatile char* inaccessible = static_cast<const volatile char*>(page);
+    static_cast<void>(*inaccessible);
+}
+#endif
+
+}  // namespace
+
+void InstallRuntimeErrorReport(ui::Program& program)
+{
+    Report.Program = &program;
+    Dl_info info{};
+    if (dladdr(&Report, &info) != 0)
+        Report.LoadAddress = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    // The first backtrace loads the unwinder; do it now, not inside a handler.
+    void* frame[1];
+    static_cast<void>(backtrace(frame, 1));
+
+    std::set_terminate(OnTerminate);
+
+    stack_t stack{};
+    stack.ss_sp = AlternateStack;
+    stack.ss_size = sizeof AlternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_sigaction = OnFatalSignal;
+    // No deferring: a fault while reporting must reach the handler again
+    // (which then gives up), not kill the process with the terminal taken.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : FatalSignals)
+        sigaction(signalNumber, &action, nullptr);
+}
+
+void MaybeForceFatalError()
+{
+#ifdef KARVO_TEST_HOOKS
+    const std::string kind = platform::GetEnv("KARVO_FORCE_FATAL");
+    if (kind == "range") {
+        const std::vector<int> none;
+        static_cast<void>(none.at(1));
+    } else if (kind == "heap") {
+        throw std::bad_alloc();
+    } else if (kind == "segv") {
+        ReadUnmappedMemory();
+    } else if (kind == "io") {
+        // A real failing call, so that the report shows its extended error.
+        if (!platform::TextReader::Open("KARVO-FORCED\\MISSING.TXT"))
+            throw FatalIoError("forced read failure", false);
+    }
+#endif
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/ExtendedError.h"
+
+namespace ui {
+class Program;
+}
+
+namespace app {
+
+// The report shown when the program stops on a fatal run-time error: the
+// error number, the place of the fault, a text for the number and the
+// extended error information of the last failing system call. Installed once
+// by main(); a normal end shows nothing.
+
+// A fatal error: the run-time error code and the place of the fault as a
+// 32-bit code offset (shown as two groups of four hex digits, like the
+// segment and offset of a real-mode address).
+struct FatalError {
+    std::int16_t Code = 0;
+    std::uint32_t Address = 0;
+    bool operator==(const FatalError&) const = default;
+};
+
+// Thrown by the program's own code for a file error it cannot go on after;
+// an uncaught one ends the program with 100 (read) or 101 (write).
+class FatalIoError : public std::runtime_error {
+public:
+    FatalIoError(const std::string& what, bool writing) : std::runtime_error(what), Writing(writing) {}
+    bool Writing;
+};
+
+// The text of a run-time error code; codes without one give the unknown-error text.
+std::string_view RuntimeErrorText(int code);
+// The texts of the extended error's class, suggested action and locus bytes
+// ("" for a value without one).
+std::string_view ErrorClassText(std::uint8_t errorClass);
+std::string_view ErrorActionText(std::uint8_t action);
+std::string_view ErrorLocusText(std::uint8_t locus);
+
+// Four upper-case hex digits, most significant first.
+std::string Hex4(std::uint16_t value);
+
+// The report's text, with "%d" standing for the error code (the message box
+// formats it); at most 255 characters, lines separated by "\r".
+std::string BuildRuntimeErrorMessage(const FatalError& fault, const platform::ExtendedError& extended);
+
+// The run-time error code for an exception that nothing caught, and for a
+// fatal signal:
+//   std::bad_alloc 203, std::out_of_range and std::length_error 201,
+//   FatalIoError 100 / 101, std::ios_base::failure 100 (a stream does not
+//   say whether it was reading or writing), any other exception 216;
+//   SIGFPE 200, SIGSEGV, SIGBUS, SIGILL and SIGABRT 216.
+std::int16_t FatalErrorCodeForException(const std::exception_ptr& exception);
+std::int16_t FatalErrorCodeForSignal(int signalNumber);
+
+// Shows the report in an error box with an OK button in the rectangle
+// 15,6 to 65,18, with the code in place of "%d".
+void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault,
+                            const platform::ExtendedError& extended);
+
+// Makes an uncaught exception and the fatal signals (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT) show the report through the program, give the
+// terminal back and end the process: status 3 after an exception, 128 +
+// the signal number after a signal. The program must outlive the process's
+// run (main() owns it).
+void InstallRuntimeErrorReport(ui::Program& program);
+
+// In a build with KARVO_TEST_HOOKS, the environment variable
+// KARVO_FORCE_FATAL=range|heap|segv|io raises that fatal error; otherwise
+// this does nothing.
+void MaybeForceFatalError();
+
+}  // namespace app

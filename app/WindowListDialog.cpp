@@ -1,0 +1,85 @@
+#include "app/WindowListDialog.h"
+
+#include <memory>
+
+#include "app/Commands.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/WindowNumberSet.h"
+#include "filelist/WindowQuery.h"
+#include "ui/Button.h"
+#include "ui/Commands.h"
+#include "ui/Program.h"
+#include "ui/ScrollBar.h"
+
+namespace app {
+
+namespace {
+
+// Windows answer cmFindWindow without clearing it, so a broadcast to the
+// program reaches every one of them.
+filelist::WindowQuery FindWindow(ui::Program& program, std::uint8_t number)
+{
+    filelist::WindowQuery query;
+    query.Number = number;
+    ui::Message(&program, ui::EventKind::Broadcast, cmFindWindow, &query);
+    return query;
+}
+
+}  // namespace
+
+WindowListBox::WindowListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar,
+                             const std::vector<WindowListItem>& windows)
+    : ui::ListBox(bounds, 1, vScrollBar), Windows(windows)
+{
+    SetRange(static_cast<int>(Windows.size()));
+}
+
+std::string WindowListBox::GetText(int item, int maxLen)
+{
+    if (item < 0 || static_cast<std::size_t>(item) >= Windows.size() || maxLen <= 0)
+        return {};
+    std::string text = "  " + Windows[static_cast<std::size_t>(item)].Title;
+    if (text.size() > static_cast<std::size_t>(maxLen))
+        text.resize(static_cast<std::size_t>(maxLen));
+    return text;
+}
+
+WindowListDialog::WindowListDialog(const std::vector<WindowListItem>& windows)
+    : ui::Dialog(ui::Rect(0, 0, 46, 16), "Window List")
+{
+    Options |= ui::option::CenterX | ui::option::CenterY;
+    auto& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(43, 2, 44, 12)));
+    List = &Insert(std::make_unique<WindowListBox>(ui::Rect(3, 2, 43, 12), &bar, windows));
+    Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 16, 15), "O~K~", ui::cmOK, ui::bfDefault));
+    Insert(std::make_unique<ui::Button>(ui::Rect(29, 13, 39, 15), "Cancel", ui::cmCancel, ui::bfNormal));
+    List->Select();
+}
+
+std::vector<WindowListItem> CollectWindowList(ui::Program& program, const filelist::WindowNumberSet& numbers)
+{
+    std::vector<WindowListItem> items;
+    for (int n = 0; n <= 255; ++n) {
+        if (!numbers.Contains(n))
+            continue;
+        const filelist::WindowQuery query = FindWindow(program, static_cast<std::uint8_t>(n));
+        if (!query.Title.empty())
+            items.push_back({query.Title, static_cast<std::uint8_t>(n)});
+    }
+    return items;
+}
+
+std::optional<std::uint8_t> RunWindowListDialog(ui::Program& program, const filelist::WindowNumberSet& numbers)
+{
+    const std::vector<WindowListItem> items = CollectWindowList(program, numbers);
+    std::uint16_t focused = 0;
+    const std::uint16_t result = program.ExecuteDialog(std::make_unique<WindowListDialog>(items), &focused);
+    if (result != ui::cmOK || focused >= items.size())
+        return std::nullopt;
+    const std::uint8_t number = items[focused].Number;
+    const filelist::WindowQuery query = FindWindow(program, number);
+    if (query.Window != nullptr)
+        query.Window->Select();
+    return number;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/ListBox.h"
+
+namespace ui {
+class Program;
+}
+
+namespace areas {
+
+class AreaList;
+
+// The list of the Open filelist dialog: one row per area, the name behind
+// two blanks.
+class AreaListBox : public ui::ListBox {
+public:
+    AreaListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar, const AreaList& areas);
+    std::string GetText(int item, int maxLen) override;
+
+private:
+    const AreaList& Areas;
+};
+
+// Runs the Open filelist dialog on the area list; gives the chosen area's
+// index (remembered as the last area), or nothing on Cancel or when the list
+// is empty.
+std::optional<int> RunOpenFileListDialog(ui::Program& program, AreaList& areas);
+
+}  // namespace areas

@@ -1,0 +1,239 @@
+#include "app/RuntimeErrorReport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ios>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ui/MemoryScreen.h"
+#include "ui/Program.h"
+
+namespace {
+
+using app::FatalError;
+using platform::ExtendedError;
+
+TEST(RuntimeErrorReport, ErrorCodesGiveTheirTexts)
+{
+    const struct {
+        int Code;
+        std::string_view Text;
+    } cases[] = {
+        {0, "No error"},
+        {2, "File not found"},
+        {14, "Reserved"},
+        {37, "Reserved"},
+        {40, "Reserved"},
+        {75, "Reserved"},
+        {81, "Reserved"},
+        {16, "Cannot to remove current directory"},
+        {22, "Unkown command"},
+        {53, "Network name not found"},
+        {67, "Network name not found"},
+        {55, "Network adapter error (netwerk device no longer exists)"},
+        {90, "Required System Component not Installed"},
+        {106, "Invalid Numeric Format"},
+        {162, "Hardware Failure"},
+        {201, "Range check error"},
+        {216, "Internal error"},
+        {91, "An unknown Runtime error has occured"},
+        {107, "An unknown Runtime error has occured"},
+        {163, "An unknown Runtime error has occured"},
+        {217, "An unknown Runtime error has occured"},
+        {-1, "An unknown Runtime error has occured"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        EXPECT_EQ(app::RuntimeErrorText(c.Code), c.Text);
+    }
+}
+
+TEST(RuntimeErrorReport, ExtendedErrorBytesGiveTheirTexts)
+{
+    EXPECT_EQ(app::ErrorClassText(1), "Out of resource");
+    EXPECT_EQ(app::ErrorClassText(13), "Unknown");
+    EXPECT_EQ(app::ErrorActionText(5), "Immediate exit without cleanup");
+    EXPECT_EQ(app::ErrorActionText(7), "Retry after action taken");
+    EXPECT_EQ(app::ErrorLocusText(2), "Block device");
+    EXPECT_EQ(app::ErrorLocusText(5), "Memory");
+    for (std::uint8_t beyond : {0, 14, 255})
+        EXPECT_EQ(app::ErrorClassText(beyond), "");
+    for (std::uint8_t beyond : {0, 8, 255})
+        EXPECT_EQ(app::ErrorActionText(beyond), "");
+    for (std::uint8_t beyond : {0, 6, 255})
+        EXPECT_EQ(app::ErrorLocusText(beyond), "");
+}
+
+TEST(RuntimeErrorReport, Hex4GivesFourUpperCaseDigits)
+{
+    EXPECT_EQ(app::Hex4(0), "0000");
+    EXPECT_EQ(app::Hex4(0x12), "0012");
+    EXPECT_EQ(app::Hex4(0xA), "000A");
+    EXPECT_EQ(app::Hex4(0xBEEF), "BEEF");
+    EXPECT_EQ(app::Hex4(0xFFFF), "FFFF");
+}
+
+TEST(RuntimeErrorReport, MessageNamesCodeAddressAndExtendedError)
+{
+    const std::string message = app::BuildRuntimeErrorMessage({2, 0x0012000A}, ExtendedError{2, 8, 3, 2});
+    EXPECT_EQ(message,
+              "Runtime Error %d occured at $0012:000A\r\r"
+              " Error: File not found\r"
+              " Class: Not found\r"
+              "Remedy: Reconsider user input\r"
+              " Locus: Block device");
+}
+
+TEST(RuntimeErrorReport, UnknownExtendedBytesLeaveBareLabels)
+{
+    const std::string message = app::BuildRuntimeErrorMessage({217, 0xFFFF0000}, ExtendedError{});
+    EXPECT_EQ(message,
+              "Runtime Error %d occured at $FFFF:0000\r\r"
+              " Error: An unknown Runtime error has occured\r"
+              " Class: \r"
+              "Remedy: \r"
+              " Locus: ");
+}
+
+TEST(RuntimeErrorReport, ExceptionsMapToRuntimeErrorCodes)
+{
+    const struct {
+        const char* Name;
+        std::exception_ptr Exception;
+        std::int16_t Code;
+    } cases[] = {
+        {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), 203},
+        {"bad_array_new_length", std::make_exception_ptr(std::bad_array_new_length()), 203},
+        {"out_of_range", std::make_exception_ptr(std::out_of_range("x")), 201},
+        {"length_error", std::make_exception_ptr(std::length_error("x")), 201},
+        {"read", std::make_exception_ptr(app::FatalIoError("x", false)), 100},
+        {"write", std::make_exception_ptr(app::FatalIoError("x", true)), 101},
+        {"ios_base::failure", std::make_exception_ptr(std::ios_base::failure("x")), 100},
+        {"runtime_error", std::make_exception_ptr(std::runtime_error("x")), 216},
+        {"int", std::make_exception_ptr(42), 216},
+        {"none", std::exception_ptr(), 216},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(app::FatalErrorCodeForException(c.Exception), c.Code);
+    }
+}
+
+TEST(RuntimeErrorReport, SignalsMapToRuntimeErrorCodes)
+{
+    EXPECT_EQ(app::FatalErrorCodeForSignal(SIGFPE), 200);
+    for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGABRT})
+        EXPECT_EQ(app::FatalErrorCodeForSignal(s), 216);
+}
+
+// Snapshots the screen at the first idle tick, while the box is up.
+class SnapshotProgram : public ui::Program {
+public:
+    SnapshotProgram(ui::MemoryScreen& screen) : ui::Program(screen), Screen(screen) {}
+    void Idle() override
+    {
+        if (!Rows.empty())
+            return;
+        Flush();
+        for (int y = 0; y < ScreenSize().Y; ++y)
+            Rows.push_back(Screen.RowText(y));
+    }
+    ui::MemoryScreen& Screen;
+    std::vector<std::string> Rows;
+};
+
+TEST(RuntimeErrorReport, BoxShowsTheCodeInItsRectangle)
+{
+    ui::MemoryScreen screen(80, 25);
+    SnapshotProgram program(screen);
+    screen.PushIdle();
+    app::ShowRuntimeErrorReport(program, {201, 0x00120ABC}, ExtendedError{2, 8, 3, 2});
+    ASSERT_EQ(program.Rows.size(), 25u);
+
+    const std::string first = "Runtime Error 201 occured at $0012:0ABC";
+    int row = -1;
+    std::size_t column = std::string::npos;
+    for (int y = 0; y < 25 && row < 0; ++y) {
+        column = program.Rows[static_cast<std::size_t>(y)].find(first);
+        if (column != std::string::npos)
+            row = y;
+    }
+    ASSERT_GE(row, 0) << "the first line is not on the screen";
+    EXPECT_GT(row, 6);
+    EXPECT_GT(column, 15u);
+    EXPECT_LT(column + first.size(), 65u);
+    EXPECT_NE(program.Rows[6].substr(15, 50).find("Error"), std::string::npos) << program.Rows[6];
+    // An empty line follows the first; then one line per item, remedy unindented.
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 2)].substr(column, 22), " Error: Range check er");
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 5)].substr(column, 20), " Locus: Block device");
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 4)].substr(column, 29), "Remedy: Reconsider user input");
+}
+
+// The death tests run the report as the program would: a program on a
+// screen whose script has run dry, so the box closes at once.
+void WithReportInstalled(void (*fault)())
+{
+    ui::MemoryScreen screen(80, 25);
+    ui::Program program(screen);
+    app::InstallRuntimeErrorReport(program);
+    fault();
+    std::exit(0);
+}
+
+void UncaughtRangeError() noexcept
+{
+    const std::vector<int> none;
+    static_cast<void>(none.at(3));
+}
+
+TEST(RuntimeErrorReportDeathTest, UncaughtExceptionEndsWithStatusThree)
+{
+    EXPECT_EXIT(WithReportInstalled(UncaughtRangeError), testing::ExitedWithCode(3),
+                "Runtime Error 201 occured at \\$[0-9A-F]{4}:[0-9A-F]{4}\n\n Error: Range check error");
+}
+
+TEST(RuntimeErrorReportDeathTest, FatalSignalEndsWithSignalStatus)
+{
+    EXPECT_EXIT(WithReportInstalled([] { std::raise(SIGFPE); }), testing::ExitedWithCode(128 + SIGFPE),
+                "Runtime Error 200 occured at .* Error: Division by zero");
+}
+
+TEST(RuntimeErrorReportDeathTest, NormalEndShowsNothing)
+{
+    EXPECT_EXIT(WithReportInstalled([] {}), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(RuntimeErrorReport, NoForcedErrorWithoutTheSwitch)
+{
+    ::unsetenv("KARVO_FORCE_FATAL");
+    EXPECT_NO_THROW(app::MaybeForceFatalError());
+    ::setenv("KARVO_FORCE_FATAL", "unknown", 1);
+    EXPECT_NO_THROW(app::MaybeForceFatalError());
+    ::unsetenv("KARVO_FORCE_FATAL");
+}
+
+#ifdef KARVO_TEST_HOOKS
+void ForcedFatal(const char* kind)
+{
+    ::setenv("KARVO_FORCE_FATAL", kind, 1);
+    WithReportInstalled([] {
+        // Like main(): the exception leaves the program's code uncaught.
+        [] () noexcept { app::MaybeForceFatalError(); }();
+    });
+}
+
+TEST(RuntimeErrorReportDeathTest, ForcedFatalErrorsEndWithNonZeroStatus)
+{
+    EXPECT_EXIT(ForcedFatal("range"), testing::ExitedWithCode(3), "Error: Range check error");
+    EXPECT_EXIT(ForcedFatal("heap"), testing::ExitedWithCode(3), "Error: Heap overflow error");
+    EXPECT_EXIT(ForcedFatal("io"), testing::ExitedWithCode(3),
+                "Error: Disk Read Error\n Class: Not found\nRemedy: .*\n Locus: Block device");
+    EXPECT_EXIT(ForcedFatal("segv"), testing::ExitedWithCode(128 + SIGSEGV), "Error: Internal error");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Random bytes as a FILECFG.PRO: the reader must not crash and must give
+// only areas with a name, a list path and a file path ending in a backslash.
+#include "areas/AreaListReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "area list fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+// A temporary directory for the whole run, removed when the program ends.
+class RunDirectory {
+public:
+    RunDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "karvo-fuzz-XXXXXX").string();
+        Check(::mkdtemp(pattern.data()) != nullptr, "no temporary directory");
+        path = pattern;
+    }
+    ~RunDirectory()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path path;
+};
+
+const std::filesystem::path& PbDirectory()
+{
+    static const RunDirectory directory;
+    return directory.path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        std::ofstream out(PbDirectory() / "FILECFG.PRO", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    areas::AreaList list;
+    Check(areas::ReadAreaList(list, PbDirectory().string()).Code == areas::AreaListRead, "existing FILECFG.PRO not read");
+    Check(list.Count() <= size / areas::AreaRecordSize, "more areas than records");
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const areas::FileArea& area = list.At(i);
+        Check(!area.Name.empty() && area.Name.size() <= 80, "bad name");
+        Check(!area.ListPath.empty() && area.ListPath.size() <= 80, "bad list path");
+        Check(!area.FilePath.empty() && area.FilePath.size() <= 81 && area.FilePath.back() == '\\', "bad file path");
+    }
+    return 0;
+}

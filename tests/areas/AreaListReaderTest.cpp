@@ -1,0 +1,100 @@
+#include "areas/AreaListReader.h"
+
+#include "tests/filelist/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace areas {
+namespace {
+
+std::string Record(const std::string& name, const std::string& listPath, const std::string& filePath)
+{
+    std::string record(AreaRecordSize, '\0');
+    std::memcpy(record.data(), name.data(), std::min<std::size_t>(name.size(), 80));
+    std::memcpy(record.data() + 80, listPath.data(), std::min<std::size_t>(listPath.size(), 80));
+    std::memcpy(record.data() + 160, filePath.data(), std::min<std::size_t>(filePath.size(), 80));
+    record[250] = 'X';   // a field the editor does not read
+    return record;
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(AreaRecord, FieldsEndAtTheirZeroOrAfterEightyBytes)
+{
+    const std::string full(80, 'N');
+    const struct {
+        std::string Record;
+        std::optional<FileArea> Area;
+    } cases[] = {
+        {Record("Games", "C:\\LISTS\\GAMES.BBS", "C:\\FILES\\GAMES"),
+         FileArea("Games", "C:\\FILES\\GAMES\\", "C:\\LISTS\\GAMES.BBS")},
+        {Record("Games", "L", "C:\\FILES\\GAMES\\"), FileArea("Games", "C:\\FILES\\GAMES\\", "L")},
+        {Record(full, full, full), FileArea(full, full + "\\", full)},
+        {Record("", "L", "F"), std::nullopt},
+        {Record("Name", "", "F"), std::nullopt},
+        {Record("Name", "L", ""), std::nullopt},
+        {Record("Name", "L", "F").substr(0, AreaRecordSize - 1), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Record.substr(0, 20));
+        EXPECT_EQ(ParseAreaRecord(Bytes(c.Record)), c.Area);
+    }
+}
+
+TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
+{
+    karvotest::TempDir pb;
+    pb.Write("FILECFG.PRO", Record("One", "L1", "F1") + Record("", "", "") + Record("Two", "L2", "F2\\") +
+                                Record("No files", "L", "") + Record("Three", "L3", "F3") +
+                                Record("Partial", "L4", "F4").substr(0, 200));
+    AreaList areas;
+    areas.Add(FileArea("stale", "S", "S"));
+    const AreaListResult result = ReadAreaList(areas, pb.Path().string());
+    EXPECT_EQ(result.Code, AreaListRead);
+    EXPECT_EQ(result.Message, "");
+    ASSERT_EQ(areas.Count(), 3u);
+    EXPECT_EQ(areas.At(0), FileArea("One", "F1\\", "L1"));
+    EXPECT_EQ(areas.At(1), FileArea("Two", "F2\\", "L2"));
+    EXPECT_EQ(areas.At(2), FileArea("Three", "F3\\", "L3"));
+    EXPECT_EQ(areas.LastArea(), 0);
+}
+
+TEST(AreaListReader, EmptyConfigurationGivesAnEmptyList)
+{
+    karvotest::TempDir pb;
+    pb.Write("filecfg.pro", Record("", "L", "F"));
+    AreaList areas;
+    EXPECT_EQ(ReadAreaList(areas, pb.Path().string() + "\\").Code, AreaListRead);
+    EXPECT_TRUE(areas.IsEmpty());
+}
+
+TEST(AreaListReader, FallsBackToTheCurrentDirectory)
+{
+    karvotest::TempDir pb;
+    const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
+    const struct {
+        std::string Pb;
+        const char* Message;
+    } cases[] = {
+        {"", "Environment-variable PB not found. File|Open can't be used."},
+        {pb.Path().string(), "FILECFG.PRO cannot be found or opened. File|Open can't be used."},
+        {"Q:\\BBS", "FILECFG.PRO cannot be found or opened. File|Open can't be used."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pb);
+        AreaList areas;
+        const AreaListResult result = ReadAreaList(areas, c.Pb);
+        EXPECT_EQ(result.Code, AreaListFallback);
+        EXPECT_EQ(result.Message, c.Message);
+        ASSERT_EQ(areas.Count(), 1u);
+        EXPECT_EQ(areas.At(0), fallback);
+    }
+}
+
+}  // namespace
+}  // namespace areas

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Code page 437 bytes show as their glyphs, PC colours reach the terminal,
+# and a resize is reported with the new size.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+e2e_start probe "$(e2e_binary karvo_keyprobe)"
+e2e_wait probe "key probe"
+
+screen=$(e2e_capture probe)
+for row in "╔════════════════════╗" "║ ►◄↑↓▲▼☺⌂ éüäöß ░▒▓█ ║" "╚════════════════════╝"; do
+    grep -q "^$row" <<< "$screen" || e2e_fail "glyph row missing: $row"
+done
+e2e_expect probe "SIZE 80x25"
+
+# 0x1F is bright white on blue, 0x4E yellow on red; the terminal has 256
+# colours, so the bright foregrounds are colours 8-15, not bold.
+colours=$(e2e_tmux capture-pane -e -p -t probe | sed -n 4p)
+grep -qE $'\e\\[97m\e\\[44m BLUE' <<< "$colours" || e2e_fail "BLUE not drawn white on blue: $(cat -v <<< "$colours")"
+grep -qE $'\e\\[93m\e\\[41m RED' <<< "$colours" || e2e_fail "RED not drawn yellow on red: $(cat -v <<< "$colours")"
+
+e2e_tmux resize-window -t probe -x 100 -y 30
+e2e_wait probe "RESIZE"
+e2e_wait probe "SIZE 100x30"
+
+e2e_send probe q
+status=$(e2e_wait_exit probe)
+[ "$status" = 0 ] || e2e_fail "probe ended with status $status"
+e2e_check_restored probe

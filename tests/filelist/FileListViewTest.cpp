@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "filelist/FileListView.h"
+#include "ui/Keys.h"
+#include "ui/MemoryScreen.h"
+#include "ui/Program.h"
+#include "ui/ScrollBar.h"
+#include "ui/Window.h"
+
+namespace {
+
+using filelist::FileListView;
+using filelist::LineKind;
+
+// A blue window holding a list view, as a list window does, on a small
+// screen.
+struct ViewFixture {
+    explicit ViewFixture(int width = 60, int height = 8)
+        : Screen(width, height), Program(Screen)
+    {
+        auto& window = Program.Insert(std::make_unique<ui::Window>(ui::Rect(0, 0, width, height), "T", 1));
+        ui::Rect inside = window.GetExtent();
+        inside.Grow(-1, -1);
+        ui::ScrollBar* h = window.StandardScrollBar(false);
+        ui::ScrollBar* v = window.StandardScrollBar(true);
+        View = &window.Insert(std::make_unique<FileListView>(inside, h, v, DrawSuspension));
+    }
+    void Fill(int lines)
+    {
+        for (int i = 0; i < lines; ++i)
+            View->Store.AppendLine(" line " + std::to_string(i), LineKind::Comment);
+    }
+    void Press(std::uint16_t key)
+    {
+        ui::Event e = ui::Event::KeyPress(key);
+        View->HandleEvent(e);
+    }
+    void Show()
+    {
+        View->DrawView();
+        Program.Flush();
+    }
+
+    ui::MemoryScreen Screen;
+    ui::Program Program;
+    int DrawSuspension = 0;
+    FileListView* View = nullptr;
+};
+
+TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
+{
+    ViewFixture f;
+    const std::string found = "FOO.ZIP      05/03/94   12k [05] Great game";
+    f.View->Store.AppendLine(found, LineKind::FileEntry);
+    f.View->Store.AppendLine(std::string(32, ' ') + "more", LineKind::Continuation);
+    f.View->Store.AppendLine(" A comment", LineKind::Comment);
+    f.View->Store.AppendLine("BAR.ZIP         <MISSING>  [00] gone", LineKind::FileEntry);
+    f.View->Store.SetMark(2, true);
+    f.Show();
+
+    // Rows start at column 1 of the screen (inside the frame).
+    EXPECT_EQ(f.Screen.RowText(1, 1, static_cast<int>(found.size())), found);
+    const struct { int Column; std::uint8_t Attr; } entry[] = {
+        {0, 0x0B}, {12, 0x0B}, {13, 0x0C}, {20, 0x0C}, {21, 0x0A}, {26, 0x0A}, {27, 0x0F}, {30, 0x0F}, {31, 0x0B}, {40, 0x0B}};
+    for (const auto& c : entry) {
+        SCOPED_TRACE(c.Column);
+        EXPECT_EQ(f.Screen.AttrAt(1 + c.Column, 1), c.Attr);
+    }
+    EXPECT_EQ(f.Screen.AttrAt(1 + 35, 2), 0x0B);   // continuation
+    EXPECT_EQ(f.Screen.AttrAt(1 + 3, 3), 0x71);    // marked comment, whole row
+    EXPECT_EQ(f.Screen.AttrAt(1 + 50, 3), 0x71);
+    EXPECT_EQ(f.Screen.AttrAt(1 + 17, 4), 0x0C);   // "<MISSING>" partly in the date colour
+    EXPECT_EQ(f.Screen.AttrAt(1 + 22, 4), 0x0A);   // and partly in the size colour
+    EXPECT_EQ(f.Screen.AttrAt(1 + 5, 5), 0x0F);    // below the end of the list
+}
+
+TEST(FileListView, CursorStaysInsideTheList)
+{
+    ViewFixture f;  // six rows inside the frame
+    f.Fill(3);
+    f.Press(ui::kbUp);
+    EXPECT_EQ(f.View->CurrentLine(), 0);
+    f.Press(ui::kbEnd);  // shorter than the view: no scrolling
+    EXPECT_EQ(f.View->TopLine(), 0);
+    EXPECT_EQ(f.View->CursorRow(), 2);
+    f.Press(ui::kbDown);  // on the last line: nothing happens
+    EXPECT_EQ(f.View->CurrentLine(), 2);
+    f.View->Store.RemoveLineAt(2);
+    f.View->Store.RemoveLineAt(1);
+    f.View->Refresh();
+    EXPECT_EQ(f.View->CursorRow(), 0);
+}
+
+TEST(FileListView, PageDownMovesByOneLessThanTheHeight)
+{
+    ViewFixture f(60, 22);  // a view of 20 rows
+    f.Fill(100);
+    f.Press(ui::kbPgDn);
+    EXPECT_EQ(f.View->CurrentLine(), 19);
+    f.Press(ui::kbPgDn);
+    EXPECT_EQ(f.View->CurrentLine(), 38);
+    EXPECT_EQ(f.View->CursorRow(), 19);
+    f.Press(ui::kbPgUp);
+    EXPECT_EQ(f.View->CurrentLine(), 19);
+    f.Press(ui::kbEnd);
+    EXPECT_EQ(f.View->TopLine(), 80);
+    EXPECT_EQ(f.View->CurrentLine(), 99);
+    f.Press(ui::kbHome);
+    EXPECT_EQ(f.View->TopLine(), 0);
+    EXPECT_EQ(f.View->CurrentLine(), 0);
+}
+
+TEST(FileListView, DownAtTheBottomRowScrollsOneLine)
+{
+    ViewFixture f;  // six rows
+    f.Fill(10);
+    for (int i = 0; i < 6; ++i)
+        f.Press(ui::kbDown);
+    EXPECT_EQ(f.View->TopLine(), 1);
+    EXPECT_EQ(f.View->CursorRow(), 5);
+    EXPECT_EQ(f.View->CurrentLine(), 6);
+    f.Show();
+    EXPECT_EQ(f.Screen.RowText(1, 1, 7), " line 1");
+}
+
+}  // namespace

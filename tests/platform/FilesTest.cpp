@@ -1,0 +1,182 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <set>
+
+#include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
+#include "platform/FileSearch.h"
+#include "tests/platform/TempDir.h"
+
+namespace platform {
+namespace {
+
+using tests::ScopedEnv;
+using tests::TempDir;
+
+TEST(Files, RenameMovesAndNeverReplaces)
+{
+    TempDir dir;
+    dir.Write("old.txt", "old");
+    dir.Write("taken.txt", "keep");
+    EXPECT_TRUE(RenameFile(dir.File("OLD.TXT"), dir.File("new.txt")));
+    EXPECT_FALSE(dir.Exists("old.txt"));
+    EXPECT_EQ(dir.Read("new.txt"), "old");
+
+    EXPECT_FALSE(RenameFile(dir.File("new.txt"), dir.File("taken.txt")));
+    EXPECT_EQ(LastExtendedError().Code, dosError::FileExists);
+    EXPECT_FALSE(RenameFile(dir.File("new.txt"), dir.File("TAKEN.TXT")));
+    EXPECT_EQ(dir.Read("taken.txt"), "keep");
+    EXPECT_EQ(dir.Read("new.txt"), "old");
+
+    EXPECT_FALSE(RenameFile(dir.File("absent.txt"), dir.File("other.txt")));
+    EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
+}
+
+TEST(Files, RenameCanChangeOnlyTheCaseOfAName)
+{
+    TempDir dir;
+    dir.Write("foo.zip", "z");
+    EXPECT_TRUE(RenameFile(dir.File("foo.zip"), dir.File("FOO.ZIP")));
+    EXPECT_TRUE(dir.Exists("FOO.ZIP"));
+    EXPECT_FALSE(dir.Exists("foo.zip"));
+    EXPECT_FALSE(RenameFile(dir.File("FOO.ZIP"), dir.File("FOO.ZIP")));
+}
+
+TEST(Files, RenameSeenAtOnceByCaseInsensitiveLookups)
+{
+    TempDir dir;
+    dir.Write("a.txt", "");
+    FileSearch search;
+    ASSERT_TRUE(search.First(dir.File("A.TXT"), attr::Archive));
+    ASSERT_TRUE(RenameFile(dir.File("A.TXT"), dir.File("b.txt")));
+    EXPECT_FALSE(search.First(dir.File("A.TXT"), attr::Archive));
+    EXPECT_TRUE(search.First(dir.File("B.TXT"), attr::Archive));
+}
+
+// Restores a directory's modification time, as a file system with coarse
+// time stamps would show it after a change within the same tick.
+void KeepDirectoryTime(const std::string& directory, const struct stat& before)
+{
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, directory.c_str(), times, 0), 0);
+}
+
+TEST(Files, OwnChangesAreSeenEvenWhenTheDirectoryTimeStandsStill)
+{
+    TempDir dir;
+    dir.Write("seed.txt", "");
+    struct stat before = {};
+    ASSERT_EQ(::stat(dir.Path().c_str(), &before), 0);
+    ASSERT_EQ(ToHostPath(dir.File("SEED.TXT")), dir.File("seed.txt"));
+
+    auto writer = TextWriter::Create(dir.File("made.txt"));
+    ASSERT_TRUE(writer && writer->Commit());
+    KeepDirectoryTime(dir.Path(), before);
+    EXPECT_EQ(ToHostPath(dir.File("MADE.TXT")), dir.File("made.txt"));
+
+    ASSERT_TRUE(RenameFile(dir.File("made.txt"), dir.File("moved.txt")));
+    KeepDirectoryTime(dir.Path(), before);
+    EXPECT_EQ(ToHostPath(dir.File("MOVED.TXT")), dir.File("moved.txt"));
+
+    ASSERT_TRUE(EraseFile(dir.File("moved.txt")));
+    dir.Write("MOVED.TXT", "");
+    KeepDirectoryTime(dir.Path(), before);
+    EXPECT_TRUE(FileExistsPlain(dir.File("moved.txt")));
+}
+
+TEST(Files, ReplaceFilePutsTheNewFileInPlace)
+{
+    TempDir dir;
+    const std::string list = dir.Write("files.bbs", "old");
+    ::chmod(list.c_str(), 0640);
+    dir.Write("new.tmp", "new");
+    EXPECT_TRUE(ReplaceFile(dir.File("NEW.TMP"), dir.File("FILES.BBS")));
+    EXPECT_EQ(dir.Read("files.bbs"), "new");
+    EXPECT_FALSE(dir.Exists("FILES.BBS"));
+    EXPECT_FALSE(dir.Exists("new.tmp"));
+    struct stat info = {};
+    ASSERT_EQ(::stat(list.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    dir.Write("other.tmp", "fresh");
+    EXPECT_TRUE(ReplaceFile(dir.File("other.tmp"), dir.File("created.bbs")));
+    EXPECT_EQ(dir.Read("created.bbs"), "fresh");
+    EXPECT_FALSE(ReplaceFile(dir.File("missing.tmp"), dir.File("files.bbs")));
+    EXPECT_EQ(dir.Read("files.bbs"), "new");
+}
+
+TEST(Files, EraseRemovesFilesOnly)
+{
+    TempDir dir;
+    dir.Write("gone.zip", "");
+    dir.MakeDirectory("sub");
+    EXPECT_TRUE(EraseFile(dir.File("GONE.ZIP")));
+    EXPECT_FALSE(dir.Exists("gone.zip"));
+    EXPECT_FALSE(EraseFile(dir.File("gone.zip")));
+    EXPECT_EQ(LastExtendedError(), ExtendedErrorForCode(dosError::FileNotFound));
+    EXPECT_FALSE(EraseFile(dir.File("nodir/x.zip")));
+    EXPECT_EQ(LastExtendedError().Code, dosError::PathNotFound);
+    EXPECT_FALSE(EraseFile(dir.File("sub")));
+    EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
+    EXPECT_TRUE(dir.Exists("sub"));
+}
+
+TEST(Files, FileExistsPlainMeansAVisibleRegularFile)
+{
+    TempDir dir;
+    dir.Write("real.zip", "");
+    dir.Write(".hidden", "");
+    dir.MakeDirectory("sub");
+    const std::pair<const char*, bool> cases[] = {
+        {"REAL.ZIP", true}, {"real.zip", true}, {".hidden", false}, {"sub", false}, {"none", false},
+    };
+    for (const auto& [name, exists] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FileExistsPlain(dir.File(name)), exists);
+    }
+}
+
+TEST(Files, TempNamesAreUniqueAndBesideTheFile)
+{
+    TempDir dir;
+    dir.MakeDirectory("area");
+    ScopedEnv drive("KARVO_DRIVE_F", dir.Path().c_str());
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        const std::string temp = MakeTempNameIn("F:\\AREA\\FILES.BBS");
+        ASSERT_EQ(temp.rfind("F:\\AREA\\~KV", 0), 0u) << temp;
+        EXPECT_EQ(temp.size(), std::string("F:\\AREA\\~KV00000.TMP").size());
+        EXPECT_TRUE(FileExistsPlain(temp));
+        names.insert(temp);
+    }
+    EXPECT_EQ(names.size(), 20u);
+
+    const std::string inDirectory = MakeTempNameIn("F:\\area");
+    EXPECT_EQ(inDirectory.rfind("F:\\area\\~KV", 0), 0u) << inDirectory;
+    const std::string atRoot = MakeTempNameIn("F:");
+    EXPECT_EQ(atRoot.rfind("F:~KV", 0), 0u) << atRoot;
+    EXPECT_TRUE(FileExistsPlain(atRoot));
+    EXPECT_EQ(MakeTempNameIn("F:\\NODIR\\FILES.BBS"), "");
+    EXPECT_EQ(LastExtendedError().Code, dosError::PathNotFound);
+}
+
+TEST(Files, TempFileWrittenThenReplacedKeepsTheListWhole)
+{
+    TempDir dir;
+    dir.Write("FILES.BBS", "old\r\n");
+    const std::string temp = MakeTempNameIn(dir.File("files.bbs"));
+    auto writer = TextWriter::Create(temp);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->WriteLine("new"));
+    ASSERT_TRUE(writer->Commit());
+    EXPECT_EQ(dir.Read("FILES.BBS"), "old\r\n");
+    ASSERT_TRUE(ReplaceFile(temp, dir.File("files.bbs")));
+    EXPECT_EQ(dir.Read("FILES.BBS"), "new\r\n");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,103 @@
+// Looks up 1000 names of one directory, once as written on disk and once in
+// another case (a list moved from DOS says FOO.ZIP, the disk has foo.zip),
+// and prints how much dearer the case-mismatched lookups are.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/DosPath.h"
+#include "platform/FileSearch.h"
+#include "platform/Files.h"
+#include "tests/platform/TempDir.h"
+
+namespace {
+
+constexpr int NameCount = 1000;
+
+struct Fixture {
+    platform::tests::TempDir Dir;
+    std::vector<std::string> OnDisk;
+    std::vector<std::string> Upper;
+    Fixture()
+    {
+        for (int i = 0; i < NameCount; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "file%04d.zip", i);
+            Dir.Write(name, "x");
+            OnDisk.push_back(Dir.Path() + "\\" + name);
+            Upper.push_back(Dir.Path() + "\\" + platform::UpperCaseAscii(name));
+        }
+    }
+};
+
+Fixture& Names()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void Search(benchmark::State& state, const std::vector<std::string>& paths)
+{
+    platform::FileSearch search;
+    for (auto _ : state) {
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(search.First(path, platform::attr::Archive));
+    }
+    state.SetItemsProcessed(state.iterations() * NameCount);
+}
+
+void BM_SearchMatchedCase(benchmark::State& state) { Search(state, Names().OnDisk); }
+void BM_SearchMismatchedCase(benchmark::State& state) { Search(state, Names().Upper); }
+
+void Exists(benchmark::State& state, const std::vector<std::string>& paths)
+{
+    for (auto _ : state) {
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(platform::FileExistsPlain(path));
+    }
+    state.SetItemsProcessed(state.iterations() * NameCount);
+}
+
+void BM_ExistsMatchedCase(benchmark::State& state) { Exists(state, Names().OnDisk); }
+void BM_ExistsMismatchedCase(benchmark::State& state) { Exists(state, Names().Upper); }
+
+BENCHMARK(BM_SearchMatchedCase);
+BENCHMARK(BM_SearchMismatchedCase);
+BENCHMARK(BM_ExistsMatchedCase);
+BENCHMARK(BM_ExistsMismatchedCase);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const char* what, const std::string& matched, const std::string& mismatched) const
+    {
+        const auto m = perIteration.find(matched);
+        const auto x = perIteration.find(mismatched);
+        if (m != perIteration.end() && x != perIteration.end() && m->second > 0)
+            std::printf("%s: mismatched / matched case = %.2f\n", what, x->second / m->second);
+    }
+
+private:
+    std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("FileSearch::First", "BM_SearchMatchedCase", "BM_SearchMismatchedCase");
+    reporter.PrintRatio("FileExistsPlain", "BM_ExistsMatchedCase", "BM_ExistsMismatchedCase");
+    benchmark::Shutdown();
+    return 0;
+}

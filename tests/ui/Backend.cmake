@@ -1,0 +1,3 @@
+list(APPEND UI_TEST_SOURCES
+    Cp437Test.cpp
+)

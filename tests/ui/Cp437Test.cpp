@@ -1,0 +1,56 @@
+#include "ui/Cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+namespace {
+
+TEST(Cp437, ShowsKnownGlyphs)
+{
+    const struct {
+        std::uint8_t Byte;
+        char32_t Glyph;
+    } rows[] = {
+        {0x00, U' '},      {0x01, U'\u263A'}, {0x10, U'\u25BA'}, {0x18, U'\u2191'}, {0x1E, U'\u25B2'},
+        {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'},
+        {0x80, U'\u00C7'}, {0x82, U'\u00E9'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'},
+        {0xC4, U'\u2500'}, {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'},
+        {0xE6, U'\u00B5'}, {0xF0, U'\u2261'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.Byte));
+        EXPECT_EQ(ui::Cp437ToUnicode(row.Byte), row.Glyph);
+    }
+}
+
+TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack)
+{
+    std::set<char32_t> seen;
+    for (int b = 1; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const char32_t glyph = ui::Cp437ToUnicode(static_cast<std::uint8_t>(b));
+        EXPECT_TRUE(seen.insert(glyph).second) << "glyph used twice";
+        EXPECT_EQ(ui::UnicodeToCp437(glyph), std::optional<std::uint8_t>(static_cast<std::uint8_t>(b)));
+    }
+}
+
+TEST(Cp437, TypedCharactersBecomeBytesOrAreRefused)
+{
+    const struct {
+        char32_t Typed;
+        std::optional<std::uint8_t> Byte;
+    } rows[] = {
+        {U' ', 0x20},        {U'a', 0x61},        {U'\u00E9', 0x82},   {U'\u00DC', 0x9A},
+        {U'\u03BC', 0xE6},   {U'\u03B2', 0xE1},   {U'\u2126', 0xEA},   {U'\u20AC', std::nullopt},
+        {U'\u4E2D', std::nullopt}, {U'\u00C0', std::nullopt}, {U'\U0001F600', std::nullopt},
+        {U'\0', std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<unsigned>(row.Typed));
+        EXPECT_EQ(ui::UnicodeToCp437(row.Typed), row.Byte);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "tests/ui/DialogTestSupport.h"
+#include "ui/InputLine.h"
+#include "ui/Keys.h"
+#include "ui/MemoryScreen.h"
+#include "ui/Program.h"
+
+namespace {
+
+using namespace ui;
+using uitest::ControlBox;
+
+// Text and cursor as one string: "AB|C" has the cursor before C.
+std::string Encode(const InputLine& line)
+{
+    std::string s = line.Data;
+    s.insert(static_cast<std::size_t>(line.CurPos), "|");
+    return s;
+}
+
+struct Fixture {
+    MemoryScreen Screen{20, 3};
+    Program App{Screen};
+    InputLine* Line = nullptr;
+
+    explicit Fixture(int maxLen = 10, int width = 12)
+    {
+        auto& box = App.Insert(std::make_unique<ControlBox>(Rect(0, 0, 20, 3)));
+        Line = &box.Insert(std::make_unique<InputLine>(Rect(0, 0, width, 1), maxLen));
+    }
+    void Load(std::string_view marked)
+    {
+        const std::size_t bar = marked.find('|');
+        std::string text(marked);
+        text.erase(bar, 1);
+        Line->SetText(text);
+        Line->CurPos = static_cast<int>(bar);
+    }
+    void Key(std::uint16_t code, std::uint8_t shiftState = 0)
+    {
+        Event e = Event::KeyPress(code, shiftState);
+        Line->Owner->HandleEvent(e);
+    }
+    void Type(std::string_view text)
+    {
+        for (char c : text)
+            Key(static_cast<std::uint16_t>(static_cast<unsigned char>(c)));
+    }
+};
+
+struct Step {
+    std::uint16_t Key = 0;
+    std::uint8_t Shift = 0;
+    const char* Text = nullptr;  // typed instead of the key when set
+};
+
+TEST(InputLine, EditsAtTheCursor)
+{
+    struct Case {
+        const char* start;
+        std::vector<Step> steps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"AB|C", {{0, 0, "xy"}}, "ABxy|C"},
+        {"AB|C", {{kbLeft}, {kbLeft}, {kbLeft}}, "|ABC"},
+        {"A|BC", {{kbRight}, {kbRight}, {kbRight}}, "ABC|"},
+        {"AB|C", {{kbHome}}, "|ABC"},
+        {"A|BC", {{kbEnd}}, "ABC|"},
+        {"AB|C", {{kbBack}}, "A|C"},
+        {"|ABC", {{kbBack}}, "|ABC"},
+        {"AB|C", {{kbDel}}, "AB|"},
+        {"ABC|", {{kbDel}}, "ABC|"},
+        {"A|BC", {{kbIns}, {0, 0, "xyz"}}, "Axyz|"},
+        {"A|BC", {{kbIns}, {kbIns}, {0, 0, "x"}}, "Ax|BC"},
+        {"ABCDEFGHI|", {{0, 0, "xyz"}}, "ABCDEFGHIx|"},            // at most 10
+        {"ABC|D", {{kbLeft, shift::LeftShift}, {kbLeft, shift::LeftShift}, {0, 0, "z"}}, "Az|D"},
+        {"A|BCD", {{kbRight, shift::LeftShift}, {kbRight, shift::LeftShift}, {kbBack}}, "A|D"},
+        {"A|BCD", {{kbEnd, shift::RightShift}, {kbDel}}, "A|"},
+        {"AB|C", {{0, 0, "\x81\xFF"}}, "AB\x81\xFF|C"},                // code page 437 bytes
+        {"AB|C", {{kbEnter}, {kbEsc}, {kbTab}, {kbAltX}}, "AB|C"},  // left for the dialog
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Fixture f;
+        f.Load(c.start);
+        for (const Step& s : c.steps) {
+            if (s.Text != nullptr)
+                f.Type(s.Text);
+            else
+                f.Key(s.Key, s.Shift);
+        }
+        EXPECT_EQ(Encode(*f.Line), c.expected);
+    }
+}
+
+TEST(InputLine, KeysForTheDialogAreNotConsumed)
+{
+    Fixture f;
+    for (std::uint16_t code : {kbEnter, kbEsc, kbTab, kbShiftTab, kbAltX, kbF2}) {
+        Event e = Event::KeyPress(code);
+        f.Line->HandleEvent(e);
+        EXPECT_EQ(e.What, EventKind::KeyDown) << std::hex << code;
+    }
+}
+
+TEST(InputLine, TextIsSelectedWhenTheLineGetsTheFocusAndTypingReplacesIt)
+{
+    Fixture f;
+    auto& box = *f.Line->Owner;
+    auto& other = box.Insert(std::make_unique<InputLine>(Rect(0, 1, 12, 2), 10));
+    f.Line->SetText("old text");
+    f.Line->Select();
+    EXPECT_EQ(f.Line->SelStart, 0);
+    EXPECT_EQ(f.Line->SelEnd, 8);
+    f.Type("n");
+    EXPECT_EQ(Encode(*f.Line), "n|");
+    // A cursor key drops the selection instead.
+    other.Select();
+    f.Line->Select();
+    f.Key(kbLeft);
+    f.Type("e");
+    EXPECT_EQ(Encode(*f.Line), "e|n");
+}
+
+TEST(InputLine, ScrollsWithArrowsAtTheEnds)
+{
+    Fixture f(20, 8);  // six characters show between the arrow columns
+    f.Line->SetText("ABCDEFGHIJ");
+    f.App.Flush();
+    EXPECT_EQ(f.Screen.RowText(0, 0, 8), "\x11" "EFGHIJ ");
+    EXPECT_EQ(f.Screen.AttrAt(0, 0), 0x1A);
+    EXPECT_EQ(f.Screen.AttrAt(1, 0), 0x1F);
+    EXPECT_EQ(f.Screen.CursorAt(), (Point{7, 0}));
+    f.Key(kbHome);
+    f.App.Flush();
+    EXPECT_EQ(f.Screen.RowText(0, 0, 8), " ABCDEF\x10");
+    EXPECT_EQ(f.Screen.CursorAt(), (Point{1, 0}));
+    f.Key(kbRight);
+    f.Key(kbEnd, shift::LeftShift);
+    f.App.Flush();
+    EXPECT_EQ(f.Screen.RowText(0, 0, 8), "\x11" "EFGHIJ ");
+    EXPECT_EQ(f.Screen.AttrAt(1, 0), 0x2F);  // selected from B to the end
+    EXPECT_EQ(f.Screen.AttrAt(6, 0), 0x2F);
+    EXPECT_EQ(f.Line->SelStart, 1);
+    EXPECT_EQ(f.Line->SelEnd, 10);
+}
+
+TEST(InputLine, DataRecordIsALengthByteAndMaxLenCharacters)
+{
+    Fixture f(12);
+    ASSERT_EQ(f.Line->DataSize(), 13u);
+    std::array<unsigned char, 14> record{};
+    record.fill(0xEE);
+    f.Line->SetText("FILE.ZIP");
+    f.Line->GetData(record.data());
+    EXPECT_EQ(record[0], 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record[1]), 8), "FILE.ZIP");
+    EXPECT_EQ(record[9], 0);
+    EXPECT_EQ(record[12], 0);
+    EXPECT_EQ(record[13], 0xEE);  // nothing written past the record
+
+    const unsigned char longer[] = {20, 'L', 'O', 'N', 'G', 'E', 'R', 'T', 'H', 'A', 'N', 'T', 'W', 'E', 'L'};
+    f.Line->SetData(longer);
+    EXPECT_EQ(f.Line->Data, "LONGERTHANTW");
+
+    // A text put into the field directly, longer than the record holds.
+    record.fill(0xEE);
+    f.Line->Data = std::string(20, 'Z');
+    f.Line->GetData(record.data());
+    EXPECT_EQ(record[0], 12);
+    EXPECT_EQ(record[12], 'Z');
+    EXPECT_EQ(record[13], 0xEE);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/Commands.h"
+#include "ui/Keys.h"
+#include "ui/MemoryScreen.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+#include "ui/StaticText.h"
+
+namespace {
+
+using namespace ui;
+
+// Keeps a copy of the screen at each idle tick, while a box is up.
+class SnapshotProgram : public Program {
+public:
+    SnapshotProgram(MemoryScreen& screen) : Program(screen), Screen(screen) {}
+    void Idle() override
+    {
+        Flush();
+        Rows.clear();
+        for (int y = 0; y < Screen.Size().Y; ++y)
+            Rows.push_back(Screen.RowText(y));
+    }
+    MemoryScreen& Screen;
+    std::vector<std::string> Rows;
+};
+
+TEST(MessageBox, FormatsItsText)
+{
+    struct Case {
+        const char* text;
+        std::initializer_list<long> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%d files", {12}, "12 files"},
+        {"%d of %d", {3, -4}, "3 of -4"},
+        {"100%% done", {}, "100% done"},
+        {"1.00%% Non-Ascii", {7}, "1.00% Non-Ascii"},
+        {"%d%%", {50}, "50%"},
+        {"no argument left: %d", {}, "no argument left: %d"},
+        {"%s and a lone %", {}, "%s and a lone %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatMessage(c.text, c.args), c.expected);
+    }
+}
+
+TEST(StaticText, WrapsAtBlanksBreaksAtReturnsAndCentresMarkedParagraphs)
+{
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<TextRow> rows;
+    };
+    const Case cases[] = {
+        {"one two three", 9, {{"one two", 0}, {"three", 0}}},
+        {"abcdefghijkl", 5, {{"abcde", 0}, {"fghij", 0}, {"kl", 0}}},
+        {"a\rb\nc\r\nd", 9, {{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}}},
+        {"a\n\nb", 9, {{"a", 0}, {"", 0}, {"b", 0}}},
+        {"\x03" "abc", 9, {{"abc", 3}}},
+        {"\x03" "one two three", 9, {{"one two", 1}, {"three", 2}}},
+        {"left\r\x03mid", 9, {{"left", 0}, {"mid", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(WrapText(c.text, c.width, 10), c.rows);
+    }
+    EXPECT_EQ(WrapText("a b c d", 1, 2).size(), 2u);
+}
+
+TEST(MessageBox, ShowsKindTextAndButtonsCentred)
+{
+    MemoryScreen screen(40, 9);
+    SnapshotProgram program(screen);
+    screen.PushIdle();
+    screen.PushKey(kbAltN);
+    EXPECT_EQ(MessageBox(program, "\x03" "Delete %d files?", mfConfirmation | mfYesNoCancel, {3}), cmNo);
+    ASSERT_EQ(program.Rows.size(), 9u);
+    EXPECT_NE(program.Rows[0].find(" Confirm "), std::string::npos);
+    // The text spans columns 3 to 37; centred, it starts at 13.
+    EXPECT_EQ(program.Rows[2].substr(3, 35), "          Delete 3 files?          ");
+    // Three buttons of ten columns, two apart, centred: they start at 3, 15 and 27.
+    EXPECT_EQ(program.Rows[6].substr(3, 34), "   Yes   \xDC      No   \xDC    Cancel \xDC");
+    EXPECT_EQ(program.Rows[7].substr(3, 34), "  \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
+}
+
+TEST(MessageBox, GivesTheCommandOfTheButtonPressed)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t options;
+        std::vector<std::uint16_t> keys;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {"enter presses the first button", mfYesNoCancel, {kbEnter}, cmYes},
+        {"escape cancels", mfYesNoCancel, {kbEsc}, cmCancel},
+        {"escape cancels without a cancel button", mfOKButton, {kbEsc}, cmCancel},
+        {"enter on a single button", mfOKButton, {kbEnter}, cmOK},
+        {"tab to the second button", mfOKCancel, {kbTab, kbEnter}, cmCancel},
+        {"the plain hot letter", mfYesNoCancel, {0x3179}, cmYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryScreen screen(60, 20);
+        Program program(screen);
+        for (std::uint16_t k : c.keys)
+            screen.PushKey(k);
+        EXPECT_EQ(MessageBox(program, "Question", mfWarning | c.options), c.expected);
+        EXPECT_TRUE(program.Subviews().empty());
+    }
+}
+
+TEST(MessageBox, RectPlacesTheBoxAndTitlesFollowTheKind)
+{
+    const std::pair<std::uint16_t, const char*> kinds[] = {
+        {mfWarning, " Warning "}, {mfError, " Error "}, {mfInformation, " Information "}, {mfConfirmation, " Confirm "}};
+    for (const auto& [kind, title] : kinds) {
+        SCOPED_TRACE(title);
+        MemoryScreen screen(60, 20);
+        SnapshotProgram program(screen);
+        screen.PushIdle();
+        MessageBoxRect(program, Rect(5, 3, 55, 12), "text", kind | mfOKButton);
+        ASSERT_EQ(program.Rows.size(), 20u);
+        EXPECT_EQ(program.Rows[3].find(title) != std::string::npos, true);
+        EXPECT_EQ(program.Rows[5].substr(8, 4), "text");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+#include "widgets/EditorBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/widgets/EditorTestText.h"
+#include "ui/Keys.h"
+#include "widgets/EditorCommands.h"
+
+namespace widgets {
+namespace {
+
+using test::CharKey;
+using test::EncodeMarked;
+using test::Key;
+using test::LoadMarked;
+using test::Press;
+using test::Type;
+
+struct KeyCase {
+    const char* Name;
+    const char* Before;
+    std::vector<ui::KeyEvent> Keys;
+    const char* After;
+};
+
+void RunCases(std::initializer_list<KeyCase> cases, bool modified = false)
+{
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorBuffer editor = test::MakeDescriptionEditor();
+        LoadMarked(editor, c.Before);
+        editor.Modified = modified;
+        for (const ui::KeyEvent& key : c.Keys)
+            editor.HandleKey(key);
+        EXPECT_EQ(EncodeMarked(editor), c.After);
+    }
+}
+
+const ui::KeyEvent ShiftRight{ui::kbRight, ui::shift::LeftShift};
+
+TEST(EditorCommands, CursorMovement)
+{
+    RunCases({
+        {"Left over CR LF", "ab\r\n|cd", {Key(ui::kbLeft)}, "ab|\r\ncd"},
+        {"Right over CR LF", "ab|\r\ncd", {Key(ui::kbRight)}, "ab\r\n|cd"},
+        {"Left at the text start", "|ab", {Key(ui::kbCtrlS)}, "|ab"},
+        {"a lone LF is one character", "a\n|b", {Key(ui::kbLeft)}, "a|\nb"},
+        {"word right", "|one two", {Key(ui::kbCtrlRight)}, "one |two"},
+        {"word left", "one tw|o", {Key(ui::kbCtrlA)}, "one |two"},
+        {"Home", "ab\r\ncd|e", {Key(ui::kbHome)}, "ab\r\n|cde"},
+        {"End", "a|b\r\ncd", {Key(ui::kbEnd)}, "ab|\r\ncd"},
+        {"Ctrl+Q S", "ab\r\nc|de", {Key(ui::kbCtrlQ), CharKey('s')}, "ab\r\n|cde"},
+        {"Up on the first line goes to the text start", "ab|c\r\nd", {Key(ui::kbUp)}, "|abc\r\nd"},
+        {"Down on the last line goes to the text end", "a\r\nb|cd", {Key(ui::kbDown)}, "a\r\nbcd|"},
+        {"Down keeps the column", "ab|c\r\ndefg", {Key(ui::kbCtrlX)}, "abc\r\nde|fg"},
+        {"Ctrl+PgDn and Ctrl+PgUp", "a|b\r\ncd", {Key(ui::kbCtrlPgDn)}, "ab\r\ncd|"},
+        {"Ctrl+Q R", "ab\r\nc|d", {Key(ui::kbCtrlQ), Key(ui::kbCtrlR)}, "|ab\r\ncd"},
+        {"PgDn moves by the height less one", "|0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", {Key(ui::kbPgDn)},
+         "0\r\n1\r\n2\r\n3\r\n|4\r\n5\r\n6"},
+        {"Ctrl+End goes to the last visible row", "|0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", {Key(ui::kbCtrlEnd)},
+         "0\r\n1\r\n2\r\n3\r\n|4\r\n5\r\n6"},
+        {"Ctrl+Home goes to the first visible row", "0\r\n1\r\n|2", {Key(ui::kbCtrlHome)}, "|0\r\n1\r\n2"},
+        {"Shift extends the selection", "|abc", {ShiftRight, ShiftRight}, "[ab]|c"},
+        {"Ctrl+K B makes moves select", "a|bcd", {Key(ui::kbCtrlK), CharKey('b'), Key(ui::kbRight), Key(ui::kbRight)},
+         "a[bc]|d"},
+        {"Ctrl+K H hides the selection", "a[bc]|d", {Key(ui::kbCtrlK), CharKey('h')}, "abc|d"},
+    });
+}
+
+TEST(EditorCommands, Deletion)
+{
+    RunCases({
+        {"Backspace", "ab|c", {Key(ui::kbBack)}, "a|c"},
+        {"Backspace over CR LF", "ab\r\n|c", {Key(ui::kbBack)}, "ab|c"},
+        {"Backspace deletes a selection", "a[bc]|d", {Key(ui::kbBack)}, "a|d"},
+        {"Del", "a|bc", {Key(ui::kbDel)}, "a|c"},
+        {"Ctrl+G joins lines", "ab|\r\ncd", {Key(ui::kbCtrlG)}, "ab|cd"},
+        {"Ctrl+T deletes to the next word", "a|bc  def", {Key(ui::kbCtrlT)}, "a|def"},
+        {"Ctrl+T deletes its range, not the selection", "[a]|bc def", {Key(ui::kbCtrlT)}, "a|def"},
+        {"Ctrl+Q H deletes to the line start", "ab\r\ncd|ef", {Key(ui::kbCtrlQ), CharKey('h')}, "ab\r\n|ef"},
+        {"Ctrl+Backspace too", "cd|ef", {Key(ui::kbCtrlBack)}, "|ef"},
+        {"Ctrl+Q Y deletes to the line end", "ab|cd\r\nef", {Key(ui::kbCtrlQ), CharKey('Y')}, "ab|\r\nef"},
+        {"Ctrl+Y deletes the line", "ab\r\nc|d\r\nef", {Key(ui::kbCtrlY)}, "ab\r\n|ef"},
+        {"Ctrl+Y on the last line", "ab\r\nc|d", {Key(ui::kbCtrlY)}, "ab\r\n|"},
+        {"Ctrl+Del deletes the selection", "a[bc]|d", {Key(ui::kbCtrlDel)}, "a|d"},
+    });
+}
+
+TEST(EditorCommands, ClipboardKeysChangeNothingWithoutAClipboard)
+{
+    RunCases({
+        {"Shift+Del", "a[bc]|d", {Key(ui::kbShiftDel)}, "a[bc]|d"},
+        {"Ctrl+Ins", "a[bc]|d", {Key(ui::kbCtrlIns)}, "a[bc]|d"},
+        {"Shift+Ins", "a[bc]|d", {Key(ui::kbShiftIns)}, "a[bc]|d"},
+        {"Ctrl+K Y", "a[bc]|d", {Key(ui::kbCtrlK), CharKey('y')}, "a[bc]|d"},
+    });
+}
+
+TEST(EditorCommands, TypingInsertsAndOverwrites)
+{
+    RunCases({
+        {"insert", "a|c", {CharKey('b')}, "ab|c"},
+        {"high CP437 bytes are text", "|", {Key(0x00E9), Key(0x00DB)}, "\xE9\xDB|"},
+        {"typing replaces the selection", "a[bc]|d", {CharKey('x')}, "ax|d"},
+        {"overwrite replaces the character", "a|bc", {Key(ui::kbIns), CharKey('x'), CharKey('y')}, "axy|"},
+        {"overwrite at the line end inserts", "ab|\r\ncd", {Key(ui::kbCtrlV), CharKey('x')}, "abx|\r\ncd"},
+        {"Ctrl+K Z inserts the z", "a|b", {Key(ui::kbCtrlK), CharKey('z')}, "az|b"},
+        {"Enter breaks the line", "ab|cd", {Key(ui::kbEnter)}, "ab\r\n|cd"},
+        {"Ctrl+N breaks after the cursor", "ab|cd", {Key(ui::kbCtrlN)}, "ab|\r\ncd"},
+    });
+}
+
+TEST(EditorCommands, AutoIndentRepeatsTheLeadingBlanks)
+{
+    RunCases({
+        {"Ctrl+Q I then Enter", "  \tab|cd", {Key(ui::kbCtrlQ), CharKey('i'), Key(ui::kbEnter)}, "  \tab\r\n  \t|cd"},
+        {"without auto-indent", "  ab|cd", {Key(ui::kbEnter)}, "  ab\r\n|cd"},
+        {"the first half loses its trailing blanks", "ab  |cd", {Key(ui::kbEnter)}, "ab\r\n|cd"},
+    });
+}
+
+TEST(EditorCommands, KeysTheEditorDoesNotTakeAreLeftToTheDialog)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "ab|");
+    EXPECT_EQ(editor.HandleKey(Key(ui::kbEsc)).Outcome, KeyOutcome::KeyLeft);
+    EXPECT_EQ(editor.HandleKey(Key(ui::kbCtrlK)).Outcome, KeyOutcome::Consumed);
+    EXPECT_EQ(editor.GetPrefixState(), 2);
+    EXPECT_EQ(editor.HandleKey(Key(ui::kbEsc)).Outcome, KeyOutcome::KeyLeft);
+    EXPECT_EQ(editor.GetPrefixState(), 0);
+
+    for (char second : {'d', 's', 'f', 'x'}) {
+        SCOPED_TRACE(second);
+        editor.HandleKey(Key(ui::kbCtrlK));
+        const KeyResult result = editor.HandleKey(CharKey(second));
+        EXPECT_EQ(result.Outcome, KeyOutcome::CommandLeft);
+        EXPECT_EQ(result.Command, second == 'f' ? cmSaveTextAs : second == 'x' ? cmExitText : cmSaveText);
+    }
+    EXPECT_EQ(EncodeMarked(editor), "ab|");
+    EXPECT_EQ(editor.HandleKey(Key(ui::kbAltX)).Outcome, KeyOutcome::KeyLeft);
+    EXPECT_FALSE(editor.HandleCommand(1000, 0));
+}
+
+TEST(EditorCommands, UndoAfterBackspaceRemovesWhatIsLeftOfTheTyping)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "xy|z");
+    Type(editor, "abc");
+    Press(editor, Key(ui::kbBack));
+    EXPECT_EQ(EncodeMarked(editor), "xyab|z");
+    Press(editor, Key(ui::kbCtrlU));
+    EXPECT_EQ(EncodeMarked(editor), "xy|z");
+}
+
+TEST(EditorCommands, UndoOfTypingOverASelectionRestoresItSelected)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "a[bcd]|e");
+    Type(editor, "XY");
+    EXPECT_EQ(EncodeMarked(editor), "aXY|e");
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('l'));
+    EXPECT_EQ(EncodeMarked(editor), "a[bcd]|e");
+    Press(editor, Key(ui::kbCtrlU));
+    EXPECT_EQ(EncodeMarked(editor), "a[bcd]|e");
+}
+
+TEST(EditorCommands, UndoRestoresForwardAndBackwardDeletionsInOrder)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "one two| three");
+    Press(editor, Key(ui::kbBack));
+    Press(editor, Key(ui::kbBack));
+    Press(editor, Key(ui::kbDel));
+    Press(editor, Key(ui::kbDel));
+    EXPECT_EQ(EncodeMarked(editor), "one t|hree");
+    Press(editor, Key(ui::kbCtrlU));
+    EXPECT_EQ(EncodeMarked(editor), "one t[wo t]|hree");
+}
+
+TEST(EditorCommands, UndoReachesBackOnlyToTheLastCursorMove)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "|");
+    Type(editor, "ab");
+    Press(editor, Key(ui::kbLeft));
+    Type(editor, "c");
+    Press(editor, Key(ui::kbCtrlU));
+    EXPECT_EQ(EncodeMarked(editor), "a|b");
+}
+
+TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
+{
+    std::vector<std::uint16_t> requests;
+    EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r.Code); return RequestCancelled; });
+    watched.SetText(std::string(1000, 'a'));
+    Type(watched, "b");
+    EXPECT_EQ(watched.GetTextLength(), 1000);
+    EXPECT_EQ(requests, std::vector<std::uint16_t>{request::OutOfMemory});
+
+    // Deleted text stays in the buffer for undo until the cursor moves.
+    for (int i = 0; i < 10; ++i)
+        Press(watched, Key(ui::kbDel));
+    EXPECT_EQ(watched.GetTextLength(), 990);
+    Type(watched, "b");
+    EXPECT_EQ(watched.GetTextLength(), 990);
+    Press(watched, Key(ui::kbRight));
+    Type(watched, "b");
+    EXPECT_EQ(watched.GetTextLength(), 991);
+    EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
+}
+
+TEST(EditorCommands, AnInsertionThatDoesNotFitCollapsesTheSelectionOntoItsStart)
+{
+    EditorBuffer editor(6, 46, 5);
+    LoadMarked(editor, "a[bcdef]|");
+    editor.InsertChars(std::string(12, 'x'), false);   // more than the buffer can ever hold
+    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+    LoadMarked(editor, "a[|bcdef]");
+    editor.InsertChars(std::string(12, 'x'), false);
+    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+}
+
+TEST(EditorCommands, EnterOnAFullBufferStops)
+{
+    EditorBuffer editor(6, 46, 5);
+    LoadMarked(editor, "abc|de");
+    Press(editor, Key(ui::kbRight));
+    Press(editor, Key(ui::kbEnter));
+    EXPECT_EQ(EncodeMarked(editor), "abcd|e");
+}
+
+TEST(EditorCommands, MovingOntoALineTrimsItsBlanksOnceModified)
+{
+    RunCases({
+        {"unchanged text keeps its blanks", "ab|\r\ncd  ", {Key(ui::kbDown)}, "ab\r\ncd|  "},
+    });
+    RunCases({
+        {"the blanks go", "ab|\r\ncd  ", {Key(ui::kbDown)}, "ab\r\ncd|"},
+        {"a cursor among them moves to the new end", "ab|cd\r\nef    ", {Key(ui::kbEnd), Key(ui::kbDown)},
+         "abcd\r\nef|"},
+        {"Enter keeps the new indentation", "  ab|", {Key(ui::kbCtrlQ), CharKey('i'), Key(ui::kbEnter)}, "  ab\r\n  |"},
+        {"Backspace keeps them", "ab  x|", {Key(ui::kbBack)}, "ab  |"},
+        {"Ctrl+I keeps them", "ab|", {Key(ui::kbCtrlI)}, "ab  |"},
+        {"other commands trim", "ab  x|", {Key(ui::kbBack), Key(ui::kbLeft)}, "ab|"},
+    }, true);
+}
+
+TEST(EditorCommands, MarksFollowEditsAndAreClearedWithTheirText)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "|one two three");
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('1'));
+    EXPECT_EQ(editor.GetMark(1), 0);   // position 0 reads as unset
+    Press(editor, Key(ui::kbCtrlQ));
+    editor.PlaceCursor(8, 0);
+    Press(editor, CharKey('1'));       // Ctrl+Q 1: nothing to jump to
+    EXPECT_EQ(editor.GetCursor(), 8);
+
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('2'));
+    Press(editor, Key(ui::kbCtrlK));
+    editor.PlaceCursor(4, 0);
+    Press(editor, CharKey('0'));
+    EXPECT_EQ(editor.GetMark(2), 8);
+    EXPECT_EQ(editor.GetMark(0), 4);
+
+    editor.PlaceCursor(0, 0);
+    Type(editor, "xx");                // inserting before the marks moves them
+    EXPECT_EQ(editor.GetMark(2), 10);
+    EXPECT_EQ(editor.GetMark(0), 6);
+
+    editor.PlaceCursor(6, 0);
+    Press(editor, Key(ui::kbCtrlT));   // deletes "two ", which holds mark 0
+    EXPECT_EQ(editor.GetMark(0), 0);
+    EXPECT_EQ(editor.GetMark(2), 6);
+    editor.PlaceCursor(0, 0);
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('2'));
+    EXPECT_EQ(EncodeMarked(editor), "xxone |three");
+}
+
+TEST(EditorCommands, AStaleMarkNeverMovesTheCursorBeyondTheText)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "abcdef|");
+    editor.SetMark(3);
+    editor.PlaceCursor(1, 0);
+    editor.PlaceCursor(6, selectmode::Extend);
+    Press(editor, Key(ui::kbCtrlDel));   // deleting a selection does not move marks
+    EXPECT_EQ(editor.GetMark(3), 6);
+    editor.PlaceCursor(0, 0);
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('3'));
+    EXPECT_EQ(EncodeMarked(editor), "a|");
+}
+
+TEST(EditorCommands, ScrollingByOneLine)
+{
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "line" + std::to_string(i) + "\r\n";
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    editor.SetText(text);
+
+    // On the top row the cursor goes down with the text.
+    Press(editor, Key(ui::kbCtrlZ));
+    EXPECT_EQ(editor.GetViewLine(), 1);
+    EXPECT_EQ(editor.GetCursorLine(), 1);
+
+    // Elsewhere it stays on its text line.
+    editor.PlaceCursor(editor.MoveByLines(0, 3), 0);
+    Press(editor, Key(ui::kbCtrlZ));
+    EXPECT_EQ(editor.GetViewLine(), 2);
+    EXPECT_EQ(editor.GetCursorLine(), 3);
+
+    Press(editor, Key(ui::kbCtrlW));
+    EXPECT_EQ(editor.GetViewLine(), 1);
+    EXPECT_EQ(editor.GetCursorLine(), 3);
+    editor.PlaceCursor(editor.MoveByLines(0, 5), 0);
+    Press(editor, Key(ui::kbCtrlW));     // on the bottom row it goes up with the text
+    EXPECT_EQ(editor.GetViewLine(), 0);
+    EXPECT_EQ(editor.GetCursorLine(), 4);
+}
+
+TEST(EditorCommands, SelectToTheEndOfTheWord)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "one t|wo three");
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('t'));
+    EXPECT_EQ(EncodeMarked(editor), "one t[wo]| three");
+    EXPECT_TRUE(editor.Selecting);
+
+    LoadMarked(editor, "one| two");
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('t'));
+    EXPECT_EQ(EncodeMarked(editor), "one| two");
+}
+
+TEST(EditorCommands, SelectWordAfterAChangeShowsNoSelectionButKeepsSelecting)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "|one two");
+    Type(editor, "x");
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('t'));
+    EXPECT_EQ(EncodeMarked(editor), "xone| two");
+    EXPECT_TRUE(editor.Selecting);
+    Press(editor, Key(ui::kbRight));
+    EXPECT_EQ(EncodeMarked(editor), "xone[ ]|two");
+}
+
+TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
+{
+    std::vector<EditorRequest> requests;
+    EditorBuffer editor(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r); return RequestCancelled; });
+    editor.RightMargin = 46;
+    LoadMarked(editor, "ab[c]|d");
+    const std::vector<std::vector<ui::KeyEvent>> sequences = {
+        {Key(ui::kbCtrlQ), CharKey('f')}, {Key(ui::kbCtrlQ), CharKey('a')}, {Key(ui::kbCtrlJ), CharKey('l')},
+        {Key(ui::kbCtrlO), CharKey('r')}, {Key(ui::kbCtrlO), CharKey('i')},
+    };
+    for (const auto& keys : sequences)
+        for (const ui::KeyEvent& key : keys)
+            editor.HandleKey(key);
+    EXPECT_EQ(EncodeMarked(editor), "ab[c]|d");
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[0].Code, request::Find);
+    EXPECT_EQ(requests[0].Options, 260);
+    EXPECT_EQ(requests[1].Code, request::Replace);
+    EXPECT_EQ(requests[2].Code, request::JumpToLine);
+    EXPECT_EQ(requests[3].Code, request::RightMargin);
+    EXPECT_EQ(requests[3].Text, "46");
+    EXPECT_EQ(requests[4].Code, request::TabSettings);
+    EXPECT_EQ(requests[4].Text, editor.TabSettings);
+    EXPECT_EQ(editor.RightMargin, 46);
+    EXPECT_FALSE(editor.WordWrap);
+
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('u'));
+    EXPECT_EQ(requests.back().Code, request::ReformatDocument);
+    EXPECT_EQ(requests.back().Options, 0);
+    EXPECT_TRUE(editor.WordWrap);
+
+    Press(editor, Key(ui::kbCtrlL));   // search again with the empty find text drops the selection
+    EXPECT_EQ(EncodeMarked(editor), "abc|d");
+}
+
+TEST(EditorCommands, ToggleCommands)
+{
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    LoadMarked(editor, "a|");
+    Press(editor, Key(ui::kbCtrlO));
+    Press(editor, CharKey('w'));
+    EXPECT_TRUE(editor.WordWrap);
+    Press(editor, Key(ui::kbCtrlO));
+    Press(editor, Key(ui::kbCtrlW));
+    EXPECT_FALSE(editor.WordWrap);
+    Press(editor, Key(ui::kbIns));
+    EXPECT_TRUE(editor.Overwrite);
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('I'));
+    EXPECT_TRUE(editor.AutoIndent);
+}
+
+}  // namespace
+}  // namespace widgets

@@ -1,0 +1,233 @@
+#include "widgets/EditorBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/widgets/EditorTestText.h"
+#include "ui/Keys.h"
+
+namespace widgets {
+namespace {
+
+using test::CharKey;
+using test::EncodeMarked;
+using test::Key;
+using test::LoadMarked;
+using test::Press;
+using test::Type;
+
+// Nine words of four letters and a blank: 45 columns.
+const std::string NineWords = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii ";
+
+class Formatting : public ::testing::Test {
+protected:
+    Formatting()
+        : Editor(1000, 46, 5, [this](EditorRequest& r) { Requests.push_back(r.Code); return RequestCancelled; })
+    {
+        Editor.RightMargin = 46;
+    }
+    void Chord(std::uint16_t prefix, char second)
+    {
+        Press(Editor, Key(prefix));
+        Press(Editor, CharKey(second));
+    }
+    EditorBuffer Editor;
+    std::vector<std::uint16_t> Requests;
+};
+
+TEST_F(Formatting, WithoutWordWrapTypingScrollsSideways)
+{
+    LoadMarked(Editor, "|");
+    Type(Editor, NineWords + "jjjj kkkk");
+    EXPECT_EQ(Editor.GetLineCount(), 1);
+    EXPECT_EQ(Editor.GetViewColumn(), 54 - 46 + 1);
+}
+
+TEST_F(Formatting, WrapMovesTheLastWordToANewLine)
+{
+    Editor.WordWrap = true;
+    LoadMarked(Editor, NineWords + "j|");
+    Type(Editor, "k");
+    EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njk|");
+    EXPECT_TRUE(Requests.empty());
+}
+
+TEST_F(Formatting, WrapOnABlankDropsItAndStartsANewLine)
+{
+    Editor.WordWrap = true;
+    LoadMarked(Editor, NineWords + "j|");
+    Type(Editor, " ");
+    EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii j\r\n|");
+}
+
+TEST_F(Formatting, WrapTakesBackACharacterThatMakesOneWordTooLong)
+{
+    Editor.WordWrap = true;
+    LoadMarked(Editor, std::string(46, 'x') + "|");
+    Type(Editor, "y");
+    EXPECT_EQ(EncodeMarked(Editor), std::string(46, 'x') + "|");
+    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::WordTooLong});
+}
+
+TEST_F(Formatting, WrapStopsAtTheSecondWordWhenNothingBreaksBeforeIt)
+{
+    Editor.WordWrap = true;
+    LoadMarked(Editor, "ab " + std::string(43, 'c') + "|");
+    Type(Editor, "d");
+    EXPECT_EQ(EncodeMarked(Editor), "ab |" + std::string(43, 'c') + "d");
+    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+}
+
+TEST_F(Formatting, WrapNeedsTwoFreeBytes)
+{
+    EditorBuffer small(48, 46, 5);
+    small.RightMargin = 46;
+    small.WordWrap = true;
+    LoadMarked(small, NineWords + "j|");
+    Type(small, "k");
+    EXPECT_EQ(EncodeMarked(small), NineWords + "jk|");
+}
+
+TEST_F(Formatting, WrapIsSwitchedOnByItsCommands)
+{
+    LoadMarked(Editor, "|");
+    Chord(ui::kbCtrlO, 'w');
+    EXPECT_TRUE(Editor.WordWrap);
+    Editor.WordWrap = false;
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_TRUE(Editor.WordWrap);
+    Editor.WordWrap = false;
+    Chord(ui::kbCtrlQ, 'u');
+    EXPECT_TRUE(Editor.WordWrap);
+}
+
+TEST_F(Formatting, ReformatOnAnEmptyLineOnlyMovesDown)
+{
+    LoadMarked(Editor, "a\r\n|\r\nb c\r\nd");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(EncodeMarked(Editor), "a\r\n\r\n|b c\r\nd");
+    EXPECT_TRUE(Editor.WordWrap);
+}
+
+TEST_F(Formatting, ReformatJoinsWithOneBlankOrTwoAfterSentenceEnds)
+{
+    LoadMarked(Editor, "|one\r\ntwo.\r\n  three!\r\nfour?  \r\nfive:\r\nsix\r\n\r\nnext\r\nline");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(EncodeMarked(Editor), "one two.  three!  four?  five:  six\r\n|\r\nnext\r\nline");
+}
+
+TEST_F(Formatting, ReformatWrapsAtTheMargin)
+{
+    LoadMarked(Editor, "|aaaa bbbb cccc dddd eeee\r\nffff gggg hhhh iiii jjjj kkkk\r\nllll\r\n\r\nnext");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njjjj kkkk llll\r\n|\r\nnext");
+}
+
+TEST_F(Formatting, ReformatOfOneLineLeavesItsBlanks)
+{
+    LoadMarked(Editor, "one two.|\r\n\r\nnext");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(EncodeMarked(Editor), "one two.  \r\n|\r\nnext");
+    LoadMarked(Editor, "one| two\r\n\r\nnext");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(EncodeMarked(Editor), "one two \r\n|\r\nnext");
+}
+
+TEST_F(Formatting, ReformatRefusesAFirstWordThatReachesTheMargin)
+{
+    LoadMarked(Editor, "|" + std::string(45, 'x') + " y\r\nz");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(Editor.Text(), std::string(45, 'x') + " y\r\nz");
+    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+}
+
+TEST_F(Formatting, ReformatWithAnOpenSelectionKeepsTheText)
+{
+    LoadMarked(Editor, "one |two\r\nthree\r\n\r\nx");
+    Chord(ui::kbCtrlK, 'b');
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(Editor.Text(), "one two three\r\n\r\nx");
+}
+
+TEST_F(Formatting, ReformatGivesUpOnALineThatCannotGetShorter)
+{
+    // The second line's only break point is a run of control characters;
+    // wrapping it can never shorten it, so reformatting must stop.
+    const std::string controls(44, '\x01');
+    LoadMarked(Editor, "|aa bb\r\ncccc " + controls + "\r\n\r\nz");
+    Press(Editor, Key(ui::kbCtrlB));
+    EXPECT_EQ(Editor.Text(), "aa bb\r\ncccc " + controls + "\r\n\r\nz");
+    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+}
+
+TEST_F(Formatting, CentreLine)
+{
+    struct Case { const char* Name; std::string Before; std::string After; };
+    const Case cases[] = {
+        {"an empty line is left alone", "a\r\n|\r\nb", "a\r\n|\r\nb"},
+        {"45 characters get no blanks", std::string(45, 'x') + "|", std::string(45, 'x') + "|"},
+        {"40 characters get 3 blanks", "|" + std::string(40, 'x'), "   " + std::string(40, 'x') + "|"},
+        {"leading blanks are replaced", "     ab|c", std::string(21, ' ') + "abc|"},
+        {"trailing blanks are dropped first", "|abc      ", std::string(21, ' ') + "abc|"},
+        {"a line past the margin is left", "|" + std::string(47, 'x'), "|" + std::string(47, 'x')},
+        {"blanks and a long line", "  " + std::string(47, 'x') + "|", "|  " + std::string(47, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadMarked(Editor, c.Before);
+        Chord(ui::kbCtrlO, 'c');
+        EXPECT_EQ(EncodeMarked(Editor), c.After);
+    }
+}
+
+TEST_F(Formatting, CentreWithAnOpenSelectionKeepsTheText)
+{
+    LoadMarked(Editor, "   abc|def");
+    Chord(ui::kbCtrlK, 'b');
+    Chord(ui::kbCtrlO, 'c');
+    EXPECT_EQ(Editor.Text(), std::string(20, ' ') + "abcdef");
+}
+
+TEST_F(Formatting, TabStopsEveryFiveColumnsUpToTheMargin)
+{
+    struct Case { int Column; int Expected; };
+    const Case cases[] = {{0, 4}, {3, 4}, {4, 9}, {8, 9}, {9, 14}, {40, 44}, {43, 44}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from column " + std::to_string(c.Column));
+        LoadMarked(Editor, std::string(static_cast<std::size_t>(c.Column), 'x') + "|\r\nnext");
+        Press(Editor, Key(ui::kbCtrlI));
+        EXPECT_EQ(Editor.GetCursorColumn(), c.Expected);
+        EXPECT_EQ(Editor.GetCursorLine(), 0);
+    }
+    LoadMarked(Editor, std::string(44, 'x') + "|\r\nnext");
+    Press(Editor, Key(ui::kbCtrlI));
+    EXPECT_EQ(EncodeMarked(Editor), std::string(44, 'x') + "\r\n|next");
+    LoadMarked(Editor, "ab\r\n" + std::string(45, 'x') + "|");
+    Press(Editor, Key(ui::kbCtrlI));
+    EXPECT_EQ(EncodeMarked(Editor), "ab\r\n|" + std::string(45, 'x'));
+}
+
+TEST_F(Formatting, TabInOverwriteModeMovesOverTheText)
+{
+    LoadMarked(Editor, "|abcdefghij\r\nxy");
+    Editor.Overwrite = true;
+    Press(Editor, Key(ui::kbCtrlI));
+    EXPECT_EQ(EncodeMarked(Editor), "abcd|efghij\r\nxy");
+    Press(Editor, Key(ui::kbCtrlI));
+    EXPECT_EQ(EncodeMarked(Editor), "abcdefghi|j\r\nxy");
+    Press(Editor, Key(ui::kbCtrlI));
+    EXPECT_EQ(EncodeMarked(Editor), "abcdefghij\r\n|xy");
+}
+
+TEST_F(Formatting, TheTabKeyItselfIsCtrlIInTheModel)
+{
+    // The view keeps Tab for the dialog; the model treats 0x0F09 like Ctrl+I.
+    LoadMarked(Editor, "|");
+    Press(Editor, Key(ui::kbTab));
+    EXPECT_EQ(EncodeMarked(Editor), "    |");
+}
+
+}  // namespace
+}  // namespace widgets

@@ -1,0 +1,66 @@
+#include "tests/widgets/EditorInvariants.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ui/Keys.h"
+
+namespace widgets::test {
+
+std::string CheckEditorInvariants(const EditorBuffer& editor)
+{
+    const int length = editor.GetTextLength();
+    if (length + editor.GetGapLength() != editor.GetBufferSize())
+        return "text length + gap length != buffer size";
+    if (length + editor.GetDeletedCount() > editor.GetBufferSize())
+        return "the undo record does not fit beside the text";
+    if (editor.GetSelStart() < 0 || editor.GetSelStart() > editor.GetSelEnd() || editor.GetSelEnd() > length)
+        return "selection outside the text";
+    if (editor.GetCursor() != editor.GetSelStart() && editor.GetCursor() != editor.GetSelEnd())
+        return "cursor not at an end of the selection";
+    const std::string text = editor.Text();
+    const auto crs = std::count(text.begin(), text.end(), '\r');
+    if (editor.GetLineCount() != crs + 1)
+        return "line count != CRs + 1";
+    const auto crsBefore = std::count(text.begin(), text.begin() + editor.GetCursor(), '\r');
+    if (editor.GetCursorLine() != crsBefore)
+        return "cursor line != CRs before the cursor";
+    const int lineStart = editor.StartOfLine(editor.GetCursor());
+    if (editor.GetCursorColumn() != editor.ColumnAt(lineStart, editor.GetCursor()))
+        return "cursor column out of step";
+    if (editor.GetViewLine() < 0 || editor.GetViewLine() > std::max(0, editor.GetLineCount() - editor.GetViewHeight()))
+        return "view line out of range";
+    if (editor.GetViewColumn() < 0 || editor.GetViewColumn() > std::max(0, EditorBuffer::ColumnLimit - editor.GetViewWidth()))
+        return "view column out of range";
+    if (editor.GetUpdateLock() != 0)
+        return "updates left locked";
+    std::vector<std::uint8_t> record(editor.DataSize(), 0xEE);
+    editor.GetData(record);
+    if ((record[0] | (record[1] << 8)) != length
+        || !std::equal(text.begin(), text.end(), record.begin() + 2,
+                       [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; })
+        || std::any_of(record.begin() + 2 + length, record.end(), [](std::uint8_t b) { return b != 0; }))
+        return "data record differs from the text";
+    return {};
+}
+
+ui::KeyEvent KeyFromBytes(std::uint8_t a, std::uint8_t b)
+{
+    static constexpr std::array<std::uint16_t, 40> Bound{
+        ui::kbLeft, ui::kbRight, ui::kbUp, ui::kbDown, ui::kbHome, ui::kbEnd, ui::kbPgUp, ui::kbPgDn,
+        ui::kbCtrlLeft, ui::kbCtrlRight, ui::kbCtrlHome, ui::kbCtrlEnd, ui::kbCtrlPgUp, ui::kbCtrlPgDn,
+        ui::kbIns, ui::kbDel, ui::kbBack, ui::kbCtrlBack, ui::kbEnter, ui::kbTab, ui::kbCtrlDel,
+        ui::kbShiftDel, ui::kbShiftIns, ui::kbCtrlIns, ui::kbCtrlK, ui::kbCtrlQ, ui::kbCtrlO, ui::kbCtrlJ,
+        ui::kbCtrlB, ui::kbCtrlN, ui::kbCtrlT, ui::kbCtrlY, ui::kbCtrlU, ui::kbCtrlZ, ui::kbCtrlW,
+        ui::kbCtrlL, ui::kbEsc, ui::kbCtrlI, ui::kbCtrlV, ui::kbCtrlG,
+    };
+    const std::uint8_t shift = (a & 0x80) != 0 ? ui::shift::LeftShift : 0;
+    switch (a & 0x03) {
+        case 0:
+        case 1:  return {Bound[b % Bound.size()], shift};
+        case 2:  return {static_cast<std::uint16_t>(b), shift};               // any character or control code
+        default: return {static_cast<std::uint16_t>(" abc.!?:x\r\n\t0123456789"[b % 23]), 0};
+    }
+}
+
+}  // namespace widgets::test

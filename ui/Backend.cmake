@@ -1,0 +1,8 @@
+# The terminal back-end: the only code that talks to curses.
+target_sources(ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Cp437.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NcursesScreen.cpp
+)
+target_include_directories(ui PRIVATE ${CURSES_INCLUDE_DIRS})
+target_compile_options(ui PRIVATE ${CURSES_CFLAGS})
+target_link_libraries(ui PRIVATE ${CURSES_LIBRARIES})

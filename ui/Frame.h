@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/View.h"
+
+namespace ui {
+
+class Window;
+
+// The border of a window, drawn from the window's state: a double line
+// when the window is active, a single one when not, the title centred on
+// the top line, the number at the top right, and the close and zoom icons.
+// Its mouse handling closes, zooms, moves and resizes the window. Owned by
+// its window as the first subview.
+class Frame : public View {
+public:
+    explicit Frame(const Rect& bounds);
+
+    void Draw() override;
+    void HandleEvent(Event& event) override;
+    std::string_view GetPalette() const override;
+    void SetState(std::uint16_t flag, bool enable) override;
+
+    // The window this frame borders, or none.
+    Window* OwnerWindow() const;
+
+private:
+    void DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAttr, bool active);
+    void DrawBottom(Window* window, std::uint8_t frameAttr, bool active);
+};
+
+}  // namespace ui

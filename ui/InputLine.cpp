@@ -1,0 +1,273 @@
+#include "ui/InputLine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "ui/Keys.h"
+#include "ui/Palette.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::uint8_t LeftArrow = 0x11;
+constexpr std::uint8_t RightArrow = 0x10;
+
+bool IsPadKey(std::uint16_t keyCode)
+{
+    return keyCode == kbLeft || keyCode == kbRight || keyCode == kbHome || keyCode == kbEnd;
+}
+
+}  // namespace
+
+InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), MaxLen(std::clamp(maxLen, 0, LongestText))
+{
+    State |= state::CursorVis;
+    Options |= option::Selectable | option::FirstClick;
+    SetCursor(1, 0);
+}
+
+std::string_view InputLine::GetPalette() const
+{
+    return palette::InputLine;
+}
+
+bool InputLine::CanScroll(int delta) const
+{
+    if (delta < 0)
+        return FirstPos > 0;
+    if (delta > 0)
+        return Length() - FirstPos + 2 > Size.X;
+    return false;
+}
+
+// Column 0 and the last column hold the scroll arrows; the text shows
+// between them.
+void InputLine::Draw()
+{
+    const std::uint8_t color = GetColor(GetState(state::Focused) ? 2 : 1);
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', color});
+    const int shown = std::max(0, Size.X - 2);
+    for (int i = 0; i < shown && FirstPos + i < Length(); ++i)
+        row[static_cast<std::size_t>(i + 1)].Char = static_cast<std::uint8_t>(Data[static_cast<std::size_t>(FirstPos + i)]);
+    if (CanScroll(1) && Size.X > 0)
+        row.back() = Cell{RightArrow, GetColor(4)};
+    if (GetState(state::Selected)) {
+        if (CanScroll(-1))
+            row.front() = Cell{LeftArrow, GetColor(4)};
+        const int left = std::max(0, SelStart - FirstPos);
+        const int right = std::min(shown, SelEnd - FirstPos);
+        for (int i = left; i < right; ++i)
+            row[static_cast<std::size_t>(i + 1)].Attr = GetColor(3);
+    }
+    WriteCells(0, 0, row);
+}
+
+void InputLine::Refresh()
+{
+    CurPos = std::clamp(CurPos, 0, Length());
+    if (FirstPos > CurPos)
+        FirstPos = CurPos;
+    FirstPos = std::max(FirstPos, CurPos - Size.X + 2);
+    FirstPos = std::max(0, FirstPos);
+    SetCursor(CurPos - FirstPos + 1, 0);
+    DrawView();
+}
+
+void InputLine::SelectAll(bool enable)
+{
+    SelStart = 0;
+    SelEnd = enable ? Length() : 0;
+    CurPos = SelEnd;
+    FirstPos = std::max(0, CurPos - Size.X + 2);
+    Refresh();
+}
+
+void InputLine::SetText(std::string_view text)
+{
+    Data.assign(text.substr(0, static_cast<std::size_t>(MaxLen)));
+    SelStart = SelEnd = 0;
+    CurPos = Length();
+    Refresh();
+}
+
+void InputLine::SetState(std::uint16_t flag, bool enable)
+{
+    View::SetState(flag, enable);
+    if ((flag & state::Selected) || ((flag & state::Active) && GetState(state::Selected)))
+        SelectAll(enable);
+}
+
+bool InputLine::Valid(std::uint16_t)
+{
+    return true;
+}
+
+std::size_t InputLine::DataSize()
+{
+    return static_cast<std::size_t>(MaxLen) + 1;
+}
+
+void InputLine::GetData(void* record)
+{
+    auto* bytes = static_cast<unsigned char*>(record);
+    std::memset(bytes, 0, DataSize());
+    // Data is a public field: a text set longer than MaxLen must not run
+    // past the record.
+    const std::size_t length = std::min(Data.size(), static_cast<std::size_t>(MaxLen));
+    bytes[0] = static_cast<unsigned char>(length);
+    std::memcpy(bytes + 1, Data.data(), length);
+}
+
+void InputLine::SetData(const void* record)
+{
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    const std::size_t length = std::min<std::size_t>(bytes[0], static_cast<std::size_t>(MaxLen));
+    Data.assign(reinterpret_cast<const char*>(bytes + 1), length);
+    SelectAll(true);
+}
+
+int InputLine::MouseDelta(const Event& event) const
+{
+    const Point local = MakeLocal(event.Mouse.Where);
+    if (local.X <= 0)
+        return -1;
+    if (local.X >= Size.X - 1)
+        return 1;
+    return 0;
+}
+
+int InputLine::MousePos(const Event& event) const
+{
+    const Point local = MakeLocal(event.Mouse.Where);
+    return std::clamp(std::max(local.X, 1) + FirstPos - 1, 0, Length());
+}
+
+void InputLine::AdjustSelection(int anchor)
+{
+    SelStart = std::min(anchor, CurPos);
+    SelEnd = std::max(anchor, CurPos);
+}
+
+void InputLine::HandleEvent(Event& event)
+{
+    View::HandleEvent(event);
+    if (!GetState(state::Selected))
+        return;
+    if (event.What == EventKind::MouseDown) {
+        HandleMouse(event);
+        ClearEvent(event);
+    } else if (event.What == EventKind::KeyDown) {
+        if (HandleKey(event.Key))
+            ClearEvent(event);
+    }
+}
+
+void InputLine::HandleMouse(Event& event)
+{
+    if (int delta = MouseDelta(event); CanScroll(delta)) {
+        do {
+            if (CanScroll(delta)) {
+                FirstPos += delta;
+                DrawView();
+            }
+        } while (MouseEvent(event, EventKind::MouseAuto));
+        return;
+    }
+    if (event.Mouse.Double) {
+        SelectAll(true);
+        return;
+    }
+    const int anchor = MousePos(event);
+    do {
+        if (event.What == EventKind::MouseAuto) {
+            const int delta = MouseDelta(event);
+            if (CanScroll(delta))
+                FirstPos += delta;
+        }
+        CurPos = MousePos(event);
+        AdjustSelection(anchor);
+        Refresh();
+    } while (MouseEvent(event, EventKind::MouseMove | EventKind::MouseAuto));
+}
+
+bool InputLine::HandleKey(const KeyEvent& key)
+{
+    std::uint16_t keyCode = key.KeyCode;
+    std::uint8_t charCode = key.CharCode();
+    if (keyCode == kbCtrlH)
+        keyCode = kbBack;
+    // Shift with a cursor key stretches the selection from its far end.
+    const bool extend = IsPadKey(keyCode) && (key.Shift & shift::AnyShift) != 0;
+    int anchor = 0;
+    if (extend) {
+        charCode = 0;
+        if (SelStart == SelEnd)
+            anchor = CurPos;
+        else
+            anchor = CurPos == SelEnd ? SelStart : SelEnd;
+    }
+    if (!EditKey(keyCode, charCode))
+        return false;
+    if (extend)
+        AdjustSelection(anchor);
+    else
+        SelStart = SelEnd = 0;
+    Refresh();
+    return true;
+}
+
+bool InputLine::EditKey(std::uint16_t keyCode, std::uint8_t charCode)
+{
+    switch (keyCode) {
+        case kbLeft: CurPos = std::max(0, CurPos - 1); return true;
+        case kbRight: CurPos = std::min(Length(), CurPos + 1); return true;
+        case kbHome: CurPos = 0; return true;
+        case kbEnd: CurPos = Length(); return true;
+        case kbBack:
+            if (SelStart == SelEnd && CurPos > 0) {
+                SelStart = CurPos - 1;
+                SelEnd = CurPos;
+            }
+            DeleteSelection();
+            return true;
+        case kbDel:
+            if (SelStart == SelEnd && CurPos < Length()) {
+                SelStart = CurPos;
+                SelEnd = CurPos + 1;
+            }
+            DeleteSelection();
+            return true;
+        case kbIns: SetState(state::CursorIns, !Overwrite()); return true;
+        default: break;
+    }
+    if (charCode < ' ')
+        return false;
+    InsertChar(charCode);
+    return true;
+}
+
+void InputLine::DeleteSelection()
+{
+    if (SelStart >= SelEnd)
+        return;
+    Data.erase(static_cast<std::size_t>(SelStart), static_cast<std::size_t>(SelEnd - SelStart));
+    CurPos = SelStart;
+    SelStart = SelEnd = 0;
+    // Scroll back so that text fills the field again after a deletion.
+    FirstPos = std::min(FirstPos, std::max(0, Length() - Size.X + 2));
+}
+
+void InputLine::InsertChar(std::uint8_t ch)
+{
+    DeleteSelection();
+    if (Overwrite() && CurPos < Length())
+        Data.erase(static_cast<std::size_t>(CurPos), 1);
+    if (Length() >= MaxLen)
+        return;
+    Data.insert(Data.begin() + CurPos, static_cast<char>(ch));
+    ++CurPos;
+}
+
+}  // namespace ui

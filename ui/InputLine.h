@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ui/View.h"
+
+namespace ui {
+
+// A one-line text field of at most MaxLen bytes (code page 437), owned by
+// its dialog. Its data record is Pascal style: a length byte followed by
+// MaxLen characters.
+class InputLine : public View {
+public:
+    // The length byte of the record limits the text to 255 characters.
+    static constexpr int LongestText = 255;
+
+    InputLine(const Rect& bounds, int maxLen);
+
+    void Draw() override;
+    std::string_view GetPalette() const override;
+    void HandleEvent(Event& event) override;
+    void SetState(std::uint16_t flag, bool enable) override;
+    bool Valid(std::uint16_t command) override;
+
+    std::size_t DataSize() override;
+    void GetData(void* record) override;
+    void SetData(const void* record) override;
+
+    // Selects the whole text (the next typed character replaces it), or
+    // drops the selection; the cursor goes to the end of the selection.
+    void SelectAll(bool enable);
+    // Replaces the text (cut to MaxLen) and puts the cursor at its end.
+    void SetText(std::string_view text);
+    bool Overwrite() const { return GetState(state::CursorIns); }
+
+    std::string Data;
+    int MaxLen;
+    int CurPos = 0;
+    int FirstPos = 0;
+    int SelStart = 0;
+    int SelEnd = 0;
+
+protected:
+    // Keeps the cursor in view and redraws after a change.
+    void Refresh();
+
+private:
+    bool CanScroll(int delta) const;
+    int MouseDelta(const Event& event) const;
+    int MousePos(const Event& event) const;
+    void HandleMouse(Event& event);
+    bool HandleKey(const KeyEvent& key);
+    bool EditKey(std::uint16_t keyCode, std::uint8_t charCode);
+    void DeleteSelection();
+    void InsertChar(std::uint8_t ch);
+    void AdjustSelection(int anchor);
+    int Length() const { return static_cast<int>(Data.size()); }
+};
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#include "ui/ListBox.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace ui {
+
+ListBox::ListBox(const Rect& bounds, int numCols, ScrollBar* vScrollBar)
+    : ListViewer(bounds, numCols, nullptr, vScrollBar)
+{
+    SetRange(0);
+}
+
+void ListBox::NewList(std::vector<std::string> items)
+{
+    Items = std::move(items);
+    TopItem = 0;
+    Focused = 0;
+    SetRange(static_cast<int>(Items.size()));
+    if (Range > 0)
+        FocusItem(0);
+    DrawView();
+}
+
+std::string ListBox::GetText(int item, int maxLen)
+{
+    if (item < 0 || item >= static_cast<int>(Items.size()) || maxLen <= 0)
+        return {};
+    return Items[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(maxLen));
+}
+
+std::size_t ListBox::DataSize()
+{
+    return sizeof(std::uint16_t);
+}
+
+void ListBox::GetData(void* record)
+{
+    const auto index = static_cast<std::uint16_t>(Focused);
+    std::memcpy(record, &index, sizeof index);
+}
+
+void ListBox::SetData(const void* record)
+{
+    std::uint16_t index = 0;
+    std::memcpy(&index, record, sizeof index);
+    FocusItemNum(index);
+}
+
+}  // namespace ui

@@ -1,0 +1,580 @@
+#include "ui/NcursesScreen.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/Cp437.h"
+#include "ui/Keys.h"
+
+namespace ui {
+
+namespace {
+
+// Curses numbers the colours differently from the PC (red and blue, cyan and
+// brown trade places).
+constexpr std::array<short, 8> CursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The first key code of our own for sequences bound with define_key; curses
+// assigns its run-time codes just above KEY_MAX, and keeps codes in 16 bits.
+constexpr int FirstOwnCode = 0x4000;
+constexpr int EscDelayMs = 25;
+
+// Scan codes of F1..F12 as plain keys and with Shift, Ctrl and Alt.
+constexpr std::array<std::array<std::uint8_t, 12>, 4> FunctionScan = {{
+    {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x85, 0x86},
+    {0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x87, 0x88},
+    {0x5E, 0x5F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x89, 0x8A},
+    {0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x8B, 0x8C},
+}};
+
+// Modifier bits as xterm counts them in its sequences (the parameter less 1).
+constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4;
+
+std::uint8_t ShiftBits(int mods)
+{
+    std::uint8_t bits = 0;
+    if (mods & ModShift)
+        bits |= shift::LeftShift;
+    if (mods & ModAlt)
+        bits |= shift::Alt;
+    if (mods & ModCtrl)
+        bits |= shift::Ctrl;
+    return bits;
+}
+
+KeyEvent FunctionKey(int number, int mods)
+{
+    const int table = (mods & ModCtrl) ? 2 : (mods & ModAlt) ? 3 : (mods & ModShift) ? 1 : 0;
+    const auto scan = FunctionScan[static_cast<std::size_t>(table)][static_cast<std::size_t>(number - 1)];
+    return {static_cast<std::uint16_t>(scan << 8), ShiftBits(mods)};
+}
+
+// The cursor and editing keys: the terminfo name stem, the xterm final
+// character or tilde number, and the PC codes plain, with Shift, Ctrl, Alt.
+struct EditingKey {
+    const char* Name;
+    char Final;
+    int Tilde;
+    std::uint16_t Plain, Shifted, Ctrl, Alt;
+};
+
+constexpr std::array<EditingKey, 10> EditingKeys = {{
+    {"kLFT", 'D', 0, kbLeft, kbLeft, kbCtrlLeft, 0x9B00},
+    {"kRIT", 'C', 0, kbRight, kbRight, kbCtrlRight, 0x9D00},
+    {"kUP", 'A', 0, kbUp, kbUp, 0x8D00, 0x9800},
+    {"kDN", 'B', 0, kbDown, kbDown, 0x9100, 0xA000},
+    {"kHOM", 'H', 1, kbHome, kbHome, kbCtrlHome, 0x9700},
+    {"kEND", 'F', 4, kbEnd, kbEnd, kbCtrlEnd, 0x9F00},
+    {"kPRV", 0, 5, kbPgUp, kbPgUp, kbCtrlPgUp, 0x9900},
+    {"kNXT", 0, 6, kbPgDn, kbPgDn, kbCtrlPgDn, 0xA100},
+    {"kIC", 0, 2, kbIns, kbShiftIns, kbCtrlIns, 0xA200},
+    {"kDC", 0, 3, kbDel, kbShiftDel, kbCtrlDel, 0xA300},
+}};
+
+KeyEvent EditingEvent(const EditingKey& key, int mods)
+{
+    const std::uint16_t code = (mods & ModCtrl) ? key.Ctrl : (mods & ModAlt) ? key.Alt
+                               : (mods & ModShift) ? key.Shifted : key.Plain;
+    return {code, ShiftBits(mods)};
+}
+
+const EditingKey& Editing(std::uint16_t plain)
+{
+    for (const auto& key : EditingKeys)
+        if (key.Plain == plain)
+            return key;
+    return EditingKeys[0];
+}
+
+// The xterm tilde numbers of F5..F12 (F1..F4 use the finals P, Q, R, S).
+constexpr std::array<int, 8> FunctionTilde = {15, 17, 18, 19, 20, 21, 23, 24};
+
+attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& pair)
+{
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;  // the blink bit is not shown
+    attr_t result = A_NORMAL;
+    pair = 0;
+    if (!hasColour) {
+        if (bg != 0)
+            result |= A_REVERSE;
+        if (fg & 0x08)
+            result |= A_BOLD;
+        return result;
+    }
+    if (fullColour) {
+        pair = static_cast<short>(1 + bg * 16 + fg);
+    } else {
+        pair = static_cast<short>(1 + bg * 8 + (fg & 0x07));
+        if (fg & 0x08)
+            result |= A_BOLD;
+    }
+    return result;
+}
+
+bool IsValidString(const char* s)
+{
+    return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
+Event KeyEventOf(KeyEvent key)
+{
+    return Event::KeyPress(key.KeyCode, key.Shift);
+}
+
+}  // namespace
+
+NcursesScreen::NcursesScreen()
+{
+    // Curses needs the character type of the user's locale to speak UTF-8;
+    // the other categories stay "C" so that nothing else in the program
+    // changes how it formats or compares its bytes.
+    std::setlocale(LC_CTYPE, "");
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("Cannot use the terminal (TERM=") + (term ? term : "") + ")");
+    }
+    Terminal = screen;
+    TakeTerminal();
+    SetUpColours();
+    BindKeySequences();
+}
+
+NcursesScreen::~NcursesScreen()
+{
+    if (!Suspended)
+        ReleaseTerminal();
+    delscreen(static_cast<SCREEN*>(Terminal));
+}
+
+void NcursesScreen::TakeTerminal()
+{
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(EscDelayMs);
+    const int previous = curs_set(0);
+    InitialCursor = previous == ERR ? 1 : previous;
+    ShownCursor = 0;
+    // Clicks are put together by the program itself, so curses reports every
+    // press and release at once.
+    mouseinterval(0);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON1_CLICKED |
+                  BUTTON3_CLICKED | REPORT_MOUSE_POSITION | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
+              nullptr);
+    // xterm reports a moving mouse with a button held only in its drag mode,
+    // which curses does not ask for.
+    DragReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
+    if (DragReporting)
+        putp("\033[?1002h");
+}
+
+void NcursesScreen::ReleaseTerminal()
+{
+    if (DragReporting)
+        putp("\033[?1002l");
+    curs_set(InitialCursor);
+    ShownCursor = -1;
+    def_prog_mode();
+    endwin();
+    std::fflush(stdout);
+    ButtonsHeld = 0;
+}
+
+void NcursesScreen::SetUpColours()
+{
+    HasColour = has_colors();
+    if (!HasColour)
+        return;
+    start_color();
+    FullColour = COLORS >= 16 && COLOR_PAIRS > 128;
+    for (int bg = 0; bg < 8; ++bg) {
+        if (FullColour) {
+            for (int fg = 0; fg < 16; ++fg)
+                init_pair(static_cast<short>(1 + bg * 16 + fg),
+                          static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8)),
+                          CursesColour[static_cast<std::size_t>(bg)]);
+        } else if (COLOR_PAIRS > 64) {
+            for (int fg = 0; fg < 8; ++fg)
+                init_pair(static_cast<short>(1 + bg * 8 + fg), CursesColour[static_cast<std::size_t>(fg)],
+                          CursesColour[static_cast<std::size_t>(bg)]);
+        } else {
+            HasColour = false;
+        }
+    }
+}
+
+void NcursesScreen::BindNamedKey(const char* capability, KeyEvent key)
+{
+    const char* sequence = tigetstr(const_cast<char*>(capability));
+    if (!IsValidString(sequence))
+        return;
+    const int code = key_defined(sequence);
+    if (code > 0)
+        BoundKeys[code] = key;
+}
+
+void NcursesScreen::BindSequence(const char* sequence, KeyEvent key)
+{
+    const int code = FirstOwnCode + NextOwnCode;
+    if (define_key(sequence, code) == OK) {
+        BoundKeys[code] = key;
+        ++NextOwnCode;
+    }
+}
+
+// Terminals send the same key in several forms, and terminfo names only one
+// of them; each form a common terminal sends is bound here.
+void NcursesScreen::BindKeySequences()
+{
+    char sequence[32];
+    for (const auto& key : EditingKeys) {
+        // terminfo's names for the modified forms: kLFT (Shift), kLFT3 (Alt), kLFT5 (Ctrl) ...
+        BindNamedKey(key.Name, EditingEvent(key, ModShift));
+        for (int param = 2; param <= 8; ++param) {
+            std::snprintf(sequence, sizeof sequence, "%s%d", key.Name, param);
+            BindNamedKey(sequence, EditingEvent(key, param - 1));
+        }
+    }
+    for (const auto& key : EditingKeys) {
+        for (int param = 2; param <= 8; ++param) {
+            if (key.Final != 0) {
+                std::snprintf(sequence, sizeof sequence, "\033[1;%d%c", param, key.Final);
+                BindSequence(sequence, EditingEvent(key, param - 1));
+            }
+            if (key.Tilde != 0) {
+                std::snprintf(sequence, sizeof sequence, "\033[%d;%d~", key.Tilde, param);
+                BindSequence(sequence, EditingEvent(key, param - 1));
+            }
+        }
+        if (key.Final != 0) {
+            std::snprintf(sequence, sizeof sequence, "\033[%c", key.Final);
+            BindSequence(sequence, EditingEvent(key, 0));
+            std::snprintf(sequence, sizeof sequence, "\033O%c", key.Final);
+            BindSequence(sequence, EditingEvent(key, 0));
+        }
+        if (key.Tilde != 0) {
+            std::snprintf(sequence, sizeof sequence, "\033[%d~", key.Tilde);
+            BindSequence(sequence, EditingEvent(key, 0));
+        }
+    }
+    // VT220 and rxvt forms of Home and End, rxvt's modified arrows.
+    BindSequence("\033[7~", EditingEvent(Editing(kbHome), 0));
+    BindSequence("\033[8~", EditingEvent(Editing(kbEnd), 0));
+    const char* rxvtArrows = "ABCD";
+    const std::uint16_t arrows[] = {kbUp, kbDown, kbRight, kbLeft};
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(sequence, sizeof sequence, "\033[%c", rxvtArrows[i] + ('a' - 'A'));
+        BindSequence(sequence, EditingEvent(Editing(arrows[i]), ModShift));
+        std::snprintf(sequence, sizeof sequence, "\033O%c", rxvtArrows[i] + ('a' - 'A'));
+        BindSequence(sequence, EditingEvent(Editing(arrows[i]), ModCtrl));
+    }
+    // Function keys: xterm's modified forms, and the plain forms of rxvt and
+    // the Linux console.
+    for (int n = 1; n <= 12; ++n) {
+        for (int param = 2; param <= 8; ++param) {
+            if (n <= 4)
+                std::snprintf(sequence, sizeof sequence, "\033[1;%d%c", param, 'P' + (n - 1));
+            else
+                std::snprintf(sequence, sizeof sequence, "\033[%d;%d~",
+                              FunctionTilde[static_cast<std::size_t>(n - 5)], param);
+            BindSequence(sequence, FunctionKey(n, param - 1));
+        }
+        if (n <= 4) {
+            std::snprintf(sequence, sizeof sequence, "\033O%c", 'P' + (n - 1));
+            BindSequence(sequence, FunctionKey(n, 0));
+            std::snprintf(sequence, sizeof sequence, "\033[%d~", 10 + n);
+            BindSequence(sequence, FunctionKey(n, 0));
+        }
+        if (n <= 5) {
+            std::snprintf(sequence, sizeof sequence, "\033[[%c", 'A' + (n - 1));
+            BindSequence(sequence, FunctionKey(n, 0));
+        }
+    }
+}
+
+Point NcursesScreen::Size() const
+{
+    return {getmaxx(stdscr), getmaxy(stdscr)};
+}
+
+void NcursesScreen::WriteCells(int x, int y, std::span<const Cell> cells)
+{
+    const Point size = Size();
+    if (y < 0 || y >= size.Y || x < 0 || x >= size.X)
+        return;
+    const std::size_t count = std::min(cells.size(), static_cast<std::size_t>(size.X - x));
+    std::vector<cchar_t> line(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        short pair = 0;
+        const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
+        const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].Char)), L'\0'};
+        setcchar(&line[i], text, attrs, pair, nullptr);
+    }
+    mvwadd_wchnstr(stdscr, y, x, line.data(), static_cast<int>(count));
+}
+
+void NcursesScreen::SetCursor(Point where, CursorShape shape)
+{
+    CursorPos = where;
+    Shape = shape;
+}
+
+void NcursesScreen::Flush()
+{
+    if (Suspended)
+        return;
+    const int visibility = Shape == CursorShape::Hidden ? 0 : Shape == CursorShape::Block ? 2 : 1;
+    if (visibility != ShownCursor) {
+        // A terminal without a block cursor shows the normal one.
+        if (curs_set(visibility) == ERR && visibility == 2)
+            curs_set(1);
+        ShownCursor = visibility;
+    }
+    if (visibility != 0)
+        wmove(stdscr, CursorPos.Y, CursorPos.X);
+    wrefresh(stdscr);
+}
+
+void NcursesScreen::Suspend()
+{
+    if (Suspended)
+        return;
+    ReleaseTerminal();
+    Suspended = true;
+}
+
+void NcursesScreen::Resume()
+{
+    if (!Suspended)
+        return;
+    Suspended = false;
+    // The terminal may have changed size while the child had it.
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS))
+        resize_term(ws.ws_row, ws.ws_col);
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    ShownCursor = -1;
+    if (DragReporting)
+        putp("\033[?1002h");
+    wrefresh(stdscr);
+}
+
+std::optional<Event> NcursesScreen::NextEvent(int timeoutMs)
+{
+    if (Pending.empty()) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            int left = timeoutMs;
+            if (timeoutMs >= 0)
+                left = static_cast<int>(std::max<long long>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+            bool gotInput = false;
+            if (std::optional<Event> event = ReadOne(left, gotInput)) {
+                Pending.push_front(*event);
+                break;
+            }
+            // Input that stands for no key (a character code page 437
+            // lacks, an unknown sequence) is passed over.
+            if (!gotInput || (timeoutMs >= 0 && Clock::now() >= deadline))
+                return std::nullopt;
+        }
+    }
+    Event event = Pending.front();
+    Pending.pop_front();
+    if (event.What == EventKind::KeyDown)
+        LastShift = event.Key.Shift;
+    else if (event.Is(EventKind::Mouse))
+        LastShift = event.Mouse.Shift;
+    return event;
+}
+
+std::optional<Event> NcursesScreen::ReadOne(int timeoutMs, bool& gotInput)
+{
+    wtimeout(stdscr, timeoutMs);
+    wint_t ch = 0;
+    const int result = wget_wch(stdscr, &ch);
+    if (result == ERR)
+        return std::nullopt;
+    gotInput = true;
+    if (result == KEY_CODE_YES)
+        return DecodeKeyCode(static_cast<int>(ch));
+    if (ch == 27)
+        return DecodeAltPrefixed();
+    return DecodeCharacter(static_cast<std::uint32_t>(ch));
+}
+
+std::optional<Event> NcursesScreen::DecodeCharacter(std::uint32_t ch)
+{
+    switch (ch) {
+        case 0:   return Event::KeyPress(kbNoKey, shift::Ctrl);      // Ctrl-Space
+        case 8:   return Event::KeyPress(kbCtrlH, shift::Ctrl);      // also Ctrl-Backspace
+        case 9:   return Event::KeyPress(kbTab);
+        case 13:  return Event::KeyPress(kbEnter);
+        case 28:  return Event::KeyPress(0x2B1C, shift::Ctrl);
+        case 29:  return Event::KeyPress(0x1B1D, shift::Ctrl);
+        case 30:  return Event::KeyPress(0x071E, shift::Ctrl);
+        case 31:  return Event::KeyPress(0x0C1F, shift::Ctrl);
+        case 127: return Event::KeyPress(kbBack);
+        default:  break;
+    }
+    if (ch < 32)
+        return Event::KeyPress(static_cast<std::uint16_t>(ch), shift::Ctrl);
+    if (ch < 127) {
+        const char c = static_cast<char>(ch);
+        const std::uint8_t bits = (c >= 'A' && c <= 'Z') ? shift::LeftShift : 0;
+        return Event::KeyPress(static_cast<std::uint16_t>((ScanCodeFor(c) << 8) | ch), bits);
+    }
+    // A typed glyph of a control byte would read as a Ctrl key, so only the
+    // printable bytes are taken.
+    const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch));
+    if (!byte || *byte < 0x20 || *byte == 0x7F)
+        return std::nullopt;
+    return Event::KeyPress(*byte);
+}
+
+std::optional<Event> NcursesScreen::DecodeKeyCode(int code)
+{
+    switch (code) {
+        case KEY_UP:        return Event::KeyPress(kbUp);
+        case KEY_DOWN:      return Event::KeyPress(kbDown);
+        case KEY_LEFT:      return Event::KeyPress(kbLeft);
+        case KEY_RIGHT:     return Event::KeyPress(kbRight);
+        case KEY_HOME: case KEY_A1: case KEY_FIND:   return Event::KeyPress(kbHome);
+        case KEY_END:  case KEY_C1: case KEY_SELECT: return Event::KeyPress(kbEnd);
+        case KEY_PPAGE: case KEY_A3: return Event::KeyPress(kbPgUp);
+        case KEY_NPAGE: case KEY_C3: return Event::KeyPress(kbPgDn);
+        case KEY_IC:        return Event::KeyPress(kbIns);
+        case KEY_DC:        return Event::KeyPress(kbDel);
+        case KEY_ENTER:     return Event::KeyPress(kbEnter);
+        case KEY_BACKSPACE: return Event::KeyPress(kbBack);
+        case KEY_BTAB:      return Event::KeyPress(kbShiftTab, shift::LeftShift);
+        case KEY_SLEFT:     return Event::KeyPress(kbLeft, shift::LeftShift);
+        case KEY_SRIGHT:    return Event::KeyPress(kbRight, shift::LeftShift);
+        case KEY_SR:        return Event::KeyPress(kbUp, shift::LeftShift);
+        case KEY_SF:        return Event::KeyPress(kbDown, shift::LeftShift);
+        case KEY_SHOME:     return Event::KeyPress(kbHome, shift::LeftShift);
+        case KEY_SEND:      return Event::KeyPress(kbEnd, shift::LeftShift);
+        case KEY_SPREVIOUS: return Event::KeyPress(kbPgUp, shift::LeftShift);
+        case KEY_SNEXT:     return Event::KeyPress(kbPgDn, shift::LeftShift);
+        case KEY_SIC:       return Event::KeyPress(kbShiftIns, shift::LeftShift);
+        case KEY_SDC:       return Event::KeyPress(kbShiftDel, shift::LeftShift);
+        case KEY_MOUSE:     return DecodeMouse();
+        case KEY_RESIZE: {
+            Event event;
+            event.What = EventKind::Resize;
+            return event;
+        }
+        default: break;
+    }
+    if (code > KEY_F0 && code <= KEY_F(60)) {
+        // xterm numbers the modified function keys on: Shift-Fn is F(12+n),
+        // Ctrl-Fn F(24+n), Ctrl-Shift-Fn F(36+n), Alt-Fn F(48+n).
+        static constexpr std::array<int, 5> Mods = {0, ModShift, ModCtrl, ModCtrl | ModShift, ModAlt};
+        const int n = code - KEY_F0 - 1;
+        return KeyEventOf(FunctionKey(n % 12 + 1, Mods[static_cast<std::size_t>(n / 12)]));
+    }
+    if (const auto it = BoundKeys.find(code); it != BoundKeys.end())
+        return KeyEventOf(it->second);
+    return std::nullopt;
+}
+
+// Alt arrives as an Escape in front of the key; an Escape with nothing after
+// it within the escape delay is the Escape key itself.
+std::optional<Event> NcursesScreen::DecodeAltPrefixed()
+{
+    wtimeout(stdscr, 0);
+    wint_t ch = 0;
+    const int result = wget_wch(stdscr, &ch);
+    const Event escape = Event::KeyPress(kbEsc);
+    if (result == ERR)
+        return escape;
+    if (result == OK && ch == 27) {
+        Pending.push_back(escape);
+        return escape;
+    }
+    if (result == OK && ch < 128) {
+        const std::uint16_t alt = AltKeyFor(static_cast<char>(ch));
+        if (alt != 0)
+            return Event::KeyPress(alt, shift::Alt);
+    }
+    std::optional<Event> next =
+        result == KEY_CODE_YES ? DecodeKeyCode(static_cast<int>(ch)) : DecodeCharacter(static_cast<std::uint32_t>(ch));
+    if (!next)
+        return escape;
+    if (next->What == EventKind::KeyDown) {
+        for (int n = 1; n <= 12; ++n)
+            if (next->Key == FunctionKey(n, 0))
+                return KeyEventOf(FunctionKey(n, ModAlt));
+        if (next->Key.CharCode() == 0) {
+            next->Key.Shift |= shift::Alt;
+            return next;
+        }
+    }
+    Pending.push_back(*next);
+    return escape;
+}
+
+std::optional<Event> NcursesScreen::DecodeMouse()
+{
+    MEVENT me{};
+    if (getmouse(&me) != OK)
+        return std::nullopt;
+    const Point where{me.x, me.y};
+    std::uint8_t mods = 0;
+    if (me.bstate & BUTTON_SHIFT)
+        mods |= shift::LeftShift;
+    if (me.bstate & BUTTON_CTRL)
+        mods |= shift::Ctrl;
+    if (me.bstate & BUTTON_ALT)
+        mods |= shift::Alt;
+    auto make = [&](EventKind kind, std::uint8_t buttons) {
+        Event event = Event::MouseAt(kind, where, buttons);
+        event.Mouse.Shift = mods;
+        return event;
+    };
+    const std::uint8_t clicked = ((me.bstate & BUTTON1_CLICKED) ? button::Left : 0) |
+                                 ((me.bstate & BUTTON3_CLICKED) ? button::Right : 0);
+    if (clicked != 0) {
+        Pending.push_back(make(EventKind::MouseUp, 0));
+        return make(EventKind::MouseDown, clicked);
+    }
+    const std::uint8_t pressed = ((me.bstate & BUTTON1_PRESSED) ? button::Left : 0) |
+                                 ((me.bstate & BUTTON3_PRESSED) ? button::Right : 0);
+    if (pressed != 0) {
+        ButtonsHeld |= pressed;
+        return make(EventKind::MouseDown, ButtonsHeld);
+    }
+    const std::uint8_t released = ((me.bstate & BUTTON1_RELEASED) ? button::Left : 0) |
+                                  ((me.bstate & BUTTON3_RELEASED) ? button::Right : 0);
+    if (released != 0) {
+        ButtonsHeld = static_cast<std::uint8_t>(ButtonsHeld & ~released);
+        return make(EventKind::MouseUp, ButtonsHeld);
+    }
+    if (me.bstate & REPORT_MOUSE_POSITION)
+        return make(EventKind::MouseMove, ButtonsHeld);
+    return std::nullopt;  // the wheel and other buttons
+}
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+#include "ui/ScreenBackend.h"
+
+namespace ui {
+
+// The terminal session of the running program, through ncursesw. It takes
+// the terminal in its constructor and gives it back exactly as it was in its
+// destructor (and between Suspend and Resume, around a child program). It
+// turns what the terminal sends into the PC key codes of ui/Keys.h and draws
+// each cell's code page 437 byte as its glyph in the PC colours. main() owns
+// the one instance; there may not be two at a time.
+class NcursesScreen final : public ScreenBackend {
+public:
+    // Throws std::runtime_error when the terminal cannot be used.
+    NcursesScreen();
+    ~NcursesScreen() override;
+    NcursesScreen(const NcursesScreen&) = delete;
+    NcursesScreen& operator=(const NcursesScreen&) = delete;
+
+    Point Size() const override;
+    void WriteCells(int x, int y, std::span<const Cell> cells) override;
+    void SetCursor(Point where, CursorShape shape) override;
+    void Flush() override;
+    std::optional<Event> NextEvent(int timeoutMs) override;
+    // The shift state of the last key or mouse event: a terminal reports the
+    // modifiers only along with a key.
+    std::uint8_t ShiftState() const override { return LastShift; }
+    void Suspend() override;
+    void Resume() override;
+
+private:
+    void TakeTerminal();
+    void ReleaseTerminal();
+    void SetUpColours();
+    void BindKeySequences();
+    void BindNamedKey(const char* capability, KeyEvent key);
+    void BindSequence(const char* sequence, KeyEvent key);
+
+    // Reading input: one terminal key at a time, with its Escape prefix.
+    std::optional<Event> ReadOne(int timeoutMs, bool& gotInput);
+    std::optional<Event> DecodeCharacter(std::uint32_t ch);
+    std::optional<Event> DecodeKeyCode(int code);
+    std::optional<Event> DecodeAltPrefixed();
+    std::optional<Event> DecodeMouse();
+
+    void* Terminal = nullptr;  // the curses SCREEN of this session
+    bool Suspended = false;
+    bool DragReporting = false;
+    int InitialCursor = 1;
+    int ShownCursor = -1;      // the visibility last given to curs_set
+    bool FullColour = false;   // every attribute has its own colour pair
+    bool HasColour = false;
+    CursorShape Shape = CursorShape::Hidden;
+    Point CursorPos;
+    std::uint8_t LastShift = 0;
+    std::uint8_t ButtonsHeld = 0;
+    std::deque<Event> Pending;
+    std::unordered_map<int, KeyEvent> BoundKeys;  // key codes assigned at run time
+    int NextOwnCode = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,263 @@
+#include "widgets/DescriptionEditor.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "ui/Commands.h"
+#include "ui/Keys.h"
+#include "ui/Program.h"
+#include "widgets/EditorCommands.h"
+
+namespace widgets {
+
+namespace {
+
+// Normal and selected text: the owning dialog's entries 26 and 27.
+constexpr std::string_view EditorPalette = "\x1A\x1B";
+
+constexpr std::uint8_t Cr = 0x0D;
+constexpr std::uint8_t TabChar = 0x09;
+
+}  // namespace
+
+DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, EditorRequestHook hook,
+                                     EditorScrollBar horizontal, EditorScrollBar vertical)
+    : ui::View(bounds),
+      Text(bufferSize, bounds.Width(), bounds.Height(), std::move(hook)),
+      Horizontal(std::move(horizontal)),
+      Vertical(std::move(vertical))
+{
+    Options |= ui::option::Selectable;
+    GrowMode = ui::grow::HiX | ui::grow::HiY;
+    EventMask = ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command
+        | ui::EventKind::Broadcast;
+    ShowCursor();
+    Text.SetUpdateSink(this);
+}
+
+DescriptionEditor::~DescriptionEditor()
+{
+    Text.SetUpdateSink(nullptr);
+}
+
+void DescriptionEditor::ChangeBounds(const ui::Rect& bounds)
+{
+    Origin = bounds.A;
+    Size = bounds.Size();
+    Text.SetViewSize(Size.X, Size.Y);
+}
+
+std::size_t DescriptionEditor::DataSize()
+{
+    return Text.DataSize();
+}
+
+void DescriptionEditor::GetData(void* record)
+{
+    Text.GetData(std::span<std::uint8_t>(static_cast<std::uint8_t*>(record), Text.DataSize()));
+}
+
+void DescriptionEditor::SetData(const void* record)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(record);
+    Text.SetData(std::span<const std::uint8_t>(bytes, Text.DataSize()));
+}
+
+std::string_view DescriptionEditor::GetPalette() const
+{
+    return EditorPalette;
+}
+
+bool DescriptionEditor::Valid(std::uint16_t)
+{
+    return Text.Valid();
+}
+
+void DescriptionEditor::Draw()
+{
+    for (int row = 0; row < Size.Y; ++row)
+        DrawRow(row);
+}
+
+void DescriptionEditor::DrawRow(int row)
+{
+    const std::uint8_t normal = GetColor(1);
+    const std::uint8_t selected = GetColor(2);
+    const int width = std::max(0, Size.X);
+    const int viewColumn = Text.GetViewColumn();
+    std::vector<ui::Cell> cells(static_cast<std::size_t>(viewColumn + width), ui::Cell{' ', normal});
+    const int lineStart = Text.LineStartForRow(row);
+    if (lineStart >= 0) {
+        int column = 0;
+        int p = lineStart;
+        std::uint8_t fill = normal;
+        const int limit = static_cast<int>(cells.size());
+        while (column < limit && p < Text.GetTextLength()) {
+            const std::uint8_t c = Text.CharAt(p);
+            const std::uint8_t attr = (p >= Text.GetSelStart() && p < Text.GetSelEnd()) ? selected : normal;
+            if (c == Cr) {
+                fill = attr;
+                break;
+            }
+            if (c == TabChar) {
+                do
+                    cells[static_cast<std::size_t>(column++)] = ui::Cell{' ', attr};
+                while (column < limit && column % 8 != 0);
+            } else {
+                cells[static_cast<std::size_t>(column++)] = ui::Cell{c, attr};
+            }
+            ++p;
+        }
+        for (; column < limit; ++column)
+            cells[static_cast<std::size_t>(column)] = ui::Cell{' ', fill};
+    }
+    WriteCells(0, row, std::span<const ui::Cell>(cells).subspan(static_cast<std::size_t>(viewColumn)));
+}
+
+void DescriptionEditor::PlaceScreenCursor()
+{
+    SetState(ui::state::CursorIns, Text.Overwrite);
+    SetCursor(Text.GetCursorColumn() - Text.GetViewColumn(), Text.GetCursorLine() - Text.GetViewLine());
+}
+
+void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
+{
+    PlaceScreenCursor();
+    if ((flags & updateflag::View) != 0)
+        DrawView();
+    else if ((flags & updateflag::Row) != 0)
+        DrawRow(Text.GetCursorLine() - Text.GetViewLine());
+    UpdateScrollBars();
+    if (GetState(ui::state::Active))
+        UpdateEditCommands();
+}
+
+void DescriptionEditor::UpdateScrollBars()
+{
+    if (Horizontal.Update)
+        Horizontal.Update(Text.GetViewColumn(), EditorBuffer::ColumnLimit - Size.X, Size.X / 2);
+    if (Vertical.Update)
+        Vertical.Update(Text.GetViewLine(), std::max(0, Text.GetLineCount() - Size.Y), Size.Y - 1);
+}
+
+void DescriptionEditor::UpdateEditCommands()
+{
+    const EditCommandState commands = Text.UpdateEditCommands(GetState(ui::state::Active));
+    const std::pair<std::uint16_t, bool> states[] = {
+        {cmUndo, commands.Undo},   {cmCut, commands.Cut},   {cmCopy, commands.Copy},
+        {cmPaste, commands.Paste}, {cmClear, commands.Clear}, {cmFind, commands.Find},
+        {cmReplace, commands.Replace}, {cmSearchAgain, commands.SearchAgain},
+    };
+    for (const auto& [command, enabled] : states) {
+        if (enabled)
+            EnableCommand(command);
+        else
+            DisableCommand(command);
+    }
+}
+
+void DescriptionEditor::SetState(std::uint16_t flag, bool enable)
+{
+    ui::View::SetState(flag, enable);
+    if ((flag & ui::state::Active) != 0)
+        UpdateEditCommands();
+    if ((flag & ui::state::Exposed) != 0 && enable)
+        Text.EndUpdate();
+}
+
+void DescriptionEditor::HandleEvent(ui::Event& event)
+{
+    // Tab moves the focus in the dialog; Ctrl+I is the editor's own tab.
+    if (event.What == ui::EventKind::KeyDown && event.Key.KeyCode == ui::kbTab)
+        return;
+    ui::View::HandleEvent(event);
+    switch (event.What) {
+        case ui::EventKind::MouseDown:
+            TrackMouse(event);
+            ClearEvent(event);
+            break;
+        case ui::EventKind::KeyDown:
+            HandleKey(event);
+            break;
+        case ui::EventKind::Command: {
+            ui::Program* program = GetProgram();
+            const std::uint8_t shift = program != nullptr ? program->Backend().ShiftState() : 0;
+            if (Text.HandleCommand(event.Command, shift))
+                ClearEvent(event);
+            break;
+        }
+        case ui::EventKind::Broadcast:
+            if (event.Command == ui::cmScrollBarChanged && ScrollBarChanged(event))
+                ClearEvent(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void DescriptionEditor::HandleKey(ui::Event& event)
+{
+    const KeyResult result = Text.HandleKey(event.Key);
+    switch (result.Outcome) {
+        case KeyOutcome::Consumed:
+            ClearEvent(event);
+            break;
+        case KeyOutcome::CommandLeft:
+            event.What = ui::EventKind::Command;
+            event.Command = result.Command;
+            event.Info = nullptr;
+            break;
+        case KeyOutcome::KeyLeft:
+            event.Key = result.Key;
+            break;
+    }
+}
+
+void DescriptionEditor::TrackMouse(ui::Event& event)
+{
+    std::uint8_t selectMode = Text.SelectModeFor(event.Mouse.Shift);
+    if (event.Mouse.Double)
+        selectMode |= selectmode::Lines;
+    do {
+        Text.BeginUpdate();
+        const ui::Point mouse = MakeLocal(event.Mouse.Where);
+        if (event.What == ui::EventKind::MouseAuto) {
+            int column = Text.GetViewColumn();
+            int line = Text.GetViewLine();
+            if (mouse.X < 0)
+                --column;
+            if (mouse.X >= Size.X)
+                ++column;
+            if (mouse.Y < 0)
+                --line;
+            if (mouse.Y >= Size.Y)
+                ++line;
+            Text.ScrollView(column, line);
+        }
+        const int x = std::clamp(mouse.X, 0, std::max(0, Size.X - 1));
+        const int y = std::clamp(mouse.Y, 0, std::max(0, Size.Y - 1));
+        Text.PlaceCursor(Text.PositionAt(x, y), selectMode);
+        selectMode |= selectmode::Extend;
+        Text.EndUpdate();
+    } while (MouseEvent(event, ui::EventKind::MouseMove | ui::EventKind::MouseAuto));
+}
+
+bool DescriptionEditor::ScrollBarChanged(const ui::Event& event)
+{
+    if (event.Info == nullptr)
+        return false;
+    if (Horizontal.Bar != nullptr && event.Info == Horizontal.Bar && Horizontal.Value) {
+        Text.ScrollView(Horizontal.Value(), Text.GetViewLine());
+        DrawView();
+        return true;
+    }
+    if (Vertical.Bar != nullptr && event.Info == Vertical.Bar && Vertical.Value) {
+        Text.ScrollView(Text.GetViewColumn(), Vertical.Value());
+        DrawView();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace widgets

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "ui/View.h"
+#include "widgets/EditorBuffer.h"
+#include "widgets/EditorRequest.h"
+
+namespace widgets {
+
+// A scroll bar the editor keeps in step with its view offsets. The system
+// creates the editor without any; Bar is the bar's view, which names itself
+// as the Info of the scroll-bar-changed broadcast.
+struct EditorScrollBar {
+    ui::View* Bar = nullptr;
+    std::function<int()> Value;
+    std::function<void(int value, int maximum, int page)> Update;
+};
+
+// The multi-line description editor of the File description dialog, which
+// owns it. It draws an EditorBuffer and feeds it keys and the mouse; Tab is
+// left to the dialog so that it moves the focus.
+class DescriptionEditor : public ui::View, private EditorUpdateSink {
+public:
+    DescriptionEditor(const ui::Rect& bounds, int bufferSize, EditorRequestHook hook = {},
+                      EditorScrollBar horizontal = {}, EditorScrollBar vertical = {});
+    ~DescriptionEditor() override;
+
+    void ChangeBounds(const ui::Rect& bounds) override;
+    std::size_t DataSize() override;
+    void Draw() override;
+    void GetData(void* record) override;
+    std::string_view GetPalette() const override;
+    void HandleEvent(ui::Event& event) override;
+    void SetData(const void* record) override;
+    void SetState(std::uint16_t flag, bool enable) override;
+    bool Valid(std::uint16_t command) override;
+
+    // Enables or disables the edit commands in the program's command set.
+    void UpdateEditCommands();
+
+    EditorBuffer& Model() { return Text; }
+    const EditorBuffer& Model() const { return Text; }
+
+private:
+    void ApplyEditorUpdate(std::uint8_t flags) override;
+    void DrawRow(int row);
+    void PlaceScreenCursor();
+    void TrackMouse(ui::Event& event);
+    void HandleKey(ui::Event& event);
+    bool ScrollBarChanged(const ui::Event& event);
+    void UpdateScrollBars();
+
+    EditorBuffer Text;
+    EditorScrollBar Horizontal;
+    EditorScrollBar Vertical;
+};
+
+}  // namespace widgets

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace widgets {
+
+// Requests the description editor raises when it needs a parameter or has to
+// tell the user something. The answer is a command number; Cancel (11) ends
+// the operation that asked.
+namespace request {
+constexpr std::uint16_t OutOfMemory = 0;      // the buffer could not be allocated, or an insertion does not fit
+constexpr std::uint16_t Find = 7;             // Text: find text, Options: search options
+constexpr std::uint16_t Replace = 9;          // Text, ReplaceText, Options
+constexpr std::uint16_t JumpToLine = 11;      // Text: the jump-to-line text
+constexpr std::uint16_t ReformatDocument = 13; // Options: the option word
+constexpr std::uint16_t CannotWrap = 15;      // no place to break a line
+constexpr std::uint16_t RightMargin = 17;     // Text: the margin in decimal
+constexpr std::uint16_t TabSettings = 18;     // Text: the tab settings
+constexpr std::uint16_t WordTooLong = 19;     // a single word runs past the right margin
+}  // namespace request
+
+// The record handed with a request. It holds copies, so an answer other than
+// Cancel is the only way its contents can flow back into the editor.
+struct EditorRequest {
+    std::uint16_t Code = 0;
+    std::string Text;
+    std::string ReplaceText;
+    std::uint16_t Options = 0;
+};
+
+// Answers a request with a command number. An empty hook answers Cancel at
+// once and shows nothing.
+using EditorRequestHook = std::function<std::uint16_t(EditorRequest&)>;
+
+constexpr std::uint16_t RequestCancelled = 11;
+
+}  // namespace widgets

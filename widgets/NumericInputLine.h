@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/InputLine.h"
+
+namespace widgets {
+
+// Option bits of a numeric input line.
+namespace numeric {
+constexpr std::uint16_t HexInput = 0x0001;     // "$" and hexadecimal digits may be typed
+constexpr std::uint16_t EmptyIsZero = 0x0002;  // an empty field counts as "0"
+constexpr std::uint16_t HexDisplay = 0x0004;   // values are shown in hexadecimal (implies HexInput)
+}  // namespace numeric
+
+// Shows the range error to the user: the owning dialog puts the text in an
+// error box with an OK button.
+using RangeErrorReporter = std::function<void(const std::string& message)>;
+
+// A one-line field for a whole number between two bounds, owned by its
+// dialog. Its data is a signed 32-bit number; a value outside the bounds
+// keeps the focus in the field and keeps the dialog from closing with OK.
+class NumericInputLine : public ui::InputLine {
+public:
+    NumericInputLine(const ui::Rect& bounds, int maxLen, std::int32_t lowerBound, std::int32_t upperBound,
+                     std::uint16_t options, RangeErrorReporter reportError = {});
+
+    std::size_t DataSize() override;
+    void GetData(void* record) override;
+    void HandleEvent(ui::Event& event) override;
+    void SetData(const void* record) override;
+    bool Valid(std::uint16_t command) override;
+
+    bool CheckValue();
+    void ReportRangeError();
+    // The text of the range error box.
+    std::string RangeErrorText() const;
+
+    std::uint16_t NumericOptions = 0;
+    std::int32_t LowerBound = 0;
+    std::int32_t UpperBound = 0;
+
+private:
+    // Swallows the key (true) when the field does not take it.
+    bool FilterKey(ui::KeyEvent& key);
+    std::string BoundText(std::int32_t bound) const;
+
+    RangeErrorReporter ReportError;
+};
+
+// A text read as a signed 32-bit number: decimal, or hexadecimal after a
+// "$" ("-$1F" and "$-1F" are both minus 31). Nothing when it is not one.
+std::optional<std::int32_t> ParseNumber(const std::string& text);
+// The hexadecimal display form: "$" and the digits, "$-" for negative values.
+std::string HexText(std::int32_t value);
+
+}  // namespace widgets
