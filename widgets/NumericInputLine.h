@@ -35,8 +35,8 @@ public:
     void SetData(const void* record) override;
     bool Valid(std::uint16_t command) override;
 
-    bool CheckValue();
-    void ReportRangeError();
+    virtual bool CheckValue();
+    virtual void ReportRangeError();
     // The text of the range error box.
     std::string RangeErrorText() const;
 
