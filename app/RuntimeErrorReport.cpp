@@ -279,8 +279,13 @@ std::int16_t FatalErrorCodeForSignal(int signalNumber)
 
 void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault, const platform::ExtendedError& extended)
 {
-    ui::MessageBoxRect(program, ui::Rect(15, 6, 65, 18), BuildRuntimeErrorMessage(fault, extended),
-                       ui::mfError | ui::mfOKButton, {static_cast<long>(fault.Code)});
+    // The rectangle is on the screen; the box goes into the desktop, whose
+    // origin lies below the menu bar.
+    const ui::Group& owner = program.DialogOwner();
+    const ui::Rect onScreen(15, 6, 65, 18);
+    const ui::Rect bounds(owner.MakeLocal(onScreen.A), owner.MakeLocal(onScreen.B));
+    ui::MessageBoxRect(program, bounds, BuildRuntimeErrorMessage(fault, extended), ui::mfError | ui::mfOKButton,
+                       {static_cast<long>(fault.Code)});
 }
 
 namespace {
