@@ -204,7 +204,7 @@ void ListViewer::TrackMouse(Event& event)
 
 bool ListViewer::HandleKey(const KeyEvent& key)
 {
-    if (key.KeyCode == kbSpace && Focused < Range) {
+    if (key.CharCode() == ' ' && Focused < Range) {
         SelectItem(Focused);
         return true;
     }
