@@ -2,15 +2,22 @@
 
 #include "app/Commands.h"
 #include "areas/AreaList.h"
+#include "filelist/ClipboardCommands.h"
+#include "filelist/DeleteMarkedCommand.h"
+#include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
+#include "filelist/FindNewCommand.h"
+#include "filelist/InsertDeleteLine.h"
+#include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
 #include "filelist/ListReader.h"
 #include "filelist/ListWriter.h"
+#include "filelist/MoveToOtherCommand.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
-#include "ui/Commands.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
@@ -142,6 +149,17 @@ void FileListWindow::HandleEvent(ui::Event& event)
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;
+            case app::cmEditLine: EditLine(*this); break;
+            case app::cmInsertLine: InsertLine(*this); break;
+            case app::cmDeleteLine: DeleteLine(*this); break;
+            case app::cmFindNew: FindNewFiles(*this); break;
+            case app::cmMarkMissing: MarkNonExisting(*this); break;
+            case app::cmDeleteMarked: DeleteMarkedLines(*this, true); break;
+            case app::cmCopyLines: CopyLines(*this); break;
+            case app::cmPasteLines: PasteLines(*this); break;
+            case app::cmMoveMarked: MoveMarkedLines(*this); break;
+            case app::cmMoveToOther: MoveToOtherWindow(*this); break;
+            case app::cmInsertText: InsertTextFromFile(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

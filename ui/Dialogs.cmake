@@ -4,6 +4,7 @@ target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDialogViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/History.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HistoryStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HotText.cpp

@@ -213,6 +213,17 @@ TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
     EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
 }
 
+TEST(EditorCommands, AnInsertionThatDoesNotFitCollapsesTheSelectionOntoItsStart)
+{
+    EditorBuffer editor(6, 46, 5);
+    LoadMarked(editor, "a[bcdef]|");
+    editor.InsertChars(std::string(12, 'x'), false);   // more than the buffer can ever hold
+    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+    LoadMarked(editor, "a[|bcdef]");
+    editor.InsertChars(std::string(12, 'x'), false);
+    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+}
+
 TEST(EditorCommands, EnterOnAFullBufferStops)
 {
     EditorBuffer editor(6, 46, 5);
@@ -286,6 +297,24 @@ TEST(EditorCommands, AStaleMarkNeverMovesTheCursorBeyondTheText)
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('3'));
     EXPECT_EQ(EncodeMarked(editor), "a|");
+}
+
+TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "line" + std::to_string(i) + "\r\n";
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    editor.SetText(text);
+    editor.PlaceCursor(editor.MoveByLines(0, 12), 0);   // no scrolling yet: line 12 is out of view
+    Type(editor, "x");
+    EXPECT_EQ(editor.GetViewLine(), 12 - 5 / 2);
+    Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
+    EXPECT_EQ(editor.GetViewLine(), 10);
+    Press(editor, Key(ui::kbDown));
+    EXPECT_EQ(editor.GetViewLine(), 10);
+    Press(editor, Key(ui::kbDown));
+    EXPECT_EQ(editor.GetViewLine(), 11);
 }
 
 TEST(EditorCommands, ScrollingByOneLine)

@@ -1,0 +1,180 @@
+#include "filelist/ClipboardCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filelist/DeleteMarked.h"
+#include "filelist/DirectoryScan.h"
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
+#include "filelist/ListFormat.h"
+#include "filelist/StringQueue.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The 14 columns between a row's name field and its counter: "DD/MM/YY",
+// the size figure and its unit, or the missing marker.
+bool IsFileBlock(std::string_view block)
+{
+    if (block == "   <MISSING>  ")
+        return true;
+    if (block.size() != FileBlockWidth)
+        return false;
+    for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+        if (!IsDigit(block[i]))
+            return false;
+    if (block[2] != '/' || block[5] != '/')
+        return false;
+    const std::string_view figure = block.substr(8, 4);
+    const std::size_t first = figure.find_first_not_of(' ');
+    if (first == std::string_view::npos || !std::all_of(figure.begin() + static_cast<std::ptrdiff_t>(first), figure.end(), IsDigit))
+        return false;
+    return (block[12] == 'k' || block[12] == 'M' || block[12] == 'G') && block[13] == ' ';
+}
+
+// A copied row turned back into the line the list file holds, so that the
+// reader's rules can build it anew: a file entry loses its old date and size
+// (they would stand between the name and the counter). Any other row stays
+// as it is, so a comment is never cut.
+std::string ListLineOfRow(std::string_view row)
+{
+    const std::string_view name = RowName(row);
+    if (row.empty() || row.front() == ' ' || name.empty())
+        return std::string(row);
+    const std::size_t field = NameFieldWidth(name.size());
+    if (row.size() < field + FileBlockWidth || !IsFileBlock(row.substr(field, FileBlockWidth)))
+        return std::string(row);
+    std::string line(row);
+    line.erase(field, FileBlockWidth);
+    return line;
+}
+
+struct CopyCount {
+    int Copied = 0;
+    int Marked = 0;
+};
+
+CopyCount CopyMarked(FileListWindow& window)
+{
+    StringQueue& clipboard = window.Context.Clipboard;
+    // A new queue also clears the status that an earlier overflow left, which
+    // would otherwise refuse every later string.
+    clipboard = StringQueue(clipboard.BlockSize());
+    const LineStore& store = window.View->Store;
+    CopyCount count;
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        if (!store.IsMarked(i))
+            continue;
+        ++count.Marked;
+        clipboard.PutString(store.Text(i));
+        if (clipboard.Status() == StringQueue::StatusOk)
+            ++count.Copied;
+    }
+    return count;
+}
+
+void Warn(FileListWindow& window, const std::string& text)
+{
+    if (ui::Program* program = window.GetProgram())
+        ui::MessageBox(*program, "\x03" + text, ui::mfWarning | ui::mfOKButton);
+}
+
+void FocusLine(FileListView& view, int line)
+{
+    if (line < view.TopLine())
+        view.ScrollToLine(line);
+    else if (line >= view.TopLine() + view.Size.Y)
+        view.ScrollToLine(line - view.Size.Y + 1);
+    view.SetCursorRow(line - view.TopLine());
+}
+
+}  // namespace
+
+void CopyLines(FileListWindow& window)
+{
+    const CopyCount count = CopyMarked(window);
+    if (count.Copied < count.Marked)
+        Warn(window, "The clipboard is full: only " + std::to_string(count.Copied) + " of " +
+                         std::to_string(count.Marked) + " marked lines were copied.");
+}
+
+void PasteLinesAt(FileListWindow& window, std::size_t position)
+{
+    StringQueue& clipboard = window.Context.Clipboard;
+    LineStore& store = window.View->Store;
+    std::vector<std::string> texts = clipboard.TakeAll();
+    if (store.Count() + texts.size() > LineStore::MaxLines) {
+        clipboard = StringQueue(clipboard.BlockSize());
+        for (const std::string& text : texts)
+            clipboard.PutString(text);
+        Warn(window, "The list has room for " + std::to_string(LineStore::MaxLines - store.Count()) +
+                         " more lines, the clipboard holds " + std::to_string(texts.size()) +
+                         ". Nothing was pasted.");
+        return;
+    }
+    const DirectoryIndex files(texts.empty() ? std::vector<DirectoryEntry>{} : ScanDirectory(window.FileDirectory));
+    const FileLookup lookup = [&files](std::string_view name) { return files.Find(name); };
+    ReaderState state = ReaderState::OutsideEntry;
+    position = std::min(position, store.Count());
+    for (const std::string& text : texts) {
+        const ListRow row = BuildListRow(ListLineOfRow(text), state, lookup);
+        store.InsertLineAt(position++, row.Text, row.Kind);
+    }
+    window.SetModified();
+    window.View->Refresh();
+}
+
+void PasteLines(FileListWindow& window)
+{
+    PasteLinesAt(window, static_cast<std::size_t>(window.View->CurrentLine()));
+}
+
+void MoveMarkedLines(FileListWindow& window)
+{
+    FileListView& view = *window.View;
+    LineStore& store = view.Store;
+    const int current = view.CurrentLine();
+    std::size_t marked = 0;
+    int markedUpToCurrent = 0;
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        if (!store.IsMarked(i))
+            continue;
+        ++marked;
+        if (static_cast<int>(i) <= current)
+            ++markedUpToCurrent;
+    }
+    // When every line goes, the list keeps one empty line below the block.
+    const std::size_t left = std::max<std::size_t>(store.Count() - marked, 1);
+    if (left + marked > LineStore::MaxLines) {
+        Warn(window, "The list would pass " + std::to_string(LineStore::MaxLines) +
+                         " lines. Nothing was moved.");
+        return;
+    }
+    const CopyCount count = CopyMarked(window);
+    if (count.Copied < count.Marked) {
+        Warn(window, "The marked lines do not fit the clipboard (" + std::to_string(count.Copied) + " of " +
+                         std::to_string(count.Marked) + "). Nothing was moved.");
+        return;
+    }
+    DeleteMarkedLines(store, false, {});
+    const int position = std::clamp(current - markedUpToCurrent, 0, static_cast<int>(store.Count()));
+    PasteLinesAt(window, static_cast<std::size_t>(position));
+    FocusLine(view, position);
+    window.SetModified();
+    view.Refresh();
+}
+
+}  // namespace filelist

@@ -1,0 +1,52 @@
+#include "filelist/FindNewCommand.h"
+
+#include <string>
+
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListScan.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+std::string FilesWereNotAdded(int count)
+{
+    return count == 1 ? "1 file was not added: " : std::to_string(count) + " files were not added: ";
+}
+
+void ReportLeftOut(ui::Program& program, const FindNewResult& result)
+{
+    if (result.NoRoom > 0)
+        ui::MessageBox(program,
+                       "\x03" + FilesWereNotAdded(result.NoRoom) + "the list is full (" +
+                           std::to_string(LineStore::MaxLines) + " lines).",
+                       ui::mfWarning | ui::mfOKButton);
+    if (result.Unlistable > 0)
+        ui::MessageBox(program,
+                       "\x03" + FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.",
+                       ui::mfWarning | ui::mfOKButton);
+}
+
+}  // namespace
+
+void FindNewFiles(FileListWindow& window)
+{
+    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory);
+    if (result.Modified())
+        window.SetModified();
+    window.View->UpdateRanges();
+    window.View->Refresh();
+    if (ui::Program* program = window.GetProgram())
+        ReportLeftOut(*program, result);
+}
+
+void MarkNonExisting(FileListWindow& window)
+{
+    MarkMissing(window.View->Store, window.FileDirectory);
+    window.View->Refresh();
+}
+
+}  // namespace filelist

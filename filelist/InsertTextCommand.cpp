@@ -1,0 +1,198 @@
+#include "filelist/InsertTextCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/InsertModeDialog.h"
+#include "filelist/LineStore.h"
+#include "filelist/ListFormat.h"
+#include "platform/ByteFile.h"
+#include "platform/DosPath.h"
+#include "platform/Files.h"
+#include "platform/TextReader.h"
+#include "ui/Commands.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+constexpr std::size_t CheckedBytes = 1000;
+constexpr std::size_t MaxText = 255;
+constexpr std::uint16_t InsertHistory = 1;
+
+void Warn(ui::Program& program, const std::string& text)
+{
+    ui::MessageBox(program, "\x03" + ui::EscapePercent(text), ui::mfWarning | ui::mfOKButton);
+}
+
+bool IsDirectory(const std::string& dosPath)
+{
+    const std::optional<std::string> host = platform::ToHostPath(dosPath);
+    std::error_code error;
+    return host && std::filesystem::is_directory(*host, error);
+}
+
+std::string Percent(std::size_t count, std::size_t total)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.2f", static_cast<double>(count) / static_cast<double>(total) * 100.0);
+    return text;
+}
+
+// Description lines go after the current entry's last continuation line;
+// anything else goes before the current line.
+std::size_t InsertionPosition(const FileListView& view)
+{
+    const LineStore& store = view.Store;
+    const std::size_t current = static_cast<std::size_t>(view.CurrentLine());
+    if (current < store.Count() && store.Kind(current) == LineKind::FileEntry)
+        return store.EntryBlockEnd(current);
+    return std::min(current, store.Count());
+}
+
+struct ReadText {
+    std::vector<std::string> Rows;
+    bool Opened = false;
+    bool Failed = false;
+    bool TooLong = false;
+};
+
+ReadText ReadRows(const std::string& name, bool asDescription, std::size_t room)
+{
+    ReadText result;
+    std::optional<platform::TextReader> reader = platform::TextReader::Open(name);
+    if (!reader)
+        return result;
+    result.Opened = true;
+    const std::string indent = asDescription ? std::string(ContinuationIndent, ' ') : std::string(" ");
+    std::string line;
+    while (reader->ReadLine(line, MaxText)) {
+        if (result.Rows.size() == room) {
+            result.TooLong = true;
+            break;
+        }
+        std::string row = indent + line;
+        if (row.size() > MaxText)
+            row.resize(MaxText);
+        result.Rows.push_back(std::move(row));
+    }
+    result.Failed = reader->Failed();
+    return result;
+}
+
+void OfferToErase(ui::Program& program, const std::string& name)
+{
+    if (ui::MessageBox(program, "\x03" "Erase file from disk?", ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
+        return;
+    if (!platform::EraseFile(name))
+        Warn(program, "There was an error while erasing " + name + ".");
+}
+
+void InsertText(FileListWindow& window, std::string name, bool named)
+{
+    ui::Program* program = window.GetProgram();
+    if (program == nullptr)
+        return;
+    FileListView& view = *window.View;
+    LineStore& store = view.Store;
+    const std::size_t position = InsertionPosition(view);
+    std::uint16_t mode = ui::cmYes;
+    if (!named) {
+        mode = ChooseFileToInsert(*program, name);
+        if (mode != ui::cmYes && mode != ui::cmNo) {
+            view.Refresh();
+            return;
+        }
+    }
+    const ReadText text = ReadRows(name, mode == ui::cmYes, LineStore::MaxLines - store.Count());
+    if (!text.Opened) {
+        Warn(*program, "Cannot open the input file (" + name + ")");
+        return;
+    }
+    if (text.Failed) {
+        Warn(*program, "Error reading " + name + ". Nothing was inserted.");
+        return;
+    }
+    if (text.TooLong) {
+        Warn(*program, name + " has more lines than the list has room for (" +
+                           std::to_string(LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
+        return;
+    }
+    for (std::size_t i = 0; i < text.Rows.size(); ++i)
+        store.InsertLineAt(position + i, text.Rows[i], mode == ui::cmYes ? LineKind::Continuation : LineKind::Comment);
+    window.SetModified();
+    OfferToErase(*program, name);
+    view.Refresh();
+}
+
+}  // namespace
+
+std::optional<std::string> TextCheckQuestion(std::string_view firstBytes)
+{
+    const std::string_view bytes = firstBytes.substr(0, CheckedBytes);
+    std::size_t control = 0;
+    std::size_t high = 0;
+    for (const char c : bytes) {
+        const unsigned char code = static_cast<unsigned char>(c);
+        if (code >= 128)
+            ++high;
+        else if (code < 32 && code != 10 && code != 13)
+            ++control;
+    }
+    if (control + high == 0)
+        return std::nullopt;
+    return "Current file contains \xF1" + Percent(control, bytes.size()) + "%% Non-Ascii and \xF1" +
+           Percent(high, bytes.size()) + "%% High-Ascii symbols. Continue with loading?";
+}
+
+std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
+{
+    const std::optional<std::string> chosen =
+        ui::ExecuteFileDialog(program, "*.*", "Select file", "File to insert", InsertHistory);
+    if (!chosen)
+        return ui::cmCancel;
+    name = *chosen;
+    if (IsDirectory(name)) {
+        Warn(program, "Cannot open the input file (" + name + ")");
+        return ui::cmCancel;
+    }
+    std::optional<platform::ByteFile> file = platform::ByteFile::Open(name, platform::ByteFile::Mode::Read);
+    if (!file) {
+        Warn(program, "Cannot find selected file (" + name + ")");
+        return ui::cmCancel;
+    }
+    std::string bytes(CheckedBytes, '\0');
+    bytes.resize(file->Read(bytes.data(), bytes.size()));
+    file->Close();
+    if (bytes.empty()) {
+        Warn(program, "Cannot read selected file because it's empty");
+        return ui::cmCancel;
+    }
+    if (const std::optional<std::string> question = TextCheckQuestion(bytes)) {
+        // Only Yes goes on: Escape leaves the file out, as No does.
+        if (ui::MessageBox(program, "\x03" + *question, ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+            return ui::cmCancel;
+    }
+    return RunInsertModeDialog(program);
+}
+
+void InsertTextFromFile(FileListWindow& window)
+{
+    InsertText(window, {}, false);
+}
+
+void InsertTextFromFile(FileListWindow& window, std::string_view fileName)
+{
+    InsertText(window, std::string(fileName), true);
+}
+
+}  // namespace filelist

@@ -1,0 +1,191 @@
+#include "filelist/MoveToOtherCommand.h"
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/Commands.h"
+#include "archive/FileUtilities.h"
+#include "areas/OpenFileListDialog.h"
+#include "filelist/DeleteMarked.h"
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
+#include "filelist/ListFormat.h"
+#include "filelist/WindowNumberSet.h"
+#include "filelist/WindowQuery.h"
+#include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
+#include "platform/Files.h"
+#include "ui/Commands.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+void Warn(ui::Program& program, const std::string& text)
+{
+    ui::MessageBox(program, "\x03" + ui::EscapePercent(text), ui::mfWarning | ui::mfOKButton);
+}
+
+ui::Group& DesktopOf(ui::Program& program)
+{
+    return program.DeskTop != nullptr ? *program.DeskTop : program;
+}
+
+FileListWindow* FindAreaWindow(ui::Program& program, const ListContext& context, int areaIndex)
+{
+    for (int number = 0; number <= 255; ++number) {
+        if (!context.Numbers.Contains(number))
+            continue;
+        WindowQuery query;
+        query.Number = static_cast<std::uint8_t>(number);
+        ui::Message(&DesktopOf(program), ui::EventKind::Broadcast, app::cmFindWindow, &query);
+        if (query.Window != nullptr && query.AreaIndex == areaIndex)
+            return query.Window;
+    }
+    return nullptr;
+}
+
+// Two file directories are one when their host directories are the same
+// directory on disk (the drive mapping, case variants and links aside).
+bool SameDirectory(const std::string& first, const std::string& second)
+{
+    const std::optional<std::string> a = platform::ToHostPath(first);
+    const std::optional<std::string> b = platform::ToHostPath(second);
+    if (a && b) {
+        std::error_code error;
+        if (std::filesystem::equivalent(*a, *b, error))
+            return true;
+        if (!error)
+            return false;
+    }
+    return platform::UpperCaseAscii(first) == platform::UpperCaseAscii(second);
+}
+
+bool SameDrive(const std::string& first, const std::string& second)
+{
+    return platform::UpperCaseAscii(std::string_view(first).substr(0, 2)) ==
+           platform::UpperCaseAscii(std::string_view(second).substr(0, 2));
+}
+
+void MoveByCopy(ui::Program& program, const std::string& source, const std::string& target)
+{
+    for (const std::string& warning : archive::MoveFileByCopy(source, target).Warnings)
+        Warn(program, warning);
+}
+
+struct FileMove {
+    std::string SourceDirectory;
+    std::string TargetDirectory;
+    bool SameDrive = false;
+};
+
+void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view name)
+{
+    // A name that is not a plain name would reach outside the directories.
+    if (!platform::IsPlainFileName(name))
+        return;
+    const std::string source = move.SourceDirectory + std::string(name);
+    const std::string target = move.TargetDirectory + std::string(name);
+    const std::string renameFailed = "Error renaming " + source + " to " + target;
+    if (archive::FileExists(target)) {
+        // Without a source to take its place the other area's file stays.
+        if (!archive::FileExists(source)) {
+            Warn(program, renameFailed);
+            return;
+        }
+        if (ui::MessageBox(program, "\x03" "File already exist in that window. Overwrite?",
+                           ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
+            return;
+        if (!platform::EraseFile(target))
+            Warn(program, "Unable to erase the file " + target);
+    }
+    if (!move.SameDrive) {
+        MoveByCopy(program, source, target);
+        return;
+    }
+    if (platform::RenameFile(source, target))
+        return;
+    if (platform::LastExtendedError().Code == platform::dosError::NotSameDevice)
+        MoveByCopy(program, source, target);
+    else
+        Warn(program, renameFailed);
+}
+
+std::size_t MarkedCount(const LineStore& store)
+{
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        marked += store.IsMarked(i) ? 1 : 0;
+    return marked;
+}
+
+bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lines)
+{
+    const std::size_t count = target.View->Store.Count();
+    if (count + lines <= LineStore::MaxLines)
+        return true;
+    Warn(program, "The list of " + target.Title + " has room for " + std::to_string(LineStore::MaxLines - count) +
+                      " more lines, " + std::to_string(lines) + " are marked. Nothing was moved.");
+    return false;
+}
+
+}  // namespace
+
+void MoveToOtherWindow(FileListWindow& window)
+{
+    ui::Program* program = window.GetProgram();
+    if (program == nullptr)
+        return;
+    if (const std::optional<int> area = areas::RunOpenFileListDialog(*program, window.Context.Areas))
+        MoveMarkedToArea(window, *area);
+}
+
+void MoveMarkedToArea(FileListWindow& window, int areaIndex)
+{
+    ui::Program* program = window.GetProgram();
+    if (program == nullptr)
+        return;
+    const std::size_t marked = MarkedCount(window.View->Store);
+    FileListWindow* target = FindAreaWindow(*program, window.Context, areaIndex);
+    if (target == nullptr) {
+        ui::Group& desktop = DesktopOf(*program);
+        std::unique_ptr<FileListWindow> opened =
+            OpenListWindow(*program, window.Context, desktop.GetExtent(), areaIndex);
+        if (opened == nullptr || !HasRoom(*program, *opened, marked))
+            return;
+        target = &desktop.Insert(std::move(opened));
+    } else if (!HasRoom(*program, *target, marked)) {
+        return;
+    }
+
+    LineStore& source = window.View->Store;
+    LineStore& destination = target->View->Store;
+    const bool keepFiles = SameDirectory(window.FileDirectory, target->FileDirectory);
+    const FileMove move{window.FileDirectory, target->FileDirectory, SameDrive(window.FileDirectory, target->FileDirectory)};
+    const std::size_t count = source.Count();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!source.IsMarked(i))
+            continue;
+        const std::string text = source.Text(i);
+        const LineKind kind = source.Kind(i);
+        destination.AppendLine(text, kind);
+        if (kind == LineKind::FileEntry && !keepFiles)
+            MoveEntryFile(*program, move, RowName(text));
+    }
+    DeleteMarkedLines(source, false, {});
+
+    target->SetModified();
+    target->View->Refresh();
+    window.SetModified();
+    window.View->Refresh();
+}
+
+}  // namespace filelist
