@@ -59,6 +59,8 @@ public:
     Frame* WindowFrame = nullptr;
 
 private:
+    // cmResize, cmZoom and cmClose for this window (Info none or the window).
+    void HandleCommand(Event& event);
     void DragWithKeys(std::uint8_t mode);
     void DragWithMouse(const Event& mouse, std::uint8_t mode);
     Rect Limits() const;
