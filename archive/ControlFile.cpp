@@ -55,7 +55,8 @@ ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& co
         for (std::string& value : values)
             value = ReadValue(*reader, atEnd);
         if (values[3] == "]") {
-            const std::string key = values[0].substr(0, values[0].find('='));
+            const std::size_t equals = values[0].find('=');
+            const std::string key = equals == std::string::npos ? "" : values[0].substr(0, equals);
             list.push_back({"." + key, WithBlank(values[1]), WithBlank(values[2])});
         } else if (!(values[0].empty() && values[1].empty() && values[2].empty() && values[3].empty())) {
             console << "Error in ctl-file\n";

@@ -4,8 +4,10 @@
 #include "areas/AreaList.h"
 #include "filelist/ClipboardCommands.h"
 #include "filelist/DeleteMarkedCommand.h"
+#include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
 #include "filelist/FindNewCommand.h"
+#include "filelist/InsertDeleteLine.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
 #include "filelist/ListReader.h"
@@ -155,6 +157,9 @@ void FileListWindow::HandleEvent(ui::Event& event)
             case app::cmMoveMarked: MoveMarkedLines(*this); break;
             case app::cmMoveToOther: MoveToOtherWindow(*this); break;
             case app::cmInsertText: InsertTextFromFile(*this); break;
+            case app::cmEditLine: EditLine(*this); break;
+            case app::cmInsertLine: InsertLine(*this); break;
+            case app::cmDeleteLine: DeleteLine(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

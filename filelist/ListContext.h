@@ -1,10 +1,9 @@
 #pragma once
 
+#include "archive/ControlFile.h"
+
 namespace areas {
 class AreaList;
-}
-namespace archive {
-class ArchiverList;
 }
 
 namespace filelist {

@@ -5,7 +5,6 @@
 #include "ui/Commands.h"
 #include "ui/Group.h"
 #include "ui/HotText.h"
-#include "ui/Keys.h"
 #include "ui/Palette.h"
 
 namespace ui {
@@ -124,7 +123,7 @@ void Button::HandleKey(Event& event)
     const char hot = HotKey(Title);
     const bool plainLetter = Owner == nullptr || Owner->Phase == DeliveryPhase::PostProcess ||
                              (Owner->Phase == DeliveryPhase::Focused && GetState(state::Focused));
-    const bool spaceOnFocused = GetState(state::Focused) && event.Key.KeyCode == kbSpace &&
+    const bool spaceOnFocused = GetState(state::Focused) && event.Key.CharCode() == ' ' &&
                                 (Owner == nullptr || Owner->Phase == DeliveryPhase::Focused);
     if (IsHotKeyPress(event.Key, hot, plainLetter) || spaceOnFocused) {
         Press();

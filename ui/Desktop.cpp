@@ -110,14 +110,14 @@ void Desktop::HandleEvent(Event& event)
 void Desktop::ChangeBounds(const Rect& bounds)
 {
     Group::ChangeBounds(bounds);
-    // Windows keep at least their top-left corner on the desktop.
+    // Windows that now stick out are moved back in as far as they fit.
     Lock();
     for (View* v : Windows()) {
         Rect r = v->GetBounds();
-        const int dx = std::min(0, Size.X - 1 - r.A.X);
-        const int dy = std::min(0, Size.Y - 1 - r.A.Y);
+        const int dx = r.B.X > Size.X ? std::max(Size.X - r.B.X, -r.A.X) : 0;
+        const int dy = r.B.Y > Size.Y ? std::max(Size.Y - r.B.Y, -r.A.Y) : 0;
         if (dx != 0 || dy != 0)
-            v->Locate(r.Move(std::max(dx, -r.A.X), std::max(dy, -r.A.Y)));
+            v->Locate(r.Move(dx, dy));
     }
     Unlock();
 }

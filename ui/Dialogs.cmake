@@ -2,22 +2,17 @@
 # platform layer.
 target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDialogViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/History.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HistoryStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HotText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListViewer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StaticText.cpp
 )
-# The dialog, the lists and what is built on them stand on the window and
-# the scroll bar; until those are in the tree they stay out of the build.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Window.h AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/ScrollBar.h)
-  target_sources(ui PRIVATE
-      ${CMAKE_CURRENT_LIST_DIR}/Dialog.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/History.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/ListBox.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/ListViewer.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
-  )
-endif()
 target_link_libraries(ui PUBLIC platform)

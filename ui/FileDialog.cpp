@@ -1,22 +1,21 @@
 #include "ui/FileDialog.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/DosPath.h"
-#include "platform/DosTime.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
+#include "ui/FileDialogViews.h"
 #include "ui/History.h"
 #include "ui/HotText.h"
 #include "ui/InputLine.h"
 #include "ui/Label.h"
-#include "ui/ListViewer.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
@@ -25,25 +24,9 @@ namespace ui {
 
 namespace {
 
-constexpr int NameLength = 79;
-constexpr std::uint8_t InfoPaneColor = 30;   // the dialog's information pane entry
-
-// One line of the file list: a file, a directory, or the way up.
-struct FileEntry {
-    platform::SearchRec Rec;
-    bool IsParent = false;
-    bool IsDirectory() const { return IsParent || (Rec.Attr & platform::attr::Directory) != 0; }
-    std::string Shown() const { return IsParent ? "..\\" : (IsDirectory() ? Rec.Name + "\\" : Rec.Name); }
-};
-
 bool HasWildcards(std::string_view s)
 {
     return s.find_first_of("*?") != std::string_view::npos;
-}
-
-bool IsRoot(std::string_view dir)
-{
-    return dir == "\\" || (dir.size() == 3 && dir[1] == ':' && dir[2] == '\\');
 }
 
 // A directory that cannot be listed for a reason other than being empty
@@ -56,7 +39,7 @@ bool DirectoryExists(const std::string& dir)
     return platform::LastExtendedError().Code == platform::dosError::FileNotFound;
 }
 
-// Splits a path after its last backslash.
+// Splits a path after its last backslash (or drive colon).
 std::pair<std::string, std::string> SplitDirectory(const std::string& path)
 {
     const std::size_t cut = path.find_last_of("\\:");
@@ -64,154 +47,6 @@ std::pair<std::string, std::string> SplitDirectory(const std::string& path)
         return {".\\", path};
     return {path.substr(0, cut + 1), path.substr(cut + 1)};
 }
-
-// The directories and matching files of a directory: files first, then
-// directories, then the way up, each part in name order.
-std::vector<FileEntry> ReadEntries(const std::string& dir, const std::string& wildcard)
-{
-    std::vector<FileEntry> files;
-    std::vector<FileEntry> dirs;
-    platform::FileSearch search;
-    if (search.First(dir + wildcard, platform::attr::ReadOnly | platform::attr::Archive)) {
-        do {
-            if (!(search.Found().Attr & platform::attr::Directory))
-                files.push_back(FileEntry{search.Found(), false});
-        } while (search.Next());
-    }
-    if (search.First(dir + "*.*", platform::attr::Directory)) {
-        do {
-            if (search.Found().Attr & platform::attr::Directory)
-                dirs.push_back(FileEntry{search.Found(), false});
-        } while (search.Next());
-    }
-    auto byName = [](const FileEntry& a, const FileEntry& b) {
-        return platform::UpperCaseAscii(a.Rec.Name) < platform::UpperCaseAscii(b.Rec.Name);
-    };
-    std::sort(files.begin(), files.end(), byName);
-    std::sort(dirs.begin(), dirs.end(), byName);
-    files.insert(files.end(), dirs.begin(), dirs.end());
-    if (!IsRoot(dir))
-        files.push_back(FileEntry{platform::SearchRec{platform::attr::Directory, 0, 0, ".."}, true});
-    return files;
-}
-
-// The file list in two columns; moving the focus tells the dialog which
-// entry is focused, choosing one (Space, double click) opens it.
-class FileList : public ListViewer {
-public:
-    FileList(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, 2, nullptr, bar) {}
-
-    void NewList(std::vector<FileEntry> entries)
-    {
-        Entries = std::move(entries);
-        TopItem = 0;
-        Focused = 0;
-        SetRange(static_cast<int>(Entries.size()));
-        if (Range > 0)
-            FocusItem(0);
-    }
-    std::string GetText(int item, int maxLen) override
-    {
-        if (item < 0 || item >= static_cast<int>(Entries.size()))
-            return {};
-        return Entries[static_cast<std::size_t>(item)].Shown().substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
-    }
-    void FocusItem(int item) override
-    {
-        ListViewer::FocusItem(item);
-        if (item >= 0 && item < static_cast<int>(Entries.size()))
-            Message(Owner, EventKind::Broadcast, cmFileFocused, &Entries[static_cast<std::size_t>(item)]);
-    }
-    void SelectItem(int item) override
-    {
-        if (item >= 0 && item < static_cast<int>(Entries.size()))
-            Message(Owner, EventKind::Broadcast, cmFileDoubleClicked, &Entries[static_cast<std::size_t>(item)]);
-    }
-
-private:
-    std::vector<FileEntry> Entries;
-};
-
-// The name line: while the sysop is elsewhere it shows the focused entry
-// (a directory as its path with the wildcard, so that Open enters it).
-class FileNameLine : public InputLine {
-public:
-    FileNameLine(const Rect& bounds, const std::string& wildcard) : InputLine(bounds, NameLength), WildCard(wildcard)
-    {
-        EventMask = EventMask | EventKind::Broadcast;
-    }
-    void HandleEvent(Event& event) override
-    {
-        InputLine::HandleEvent(event);
-        if (event.What != EventKind::Broadcast || event.Command != cmFileFocused || GetState(state::Selected))
-            return;
-        const auto* entry = static_cast<const FileEntry*>(event.Info);
-        if (entry == nullptr)
-            return;
-        SetText(entry->IsDirectory() ? entry->Shown() + WildCard : entry->Rec.Name);
-    }
-
-private:
-    const std::string& WildCard;
-};
-
-// The directory and wildcard listed, and the focused entry's size and date.
-class FileInfoPane : public View {
-public:
-    FileInfoPane(const Rect& bounds, const std::string& dir, const std::string& wildcard)
-        : View(bounds), Directory(dir), WildCard(wildcard)
-    {
-        EventMask = EventMask | EventKind::Broadcast;
-    }
-    void Draw() override
-    {
-        const std::uint8_t color = GetColor(InfoPaneColor);
-        for (int y = 0; y < Size.Y; ++y)
-            WriteChar(0, y, ' ', color, Size.X);
-        std::string path = Directory + WildCard;
-        const auto room = static_cast<std::size_t>(std::max(0, Size.X - 2));
-        if (path.size() > room)
-            path = path.substr(path.size() - room);
-        WriteText(1, 0, path, color);
-        if (Size.Y > 1 && Shown)
-            WriteText(1, 1, EntryLine(), color);
-    }
-    void HandleEvent(Event& event) override
-    {
-        View::HandleEvent(event);
-        if (event.What == EventKind::Broadcast && event.Command == cmFileFocused && event.Info != nullptr) {
-            Focused = *static_cast<const FileEntry*>(event.Info);
-            Shown = true;
-            DrawView();
-        }
-    }
-
-private:
-    std::string EntryLine() const
-    {
-        char size[16];
-        if (Focused.IsDirectory())
-            std::snprintf(size, sizeof size, "%9s", "<DIR>");
-        else
-            std::snprintf(size, sizeof size, "%9llu", static_cast<unsigned long long>(Focused.Rec.Size));
-        std::string line = Focused.Shown();
-        line.resize(std::max<std::size_t>(line.size(), 13), ' ');
-        line += size;
-        if (!Focused.IsParent) {
-            const platform::DosDateTime t = platform::UnpackDosTime(Focused.Rec.Time);
-            char stamp[24];
-            std::snprintf(stamp, sizeof stamp, "  %02d/%02d/%02d  %02d:%02d", t.Day % 100, t.Month % 100,
-                          t.Year % 100, t.Hour % 100, t.Minute % 100);
-            line += stamp;
-        }
-        return line;
-    }
-
-    const std::string& Directory;
-    const std::string& WildCard;
-    FileEntry Focused;
-    bool Shown = false;
-};
 
 // The place the dialog lists. A base of the dialog, so that it is built
 // before the controls that refer to it and outlives them.

@@ -87,22 +87,25 @@ void Frame::DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAt
     WriteChar(width - 1, 0, c.TopRight, frameAttr, 1);
     if (window == nullptr)
         return;
-    // The title keeps clear of the icons and the number on both sides, so
-    // that it stays centred.
+    // The title, with a blank either side, is centred in the room between
+    // the close icon and the number (or zoom icon), so that it never covers
+    // them and does not move when the window becomes active.
     const bool numbered = window->Number > 0 && window->Number < 10;
+    const int left = (window->Flags & wfClose) ? CloseIconX + 3 : 1;
     const bool zoom = (window->Flags & wfZoom) != 0;
-    const int leftReserve = (window->Flags & wfClose) ? 6 : 2;
-    const int rightReserve = numbered ? (zoom ? 8 : 4) : (zoom ? 6 : 2);
-    const std::string title = window->GetTitle(width - 2 * std::max(leftReserve, rightReserve));
+    int right = zoom ? ZoomIconX(width) - 1 : width - 1;
+    if (numbered)
+        right = width - (zoom ? 8 : 4);
+    const std::string title = window->GetTitle(right - left - 2);
     if (!title.empty()) {
         const int length = static_cast<int>(title.size());
-        const int at = (width - length) / 2;
+        const int at = left + 1 + (right - left - 2 - length) / 2;
         WriteChar(at - 1, 0, ' ', frameAttr, 1);
         WriteText(at, 0, title, titleAttr);
         WriteChar(at + length, 0, ' ', frameAttr, 1);
     }
     if (numbered) {
-        const int at = width - (zoom ? 7 : 3);
+        const int at = width - ((window->Flags & wfZoom) ? 7 : 3);
         WriteChar(at, 0, static_cast<std::uint8_t>('0' + window->Number), frameAttr, 1);
     }
     if (!active)

@@ -35,15 +35,16 @@ public:
         : ListViewer(bounds, 1, h, v), Entries(std::move(entries))
     {
         SetRange(static_cast<int>(Entries.size()));
-        if (Range > 1)
-            FocusItem(1);  // the first entry is usually the line's own text
+        if (Range > 0)
+            FocusItem(0);
     }
     std::string_view GetPalette() const override { return HistoryViewerPalette; }
     std::string GetText(int item, int maxLen) override
     {
         if (item < 0 || item >= static_cast<int>(Entries.size()))
             return {};
-        return Entries[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
+        const std::string text = " " + Entries[static_cast<std::size_t>(item)];
+        return text.substr(0, static_cast<std::size_t>(std::max(0, maxLen)));
     }
     void HandleEvent(Event& event) override
     {
@@ -169,7 +170,11 @@ bool History::OpenList()
     if (r.Height() < 3 || r.Width() < 4)
         return false;
     auto popup = std::make_unique<HistoryWindow>(r, std::move(entries));
+    // Inserted unselectable, so that the run below saves the line as the
+    // dialog's current view and gives the focus back to it afterwards.
+    popup->Options &= static_cast<std::uint16_t>(~option::Selectable);
     HistoryWindow& window = Owner->Insert(std::move(popup));
+    window.Options |= option::Selectable;
     const std::uint16_t result = Owner->ExecView(window);
     const std::string chosen = window.Selection();
     Owner->Remove(window);

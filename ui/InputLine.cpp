@@ -113,8 +113,11 @@ void InputLine::GetData(void* record)
 {
     auto* bytes = static_cast<unsigned char*>(record);
     std::memset(bytes, 0, DataSize());
-    bytes[0] = static_cast<unsigned char>(Length());
-    std::memcpy(bytes + 1, Data.data(), Data.size());
+    // Data is a public field: a text set longer than MaxLen must not run
+    // past the record.
+    const std::size_t length = std::min(Data.size(), static_cast<std::size_t>(MaxLen));
+    bytes[0] = static_cast<unsigned char>(length);
+    std::memcpy(bytes + 1, Data.data(), length);
 }
 
 void InputLine::SetData(const void* record)

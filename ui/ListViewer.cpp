@@ -62,8 +62,9 @@ bool ListViewer::IsSelected(int item)
     return item == Focused;
 }
 
-// Each column is drawn one cell wider than its share, so that its last
-// cell holds the divider; a one-column list's divider falls outside.
+// An item's text starts in its column's first cell (the lists of the
+// program indent their texts themselves); between columns the last cell of
+// each column holds the divider.
 void ListViewer::Draw()
 {
     const bool active = GetState(state::Selected) && GetState(state::Active);
@@ -72,31 +73,36 @@ void ListViewer::Draw()
     const std::uint8_t selected = GetColor(4);
     const std::uint8_t divider = GetColor(5);
     const int indent = HScrollBar != nullptr ? HScrollBar->Value : 0;
-    const int colWidth = Size.X / NumCols + 1;
+    const int colWidth = std::max(1, Size.X / NumCols);
     std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)));
     for (int y = 0; y < Size.Y; ++y) {
         for (int col = 0; col < NumCols; ++col) {
             const int item = col * Size.Y + y + TopItem;
             const int x = col * colWidth;
+            const int end = col == NumCols - 1 ? Size.X : x + colWidth;
+            const bool divided = col < NumCols - 1;
+            const int textWidth = end - x - (divided ? 1 : 0);
             std::uint8_t color = normal;
             if (active && item == Focused && Range > 0)
                 color = focused;
             else if (item < Range && IsSelected(item))
                 color = selected;
-            for (int i = x; i < x + colWidth && i < Size.X; ++i)
+            for (int i = x; i < end; ++i)
                 row[static_cast<std::size_t>(i)] = Cell{' ', color};
             std::string text;
+            int textAt = x;
             if (item < Range) {
-                text = GetText(item, colWidth + indent);
+                text = GetText(item, textWidth + indent);
                 text = indent < static_cast<int>(text.size()) ? text.substr(static_cast<std::size_t>(indent)) : "";
             } else if (item == 0) {
                 text = EmptyText;
+                textAt = x + 1;
                 color = GetColor(1);
             }
-            for (int i = 0; i < static_cast<int>(text.size()) && x + 1 + i < x + colWidth - 1 && x + 1 + i < Size.X; ++i)
-                row[static_cast<std::size_t>(x + 1 + i)] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), color};
-            if (x + colWidth - 1 < Size.X)
-                row[static_cast<std::size_t>(x + colWidth - 1)] = Cell{Divider, divider};
+            for (int i = 0; i < static_cast<int>(text.size()) && textAt + i < x + textWidth; ++i)
+                row[static_cast<std::size_t>(textAt + i)] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), color};
+            if (divided)
+                row[static_cast<std::size_t>(end - 1)] = Cell{Divider, divider};
         }
         WriteCells(0, y, row);
     }
@@ -142,8 +148,8 @@ void ListViewer::SelectItem(int)
 
 int ListViewer::ItemAt(Point local) const
 {
-    const int colWidth = Size.X / NumCols + 1;
-    return local.Y + Size.Y * (local.X / colWidth) + TopItem;
+    const int colWidth = std::max(1, Size.X / NumCols);
+    return local.Y + Size.Y * std::min(NumCols - 1, local.X / colWidth) + TopItem;
 }
 
 void ListViewer::HandleEvent(Event& event)
@@ -198,7 +204,7 @@ void ListViewer::TrackMouse(Event& event)
 
 bool ListViewer::HandleKey(const KeyEvent& key)
 {
-    if (key.KeyCode == kbSpace && Focused < Range) {
+    if (key.CharCode() == ' ' && Focused < Range) {
         SelectItem(Focused);
         return true;
     }

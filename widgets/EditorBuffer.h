@@ -217,7 +217,11 @@ private:
     bool ExecuteMoveCommand(std::uint16_t command, std::uint8_t selectMode);
     bool ExecuteDeleteCommand(std::uint16_t command);
     bool ExecuteFormatCommand(std::uint16_t command, std::uint8_t selectMode, bool centre);
-    bool ParagraphStepJoin(bool centre);
+    int UndoShare(int sel) const;
+    void ReleaseSelectionBeforeCursor(int sel, int del, int selLines, bool allowUndo);
+    bool WrapFirstWord(int lineStart);
+    void FindParagraphEnd();
+    bool JoinParagraphLines(bool centre);
 
     std::vector<std::uint8_t> Buffer;
     EditorRequestHook Hook;

@@ -20,13 +20,7 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
     if (sel == 0 && length == 0)
         return true;
 
-    int del = 0;
-    if (allowUndo) {
-        if (Cursor == SelStart)
-            del = sel;
-        else if (sel > InsertedCount)
-            del = sel - InsertedCount;
-    }
+    const int del = allowUndo ? UndoShare(sel) : 0;
 
     const long newSize = static_cast<long>(TextLength) + DeletedCount - sel + del + length;
     if (newSize > static_cast<long>(TextLength) + DeletedCount
@@ -42,24 +36,13 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
     }
 
     const int selLines = CountCrs(BufferOffset(SelStart), sel);
-    auto* data = Buffer.data();
-    if (Cursor == SelEnd) {
-        if (allowUndo) {
-            // The deleted text is kept at the back of the gap, in text order,
-            // in front of what the edit group deleted before.
-            if (del > 0)
-                std::memmove(data + Cursor + GapLength - DeletedCount - del, data + SelStart,
-                             static_cast<std::size_t>(del));
-            InsertedCount -= sel - del;
-        }
-        Cursor = SelStart;
-        CursorLine -= selLines;
-    }
+    if (Cursor == SelEnd)
+        ReleaseSelectionBeforeCursor(sel, del, selLines, allowUndo);
     if (ViewLine > CursorLine)
         ViewLine = std::max(ViewLine - selLines, CursorLine);
 
     if (length > 0)
-        std::memmove(data + Cursor, source, static_cast<std::size_t>(length));
+        std::memmove(Buffer.data() + Cursor, source, static_cast<std::size_t>(length));
     const int lines = CountCrs(Cursor, length);
     Cursor += length;
     CursorLine += lines;
@@ -82,6 +65,30 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
     SetBufferSize(TextLength + DeletedCount);
     RequestUpdate(selLines == 0 && lines == 0 ? updateflag::Row : updateflag::View);
     return true;
+}
+
+int EditorBuffer::UndoShare(int sel) const
+{
+    // A selection after the cursor is deleted text as a whole; one before it
+    // may partly be text this edit group typed, which undo simply drops.
+    if (Cursor == SelStart)
+        return sel;
+    return sel > InsertedCount ? sel - InsertedCount : 0;
+}
+
+void EditorBuffer::ReleaseSelectionBeforeCursor(int sel, int del, int selLines, bool allowUndo)
+{
+    if (allowUndo) {
+        // The deleted text is kept at the back of the gap, in text order,
+        // in front of what the edit group deleted before.
+        auto* data = Buffer.data();
+        if (del > 0)
+            std::memmove(data + Cursor + GapLength - DeletedCount - del, data + SelStart,
+                         static_cast<std::size_t>(del));
+        InsertedCount -= sel - del;
+    }
+    Cursor = SelStart;
+    CursorLine -= selLines;
 }
 
 bool EditorBuffer::InsertChars(const std::uint8_t* text, int length, bool selectText)

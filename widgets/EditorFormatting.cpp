@@ -1,5 +1,6 @@
 #include "widgets/EditorBuffer.h"
 
+#include <algorithm>
 #include <string>
 
 namespace widgets {
@@ -30,25 +31,8 @@ bool EditorBuffer::WrapLine(bool centre)
         return true;
     }
     if (WordBefore(Cursor) <= start) {
-        bool anyBlank = false;
-        bool allBlank = true;
-        for (int p = start; p < Cursor; ++p) {
-            if (CharAt(p) == Blank)
-                anyBlank = true;
-            else
-                allBlank = false;
-        }
-        if (!anyBlank) {
-            Ask(request::WordTooLong);
-            RemoveRange(CharBefore(Cursor), Cursor, true);
+        if (!WrapFirstWord(start))
             return false;
-        }
-        if (allBlank) {
-            const bool indent = AutoIndent;
-            AutoIndent = false;
-            BreakLine(0);
-            AutoIndent = indent;
-        }
     } else {
         int q = Cursor;
         while (q - start > RightMargin && q > start)
@@ -66,54 +50,89 @@ bool EditorBuffer::WrapLine(bool centre)
     return true;
 }
 
+bool EditorBuffer::WrapFirstWord(int lineStart)
+{
+    bool anyBlank = false;
+    bool allBlank = true;
+    for (int p = lineStart; p < Cursor; ++p) {
+        if (CharAt(p) == Blank)
+            anyBlank = true;
+        else
+            allBlank = false;
+    }
+    if (!anyBlank) {
+        // One word fills the line: the character just typed is taken back.
+        Ask(request::WordTooLong);
+        RemoveRange(CharBefore(Cursor), Cursor, true);
+        return false;
+    }
+    if (allBlank) {
+        const bool indent = AutoIndent;
+        AutoIndent = false;
+        BreakLine(0);
+        AutoIndent = indent;
+    }
+    return true;
+}
+
 bool EditorBuffer::ReformatParagraph(std::uint8_t selectMode, bool centre)
 {
     // The joins and the blanks between joined lines must act on exactly the
     // text they name. An extended selection would make them replace the
     // selected text instead, so reformatting always runs without one.
     (void)selectMode;
-    const std::uint8_t mode = 0;
-
     if (!WordWrap)
         ToggleWordWrap();
     const int before = Cursor;
-    const int end = EndOfLine(Cursor);
     const int start = StartOfLine(Cursor);
-    if (end != start) {
+    if (EndOfLine(Cursor) != start) {
         if (WordAfter(start) - start >= RightMargin - 1) {
             Ask(request::CannotWrap);
             return false;
         }
-        do {
-            PlaceCursor(MoveByLines(Cursor, 1), mode);
-            ParagraphEnd = EndOfLine(Cursor);
-        } while (Cursor < TextLength && EndOfLine(Cursor) != StartOfLine(Cursor));
-        PlaceCursor(before, mode);
-
-        do {
-            PlaceCursor(EndOfLine(Cursor), mode);
-            TrimLineEnd(mode);
-            if (Cursor != ParagraphEnd - 2)
-                RemoveRange(Cursor, WordAfter(Cursor), true);
-            TrimLineEnd(mode);
-            InsertChars(EndsSentence(CharAt(Cursor - 1)) ? "  " : " ", false);
-            PlaceCursor(EndOfLine(Cursor), mode);
-            while (EndOfLine(Cursor) - StartOfLine(Cursor) > RightMargin) {
-                const int lineLength = EndOfLine(Cursor) - StartOfLine(Cursor);
-                if (!WrapLine(centre))
-                    return false;
-                // A line whose only break point is a control character would
-                // never get shorter; give up rather than loop for ever.
-                if (EndOfLine(Cursor) - StartOfLine(Cursor) >= lineLength) {
-                    Ask(request::CannotWrap);
-                    return false;
-                }
-            }
-            PlaceCursor(EndOfLine(Cursor), mode);
-        } while (Cursor < TextLength && Cursor < ParagraphEnd - 2);
+        FindParagraphEnd();
+        PlaceCursor(before, 0);
+        if (!JoinParagraphLines(centre))
+            return false;
     }
     if (Cursor < TextLength)
-        PlaceCursor(MoveByLines(Cursor, 1), mode);
+        PlaceCursor(MoveByLines(Cursor, 1), 0);
+    return true;
+}
+
+void EditorBuffer::FindParagraphEnd()
+{
+    // Ends at the start of the first empty line below, or at the text end;
+    // ShiftMarks keeps it in step with the edits that follow.
+    do {
+        PlaceCursor(MoveByLines(Cursor, 1), 0);
+        ParagraphEnd = EndOfLine(Cursor);
+    } while (Cursor < TextLength && EndOfLine(Cursor) != StartOfLine(Cursor));
+}
+
+bool EditorBuffer::JoinParagraphLines(bool centre)
+{
+    do {
+        PlaceCursor(EndOfLine(Cursor), 0);
+        TrimLineEnd(0);
+        if (Cursor != ParagraphEnd - 2)
+            RemoveRange(Cursor, WordAfter(Cursor), true);
+        TrimLineEnd(0);
+        InsertChars(EndsSentence(CharAt(Cursor - 1)) ? "  " : " ", false);
+        PlaceCursor(EndOfLine(Cursor), 0);
+        while (EndOfLine(Cursor) - StartOfLine(Cursor) > RightMargin) {
+            const int lineLength = EndOfLine(Cursor) - StartOfLine(Cursor);
+            if (!WrapLine(centre))
+                return false;
+            // A line whose only break point is a control character would
+            // never get shorter; give up rather than loop for ever.
+            if (EndOfLine(Cursor) - StartOfLine(Cursor) >= lineLength) {
+                Ask(request::CannotWrap);
+                return false;
+            }
+        }
+        PlaceCursor(EndOfLine(Cursor), 0);
+    } while (Cursor < TextLength && Cursor < ParagraphEnd - 2);
     return true;
 }
 

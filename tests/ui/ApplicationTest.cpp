@@ -1,1 +1,71 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/ui/WindowTestSupport.h"
+
+namespace {
+
+using namespace ui;
+using namespace windowtest;
+
+std::string Pad(std::string s, int width)
+{
+    s.resize(static_cast<std::size_t>(width), ' ');
+    return s;
+}
+
+TEST(Application, LaysOutMenuBarDesktopAndStatusLine)
+{
+    MemoryScreen screen(40, 8);
+    TestApp app(screen);
+    app.Flush();
+    EXPECT_EQ(app.MenuBar->GetBounds(), Rect(0, 0, 40, 1));
+    EXPECT_EQ(app.DeskTop->GetBounds(), Rect(0, 1, 40, 7));
+    EXPECT_EQ(app.StatusLine->GetBounds(), Rect(0, 7, 40, 8));
+    EXPECT_EQ(screen.RowText(0), Pad("  \xF0  File  Window ", 40));
+    for (int y = 1; y < 7; ++y)
+        EXPECT_EQ(screen.RowText(y), std::string(40, '\xB0'));
+    EXPECT_EQ(screen.RowText(7), Pad(" Alt-X Exit  F9 Make ", 40));
+    EXPECT_EQ(app.Current, app.DeskTop);
+}
+
+TEST(Application, ScreenResizeLaysEverythingOutAgain)
+{
+    MemoryScreen screen(40, 8);
+    TestApp app(screen);
+    auto& full = app.GetDesktop().Insert(std::make_unique<Window>(app.GetDesktop().GetExtent(), "Full", 1));
+    auto& small = app.GetDesktop().Insert(std::make_unique<Window>(Rect(20, 2, 40, 6), "Small", 2));
+    screen.ResizeTo(60, 12);
+    app.RunScript();
+    EXPECT_EQ(app.MenuBar->GetBounds(), Rect(0, 0, 60, 1));
+    EXPECT_EQ(app.DeskTop->GetBounds(), Rect(0, 1, 60, 11));
+    EXPECT_EQ(app.StatusLine->GetBounds(), Rect(0, 11, 60, 12));
+    EXPECT_EQ(full.GetBounds(), Rect(0, 0, 60, 10));   // a window over the desktop still covers it
+    EXPECT_EQ(small.GetBounds(), Rect(30, 3, 60, 10));
+    EXPECT_EQ(screen.RowText(0), Pad("  \xF0  File  Window ", 60));
+    EXPECT_EQ(screen.RowText(11), Pad(" Alt-X Exit  F9 Make ", 60));
+    EXPECT_EQ(screen.CharAt(59, 10), 0xD9);   // the front window's corner
+
+    screen.ResizeTo(30, 8);
+    app.RunScript();
+    EXPECT_EQ(app.DeskTop->GetBounds(), Rect(0, 1, 30, 7));
+    EXPECT_EQ(full.GetBounds(), Rect(0, 0, 30, 6));
+    EXPECT_EQ(screen.RowText(7), Pad(" Alt-X Exit  F9 Make ", 30));
+    EXPECT_EQ(small.GetBounds(), Rect(14, 0, 30, 6));   // moved back in, at its least size
+    EXPECT_EQ(screen.RowText(1, 14, 16), "\xC9\xCD[\xFE] S \xCD" "2\xCD[\x18]\xCD\xBB");   // the title is cut
+}
+
+TEST(Application, QuitEndsTheEventLoop)
+{
+    MemoryScreen screen(40, 8);
+    TestApp app(screen);
+    screen.PushCommand(cmQuit);
+    screen.PushKey(kbF2);
+    EXPECT_EQ(app.Run(), cmQuit);
+    EXPECT_EQ(screen.ScriptLeft(), 1u);
+    EXPECT_TRUE(app.Commands.empty());
+}
+
+}  // namespace

@@ -1,12 +1,10 @@
 list(APPEND UI_TEST_SOURCES
     ButtonTest.cpp
+    DialogTest.cpp
+    FileDialogTest.cpp
+    HistoryTest.cpp
     InputLineTest.cpp
     LabelTest.cpp
+    ListBoxTest.cpp
+    MessageBoxTest.cpp
 )
-if(EXISTS ${PROJECT_SOURCE_DIR}/ui/Window.h AND EXISTS ${PROJECT_SOURCE_DIR}/ui/ScrollBar.h)
-  list(APPEND UI_TEST_SOURCES
-      DialogTest.cpp
-      ListBoxTest.cpp
-      MessageBoxTest.cpp
-  )
-endif()

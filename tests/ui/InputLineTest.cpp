@@ -168,6 +168,14 @@ TEST(InputLine, DataRecordIsALengthByteAndMaxLenCharacters)
     const unsigned char longer[] = {20, 'L', 'O', 'N', 'G', 'E', 'R', 'T', 'H', 'A', 'N', 'T', 'W', 'E', 'L'};
     f.Line->SetData(longer);
     EXPECT_EQ(f.Line->Data, "LONGERTHANTW");
+
+    // A text put into the field directly, longer than the record holds.
+    record.fill(0xEE);
+    f.Line->Data = std::string(20, 'Z');
+    f.Line->GetData(record.data());
+    EXPECT_EQ(record[0], 12);
+    EXPECT_EQ(record[12], 'Z');
+    EXPECT_EQ(record[13], 0xEE);
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST(ListViewer, DrawsTheFocusedItemAndCutsLongTexts)
     f.List->NewList({"short", "a text far longer than the list is wide"});
     f.List->FocusItem(1);
     f.App.Flush();
-    EXPECT_EQ(f.Screen.RowText(0, 0, 20), " short              ");
-    EXPECT_EQ(f.Screen.RowText(1, 0, 20), " a text far longer t");
+    EXPECT_EQ(f.Screen.RowText(0, 0, 20), "short               ");
+    EXPECT_EQ(f.Screen.RowText(1, 0, 20), "a text far longer th");
     EXPECT_EQ(f.Screen.AttrAt(0, 0), 0x30);
     EXPECT_EQ(f.Screen.AttrAt(0, 1), 0x2F);  // focused
 }
@@ -132,8 +132,8 @@ TEST(ListViewer, TwoColumnsAreDividedAndMoveSideways)
 {
     Fixture f(12, 2);
     f.App.Flush();
-    EXPECT_EQ(f.Screen.RowText(0, 0, 20), " item0    \xB3 item5   ");
-    EXPECT_EQ(f.Screen.AttrAt(10, 0), 0x31);
+    EXPECT_EQ(f.Screen.RowText(0, 0, 20), "item0    \xB3item5     ");
+    EXPECT_EQ(f.Screen.AttrAt(9, 0), 0x31);
     f.Key(kbRight);
     EXPECT_EQ(f.List->Focused, 5);
     f.Key(kbRight);

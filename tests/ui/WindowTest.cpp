@@ -50,7 +50,7 @@ TEST(WindowFrame, ShowsStateTitleNumberAndIcons)
     // The active window: double line, close and zoom icons, resize grip.
     std::string top = Line(30, 0xC9, 0xCD, 0xBB);
     Put(top, 2, "[\xFE]");
-    Put(top, 12, " Beta ");
+    Put(top, 10, " Beta ");
     Put(top, 23, "2");
     Put(top, 25, "[\x18]");
     EXPECT_EQ(w.screen.RowText(4, 5, 30), top);
@@ -59,12 +59,12 @@ TEST(WindowFrame, ShowsStateTitleNumberAndIcons)
     Put(bottom, 28, "\xC4\xD9");
     EXPECT_EQ(w.screen.RowText(9, 5, 30), bottom);
     EXPECT_EQ(w.screen.AttrAt(5, 4), 0x1F);    // active frame
-    EXPECT_EQ(w.screen.AttrAt(18, 4), 0x1F);   // active title
+    EXPECT_EQ(w.screen.AttrAt(16, 4), 0x1F);   // active title
     EXPECT_EQ(w.screen.AttrAt(8, 4), 0x1A);    // icon
     EXPECT_EQ(w.screen.AttrAt(34, 9), 0x1A);   // grip
     // The window behind: single line, no icons.
     std::string passive = Line(30, 0xDA, 0xC4, 0xBF);
-    Put(passive, 11, " Alpha ");
+    Put(passive, 10, " Alpha ");
     Put(passive, 23, "1");
     EXPECT_EQ(w.screen.RowText(1, 0, 30), passive);
     EXPECT_EQ(w.screen.AttrAt(0, 1), 0x17);
@@ -81,7 +81,7 @@ TEST(WindowFrame, LongTitleIsCutAndTenthWindowShowsNoNumber)
     app.Flush();
     std::string top = Line(20, 0xC9, 0xCD, 0xBB);
     Put(top, 2, "[\xFE]");
-    Put(top, 5, " A very l ");
+    Put(top, 5, " A very  ");
     Put(top, 15, "[\x18]");
     EXPECT_EQ(screen.RowText(1, 0, 20), top);
 }

@@ -134,6 +134,18 @@ TEST_F(EditorScreen, TypingPastTheWidthScrollsSideways)
     EXPECT_EQ(Screen.CursorAt(), Cell(19, 0));
 }
 
+TEST_F(EditorScreen, ALineBeyondTheColumnLimitHidesTheCursor)
+{
+    Load("|" + std::string(300, 'x') + "\r\n\r\r\r");
+    Key(ui::kbEnd);
+    EXPECT_EQ(Editor->Model().GetViewColumn(), 256 - 20);
+    EXPECT_EQ(Row(0), std::string(20, 'x'));
+    EXPECT_EQ(Screen.Cursor(), ui::CursorShape::Hidden);
+    Key(ui::kbHome);
+    EXPECT_EQ(Screen.Cursor(), ui::CursorShape::Normal);
+    EXPECT_EQ(Screen.CursorAt(), Cell(0, 0));
+}
+
 TEST_F(EditorScreen, TabIsLeftToTheDialogAndEnterIsNot)
 {
     Load("ab|");

@@ -213,6 +213,17 @@ TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
     EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
 }
 
+TEST(EditorCommands, AnInsertionThatDoesNotFitCollapsesTheSelectionOntoItsStart)
+{
+    EditorBuffer editor(6, 46, 5);
+    LoadMarked(editor, "a[bcdef]|");
+    editor.InsertChars(std::string(12, 'x'), false);   // more than the buffer can ever hold
+    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+    LoadMarked(editor, "a[|bcdef]");
+    editor.InsertChars(std::string(12, 'x'), false);
+    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+}
+
 TEST(EditorCommands, EnterOnAFullBufferStops)
 {
     EditorBuffer editor(6, 46, 5);

@@ -1,0 +1,40 @@
+; KARVO.CTL - the archivers the editor runs to extract files from archives.
+;
+; One group of four lines per archive type: the type (ZIP=, ARJ=, LZH=,
+; ARC= or ZOO=, in capitals), the command that extracts named members, a
+; second command (kept for reference, not run), and a line holding "]".
+; In the extract command, %archive stands for the archive and %filelist for
+; the names of the members to extract; %ctlfile instead writes the names to
+; KARVO.ARC, one per line, and stands for that file's name. The editor
+; quotes every archive path and member name it inserts. An empty line is
+; read as a value (an empty command) unless a comment line comes before it.
+;
+; These commands use the Debian archivers (packages unzip, arj, arc, unar)
+; and extract into the current directory, overwriting without asking.
+
+; unzip: -o overwrite, -j no stored directories, -C names in any case
+ZIP=
+unzip -o -j -C %archive %filelist
+unzip -l %archive
+]
+; arj: e extracts without the stored paths, -y answers every question with yes
+ARJ=
+arj e -y %archive %filelist
+arj l %archive
+]
+; unar matches the member names exactly as they are stored (lhasa would
+; turn the capital MS-DOS names of old archives into small letters first)
+LZH=
+unar -q -f -D %archive %filelist
+lsar %archive
+]
+; arc: e extracts, o overwrites existing files
+ARC=
+arc eo %archive %filelist
+arc l %archive
+]
+; unar reads ZOO archives as well
+ZOO=
+unar -q -f -D %archive %filelist
+lsar %archive
+]

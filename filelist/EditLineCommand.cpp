@@ -1,0 +1,259 @@
+#include "filelist/EditLineCommand.h"
+
+#include <algorithm>
+
+#include "filelist/DirectoryScan.h"
+#include "filelist/EditCommentDialog.h"
+#include "filelist/FileDescriptionDialog.h"
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "platform/DosPath.h"
+#include "platform/Files.h"
+#include "ui/Commands.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+constexpr std::size_t MaxRow = 255;
+constexpr std::string_view LineBreak = "\r\n";
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The counter's "[" stands right after the name field and the 14 columns
+// of date and size (column 28 for a name of up to 12 characters).
+std::size_t CounterColumn(std::string_view row)
+{
+    return NameFieldWidth(RowName(row).size()) + FileBlockWidth;
+}
+
+// "[dd]" gives dd; any other bracket, or none, reads as 0.
+std::uint8_t CounterOf(std::string_view tail)
+{
+    if (tail.size() >= 4 && tail[0] == '[' && IsDigit(tail[1]) && IsDigit(tail[2]) && tail[3] == ']')
+        return static_cast<std::uint8_t>((tail[1] - '0') * 10 + (tail[2] - '0'));
+    return 0;
+}
+
+// The description after the counter: after its "]" and the blank behind
+// it. Text that holds no closed bracket there is all description, so an
+// odd counter never takes description text with it.
+std::string_view DescriptionOf(std::string_view tail)
+{
+    if (tail.empty() || tail.front() != '[')
+        return tail;
+    const std::size_t close = tail.find(']');
+    if (close == std::string_view::npos)
+        return tail;
+    std::string_view rest = tail.substr(close + 1);
+    if (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    return rest;
+}
+
+// A continuation row's text: the row without its indent of 32 blanks (or
+// of fewer, when it has lost some).
+std::string_view ContinuationText(std::string_view row)
+{
+    const std::size_t text = std::min(row.find_first_not_of(' '), ContinuationIndent);
+    return row.substr(std::min(text, row.size()));
+}
+
+std::string TwoDigits(std::uint8_t value)
+{
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+// The lines of a description: split at each CR (a LF right after it goes
+// with it); an empty text after the last break gives no line.
+std::vector<std::string_view> DescriptionLines(std::string_view description)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t cr = description.find('\r', start);
+        if (cr == std::string_view::npos) {
+            if (start < description.size() || lines.empty())
+                lines.push_back(description.substr(start));
+            return lines;
+        }
+        lines.push_back(description.substr(start, cr - start));
+        start = cr + 1;
+        if (start < description.size() && description[start] == '\n')
+            ++start;
+    }
+}
+
+std::string Percents(std::string_view text)
+{
+    std::string doubled;
+    for (char c : text) {
+        doubled += c;
+        if (c == '%')
+            doubled += '%';
+    }
+    return doubled;
+}
+
+void Warn(ui::Program& program, std::string_view text)
+{
+    ui::MessageBox(program, "\x03" + std::string(text), ui::mfWarning | ui::mfOKButton);
+}
+
+bool WouldPassCapacity(const LineStore& store, std::size_t first, std::size_t newRows)
+{
+    const std::size_t oldRows = store.EntryBlockEnd(first) - first;
+    return store.Count() - oldRows + newRows > LineStore::MaxLines;
+}
+
+// Comments are stored with a leading blank so that the reader never takes
+// them for entries; the dialog shows them without it.
+bool EditComment(ui::Program& program, LineStore& store, std::size_t i)
+{
+    std::string text = store.Text(i);
+    if (!text.empty() && text.front() == ' ')
+        text.erase(0, 1);
+    if (text.size() > static_cast<std::size_t>(CommentLength)) {
+        Warn(program, "This comment is longer than 78 characters and cannot be edited here.");
+        return false;
+    }
+    RunEditCommentDialog(program, text);
+    store.SetText(i, " " + text);
+    store.SetKind(i, LineKind::Comment);
+    store.SetMark(i, false);
+    return true;
+}
+
+// The name the entry keeps: the new one when its file could be renamed to
+// it inside the area's directory, else the old one (with the message).
+std::string RenamedTo(ui::Program& program, const std::string& oldName, const std::string& newName,
+                      std::string_view fileDirectory)
+{
+    if (newName == oldName)
+        return oldName;
+    const std::string directory(fileDirectory);
+    if (IsAcceptableFileName(newName) && platform::IsPlainFileName(oldName) &&
+        platform::RenameFile(directory + oldName, directory + newName))
+        return newName;
+    Warn(program, "Error renaming " + Percents(oldName) + " to " + Percents(newName) +
+                      ". The name will not be changed.");
+    return oldName;
+}
+
+bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::string_view fileDirectory)
+{
+    EntryFields fields = GatherEntry(store, i);
+    if (fields.Truncated)
+        Warn(program, "The description of this file is too long, it will be truncated to 1000 characters");
+    std::string name = fields.Name;
+    if (RunFileDescriptionDialog(program, name, fields.Counter, fields.Description) != ui::cmOK)
+        return false;
+    // Settled before anything changes, so a refusal leaves file and list alone.
+    if (WouldPassCapacity(store, i, DescriptionLines(fields.Description).size())) {
+        Warn(program, "The list cannot hold more than 2000 lines. The entry is left as it was.");
+        return false;
+    }
+    const std::string kept = RenamedTo(program, fields.Name, name, fileDirectory);
+    const DirectoryIndex files(ScanDirectory(fileDirectory));
+    ReplaceEntryBlock(store, i, EntryRows(kept, fields.Counter, files.Find(kept), fields.Description));
+    return true;
+}
+
+}  // namespace
+
+EntryFields GatherEntry(const LineStore& store, std::size_t first)
+{
+    const std::string& row = store.Text(first);
+    EntryFields fields;
+    fields.Name = std::string(RowName(row));
+    const std::size_t counterAt = std::min(CounterColumn(row), row.size());
+    const std::string_view tail = std::string_view(row).substr(counterAt);
+    fields.Counter = CounterOf(tail);
+    fields.Description = std::string(DescriptionOf(tail));
+    for (std::size_t j = first + 1; j < store.Count() && store.Kind(j) == LineKind::Continuation; ++j) {
+        const std::string_view text = ContinuationText(store.Text(j));
+        if (fields.Description.size() + LineBreak.size() + text.size() > MaxDescription) {
+            fields.Truncated = true;
+            break;
+        }
+        fields.Description += LineBreak;
+        fields.Description += text;
+    }
+    return fields;
+}
+
+std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
+                               std::string_view description)
+{
+    const std::string head = (file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name)) + "[" +
+                             TwoDigits(counter) + "] ";
+    std::vector<ListRow> rows;
+    for (const std::string_view line : DescriptionLines(description)) {
+        std::string text = (rows.empty() ? head : std::string(ContinuationIndent, ' ')) + std::string(line);
+        if (text.size() > MaxRow)
+            text.resize(MaxRow);
+        const LineKind kind = text.front() == ' ' ? LineKind::Continuation : LineKind::FileEntry;
+        rows.push_back({std::move(text), kind});
+    }
+    return rows;
+}
+
+bool ReplaceEntryBlock(LineStore& store, std::size_t first, const std::vector<ListRow>& rows)
+{
+    if (rows.empty() || WouldPassCapacity(store, first, rows.size()))
+        return false;
+    const std::size_t oldRows = store.EntryBlockEnd(first) - first;
+    // The store never gives up its last line; when the block is the whole
+    // list that line stays until the new rows are in, and goes then.
+    bool strayLine = false;
+    for (std::size_t k = 0; k < oldRows; ++k) {
+        if (store.Count() == 1) {
+            strayLine = true;
+            break;
+        }
+        store.RemoveLineAt(first);
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        store.InsertLineAt(first + k, rows[k].Text, rows[k].Kind);
+    if (strayLine)
+        store.RemoveLineAt(first + rows.size());
+    return true;
+}
+
+bool IsAcceptableFileName(std::string_view name)
+{
+    // DOS never lets a name hold a wildcard; here one would make the file
+    // hard to find again.
+    return platform::IsPlainFileName(name) && CanStandInListLine(name) &&
+           name.find_first_of("*?") == std::string_view::npos;
+}
+
+bool EditStoreLine(ui::Program& program, LineStore& store, std::size_t line, std::string_view fileDirectory)
+{
+    if (store.Count() == 0)
+        return false;
+    const std::size_t owner = store.OwningLine(std::min(line, store.Count() - 1));
+    // An entry row that has lost its text names no file: it is an empty line.
+    if (store.Kind(owner) != LineKind::FileEntry || RowName(store.Text(owner)).empty())
+        return EditComment(program, store, owner);
+    return EditEntry(program, store, owner, fileDirectory);
+}
+
+void EditLine(FileListWindow& window)
+{
+    ui::Program* program = window.GetProgram();
+    if (program == nullptr)
+        return;
+    const auto line = static_cast<std::size_t>(window.View->CurrentLine());
+    if (!EditStoreLine(*program, window.View->Store, line, window.FileDirectory))
+        return;
+    window.Modified = true;
+    window.View->Refresh();
+}
+
+}  // namespace filelist

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filelist/LineStore.h"
+#include "filelist/ListFormat.h"
+
+namespace ui {
+class Program;
+}
+
+namespace filelist {
+
+class FileListWindow;
+
+// The longest description the File description dialog takes, line breaks
+// (CR LF) counted.
+constexpr std::size_t MaxDescription = 1000;
+
+// What Edit line hands the File description dialog for one file entry.
+struct EntryFields {
+    std::string Name;
+    std::uint8_t Counter = 0;
+    std::string Description;    // the rows' texts joined by CR LF
+    bool Truncated = false;     // continuation rows were left out to stay within MaxDescription
+    bool operator==(const EntryFields&) const = default;
+};
+
+// Reads the entry whose FileEntry row is at `first`: the name, the counter
+// (0 unless the row holds "[" and exactly two digits and "]" there) and the
+// description of the row and its Continuation rows, as many whole rows as
+// fit in MaxDescription.
+EntryFields GatherEntry(const LineStore& store, std::size_t first);
+
+// The rows of an edited entry: the head row (name, date and size or the
+// missing marker, counter) with the description's first line, then one row
+// per further line, each cut to 255 characters.
+std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
+                               std::string_view description);
+
+// Puts `rows` in place of the entry block that starts at `first`. Refused
+// (false, nothing changed) when the list would pass the store's capacity.
+bool ReplaceEntryBlock(LineStore& store, std::size_t first, const std::vector<ListRow>& rows);
+
+// Whether a file name from the dialog may be given to a file of the area:
+// it stays inside the area's directory and reads back as the same entry.
+bool IsAcceptableFileName(std::string_view name);
+
+// Edits the owning line of `line` through the Edit comment or the File
+// description dialog and rebuilds it; the file of an entry is renamed in
+// fileDirectory (a DOS path ending in a backslash). True when the store
+// changed, so the caller redraws and sets its Modified flag.
+bool EditStoreLine(ui::Program& program, LineStore& store, std::size_t line, std::string_view fileDirectory);
+
+// cmEditLine on the window's current line.
+void EditLine(FileListWindow& window);
+
+}  // namespace filelist

@@ -1,0 +1,103 @@
+#include "filelist/FileDescriptionDialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "ui/Button.h"
+#include "ui/Commands.h"
+#include "ui/InputLine.h"
+#include "ui/Label.h"
+#include "ui/MessageBox.h"
+#include "ui/Program.h"
+#include "widgets/DescriptionEditor.h"
+#include "widgets/NumericInputLine.h"
+
+namespace filelist {
+
+namespace {
+
+constexpr std::size_t NameAt = 0;
+constexpr std::size_t CounterAt = NameAt + 1 + DescriptionNameLength;
+constexpr std::size_t LengthAt = CounterAt + 4;
+constexpr std::size_t TextAt = LengthAt + 2;
+constexpr int RightMargin = 46;
+
+using Record = std::array<unsigned char, FileDescriptionRecordSize>;
+
+// The fields lie unaligned in the record, so they are copied byte by byte.
+template <class T>
+void Put(Record& record, std::size_t at, T value)
+{
+    std::memcpy(record.data() + at, &value, sizeof value);
+}
+
+template <class T>
+T Get(const Record& record, std::size_t at)
+{
+    T value{};
+    std::memcpy(&value, record.data() + at, sizeof value);
+    return value;
+}
+
+Record Pack(std::string_view name, std::uint8_t counter, std::string_view description)
+{
+    Record record{};
+    const std::size_t nameLength = std::min(name.size(), DescriptionNameLength);
+    record[NameAt] = static_cast<unsigned char>(nameLength);
+    std::memcpy(record.data() + NameAt + 1, name.data(), nameLength);
+    Put<std::int32_t>(record, CounterAt, counter);
+    const std::size_t textLength = std::min(description.size(), DescriptionBufferSize);
+    Put<std::uint16_t>(record, LengthAt, static_cast<std::uint16_t>(textLength));
+    std::memcpy(record.data() + TextAt, description.data(), textLength);
+    return record;
+}
+
+}  // namespace
+
+FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 13), "File description")
+{
+    Options |= ui::option::Centered;
+    Name = &Insert(std::make_unique<ui::InputLine>(ui::Rect(18, 2, 32, 3), static_cast<int>(DescriptionNameLength)));
+    Insert(std::make_unique<ui::Label>(ui::Rect(1, 2, 10, 3), "Filename", Name));
+    Counter = &Insert(std::make_unique<widgets::NumericInputLine>(ui::Rect(18, 3, 22, 4), 2, 0, 99, 0,
+                                                                  [this](const std::string& message) {
+                                                                      ShowRangeError(message);
+                                                                  }));
+    Insert(std::make_unique<ui::Label>(ui::Rect(1, 3, 17, 4), "Downloadcounter", Counter));
+    Description = &Insert(
+        std::make_unique<widgets::DescriptionEditor>(ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize)));
+    Description->Model().RightMargin = RightMargin;
+    Insert(std::make_unique<ui::Label>(ui::Rect(1, 4, 13, 5), "Description", Description));
+    Insert(std::make_unique<ui::Button>(ui::Rect(13, 10, 23, 12), "O~K~", ui::cmOK, ui::bfDefault));
+    Insert(std::make_unique<ui::Button>(ui::Rect(37, 10, 47, 12), "Cancel", ui::cmCancel, ui::bfNormal));
+    // The dialog opens in the editor: three steps forward from the last
+    // button, past the name and the counter. Stepping would ask the still
+    // empty counter to let the focus go, which it refuses, so the editor is
+    // selected directly.
+    Description->Select();
+}
+
+void FileDescriptionDialog::ShowRangeError(const std::string& message)
+{
+    if (ui::Program* program = GetProgram())
+        ui::MessageBox(*program, message, ui::mfError | ui::mfOKButton);
+}
+
+std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,
+                                       std::string& description)
+{
+    Record record = Pack(name, counter, description);
+    const std::uint16_t result = program.ExecuteDialog(std::make_unique<FileDescriptionDialog>(), record.data());
+    if (result != ui::cmOK)
+        return ui::cmCancel;
+    const std::size_t nameLength = std::min<std::size_t>(record[NameAt], DescriptionNameLength);
+    name.assign(reinterpret_cast<const char*>(record.data() + NameAt + 1), nameLength);
+    counter = static_cast<std::uint8_t>(std::clamp<std::int32_t>(Get<std::int32_t>(record, CounterAt), 0, 99));
+    const std::size_t textLength = std::min<std::size_t>(Get<std::uint16_t>(record, LengthAt), DescriptionBufferSize);
+    description.assign(reinterpret_cast<const char*>(record.data() + TextAt), textLength);
+    return ui::cmOK;
+}
+
+}  // namespace filelist

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ui/Dialog.h"
+
+namespace ui {
+class InputLine;
+class Program;
+}  // namespace ui
+namespace widgets {
+class DescriptionEditor;
+class NumericInputLine;
+}  // namespace widgets
+
+namespace filelist {
+
+// The dialog's data record, in the order its controls take their parts:
+// the name (a length byte and 12 characters), the counter (32 bits,
+// signed), the description's length (16 bits) and its 1000 characters.
+constexpr std::size_t DescriptionNameLength = 12;
+constexpr std::size_t DescriptionBufferSize = 1000;
+constexpr std::size_t FileDescriptionRecordSize = 1 + DescriptionNameLength + 4 + 2 + DescriptionBufferSize;
+
+// "File description": a file entry's name, download counter and
+// multi-line description. Edit line builds it for one run; the program owns
+// it while it runs.
+class FileDescriptionDialog : public ui::Dialog {
+public:
+    FileDescriptionDialog();
+
+    ui::InputLine* Name = nullptr;
+    widgets::NumericInputLine* Counter = nullptr;
+    widgets::DescriptionEditor* Description = nullptr;
+
+private:
+    void ShowRangeError(const std::string& message);
+};
+
+// Shows the dialog on the three values (the name cut to 12 characters, the
+// description to 1000); on OK they become what the dialog holds, on Cancel
+// they stay. Gives cmOK or cmCancel.
+std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,
+                                       std::string& description);
+
+}  // namespace filelist

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiverCommand.h"
+#include "tests/archive/TestSupport.h"
+
+namespace {
+
+using archive::ArchiverCommand;
+using archive::ArchiverList;
+using archive::BuildArchiverCommand;
+using archive::QuoteForShell;
+using namespace archive_test;
+
+class ArchiverCommandTest : public ::testing::Test {
+protected:
+    ArchiverCommandTest() : inDir(dir.Path())
+    {
+        WriteFile(dir.File("A.ZIP"), "PK\x03\x04");
+        zipPath = dir.File("A.ZIP");
+        quotedZip = "'" + zipPath + "'";
+    }
+
+    static ArchiverList ZipWith(const std::string& extractTemplate)
+    {
+        return {{".ZIP", extractTemplate, " "}};
+    }
+
+    TempDir dir;
+    CurrentDirectoryScope inDir;   // KARVO.ARC goes to the current directory
+    std::string zipPath;
+    std::string quotedZip;
+};
+
+TEST_F(ArchiverCommandTest, SubstitutesEachPlaceholderOnceAndQuoted)
+{
+    struct Row {
+        const char* Template;
+        const char* FileList;
+        std::string Expected;
+    };
+    const Row rows[] = {
+        {"x %archive %filelist ", "A B", "x " + quotedZip + " 'A' 'B' "},
+        {"%foo x ", "A", " x "},
+        {"x %filelist ", "", "x  "},
+        {"x %filelist ", "A  B ", "x 'A' 'B' "},
+        {"x %filelist ", "it's", "x 'it'\\''s' "},
+        {"x %filelist ", "%archive %ctlfile", "x '%archive' '%ctlfile' "},   // never scanned again
+        {"x%archive,%filelist y", "A", "x y"},                                 // a word runs to the next blank
+        {"x -d%archive ", "A", "x -d" + quotedZip + " "},
+        {"x %archive", "A", "x " + quotedZip},                                 // a cut template's last word
+        {"x % %% %Archive ", "A", "x    "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Template);
+        const ArchiverCommand command = BuildArchiverCommand(ZipWith(row.Template), zipPath, row.FileList);
+        EXPECT_EQ(command.Command, row.Expected);
+        EXPECT_EQ(command.Warning, "");
+    }
+}
+
+TEST_F(ArchiverCommandTest, HostileNamesReachTheProgramAsLiteralWords)
+{
+    // The template prints each argument it gets on a line of its own.
+    const ArchiverList list = ZipWith("sh -c 'for a; do echo \"<$a>\"; done' x %archive %filelist ");
+    WriteFile(dir.File("50%OFF.ZIP"), "PK");
+    const std::vector<std::string> names = {"it's", "a;touch${IFS}PWNED", "$(touch${IFS}PWNED)", "`touch${IFS}PWNED`", "\"q\"",
+                                            "*", "$HOME", "\\x", "-rf", "%filelist"};
+    std::string fileList;
+    std::string expected = "<" + dir.File("50%OFF.ZIP") + ">\n";
+    for (const std::string& name : names) {
+        fileList += (fileList.empty() ? "" : " ") + name;
+        expected += "<" + name + ">\n";
+    }
+    const ArchiverCommand command = BuildArchiverCommand(list, dir.File("50%OFF.ZIP"), fileList);
+    ASSERT_EQ(command.Warning, "");
+    std::string output;
+    EXPECT_EQ(RunShell(command.Command, &output), 0);
+    EXPECT_EQ(output, expected);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("PWNED")));
+    EXPECT_FALSE(std::filesystem::exists("PWNED"));
+}
+
+TEST_F(ArchiverCommandTest, RelativeArchivePathIsNeverTakenForASwitch)
+{
+    WriteFile(dir.File("-A.ZIP"), "PK");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "-A.ZIP", "").Command, "x './-A.ZIP' ");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "a.zip", "").Command, "x 'A.ZIP' ");   // as on disk
+}
+
+TEST_F(ArchiverCommandTest, CtlFileWritesTheListAndLeavesItForFileList)
+{
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), zipPath, "A B C"),
+              (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", ""}));
+    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "A \r\nB \r\nC\r\n");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), zipPath, "").Command, "x KARVO.ARC ");
+    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "\r\n");
+}
+
+TEST_F(ArchiverCommandTest, CtlFileThatCannotBeCreatedGivesNoCommand)
+{
+    std::filesystem::create_directory(dir.Path() / "KARVO.ARC");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive %ctlfile "), zipPath, "A"),
+              (ArchiverCommand{"", "Cannot open KARVO.ARC for output"}));
+}
+
+TEST_F(ArchiverCommandTest, DefinitionIsChosenByTheArchivesRealType)
+{
+    WriteFile(dir.File("ZIPPED.ARJ"), "PK\x03\x04");
+    WriteFile(dir.File("TEXT.ZIP"), "hello");
+    const ArchiverList list = {{".zip", "lower ", " "}, {".ARJ", "arj ", " "}, {".ZIP", "first ", " "},
+                               {".ZIP", "second ", " "}};
+    EXPECT_EQ(BuildArchiverCommand(list, dir.File("ZIPPED.ARJ"), "").Command, "first ");
+    EXPECT_EQ(BuildArchiverCommand(list, dir.File("TEXT.ZIP"), ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand(list, dir.File("MISSING.ZIP"), ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand({{".zip", "lower ", " "}}, zipPath, ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand({}, zipPath, ""), ArchiverCommand{});
+}
+
+TEST_F(ArchiverCommandTest, RefusesWhatCannotBePassedWhole)
+{
+    const std::string manyNames(600, 'N');
+    const ArchiverCommand tooLong =
+        BuildArchiverCommand(ZipWith("x %filelist %filelist "), zipPath, manyNames.substr(0, 300) + " " + manyNames.substr(300));
+    EXPECT_EQ(tooLong.Command, "");
+    EXPECT_NE(tooLong.Warning, "");
+    const ArchiverCommand withNul = BuildArchiverCommand(ZipWith("x %filelist "), zipPath, std::string("A\0B", 3));
+    EXPECT_EQ(withNul.Command, "");
+    EXPECT_NE(withNul.Warning, "");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %filelist "), zipPath, std::string(500, 'N')).Warning, "");
+}
+
+TEST(QuoteForShell, QuotesEveryByteLiterally)
+{
+    EXPECT_EQ(QuoteForShell(""), "''");
+    EXPECT_EQ(QuoteForShell("a b"), "'a b'");
+    EXPECT_EQ(QuoteForShell("''"), "''\\'''\\'''");
+    EXPECT_EQ(QuoteForShell("\x82\xFB"), "'\x82\xFB'");
+}
+
+}  // namespace

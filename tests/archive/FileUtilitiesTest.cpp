@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "archive/FileUtilities.h"
+#include "tests/archive/TestSupport.h"
+
+namespace {
+
+using archive::EraseListedFile;
+using archive::FileExists;
+using archive::MoveFileByCopy;
+using archive::MoveResult;
+using namespace archive_test;
+namespace fs = std::filesystem;
+
+TEST(FileExists, OnlyOrdinaryFilesCount)
+{
+    TempDir dir;
+    WriteFile(dir.File("PLAIN.ZIP"), "x");
+    WriteFile(dir.File("READONLY.ZIP"), "x");
+    fs::permissions(dir.File("READONLY.ZIP"), fs::perms::owner_read);
+    WriteFile(dir.File(".HIDDEN"), "x");
+    fs::create_directory(dir.Path() / "DIR.ZIP");
+    EXPECT_TRUE(FileExists(dir.File("PLAIN.ZIP")));
+    EXPECT_TRUE(FileExists(dir.File("plain.zip")));
+    EXPECT_TRUE(FileExists(dir.File("READONLY.ZIP")));
+    EXPECT_FALSE(FileExists(dir.File(".HIDDEN")));
+    EXPECT_FALSE(FileExists(dir.File("DIR.ZIP")));
+    EXPECT_FALSE(FileExists(dir.File("MISSING.ZIP")));
+}
+
+TEST(EraseListedFile, ErasesThePathBeforeTheFirstBlank)
+{
+    TempDir dir;
+    WriteFile(dir.File("FOO.ZIP"), "x");
+    EXPECT_TRUE(EraseListedFile(dir.File("FOO.ZIP") + " Great game"));
+    EXPECT_FALSE(fs::exists(dir.File("FOO.ZIP")));
+    EXPECT_FALSE(EraseListedFile(dir.File("FOO.ZIP") + " Great game"));   // already gone
+    fs::create_directory(dir.Path() / "DIR.ZIP");
+    EXPECT_FALSE(EraseListedFile(dir.File("DIR.ZIP")));                   // the erase fails
+    EXPECT_TRUE(fs::exists(dir.File("DIR.ZIP")));
+}
+
+TEST(EraseListedFile, LineNamesNeverReachOutsideTheDirectory)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "AREA");
+    fs::create_directory(dir.Path() / "AREA" / "SUB");
+    WriteFile(dir.File("OUTSIDE.TXT"), "x");
+    WriteFile(dir.File("AREA/SUB/INNER.TXT"), "x");
+    WriteFile(dir.File("AREA/FOO.ZIP"), "x");
+    const std::string area = dir.File("AREA") + "/";
+    for (const char* line : {"../OUTSIDE.TXT desc", "..\\OUTSIDE.TXT", "SUB/INNER.TXT", "SUB\\INNER.TXT", ". x",
+                             ".. x", "", " FOO.ZIP"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(EraseListedFile(area, line));
+    }
+    EXPECT_FALSE(EraseListedFile(dir.File("AREA/..")));
+    EXPECT_FALSE(EraseListedFile(dir.File("AREA/.")));
+    EXPECT_TRUE(fs::exists(dir.File("OUTSIDE.TXT")));
+    EXPECT_TRUE(fs::exists(dir.File("AREA/SUB/INNER.TXT")));
+    EXPECT_TRUE(EraseListedFile(area, "foo.zip   [03] A game"));
+    EXPECT_FALSE(fs::exists(dir.File("AREA/FOO.ZIP")));
+}
+
+class MoveFileByCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(dir.Path() / "FROM");
+        fs::create_directory(dir.Path() / "TO");
+    }
+
+    std::string From(const char* name) const { return dir.File(std::string("FROM/") + name); }
+    std::string To(const char* name) const { return dir.File(std::string("TO/") + name); }
+
+    TempDir dir;
+};
+
+TEST_F(MoveFileByCopyTest, CopiesWholeFilesKeepingTheirTime)
+{
+    std::string big;
+    for (int i = 0; i < 150001; ++i)
+        big += static_cast<char>(i * 7 % 251);
+    for (const std::string& content : {big, std::string()}) {
+        SCOPED_TRACE(content.size());
+        WriteFile(From("FILE.ZIP"), content);
+        SetLocalTime(From("FILE.ZIP"), 1999, 12, 31, 23, 59, 58);
+        const fs::file_time_type time = fs::last_write_time(From("FILE.ZIP"));
+        EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), To("FILE.ZIP")), (MoveResult{true, {}}));
+        EXPECT_FALSE(fs::exists(From("FILE.ZIP")));
+        EXPECT_EQ(ReadFile(To("FILE.ZIP")), content);
+        EXPECT_EQ(fs::last_write_time(To("FILE.ZIP")), time);
+        fs::remove(To("FILE.ZIP"));
+    }
+}
+
+TEST_F(MoveFileByCopyTest, FailuresToOpenKeepTheSource)
+{
+    WriteFile(From("FILE.ZIP"), "data");
+    EXPECT_EQ(MoveFileByCopy(From("MISSING.ZIP"), To("X.ZIP")),
+              (MoveResult{false, {"Error opening " + From("MISSING.ZIP") + " for input"}}));
+    EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), dir.File("NODIR/FILE.ZIP")),
+              (MoveResult{false, {"Error opening " + dir.File("NODIR/FILE.ZIP") + " for output"}}));
+    // Copying a file onto itself would truncate it before it was read.
+    EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), From("file.zip")),
+              (MoveResult{false, {"Error opening " + From("file.zip") + " for output"}}));
+    EXPECT_EQ(ReadFile(From("FILE.ZIP")), "data");
+    EXPECT_FALSE(fs::exists(To("X.ZIP")));
+}
+
+TEST_F(MoveFileByCopyTest, ReadOnlySourceCannotBeMoved)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which may write to read-only files";
+    WriteFile(From("RO.ZIP"), "data");
+    fs::permissions(From("RO.ZIP"), fs::perms::owner_read);
+    EXPECT_EQ(MoveFileByCopy(From("RO.ZIP"), To("RO.ZIP")),
+              (MoveResult{false, {"Error opening " + From("RO.ZIP") + " for input"}}));
+    EXPECT_FALSE(fs::exists(To("RO.ZIP")));
+}
+
+TEST_F(MoveFileByCopyTest, SourceThatCannotBeErasedStillCountsAsMoved)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which may erase files in read-only directories";
+    WriteFile(From("FILE.ZIP"), "data");
+    fs::permissions(dir.Path() / "FROM", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), To("FILE.ZIP")),
+              (MoveResult{true, {"Error erasing " + From("FILE.ZIP")}}));
+    EXPECT_EQ(ReadFile(To("FILE.ZIP")), "data");
+    EXPECT_TRUE(fs::exists(From("FILE.ZIP")));
+}
+
+TEST_F(MoveFileByCopyTest, FailedCopyRemovesThePartialTarget)
+{
+    // Reading a process's own memory from address 0 fails with EIO.
+    if (::access("/proc/self/mem", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "/proc/self/mem cannot be opened for reading and writing here";
+    const MoveResult result = MoveFileByCopy("/proc/self/mem", To("MEM"));
+    EXPECT_EQ(result, (MoveResult{false, {"Error copying /proc/self/mem to " + To("MEM")}}));
+    EXPECT_FALSE(fs::exists(To("MEM")));
+}
+
+}  // namespace

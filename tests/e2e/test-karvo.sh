@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The editor on the demo BBS in a real terminal: the Open filelist dialog
+# lists the areas, an area opens with dates, sizes and missing files, a menu
+# opens, Alt-X quits, and the terminal is given back as it was.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+if [ -z "$(find "$E2E_BUILD" -type f -name karvo -perm -u+x 2>/dev/null | head -n 1)" ]; then
+    echo "karvo is not built yet"
+    exit 77
+fi
+
+e2e_start_karvo editor
+e2e_wait editor "Open filelist"
+e2e_expect editor "  Sysop utilities"
+e2e_expect editor "  Uploads (drive D)"
+e2e_send editor Enter
+# The About box comes after the dialog; any key closes it.
+e2e_wait editor "LISTEDIT.ZIP"
+e2e_send editor Escape
+e2e_wait editor "<MISSING>"
+e2e_expect editor "14/03/96"
+e2e_expect editor "Sysop utilities"
+
+e2e_send editor M-l
+e2e_wait editor "Find new"
+e2e_send editor Escape
+e2e_wait_gone editor "Find new"
+
+e2e_send editor M-x
+status=$(e2e_wait_exit editor 20)
+[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
+e2e_check_restored editor

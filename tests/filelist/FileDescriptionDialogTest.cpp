@@ -1,0 +1,112 @@
+#include "filelist/FileDescriptionDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/filelist/DialogScript.h"
+#include "ui/Commands.h"
+#include "ui/InputLine.h"
+#include "ui/Keys.h"
+#include "widgets/DescriptionEditor.h"
+
+namespace filelist {
+namespace {
+
+struct Values {
+    std::string Name;
+    std::uint8_t Counter = 0;
+    std::string Description;
+    bool operator==(const Values&) const = default;
+};
+
+struct Running {
+    ui::MemoryScreen Screen{80, 25};
+    karvotest::RecordingProgram Program{Screen};
+
+    std::uint16_t Run(Values& v) { return RunFileDescriptionDialog(Program, v.Name, v.Counter, v.Description); }
+    void Keys(std::initializer_list<std::uint16_t> keys)
+    {
+        for (std::uint16_t key : keys)
+            Screen.PushKey(key);
+    }
+};
+
+TEST(FileDescriptionDialog, TakesTheRecordInInsertionOrderAndOpensInTheEditor)
+{
+    FileDescriptionDialog dialog;
+    EXPECT_EQ(dialog.DataSize(), FileDescriptionRecordSize);
+    EXPECT_EQ(dialog.Current, dialog.Description);
+    EXPECT_EQ(dialog.Description->Model().RightMargin, 46);
+    EXPECT_EQ(dialog.Description->Size, (ui::Point{46, 5}));
+}
+
+TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
+{
+    Running r;
+    Values v{"FOO.ZIP", 3, "first\r\nsecond"};
+    r.Screen.PushText("new ");
+    r.Keys({ui::kbShiftTab});
+    r.Screen.PushText("99");
+    r.Keys({ui::kbShiftTab});
+    r.Screen.PushText("BAR.ARJ");
+    r.Keys({ui::kbTab, ui::kbTab, ui::kbTab, ui::kbEnter});   // name, counter, editor, OK
+    EXPECT_EQ(r.Run(v), ui::cmOK);
+    EXPECT_EQ(v, (Values{"BAR.ARJ", 99, "new first\r\nsecond"}));
+    EXPECT_TRUE(r.Program.Showed("File description"));
+    EXPECT_TRUE(r.Program.Showed("Filename"));
+    EXPECT_TRUE(r.Program.Showed("Downloadcounter"));
+}
+
+TEST(FileDescriptionDialog, CutsTheNameTo12AndKeepsWholeTexts)
+{
+    const std::string full(1000, 'd');
+    const struct {
+        Values in;
+        Values out;
+    } cases[] = {
+        {{"ABCDEFGHIJKLMNOP", 5, ""}, {"ABCDEFGHIJKL", 5, ""}},
+        {{"A.ZIP", 0, full}, {"A.ZIP", 0, full}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.Name);
+        Running r;
+        Values v = c.in;
+        r.Keys({ui::kbAltK});
+        EXPECT_EQ(r.Run(v), ui::cmOK);
+        EXPECT_EQ(v, c.out);
+    }
+}
+
+TEST(FileDescriptionDialog, CancelLeavesTheValuesAlsoWithABadCounter)
+{
+    for (bool byCommand : {false, true}) {
+        SCOPED_TRACE(byCommand);
+        Running r;
+        Values v{"FOO.ZIP", 3, "text"};
+        r.Screen.PushText("typed");
+        r.Keys({ui::kbShiftTab, ui::kbBack});   // the counter emptied
+        if (byCommand)
+            r.Screen.PushCommand(ui::cmCancel);
+        else
+            r.Keys({ui::kbEsc});
+        EXPECT_EQ(r.Run(v), ui::cmCancel);
+        EXPECT_EQ(v, (Values{"FOO.ZIP", 3, "text"}));
+        EXPECT_FALSE(r.Program.Showed("Value not within range"));
+    }
+}
+
+TEST(FileDescriptionDialog, AnEmptyCounterKeepsTheDialogOpen)
+{
+    Running r;
+    Values v{"FOO.ZIP", 3, "text"};
+    r.Keys({ui::kbShiftTab, ui::kbBack, ui::kbAltK, ui::kbEnter});  // OK refused, the box answered
+    r.Screen.PushText("8");
+    r.Keys({ui::kbAltK});
+    EXPECT_EQ(r.Run(v), ui::cmOK);
+    EXPECT_TRUE(r.Program.Showed("\"Downloadcounter\" Value not within range 0 to 99"));
+    EXPECT_EQ(v.Counter, 8);
+}
+
+}  // namespace
+}  // namespace filelist

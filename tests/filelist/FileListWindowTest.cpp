@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "app/Commands.h"
+#include "filelist/WindowQuery.h"
+#include "ListWindowFixture.h"
+#include "ui/Commands.h"
+#include "ui/Keys.h"
+
+namespace {
+
+using filelist::LineKind;
+using filelist::tests::ListWindowFixture;
+
+TEST(FileListWindow, NumbersAreTheLowestFreeAndComeBack)
+{
+    ListWindowFixture f;
+    f.AddArea("Games");
+    auto& w1 = f.Open();
+    auto& w2 = f.Open();
+    auto& w3 = f.Open();
+    EXPECT_EQ(w1.Number, 1);
+    EXPECT_EQ(w2.Number, 2);
+    EXPECT_EQ(w3.Number, 3);
+    EXPECT_EQ(w2.Title, "Games");  // the same area twice: same title
+    f.Notify(w2, app::cmCloseList);  // unchanged: closes without asking
+    EXPECT_FALSE(f.Numbers.Contains(2));
+    EXPECT_EQ(f.Open().Number, 2);
+}
+
+TEST(FileListWindow, AnswersTheQueryForItsNumberOnly)
+{
+    ListWindowFixture f;
+    f.AddArea("One");
+    f.AddArea("Two");
+    f.Open(0);
+    auto& two = f.Open(1);
+    filelist::WindowQuery query;
+    query.Number = 2;
+    ui::Message(&f.App, ui::EventKind::Broadcast, app::cmFindWindow, &query);
+    EXPECT_EQ(query.Title, "Two");
+    EXPECT_EQ(query.AreaIndex, 1);
+    EXPECT_EQ(query.Window, &two);
+    filelist::WindowQuery none;
+    none.Number = 7;
+    ui::Message(&f.App, ui::EventKind::Broadcast, app::cmFindWindow, &none);
+    EXPECT_TRUE(none.Title.empty());
+}
+
+TEST(FileListWindow, MarkLineTogglesTheWholeEntryBlock)
+{
+    ListWindowFixture f;
+    f.AddArea("A");
+    f.Dir.Write("FILES.BBS", " Header\r\nFOO.ZIP one\r\n+two\r\n+three\r\nBAR.ZIP x\r\n");
+    auto& w = f.Open();
+    auto& s = f.Store(w);
+    // Focus the second continuation line (line 3) and mark.
+    for (int i = 0; i < 3; ++i)
+        w.View->MoveDown();
+    f.Notify(w, app::cmMarkLine);
+    EXPECT_FALSE(s.IsMarked(0));
+    EXPECT_TRUE(s.IsMarked(1));
+    EXPECT_TRUE(s.IsMarked(2));
+    EXPECT_TRUE(s.IsMarked(3));
+    EXPECT_FALSE(s.IsMarked(4));
+    EXPECT_EQ(w.View->CurrentLine(), 4);  // the line after the block
+    EXPECT_FALSE(w.Modified);              // marks are not changes
+    f.Notify(w, app::cmMarkLine);          // a comment-like single line
+    EXPECT_TRUE(s.IsMarked(4));
+    f.Notify(w, app::cmUnmarkAll);
+    for (std::size_t i = 0; i < s.Count(); ++i)
+        EXPECT_FALSE(s.IsMarked(i)) << i;
+    EXPECT_EQ(w.View->CurrentLine(), 5);
+}
+
+TEST(FileListWindow, ClosingAChangedListAsksAndSavesOnYes)
+{
+    ListWindowFixture f;
+    f.AddArea("A");
+    f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
+    auto& w = f.Open();
+    f.Store(w).InsertLineAt(0, " new header", LineKind::Comment);
+    w.SetModified();
+    f.Screen.PushKey(ui::kbEnter);  // Yes is the default button
+    f.Notify(w, app::cmCloseList);
+    EXPECT_TRUE(f.App.GetDesktop().Subviews().size() <= 1);  // only the background is left
+    EXPECT_EQ(f.Dir.Read("FILES.BBS"), " new header\r\nFOO.ZIP      [00] old\r\n\r\n");
+    EXPECT_TRUE(f.Dir.Exists("FILES.bak"));
+}
+
+TEST(FileListWindow, ClosingWithNoKeepsTheFileAsItWas)
+{
+    ListWindowFixture f;
+    f.AddArea("A");
+    f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
+    auto& w = f.Open();
+    w.SetModified();
+    f.Screen.PushKey(ui::AltKeyFor('n'));
+    f.Notify(w, app::cmCloseList);
+    EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP old\r\n");
+    EXPECT_FALSE(f.Dir.Exists("FILES.bak"));
+}
+
+TEST(FileListWindow, SaveWritesOnlyAChangedList)
+{
+    ListWindowFixture f;
+    f.AddArea("A");
+    f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
+    auto& w = f.Open();
+    f.Notify(w, app::cmSaveList);
+    EXPECT_FALSE(f.Dir.Exists("FILES.bak"));
+    w.SetModified();
+    f.Notify(w, app::cmSaveList);
+    EXPECT_FALSE(w.Modified);
+    EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP      [00] old\r\n\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Commands.h"
+#include "ui/FileDialog.h"
+#include "ui/Keys.h"
+#include "ui/MemoryScreen.h"
+#include "ui/Program.h"
+
+namespace {
+
+using namespace ui;
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t FileHistory = 1;
+
+// A temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "karvo-filedialog-XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    void Write(const std::string& name) const { std::ofstream(fs::path(Path) / name) << "x"; }
+    void MakeDir(const std::string& name) const { fs::create_directory(fs::path(Path) / name); }
+    // The directory as a DOS path ending with a backslash.
+    std::string Dos() const
+    {
+        std::string dos = Path;
+        std::replace(dos.begin(), dos.end(), '/', '\\');
+        return dos + "\\";
+    }
+    std::string Path;
+};
+
+// Keeps the screen of the latest idle tick.
+class SnapshotProgram : public Program {
+public:
+    SnapshotProgram(MemoryScreen& screen) : Program(screen), Screen(screen) {}
+    void Idle() override
+    {
+        Flush();
+        Rows.clear();
+        for (int y = 0; y < Screen.Size().Y; ++y)
+            Rows.push_back(Screen.RowText(y));
+    }
+    bool Shows(std::string_view text) const
+    {
+        return std::any_of(Rows.begin(), Rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+    }
+    MemoryScreen& Screen;
+    std::vector<std::string> Rows;
+};
+
+// a.txt, b.doc and the directory sub with c.txt in it.
+struct Fixture {
+    TempDir Dir;
+    MemoryScreen Screen{60, 22};
+    SnapshotProgram App{Screen};
+
+    Fixture()
+    {
+        Dir.Write("a.txt");
+        Dir.Write("b.doc");
+        Dir.MakeDir("sub");
+        Dir.Write("sub/c.txt");
+    }
+    std::optional<std::string> Run()
+    {
+        return ExecuteFileDialog(App, Dir.Dos() + "*.*", "Select file", "~N~ame", FileHistory);
+    }
+};
+
+TEST(FileDialog, CombinesTypedNamesWithTheDirectory)
+{
+    struct Case {
+        const char* dir;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {".\\", "A.TXT", ".\\A.TXT"},
+        {".\\", "sub\\", ".\\sub\\"},
+        {".\\SUB\\", "..\\", ".\\"},
+        {".\\SUB\\", "..", ".\\"},
+        {".\\", "..\\", "..\\"},
+        {"..\\", "..\\x", "..\\..\\x"},
+        {"C:\\FILES\\", "..\\", "C:\\"},
+        {"C:\\", "..\\..\\A", "C:\\A"},
+        {"C:\\FILES\\", "\\TMP\\B.TXT", "\\TMP\\B.TXT"},
+        {"C:\\FILES\\", "D:\\X", "D:\\X"},
+        {".\\", "/tmp/./y/z.txt", "\\tmp\\y\\z.txt"},
+        {"\\A\\", "B\\.\\C\\*.*", "\\A\\B\\C\\*.*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dir) + " + " + c.name);
+        EXPECT_EQ(CombineDosPath(c.dir, c.name), c.expected);
+    }
+}
+
+TEST(FileDialog, ListsFilesThenDirectoriesThenTheWayUp)
+{
+    Fixture f;
+    f.Screen.PushIdle();
+    EXPECT_FALSE(f.Run().has_value());  // the script runs dry: cancelled
+    ASSERT_FALSE(f.App.Rows.empty());
+    // The list spans columns 3 to 33 of the dialog, which stands at 5,1: two
+    // columns of eight rows, divided.
+    const std::string firstRow = f.App.Rows[7].substr(8, 31);
+    EXPECT_EQ(firstRow, " a.txt        \xB3                ") << firstRow;
+    EXPECT_EQ(f.App.Rows[8].substr(8, 15), " b.doc        \xB3");
+    EXPECT_EQ(f.App.Rows[9].substr(8, 15), " sub\\         \xB3");
+    EXPECT_EQ(f.App.Rows[10].substr(8, 15), " ..\\          \xB3");
+    EXPECT_EQ(f.App.Rows[11].substr(8, 15), "              \xB3");
+    EXPECT_TRUE(f.App.Shows(" Select file "));
+    EXPECT_TRUE(f.App.Shows(f.Dir.Dos().substr(f.Dir.Dos().size() - 20) + "*.*"));
+}
+
+TEST(FileDialog, GivesThePathOfTheChosenFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MemoryScreen&)> script;
+        std::optional<std::string> expected;  // relative to the directory
+    };
+    const Case cases[] = {
+        {"typed name", [](MemoryScreen& s) { s.PushText("b.doc"); s.PushKey(kbEnter); }, "b.doc"},
+        {"a name that is not there yet", [](MemoryScreen& s) { s.PushText("new.txt"); s.PushKey(kbEnter); }, "new.txt"},
+        {"escape", [](MemoryScreen& s) { s.PushText("b.doc"); s.PushKey(kbEsc); }, std::nullopt},
+        {"chosen in the list", [](MemoryScreen& s) { s.PushKey(kbTab); s.PushKey(kbDown); s.PushKey(kbEnter); }, "b.doc"},
+        {"double click in the list",
+         [](MemoryScreen& s) {
+             s.PushEvent(Event::MouseAt(EventKind::MouseDown, {10, 8}, button::Left, true));
+             s.PushEvent(Event::MouseAt(EventKind::MouseUp, {10, 8}, 0));
+         },
+         "b.doc"},
+        {"into a directory from the list",
+         [](MemoryScreen& s) { s.PushKey(kbTab); s.PushKey(kbDown); s.PushKey(kbDown); s.PushKey(kbEnter); s.PushKey(kbEnter); },
+         "sub\\c.txt"},
+        {"a typed directory, then up again",
+         [](MemoryScreen& s) {
+             s.PushText("sub");
+             s.PushKey(kbEnter);
+             s.PushKey(kbAltN);
+             s.PushText("..");
+             s.PushKey(kbEnter);
+             s.PushKey(kbAltN);
+             s.PushText("a.txt");
+             s.PushKey(kbEnter);
+         },
+         "a.txt"},
+        {"a pattern lists again",
+         [](MemoryScreen& s) { s.PushText("*.doc"); s.PushKey(kbEnter); s.PushKey(kbEnter); }, "b.doc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.script(f.Screen);
+        const std::optional<std::string> got = f.Run();
+        if (c.expected)
+            EXPECT_EQ(got, f.Dir.Dos() + *c.expected);
+        else
+            EXPECT_EQ(got, std::nullopt);
+    }
+}
+
+TEST(FileDialog, RefusesAMissingDirectoryAndRemembersTheName)
+{
+    Fixture f;
+    f.Screen.PushText("nodir\\x.txt");
+    f.Screen.PushKey(kbEnter);
+    f.Screen.PushIdle();
+    f.Screen.PushKey(kbEnter);  // the error box
+    f.Screen.PushKey(kbEsc);
+    EXPECT_EQ(f.Run(), std::nullopt);
+    EXPECT_TRUE(f.App.Shows("Invalid drive or directory"));
+
+    f.Screen.PushText("a.txt");
+    f.Screen.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(), f.Dir.Dos() + "a.txt");
+    EXPECT_EQ(f.App.Histories().Entries(FileHistory).front(), "a.txt");
+}
+
+}  // namespace
