@@ -18,7 +18,7 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
 {
     ListOps ops;
     const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-    ops.Root.Write("c/FILES/FILES.BBS", "foo.zip Listed in lower case\r\n");
+    ops.WriteList(area, "foo.zip Listed in lower case\r\n");
     ops.Root.Write("c/FILES/FOO.ZIP", "x");
     ops.Root.Write("c/FILES/NEW.ZIP", std::string(1024, 'n'));
     ops.Root.Write("c/FILES/TWO WORDS.TXT", "y");
@@ -48,7 +48,7 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
     std::string list;
     for (int i = 0; i < 1997; ++i)
         list += " comment\r\n";
-    ops.Root.Write("c/FILES/FILES.BBS", list);   // 1998 lines with the closing empty one
+    ops.WriteList(area, list);   // 1998 lines with the closing empty one
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"})
         ops.Root.Write(std::string("c/FILES/") + name, "x");
     filelist::FileListWindow& window = ops.Open(area);
@@ -65,7 +65,7 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
 {
     ListOps ops;
     const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-    ops.Root.Write("c/FILES/FILES.BBS",
+    ops.WriteList(area,
                    "HERE.ZIP here\r\n+more\r\nGONE.ZIP gone\r\n+its line\r\n\r\n Header\r\nALSO.ZIP also here\r\n");
     ops.Root.Write("c/FILES/HERE.ZIP", "x");
     ops.Root.Write("c/FILES/ALSO.ZIP", "x");

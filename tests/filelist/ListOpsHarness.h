@@ -69,6 +69,11 @@ public:
             for (const std::string& row : shot)
                 if (row.find(text) != std::string::npos)
                     return true;
+        std::string all;
+        for (const auto& shot : Shots)
+            for (const std::string& row : shot)
+                all += row + "\n";
+        ADD_FAILURE() << "not seen: " << text << " in " << Shots.size() << " screens:\n" << all;
         return false;
     }
 
@@ -91,14 +96,17 @@ struct ListOps {
     SnapshotApp App{Screen};
 
     // An area whose files lie in `directory` (a DOS path ending in "\"),
-    // with its list FILES.BBS there; `hostDirectory` is the same place under
-    // Root, created here.
+    // the same place as `hostDirectory` under Root (created here), with its
+    // list in C:\LISTS.
     int AddArea(const std::string& name, const std::string& directory, const std::string& hostDirectory)
     {
         std::filesystem::create_directories(Root.Path() / hostDirectory);
-        Areas.Add(areas::FileArea(name, directory, directory + "FILES.BBS"));
+        const std::string list = "AREA" + std::to_string(Areas.Count()) + ".BBS";
+        Areas.Add(areas::FileArea(name, directory, "C:\\LISTS\\" + list));
         return static_cast<int>(Areas.Count()) - 1;
     }
+    // Writes the list file of an area.
+    void WriteList(int area, const std::string& text) { Root.Write("c/LISTS/AREA" + std::to_string(area) + ".BBS", text); }
     filelist::FileListWindow& Open(int area)
     {
         auto window = filelist::OpenListWindow(App, Context, App.GetDesktop().GetExtent(), area);
