@@ -186,6 +186,9 @@ TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
         f.ops.Answer(c.Answer);
         filelist::InsertTextFromFile(window);
         EXPECT_TRUE(f.ops.App.Saw(c.Seen));
+        if (!c.Bytes.empty()) {
+            EXPECT_TRUE(f.ops.App.Saw("contains \xF1" "40.00% Non-Ascii and \xF1" "20.00% High-Ascii symbols."));
+        }
         EXPECT_EQ(window.View->Store.Count(), 5u);
         EXPECT_FALSE(window.Modified);
     }
