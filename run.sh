@@ -15,7 +15,7 @@ if ! cmake --build build/run -j"$(nproc)" >> build/run.log 2>&1; then
     exit 1
 fi
 
-karvo=$(find build/run -type f -name karvo -perm -u+x -not -path '*/CMakeFiles/*' | head -n 1)
+karvo=$(find build/run -type f -name karvo -perm -u+x -not -path '*/CMakeFiles/*' -print -quit)
 if [ -z "$karvo" ]; then
     echo "The editor program karvo is not part of this build yet (the app folder is missing)." >&2
     exit 1
@@ -24,7 +24,7 @@ karvo=$repo/$karvo
 ctl_beside=$(dirname "$karvo")/KARVO.CTL
 
 if [ -z "${PB:-}" ]; then
-    demo/prepare.sh build/run/demo "$(find build/run -type f -name karvo_makefilecfg -perm -u+x | head -n 1)"
+    demo/prepare.sh build/run/demo "$(find build/run -type f -name karvo_makefilecfg -perm -u+x -print -quit)"
     set -a
     source build/run/demo/karvo.env
     set +a

@@ -37,7 +37,7 @@ executables() {
         [ ${#expression[@]} -eq 0 ] || expression+=(-o)
         expression+=(-name "$pattern")
     done
-    find "$dir" -type f -perm -u+x \( "${expression[@]}" \) -not -path '*/CMakeFiles/*' | sort
+    find "$PWD/$dir" -type f -perm -u+x \( "${expression[@]}" \) -not -path '*/CMakeFiles/*' | sort
 }
 
 # Build targets (from the generator's list) whose names match a pattern.
@@ -79,7 +79,7 @@ fi
 mapfile -t benchmarks < <(executables build/bench 'bench_*' '*_bench' '*_benchmark')
 for benchmark in "${benchmarks[@]}"; do
     echo "--- $(basename "$benchmark")"
-    "$benchmark" --benchmark_min_time=0.05 || echo "(benchmark $(basename "$benchmark") did not finish)"
+    "$benchmark" --benchmark_min_time=0.05 --benchmark_color=false || echo "(benchmark $(basename "$benchmark") did not finish)"
 done
 [ ${#benchmarks[@]} -gt 0 ] || echo "(no benchmarks in this version)"
 

@@ -16,7 +16,7 @@ karvo_ensure_packages() {
         case $package in ""|\#*) continue ;; esac
         for wanted in "$@"; do
             if [ "$purpose" = "$wanted" ]; then
-                dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+                [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] ||
                     missing+=("$package")
             fi
         done

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$1
 tool=${2:-}
 if [ -z "$tool" ]; then
-    tool=$(find "$here/../build" -type f -name karvo_makefilecfg -perm -u+x 2>/dev/null | head -n 1)
+    tool=$(find "$here/../build" -type f -name karvo_makefilecfg -perm -u+x -print -quit 2>/dev/null)
 fi
 [ -n "$tool" ] && [ -x "$tool" ] || { echo "$0: karvo_makefilecfg is not built" >&2; exit 1; }
 

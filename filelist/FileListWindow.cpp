@@ -15,9 +15,9 @@
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
-#include "ui/Commands.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
@@ -149,6 +149,9 @@ void FileListWindow::HandleEvent(ui::Event& event)
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;
+            case app::cmEditLine: EditLine(*this); break;
+            case app::cmInsertLine: InsertLine(*this); break;
+            case app::cmDeleteLine: DeleteLine(*this); break;
             case app::cmFindNew: FindNewFiles(*this); break;
             case app::cmMarkMissing: MarkNonExisting(*this); break;
             case app::cmDeleteMarked: DeleteMarkedLines(*this, true); break;
@@ -157,9 +160,6 @@ void FileListWindow::HandleEvent(ui::Event& event)
             case app::cmMoveMarked: MoveMarkedLines(*this); break;
             case app::cmMoveToOther: MoveToOtherWindow(*this); break;
             case app::cmInsertText: InsertTextFromFile(*this); break;
-            case app::cmEditLine: EditLine(*this); break;
-            case app::cmInsertLine: InsertLine(*this); break;
-            case app::cmDeleteLine: DeleteLine(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

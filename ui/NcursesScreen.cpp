@@ -131,6 +131,15 @@ bool IsValidString(const char* s)
     return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
 }
 
+// Sends a control sequence that curses does not know at once: curses writes
+// its own mouse settings as soon as they change, and a terminal that gets
+// them after ours may switch our setting off again.
+void SendNow(const char* sequence)
+{
+    putp(sequence);
+    std::fflush(stdout);
+}
+
 Event KeyEventOf(KeyEvent key)
 {
     return Event::KeyPress(key.KeyCode, key.Shift);
@@ -184,13 +193,13 @@ void NcursesScreen::TakeTerminal()
     // which curses does not ask for.
     DragReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
     if (DragReporting)
-        putp("\033[?1002h");
+        SendNow("\033[?1002h");
 }
 
 void NcursesScreen::ReleaseTerminal()
 {
     if (DragReporting)
-        putp("\033[?1002l");
+        SendNow("\033[?1002l");
     curs_set(InitialCursor);
     ShownCursor = -1;
     def_prog_mode();
@@ -375,9 +384,9 @@ void NcursesScreen::Resume()
     reset_prog_mode();
     clearok(curscr, TRUE);
     ShownCursor = -1;
-    if (DragReporting)
-        putp("\033[?1002h");
     wrefresh(stdscr);
+    if (DragReporting)
+        SendNow("\033[?1002h");
 }
 
 std::optional<Event> NcursesScreen::NextEvent(int timeoutMs)

@@ -264,6 +264,46 @@ TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
     EXPECT_EQ(List(ArchiveType::Lzh, ended), expected);
 }
 
+// A level-2 header: 16-bit header size, UNIX time, the name in an extension
+// (here first a padding extension, to bring the header to `headerSize`).
+void PutLzhLevelTwoHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t unixTime,
+                          std::size_t headerSize)
+{
+    const std::size_t padding = headerSize - 26 - (3 + name.size()) - 3;
+    PutLe16(out, static_cast<std::uint16_t>(headerSize));
+    PutText(out, "-lh0-");
+    PutLe32(out, size);
+    PutLe32(out, size);
+    PutLe32(out, unixTime);
+    out.push_back(0x20);
+    out.push_back(2);
+    PutLe16(out, 0);          // CRC
+    out.push_back('U');
+    PutLe16(out, static_cast<std::uint16_t>(3 + padding));
+    out.push_back(0x7F);      // an extension the reader does not know
+    out.resize(out.size() + padding, 0);
+    PutLe16(out, static_cast<std::uint16_t>(3 + name.size()));
+    out.push_back(0x01);      // the file name
+    PutText(out, name);
+    PutLe16(out, 0);
+    out.resize(out.size() + size, 'l');
+}
+
+TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
+{
+    Bytes lzh;
+    PutLzhLevelTwoHeader(lzh, "FIRST.TXT", 3, 0, 48);
+    PutLzhLevelTwoHeader(lzh, "A_LONGER_NAME.TXT", 0, 0, 256);   // the size's low byte is 0
+    PutLzhHeader(lzh, "LEVEL0.TXT", 1, 0x00210000);
+    lzh.push_back(0);
+    const std::vector<ArchiveEntry> entries = List(ArchiveType::Lzh, lzh);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, "FIRST.TXT");
+    EXPECT_EQ(entries[0].Size, 3u);
+    EXPECT_EQ(entries[1].Name, "A_LONGER_NAM");
+    EXPECT_EQ(entries[2], (ArchiveEntry{"LEVEL0.TXT", 1, 0x00210000}));
+}
+
 // --- ARC member headers.
 
 void PutArcHeader(Bytes& out, std::uint8_t method, std::string_view name, std::uint32_t size, std::uint32_t time)

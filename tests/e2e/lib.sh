@@ -46,7 +46,7 @@ e2e_fail() {
 # The path of a program built in the build folder, or a failure.
 e2e_binary() {
     local found
-    found=$(find "$E2E_BUILD" -type f -name "$1" -perm -u+x 2>/dev/null | head -n 1)
+    found=$(find "$E2E_BUILD" -type f -name "$1" -perm -u+x -not -path '*/CMakeFiles/*' -print -quit 2>/dev/null)
     [ -n "$found" ] || e2e_fail "$1 is not built in $E2E_BUILD"
     echo "$found"
 }
@@ -111,8 +111,12 @@ e2e_capture() {
     e2e_tmux capture-pane -p -t "$1"
 }
 
+# The screen is read whole first: grep -q stops reading early, and the
+# writer's broken pipe would count as a failure under pipefail.
 e2e_shows() {
-    e2e_capture "$1" | grep -qF -- "$2"
+    local screen
+    screen=$(e2e_capture "$1") || return 1
+    grep -qF -- "$2" <<< "$screen"
 }
 
 e2e_wait() {

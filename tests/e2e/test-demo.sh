@@ -56,7 +56,8 @@ check_archive arj "$demo/c/files/utils/Utils.arj" 0 2 60ea
 check_archive arc "$demo/c/files/utils/TOOLS.ARC" 0 1 1a
 check_archive jlha "$demo/c/files/utils/docs.lzh" 2 5 2d6c68302d
 if command -v unzip >/dev/null && command -v zip >/dev/null; then
-    unzip -l "$demo/c/files/utils/listedit.zip" | grep -q "FILE_ID.DIZ" || e2e_fail "listedit.zip lacks FILE_ID.DIZ"
+    members=$(unzip -l "$demo/c/files/utils/listedit.zip")
+    grep -q "FILE_ID.DIZ" <<< "$members" || e2e_fail "listedit.zip lacks FILE_ID.DIZ"
 fi
 
 # A second run starts afresh: what the sysop changed is gone.

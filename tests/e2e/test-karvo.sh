@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-if [ -z "$(find "$E2E_BUILD" -type f -name karvo -perm -u+x 2>/dev/null | head -n 1)" ]; then
+if [ -z "$(find "$E2E_BUILD" -type f -name karvo -perm -u+x -not -path '*/CMakeFiles/*' -print -quit 2>/dev/null)" ]; then
     echo "karvo is not built yet"
     exit 77
 fi

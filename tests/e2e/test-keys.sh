@@ -36,7 +36,7 @@ for row in "${cases[@]}"; do
     fi
     count=$((count + 1))
     e2e_wait probe "#$count " 5
-    line=$(e2e_capture probe | grep "^#$count " | head -n 1)
+    screen=$(e2e_capture probe); line=$(grep -m 1 "^#$count " <<< "$screen" || true)
     [ "$line" = "#$count KEY $code SHIFT $shift" ] || e2e_fail "$key gave \"$line\", expected KEY $code SHIFT $shift"
 done
 
@@ -45,7 +45,7 @@ e2e_type probe "€"
 e2e_send probe z
 count=$((count + 1))
 e2e_wait probe "#$count " 5
-line=$(e2e_capture probe | grep "^#$count " | head -n 1)
+screen=$(e2e_capture probe); line=$(grep -m 1 "^#$count " <<< "$screen" || true)
 [ "$line" = "#$count KEY 2C7A SHIFT 00" ] || e2e_fail "after the euro sign: \"$line\""
 
 e2e_send probe q

@@ -32,6 +32,10 @@ e2e_send probe Enter
 e2e_wait probe "RESUMED"
 e2e_wait probe "key probe"
 e2e_wait probe "╔════"
+flags=$(e2e_tmux display-message -p -t probe '#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag}')
+[ "$flags" = "1 1 1" ] || e2e_fail "screen and mouse not taken back after the child: $flags"
+e2e_type probe $'\e[<0;5;7M'
+e2e_wait probe "MOUSE DOWN 4,6 BUTTONS 1"
 e2e_send probe F2
 e2e_wait probe "KEY 3C00 SHIFT 00"
 

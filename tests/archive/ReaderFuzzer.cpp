@@ -1,0 +1,36 @@
+// Random bytes as an archive of one format: the reader must end its listing
+// without fault, with names of at most twelve characters and no more
+// entries than the file has bytes (every header moves the walk forward).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "archive/ArchiveDirectory.h"
+#include "archive/ArchiveReader.h"
+#include "archive/ArchiveTypes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string path = "/tmp/karvo-reader-fuzz-" + std::to_string(::getpid());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        std::abort();
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    std::unique_ptr<archive::ArchiveReader> reader = archive::MakeArchiveReader(archive::ArchiveType::KARVO_FUZZ_FORMAT);
+    if (!reader->Open(path))
+        std::abort();
+    archive::ArchiveEntry entry;
+    std::size_t count = 0;
+    for (reader->First(entry); !entry.Name.empty(); reader->Next(entry)) {
+        if (entry.Name.size() > archive::MaxEntryNameLength || ++count > size + 1)
+            std::abort();
+        entry = archive::ArchiveEntry{};
+    }
+    return 0;
+}
