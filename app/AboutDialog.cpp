@@ -18,9 +18,9 @@ namespace {
 
 // The three rows of the logo; they are drawn on the red, grey and blue
 // bands, so the blocks show as black letters on the flag.
-constexpr std::string_view Logo1 = "   \xDB  \xDB \xDC\xDB\xDB\xDC \xDB\xDB\xDB\xDC \xDB  \xDB \xDC\xDB\xDB\xDC";
-constexpr std::string_view Logo2 = "   \xDB\xDB\xDB\xDF \xDB\xDC\xDC\xDB \xDB\xDC\xDC\xDF \xDB  \xDB \xDB  \xDB";
-constexpr std::string_view Logo3 = "   \xDB  \xDB \xDB  \xDB \xDB  \xDB \xDF\xDC\xDC\xDF \xDF\xDB\xDB\xDF";
+constexpr std::string_view Logo1 = "  \xDB  \xDB \xDC\xDB\xDB\xDC \xDB\xDB\xDB\xDC \xDB  \xDB \xDC\xDB\xDB\xDC";
+constexpr std::string_view Logo2 = "  \xDB\xDB\xDB\xDF \xDB\xDC\xDC\xDB \xDB\xDC\xDC\xDF \xDB  \xDB \xDB  \xDB";
+constexpr std::string_view Logo3 = "  \xDB  \xDB \xDB  \xDB \xDB  \xDB \xDF\xDC\xDC\xDF \xDF\xDB\xDB\xDF";
 
 constexpr int PageLines = 14;
 constexpr int RollLines = 33;
@@ -29,8 +29,8 @@ constexpr int RollLines = 33;
 constexpr std::array<std::string_view, PageLines> Page{
     "",
     "             karvo",
-    "       FILES.BBS list editor",
-    "           version 0.1.0",
+    "     FILES.BBS list editor",
+    "         version 0.1.0",
     "",
     "  Keeps the download lists of",
     "  a BBS in step with its disks.",
@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, PageLines> Page{
 
 constexpr std::array<std::string_view, RollLines> Roll{
     "             karvo",
-    "           version 0.1.0",
+    "         version 0.1.0",
     "",
     "",
     Logo1,

@@ -34,23 +34,24 @@ void Button::Draw()
     DrawState(false);
 }
 
+std::pair<std::uint8_t, std::uint8_t> Button::FaceColors() const
+{
+    if (GetState(state::Disabled))
+        return {GetColor(4), GetColor(4)};
+    if (GetState(state::Active) && GetState(state::Selected))
+        return {GetColor(3), GetColor(7)};
+    if (GetState(state::Active) && AmDefault)
+        return {GetColor(2), GetColor(6)};
+    return {GetColor(1), GetColor(5)};
+}
+
 // The face spans columns 1 to width-2 and the shadow lies to its right and
 // below; pressed, the face moves one column right over its shadow.
 void Button::DrawState(bool down)
 {
-    std::uint8_t face = GetColor(1);
-    std::uint8_t hot = GetColor(5);
-    if (GetState(state::Disabled)) {
-        face = hot = GetColor(4);
-    } else if (GetState(state::Active)) {
-        if (GetState(state::Selected)) {
-            face = GetColor(3);
-            hot = GetColor(7);
-        } else if (AmDefault) {
-            face = GetColor(2);
-            hot = GetColor(6);
-        }
-    }
+    if (Size.X <= 0 || Size.Y <= 0)
+        return;
+    const auto [face, hot] = FaceColors();
     const std::uint8_t shadow = GetColor(8);
     const int right = Size.X - 1;
     const int titleRow = Size.Y / 2 - 1;

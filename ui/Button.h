@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "ui/View.h"
 
@@ -35,6 +36,8 @@ public:
 
 private:
     void DrawState(bool down);
+    // The face colour and the hot letter's colour for the button's state.
+    std::pair<std::uint8_t, std::uint8_t> FaceColors() const;
     void TrackMouse(Event& event);
     void HandleKey(Event& event);
     void HandleBroadcast(Event& event);

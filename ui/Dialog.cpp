@@ -20,13 +20,8 @@ std::string_view Dialog::GetPalette() const
 
 void Dialog::HandleEvent(Event& event)
 {
-    // The close icon of a dialog that runs modally cancels it.
-    if (event.What == EventKind::Command && event.Command == cmClose && GetState(state::Modal) &&
-        (event.Info == nullptr || event.Info == this)) {
-        PutEvent(Event::CommandEvent(cmCancel));
-        ClearEvent(event);
-        return;
-    }
+    // The window turns the close icon of a modal dialog into Cancel and
+    // moves the focus with Tab and Shift-Tab.
     Window::HandleEvent(event);
     switch (event.What) {
         case EventKind::KeyDown: HandleKey(event); break;
@@ -43,12 +38,6 @@ void Dialog::HandleKey(Event& event)
             break;
         case kbEnter:
             PutEvent(Event::BroadcastEvent(cmDefault));
-            break;
-        case kbTab:
-            FocusNext(true);
-            break;
-        case kbShiftTab:
-            FocusNext(false);
             break;
         default:
             return;

@@ -141,6 +141,17 @@ void Frame::DrawBottom(Window* window, std::uint8_t frameAttr, bool active)
     }
 }
 
+bool Frame::TrackIcon(const Event& press, int x)
+{
+    // An icon acts when the button is let go over it, so a press can still
+    // be taken back by moving away.
+    Event event = press;
+    while (MouseEvent(event, EventKind::MouseMove | EventKind::MouseAuto))
+        continue;
+    const Point local = MakeLocal(event.Mouse.Where);
+    return event.What == EventKind::MouseUp && local.Y == 0 && local.X >= x && local.X < x + 3;
+}
+
 void Frame::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
@@ -154,9 +165,13 @@ void Frame::HandleEvent(Event& event)
     const auto onIcon = [&](int x) { return local.Y == 0 && local.X >= x && local.X < x + 3; };
     if (active && (window->Flags & wfClose) && onIcon(CloseIconX)) {
         ClearEvent(event);
-        PutEvent(Event::CommandEvent(cmClose, window));
-    } else if (active && (window->Flags & wfZoom) && (onIcon(ZoomIconX(Size.X)) ||
-                                                      (local.Y == 0 && event.Mouse.Double))) {
+        if (TrackIcon(event, CloseIconX))
+            PutEvent(Event::CommandEvent(cmClose, window));
+    } else if (active && (window->Flags & wfZoom) && onIcon(ZoomIconX(Size.X))) {
+        ClearEvent(event);
+        if (TrackIcon(event, ZoomIconX(Size.X)))
+            PutEvent(Event::CommandEvent(cmZoom, window));
+    } else if (active && (window->Flags & wfZoom) && local.Y == 0 && event.Mouse.Double) {
         ClearEvent(event);
         PutEvent(Event::CommandEvent(cmZoom, window));
     } else if (local.Y == 0 || (local.Y == Size.Y - 1 && local.X >= Size.X - 2)) {

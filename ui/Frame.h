@@ -26,6 +26,9 @@ public:
 private:
     void DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAttr, bool active);
     void DrawBottom(Window* window, std::uint8_t frameAttr, bool active);
+    // Follows the mouse after a press on the icon at column x; true when
+    // the button was released over it.
+    bool TrackIcon(const Event& press, int x);
 };
 
 }  // namespace ui

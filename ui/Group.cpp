@@ -148,7 +148,7 @@ bool Group::FocusNext(bool forwards)
         if (v->GetState(state::Visible) && !v->GetState(state::Disabled) && (v->Options & option::Selectable)) {
             if (v == Current)
                 return true;
-            if (Current != nullptr && !Current->Valid(cmReleasedFocus))
+            if (Current != nullptr && (Current->Options & option::Validate) && !Current->Valid(cmReleasedFocus))
                 return false;
             v->Select();
             return true;

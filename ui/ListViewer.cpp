@@ -67,45 +67,45 @@ bool ListViewer::IsSelected(int item)
 // each column holds the divider.
 void ListViewer::Draw()
 {
-    const bool active = GetState(state::Selected) && GetState(state::Active);
-    const std::uint8_t normal = GetColor(active ? 1 : 2);
-    const std::uint8_t focused = GetColor(3);
-    const std::uint8_t selected = GetColor(4);
-    const std::uint8_t divider = GetColor(5);
-    const int indent = HScrollBar != nullptr ? HScrollBar->Value : 0;
-    const int colWidth = std::max(1, Size.X / NumCols);
     std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)));
     for (int y = 0; y < Size.Y; ++y) {
-        for (int col = 0; col < NumCols; ++col) {
-            const int item = col * Size.Y + y + TopItem;
-            const int x = col * colWidth;
-            const int end = col == NumCols - 1 ? Size.X : x + colWidth;
-            const bool divided = col < NumCols - 1;
-            const int textWidth = end - x - (divided ? 1 : 0);
-            std::uint8_t color = normal;
-            if (active && item == Focused && Range > 0)
-                color = focused;
-            else if (item < Range && IsSelected(item))
-                color = selected;
-            for (int i = x; i < end; ++i)
-                row[static_cast<std::size_t>(i)] = Cell{' ', color};
-            std::string text;
-            int textAt = x;
-            if (item < Range) {
-                text = GetText(item, textWidth + indent);
-                text = indent < static_cast<int>(text.size()) ? text.substr(static_cast<std::size_t>(indent)) : "";
-            } else if (item == 0) {
-                text = EmptyText;
-                textAt = x + 1;
-                color = GetColor(1);
-            }
-            for (int i = 0; i < static_cast<int>(text.size()) && textAt + i < x + textWidth; ++i)
-                row[static_cast<std::size_t>(textAt + i)] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), color};
-            if (divided)
-                row[static_cast<std::size_t>(end - 1)] = Cell{Divider, divider};
-        }
+        for (int col = 0; col < NumCols; ++col)
+            DrawCell(row, y, col);
         WriteCells(0, y, row);
     }
+}
+
+void ListViewer::DrawCell(std::vector<Cell>& row, int y, int col)
+{
+    const bool active = GetState(state::Selected) && GetState(state::Active);
+    const int colWidth = std::max(1, Size.X / NumCols);
+    const int item = col * Size.Y + y + TopItem;
+    const int x = col * colWidth;
+    const int end = col == NumCols - 1 ? Size.X : x + colWidth;
+    const bool divided = col < NumCols - 1;
+    const int textEnd = end - (divided ? 1 : 0);
+    std::uint8_t color = GetColor(active ? 1 : 2);
+    if (active && item == Focused && Range > 0)
+        color = GetColor(3);
+    else if (item < Range && IsSelected(item))
+        color = GetColor(4);
+    for (int i = x; i < end; ++i)
+        row[static_cast<std::size_t>(i)] = Cell{' ', color};
+    std::string text;
+    int textAt = x;
+    if (item < Range) {
+        const int indent = HScrollBar != nullptr ? HScrollBar->Value : 0;
+        text = GetText(item, textEnd - x + indent);
+        text = indent < static_cast<int>(text.size()) ? text.substr(static_cast<std::size_t>(indent)) : "";
+    } else if (item == 0) {
+        text = EmptyText;
+        textAt = x + 1;
+        color = GetColor(1);
+    }
+    for (std::size_t i = 0; i < text.size() && textAt + static_cast<int>(i) < textEnd; ++i)
+        row[static_cast<std::size_t>(textAt) + i] = Cell{static_cast<std::uint8_t>(text[i]), color};
+    if (divided)
+        row[static_cast<std::size_t>(end - 1)] = Cell{Divider, GetColor(5)};
 }
 
 void ListViewer::SetRange(int range)

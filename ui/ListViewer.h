@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/View.h"
 
@@ -40,6 +41,8 @@ public:
 
 private:
     void SetBarSteps();
+    // Fills one column's cells of a row.
+    void DrawCell(std::vector<Cell>& row, int y, int col);
     int ItemAt(Point local) const;
     void TrackMouse(Event& event);
     bool HandleKey(const KeyEvent& key);

@@ -33,7 +33,10 @@ int InnerWidth(const Menu& menu)
 
 }  // namespace
 
-MenuBox::MenuBox(const Rect& bounds, Menu* menu, MenuView* parent) : MenuView(bounds, menu, parent) {}
+MenuBox::MenuBox(const Rect& bounds, Menu* menu, MenuView* parent) : MenuView(bounds, menu, parent)
+{
+    State |= state::Shadow;
+}
 
 Rect MenuBox::BoundsFor(const Menu& menu, Point at, Point screen)
 {

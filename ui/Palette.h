@@ -8,6 +8,8 @@
 namespace ui::palette {
 
 constexpr unsigned char ErrorAttr = 0xCF;
+// Shadows keep the characters under them and show them dark grey on black.
+constexpr unsigned char ShadowAttr = 0x08;
 
 // The program's palette (classic colour set). Entries, counted from 1:
 //  1 desktop background; 2-7 menu normal, disabled, shortcut, selected,

@@ -151,6 +151,8 @@ void View::DrawView()
         if (g->LockCountForDrawing() > 0)
             return;
     Draw();
+    if (GetState(state::Shadow))
+        DrawShadow();
     CursorChanged();
 }
 
@@ -166,6 +168,7 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
     // the subviews that lie in front of it (or of its owners) in each group.
     Rect clip(MakeGlobal({0, 0}), MakeGlobal(Size));
     std::vector<Rect> covers;
+    std::vector<Rect> shadows;
     const View* v = this;
     for (const Group* g = Owner; g != nullptr; v = g, g = g->Owner) {
         const Point o = g->MakeGlobal({0, 0});
@@ -179,6 +182,8 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
             if (inFront && child->GetState(state::Visible)) {
                 const Point c = child->MakeGlobal({0, 0});
                 covers.emplace_back(c, c + child->Size);
+                if (child->GetState(state::Shadow))
+                    child->ShadowRects(shadows);
             }
         }
     }
@@ -195,8 +200,60 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
         if (!clip.Contains(g))
             continue;
         const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(g); });
-        if (!covered)
-            program->PutCell(g, cells[i]);
+        if (covered)
+            continue;
+        const bool shaded = std::any_of(shadows.begin(), shadows.end(), [&](const Rect& r) { return r.Contains(g); });
+        program->PutCell(g, shaded ? Cell{cells[i].Char, palette::ShadowAttr} : cells[i]);
+    }
+}
+
+void View::ShadowRects(std::vector<Rect>& rects) const
+{
+    // Two columns to the right (from the second row) and one row below
+    // (from the third column), in screen coordinates.
+    const Point a = MakeGlobal({0, 0});
+    const Point b = MakeGlobal(Size);
+    rects.emplace_back(b.X, a.Y + 1, b.X + ShadowSize.X, b.Y + ShadowSize.Y);
+    rects.emplace_back(a.X + ShadowSize.X, b.Y, b.X, b.Y + ShadowSize.Y);
+}
+
+void View::DrawShadow()
+{
+    Program* program = GetProgram();
+    if (program == nullptr)
+        return;
+    // The shadow falls on what lies behind: it is cut by the owners and by
+    // every view in front of this one (or of its owners).
+    std::vector<Rect> parts;
+    ShadowRects(parts);
+    std::vector<Rect> covers;
+    Rect clip(Point{0, 0}, program->ScreenSize());
+    const View* v = this;
+    for (const Group* g = Owner; g != nullptr; v = g, g = g->Owner) {
+        const Point o = g->MakeGlobal({0, 0});
+        clip.Intersect(Rect(o, o + g->Size));
+        bool inFront = false;
+        for (const auto& child : g->Subviews()) {
+            if (child.get() == v) {
+                inFront = true;
+                continue;
+            }
+            if (inFront && child->GetState(state::Visible)) {
+                const Point c = child->MakeGlobal({0, 0});
+                covers.emplace_back(c, c + child->Size);
+            }
+        }
+    }
+    for (Rect part : parts) {
+        part.Intersect(clip);
+        for (int y = part.A.Y; y < part.B.Y; ++y) {
+            for (int x = part.A.X; x < part.B.X; ++x) {
+                const Point g{x, y};
+                if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(g); }))
+                    continue;
+                program->PutCell(g, Cell{program->CellAt(g).Char, palette::ShadowAttr});
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "ui/Event.h"
 #include "ui/Geometry.h"
@@ -98,6 +99,11 @@ public:
     void WriteCells(int x, int y, std::span<const Cell> cells);
     void WriteChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
     void WriteText(int x, int y, std::string_view text, std::uint8_t attr);
+    // A view with the Shadow state darkens the cells two columns to its
+    // right and one row below it; views behind it draw there in ShadowAttr.
+    void ShadowRects(std::vector<Rect>& rects) const;
+    void DrawShadow();
+    static constexpr Point ShadowSize{2, 1};
 
     // Colours by palette index (1-based), mapped up through the owners.
     virtual std::string_view GetPalette() const;

@@ -7,6 +7,7 @@
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/Program.h"
+#include "ui/ScrollBar.h"
 #include "widgets/EditorCommands.h"
 
 namespace widgets {
@@ -22,11 +23,11 @@ constexpr std::uint8_t TabChar = 0x09;
 }  // namespace
 
 DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, EditorRequestHook hook,
-                                     EditorScrollBar horizontal, EditorScrollBar vertical)
+                                     ui::ScrollBar* horizontal, ui::ScrollBar* vertical)
     : ui::View(bounds),
       Text(bufferSize, bounds.Width(), bounds.Height(), std::move(hook)),
-      Horizontal(std::move(horizontal)),
-      Vertical(std::move(vertical))
+      Horizontal(horizontal),
+      Vertical(vertical)
 {
     Options |= ui::option::Selectable;
     GrowMode = ui::grow::HiX | ui::grow::HiY;
@@ -135,10 +136,10 @@ void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
 
 void DescriptionEditor::UpdateScrollBars()
 {
-    if (Horizontal.Update)
-        Horizontal.Update(Text.GetViewColumn(), EditorBuffer::ColumnLimit - Size.X, Size.X / 2);
-    if (Vertical.Update)
-        Vertical.Update(Text.GetViewLine(), std::max(0, Text.GetLineCount() - Size.Y), Size.Y - 1);
+    if (Horizontal != nullptr)
+        Horizontal->SetParams(Text.GetViewColumn(), 0, EditorBuffer::ColumnLimit - Size.X, Size.X / 2, 1);
+    if (Vertical != nullptr)
+        Vertical->SetParams(Text.GetViewLine(), 0, std::max(0, Text.GetLineCount() - Size.Y), Size.Y - 1, 1);
 }
 
 void DescriptionEditor::UpdateEditCommands()
@@ -247,14 +248,12 @@ bool DescriptionEditor::ScrollBarChanged(const ui::Event& event)
 {
     if (event.Info == nullptr)
         return false;
-    if (Horizontal.Bar != nullptr && event.Info == Horizontal.Bar && Horizontal.Value) {
-        Text.ScrollView(Horizontal.Value(), Text.GetViewLine());
-        DrawView();
+    if (Horizontal != nullptr && event.Info == Horizontal) {
+        Text.ScrollView(Horizontal->Value, Text.GetViewLine());
         return true;
     }
-    if (Vertical.Bar != nullptr && event.Info == Vertical.Bar && Vertical.Value) {
-        Text.ScrollView(Text.GetViewColumn(), Vertical.Value());
-        DrawView();
+    if (Vertical != nullptr && event.Info == Vertical) {
+        Text.ScrollView(Text.GetViewColumn(), Vertical->Value);
         return true;
     }
     return false;

@@ -2,31 +2,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "ui/View.h"
 #include "widgets/EditorBuffer.h"
 #include "widgets/EditorRequest.h"
 
-namespace widgets {
+namespace ui {
+class ScrollBar;
+}
 
-// A scroll bar the editor keeps in step with its view offsets. The system
-// creates the editor without any; Bar is the bar's view, which names itself
-// as the Info of the scroll-bar-changed broadcast.
-struct EditorScrollBar {
-    ui::View* Bar = nullptr;
-    std::function<int()> Value;
-    std::function<void(int value, int maximum, int page)> Update;
-};
+namespace widgets {
 
 // The multi-line description editor of the File description dialog, which
 // owns it. It draws an EditorBuffer and feeds it keys and the mouse; Tab is
-// left to the dialog so that it moves the focus.
+// left to the dialog so that it moves the focus. The scroll bars, when
+// given, belong to the same owner; the description dialog gives none.
 class DescriptionEditor : public ui::View, private EditorUpdateSink {
 public:
     DescriptionEditor(const ui::Rect& bounds, int bufferSize, EditorRequestHook hook = {},
-                      EditorScrollBar horizontal = {}, EditorScrollBar vertical = {});
+                      ui::ScrollBar* horizontal = nullptr, ui::ScrollBar* vertical = nullptr);
     ~DescriptionEditor() override;
 
     void ChangeBounds(const ui::Rect& bounds) override;
@@ -55,8 +50,8 @@ private:
     void UpdateScrollBars();
 
     EditorBuffer Text;
-    EditorScrollBar Horizontal;
-    EditorScrollBar Vertical;
+    ui::ScrollBar* Horizontal = nullptr;
+    ui::ScrollBar* Vertical = nullptr;
 };
 
 }  // namespace widgets

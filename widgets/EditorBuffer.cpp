@@ -83,8 +83,8 @@ void EditorBuffer::SetText(std::string_view text)
 
 void EditorBuffer::SetTextLength(int length)
 {
-    TextLength = length;
-    GapLength = BufferSize - length;
+    TextLength = std::clamp(length, 0, BufferSize);
+    GapLength = BufferSize - TextLength;
     SelStart = SelEnd = Cursor = 0;
     CursorColumn = CursorLine = 0;
     ViewColumn = ViewLine = 0;

@@ -193,7 +193,6 @@ public:
     std::uint8_t GetUpdateFlags() const { return UpdateFlags; }
     int GetMark(int digit) const { return Marks[MarkSlot(digit)]; }
     bool HasSelection() const { return SelStart != SelEnd; }
-    std::span<const std::uint8_t> RawBuffer() const { return Buffer; }
 
     // Settings and flags the owner and the commands change.
     bool UndoEnabled = true;

@@ -8,6 +8,9 @@
 #include "ui/Group.h"
 #include "ui/Keys.h"
 #include "ui/Label.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Program.h"
 
 namespace widgets {
 
@@ -147,8 +150,13 @@ std::string NumericInputLine::RangeErrorText() const
 
 void NumericInputLine::ReportRangeError()
 {
-    if (ReportError)
+    if (ReportError) {
         ReportError(RangeErrorText());
+        return;
+    }
+    // The box formats its text, so a "%" in the label's caption is doubled.
+    if (ui::Program* program = GetProgram())
+        ui::MessageBox(*program, ui::EscapePercent(RangeErrorText()), ui::mfError | ui::mfOKButton);
 }
 
 bool NumericInputLine::Valid(std::uint16_t command)

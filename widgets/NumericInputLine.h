@@ -17,8 +17,8 @@ constexpr std::uint16_t EmptyIsZero = 0x0002;  // an empty field counts as "0"
 constexpr std::uint16_t HexDisplay = 0x0004;   // values are shown in hexadecimal (implies HexInput)
 }  // namespace numeric
 
-// Shows the range error to the user: the owning dialog puts the text in an
-// error box with an OK button.
+// Shows the range error to the user. Without one the field shows the text
+// itself in an error box with an OK button.
 using RangeErrorReporter = std::function<void(const std::string& message)>;
 
 // A one-line field for a whole number between two bounds, owned by its
@@ -35,8 +35,8 @@ public:
     void SetData(const void* record) override;
     bool Valid(std::uint16_t command) override;
 
-    bool CheckValue();
-    void ReportRangeError();
+    virtual bool CheckValue();
+    virtual void ReportRangeError();
     // The text of the range error box.
     std::string RangeErrorText() const;
 

@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <ios>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "ui/Desktop.h"
 #include "ui/MemoryScreen.h"
 #include "ui/Program.h"
 
@@ -146,13 +148,21 @@ public:
     std::vector<std::string> Rows;
 };
 
-TEST(RuntimeErrorReport, BoxShowsTheCodeInItsRectangle)
+TEST(RuntimeErrorReport, BoxShowsTheCodeInItsScreenRectangle)
 {
     ui::MemoryScreen screen(80, 25);
     SnapshotProgram program(screen);
+    // A desktop below a menu bar row: the rectangle is still the screen's.
+    auto& desk = program.Insert(std::make_unique<ui::Desktop>(ui::Rect(0, 1, 80, 24)));
+    program.DeskTop = &desk;
     screen.PushIdle();
     app::ShowRuntimeErrorReport(program, {201, 0x00120ABC}, ExtendedError{2, 8, 3, 2});
     ASSERT_EQ(program.Rows.size(), 25u);
+
+    // The frame's corners: 15,6 to 65,18 (the right and bottom edges outside).
+    EXPECT_EQ(program.Rows[6][15], '\xC9');
+    EXPECT_EQ(program.Rows[17][64], '\xBC');
+    EXPECT_NE(program.Rows[6].find("Error"), std::string::npos) << program.Rows[6];
 
     const std::string first = "Runtime Error 201 occured at $0012:0ABC";
     int row = -1;
@@ -166,11 +176,12 @@ TEST(RuntimeErrorReport, BoxShowsTheCodeInItsRectangle)
     EXPECT_GT(row, 6);
     EXPECT_GT(column, 15u);
     EXPECT_LT(column + first.size(), 65u);
-    EXPECT_NE(program.Rows[6].substr(15, 50).find("Error"), std::string::npos) << program.Rows[6];
     // An empty line follows the first; then one line per item, remedy unindented.
-    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 2)].substr(column, 22), " Error: Range check er");
-    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 5)].substr(column, 20), " Locus: Block device");
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 1)].substr(column, first.size()), std::string(first.size(), ' '));
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 2)].substr(column, 26), " Error: Range check error ");
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 3)].substr(column, 19), " Class: Not found  ");
     EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 4)].substr(column, 29), "Remedy: Reconsider user input");
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 5)].substr(column, 20), " Locus: Block device");
 }
 
 // The death tests run the report as the program would: a program on a
@@ -200,6 +211,27 @@ TEST(RuntimeErrorReportDeathTest, FatalSignalEndsWithSignalStatus)
 {
     EXPECT_EXIT(WithReportInstalled([] { std::raise(SIGFPE); }), testing::ExitedWithCode(128 + SIGFPE),
                 "Runtime Error 200 occured at .* Error: Division by zero");
+}
+
+// A program that faults again while the report's box waits for input.
+class FaultingProgram : public ui::Program {
+public:
+    using ui::Program::Program;
+    void Idle() override { std::raise(SIGSEGV); }
+};
+
+void SecondFaultWhileReporting()
+{
+    ui::MemoryScreen screen(80, 25);
+    FaultingProgram program(screen);
+    app::InstallRuntimeErrorReport(program);
+    UncaughtRangeError();
+    std::exit(0);
+}
+
+TEST(RuntimeErrorReportDeathTest, SecondFaultGivesUpWithTheFirstStatus)
+{
+    EXPECT_EXIT(SecondFaultWhileReporting(), testing::ExitedWithCode(3), "^$");
 }
 
 TEST(RuntimeErrorReportDeathTest, NormalEndShowsNothing)

@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "archive/ControlFile.h"
+#include "areas/AreaList.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
+#include "filelist/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 #include "ui/Program.h"
@@ -144,6 +150,37 @@ TEST(WindowList, EmptyListClosesOnOkAndCancel)
         EXPECT_EQ(app::RunWindowListDialog(d.Program, d.Numbers), std::nullopt);
         EXPECT_EQ(d.Screen.ScriptLeft(), 1u);
         EXPECT_TRUE(d.Program.Subviews().empty());
+    }
+}
+
+TEST(WindowList, OkBringsTheChosenListWindowToTheFront)
+{
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        ui::MemoryScreen screen(80, 25);
+        ui::Program program(screen);
+        auto& desk = program.Insert(std::make_unique<ui::Desktop>(program.GetExtent()));
+        program.DeskTop = &desk;
+        filelist::WindowNumberSet numbers;
+        areas::AreaList areaList;
+        for (const char* name : {"ONE", "TWO", "THREE", "FOUR"})
+            areaList.Add({name, ".\\", "KARVO-NO-SUCH-DIR\\FILES.BBS"});
+        filelist::StringQueue clipboard(1000);
+        archive::ArchiverList archivers;
+        filelist::ListContext context{numbers, areaList, clipboard, archivers};
+        std::vector<filelist::FileListWindow*> windows;
+        for (int area = 0; area < 4; ++area)
+            windows.push_back(&desk.Insert(std::make_unique<filelist::FileListWindow>(context, desk.GetExtent(), area)));
+        desk.Remove(*windows[2]);  // closing window 3 leaves 1, 2 and 4
+        windows.erase(windows.begin() + 2);
+
+        for (int down = 0; down < row; ++down)
+            screen.PushKey(ui::kbDown);
+        screen.PushKey(ui::kbEnter);
+        EXPECT_EQ(app::RunWindowListDialog(program, numbers), windows[static_cast<std::size_t>(row)]->Number);
+        EXPECT_EQ(desk.Current, windows[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(desk.Subviews().back().get(), windows[static_cast<std::size_t>(row)]);
+        EXPECT_TRUE(windows[static_cast<std::size_t>(row)]->GetState(ui::state::Active));
     }
 }
 

@@ -193,6 +193,18 @@ TEST_F(RealArchives, LzhLevelZeroListsStoredPathCutToTwelve)
     ExpectSameListing(dir.File("T.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
+TEST_F(RealArchives, LzhLevelOneAndTwoListTheFileName)
+{
+    RequireTools({"jlha", "lsar"});
+    if (IsSkipped())
+        return;
+    // Their stored directory lies in an extended header; the name field holds the file name alone.
+    Pack("jlha c1q T1.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
+    ExpectSameListing(dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::LastComponent, 4);
+    Pack("jlha cq T2.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");   // level 2 by default
+    ExpectSameListing(dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::LastComponent, 4);
+}
+
 TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
 {
     RequireTools({"lsar"});

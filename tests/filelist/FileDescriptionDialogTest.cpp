@@ -108,5 +108,20 @@ TEST(FileDescriptionDialog, AnEmptyCounterKeepsTheDialogOpen)
     EXPECT_EQ(v.Counter, 8);
 }
 
+TEST(FileDescriptionDialog, ClickingALabelFocusesItsControl)
+{
+    // The dialog, 66 x 13, is centred on the desktop (rows 1 to 23): its
+    // labels start at column 8, "Filename" in row 8 and "Description" in row 10.
+    Running r;
+    Values v{"FOO.ZIP", 3, "text"};
+    r.Screen.PushClick({10, 8});
+    r.Screen.PushText("NAME.ZIP");
+    r.Screen.PushClick({10, 10});
+    r.Screen.PushText("new ");
+    r.Keys({ui::kbAltK});
+    EXPECT_EQ(r.Run(v), ui::cmOK);
+    EXPECT_EQ(v, (Values{"NAME.ZIP", 3, "new text"}));
+}
+
 }  // namespace
 }  // namespace filelist

@@ -57,6 +57,9 @@ TEST(MenuBar, OpenMenuShowsItsBoxAndTheSelectedTitle)
     EXPECT_EQ(shot.Attr[2][6], 0x24);
     EXPECT_EQ(shot.Attr[4][6], 0x74);    // hot letter of an item not selected
     EXPECT_EQ(shot.Attr[4][7], 0x70);
+    EXPECT_EQ(shot.Attr[2][16], 0x08);   // the box's shadow, over the desktop pattern
+    EXPECT_EQ(shot.Text[2][16], '\xB0');
+    EXPECT_EQ(shot.Attr[7][6], 0x08);
     // Once the menu is closed, the box is gone and the title is plain again.
     app.Flush();
     EXPECT_EQ(screen.AttrAt(4, 0), 0x70);
@@ -86,6 +89,7 @@ TEST(MenuBar, KeyboardChoosesCommands)
         {"an item key works without the menu", {kbF2, kbAltA}, {cmSave, cmFirst}},
         {"an item key works inside an open menu", {kbAltF, kbF3}, {cmOpen}},
         {"Alt letter in a box opens that menu", {kbAltF, kbAltW, kbEnter}, {cmFirst}},
+        {"a menu's own key opens it", {kbF12, kbDown, kbEnter}, {cmSecond}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/Background.h"
 #include "ui/Frame.h"
 
 namespace {
@@ -120,6 +121,18 @@ TEST(Window, CloseIconClosesTheWindowUnlessItRefuses)
     EXPECT_EQ(w.screen.CharAt(5, 8), 0xB0);   // the desktop shows where it was
 }
 
+TEST(Window, ClosingAModalWindowEndsItsRunAsCancel)
+{
+    MemoryScreen screen(Width, Height);
+    TestApp app(screen);
+    bool gone = false;
+    screen.PushCommand(cmClose);
+    screen.PushKey(kbF8);   // left over: the run ended before the script ran dry
+    EXPECT_EQ(app.ExecuteDialog(std::make_unique<ProbeWindow>(Rect(2, 1, 22, 8), "Modal", 0, &gone)), cmCancel);
+    EXPECT_EQ(screen.ScriptLeft(), 1u);
+    EXPECT_TRUE(gone);   // removed by the runner, once
+}
+
 TEST(Window, ZoomTogglesBetweenTheDesktopAndTheFormerBounds)
 {
     struct Case {
@@ -193,6 +206,49 @@ TEST(Window, MouseDragsTheTopLineAndTheCorner)
     w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {36, 9}, 0));
     w.app.RunScript();
     EXPECT_EQ(w.beta->GetBounds(), Rect(10, 4, 37, 10));  // no lower than six rows
+}
+
+TEST(Window, ShadowDarkensWhatLiesBehindWithoutHidingIt)
+{
+    MemoryScreen screen(Width, Height);
+    TestApp app(screen);
+    app.GetDesktop().Insert(std::make_unique<Window>(Rect(2, 1, 12, 7), "S", 0));
+    app.Flush();
+    // The window covers screen columns 2-11, rows 2-7; the shadow is columns
+    // 12-13 from row 3 and row 8 from column 4.
+    const struct {
+        Point At;
+        bool Shaded;
+    } cells[] = {
+        {{12, 2}, false}, {{12, 3}, true}, {{13, 7}, true}, {{14, 5}, false}, {{13, 8}, true},
+        {{4, 8}, true},   {{3, 8}, false}, {{12, 9}, false}, {{11, 8}, true},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.At.X * 100 + c.At.Y);
+        EXPECT_EQ(screen.CharAt(c.At.X, c.At.Y), 0xB0);
+        EXPECT_EQ(screen.AttrAt(c.At.X, c.At.Y), c.Shaded ? 0x08 : 0x71);
+    }
+    // Redrawing the desktop behind keeps the shadow; the status line and
+    // rows below the desktop get none.
+    app.GetDesktop().Pattern->DrawView();
+    app.Flush();
+    EXPECT_EQ(screen.AttrAt(12, 3), 0x08);
+    app.GetDesktop().Subviews().back()->MoveTo(2, 3);
+    app.Flush();
+    EXPECT_EQ(screen.AttrAt(12, 3), 0x71);   // the old shadow is gone
+    EXPECT_EQ(screen.AttrAt(12, 10), 0x08);
+    EXPECT_EQ(screen.AttrAt(12, 11), 0x70);
+}
+
+TEST(Window, CloseIconPressTakenBackByMovingAway)
+{
+    TwoWindows w;
+    w.screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {8, 4}));
+    w.screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {12, 6}));
+    w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {12, 6}, 0));
+    w.app.RunScript();
+    EXPECT_FALSE(w.betaGone);
+    EXPECT_EQ(w.beta->GetBounds(), Rect(5, 3, 35, 9));
 }
 
 TEST(Window, FirstClickOnAWindowBehindOnlySelectsIt)

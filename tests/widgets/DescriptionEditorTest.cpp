@@ -13,6 +13,7 @@
 #include "ui/MemoryScreen.h"
 #include "ui/Palette.h"
 #include "ui/Program.h"
+#include "ui/ScrollBar.h"
 #include "widgets/EditorCommands.h"
 
 namespace widgets {
@@ -261,24 +262,21 @@ TEST_F(EditorScreen, DataRecordRoundTrips)
     EXPECT_TRUE(Editor->Valid(ui::cmOK));
 }
 
-TEST_F(EditorScreen, ScrollBarChangesMoveTheView)
+TEST_F(EditorScreen, ScrollBarsFollowTheViewAndMoveIt)
 {
-    Other bar(ui::Rect(0, 0, 1, 1));
-    int value = 2;
-    std::vector<int> shown;
-    EditorScrollBar vertical{&bar, [&] { return value; }, [&](int v, int, int) { shown.push_back(v); }};
+    auto& bar = HostGroup->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(29, 0, 30, 4)));
     auto& editor = HostGroup->Insert(std::make_unique<DescriptionEditor>(ui::Rect(2, 1, 22, 4), 100,
-                                                                         EditorRequestHook{}, EditorScrollBar{},
-                                                                         vertical));
+                                                                         EditorRequestHook{}, nullptr, &bar));
     editor.Model().SetText("0\r\n1\r\n2\r\n3\r\n4\r\n5");
-    ui::Event changed = ui::Event::BroadcastEvent(ui::cmScrollBarChanged, &bar);
-    editor.HandleEvent(changed);
-    EXPECT_EQ(changed.What, ui::EventKind::Nothing);
-    EXPECT_EQ(editor.Model().GetViewLine(), 2);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), 2);
+    EXPECT_EQ(bar.MaxVal, 3);
+    editor.Model().PlaceCursor(editor.Model().GetTextLength(), 0);
+    editor.Model().KeepCursorVisible(false);
+    EXPECT_EQ(bar.Value, 3);
 
-    Other stranger(ui::Rect(0, 0, 1, 1));
+    bar.SetValue(1);   // tells the owner, and so the editor
+    EXPECT_EQ(editor.Model().GetViewLine(), 1);
+
+    ui::ScrollBar stranger(ui::Rect(0, 0, 1, 4));
     ui::Event other = ui::Event::BroadcastEvent(ui::cmScrollBarChanged, &stranger);
     editor.HandleEvent(other);
     EXPECT_EQ(other.What, ui::EventKind::Broadcast);

@@ -299,6 +299,24 @@ TEST(EditorCommands, AStaleMarkNeverMovesTheCursorBeyondTheText)
     EXPECT_EQ(EncodeMarked(editor), "a|");
 }
 
+TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "line" + std::to_string(i) + "\r\n";
+    EditorBuffer editor = test::MakeDescriptionEditor();
+    editor.SetText(text);
+    editor.PlaceCursor(editor.MoveByLines(0, 12), 0);   // no scrolling yet: line 12 is out of view
+    Type(editor, "x");
+    EXPECT_EQ(editor.GetViewLine(), 12 - 5 / 2);
+    Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
+    EXPECT_EQ(editor.GetViewLine(), 10);
+    Press(editor, Key(ui::kbDown));
+    EXPECT_EQ(editor.GetViewLine(), 10);
+    Press(editor, Key(ui::kbDown));
+    EXPECT_EQ(editor.GetViewLine(), 11);
+}
+
 TEST(EditorCommands, ScrollingByOneLine)
 {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,40 @@ TEST_F(Field, RangeMessageNamesTheLastLinkedLabel)
     LabelFor(line, "~F~irst");
     LabelFor(line, "Se~c~ond");
     EXPECT_EQ(line.RangeErrorText(), "\"Second\"\r\nValue not within range -5($-5) to 300($12C)");
+}
+
+// Looks at the screen on the idle tick, while the message box is up.
+class WatchingProgram : public ui::Program {
+public:
+    WatchingProgram(ui::MemoryScreen& screen) : ui::Program(screen), Watched(screen) {}
+    void Idle() override
+    {
+        Flush();
+        for (int y = 0; y < Watched.Size().Y; ++y)
+            Rows.push_back(Watched.RowText(y));
+    }
+    ui::MemoryScreen& Watched;
+    std::vector<std::string> Rows;
+};
+
+TEST(NumericField, ShowsTheRangeErrorInAnErrorBox)
+{
+    ui::MemoryScreen screen(80, 25);
+    WatchingProgram app(screen);
+    auto& dialog = app.Insert(std::make_unique<ui::Group>(ui::Rect(0, 0, 80, 25)));
+    dialog.Options |= ui::option::Selectable;
+    auto& line = dialog.Insert(std::make_unique<NumericInputLine>(ui::Rect(18, 1, 22, 2), 2, 0, 99, 0));
+    dialog.Insert(std::make_unique<ui::Label>(ui::Rect(1, 1, 17, 2), "100% counter", &line));
+    screen.PushIdle();
+    screen.PushKey(ui::kbEnter);
+    EXPECT_FALSE(line.Valid(ui::cmOK));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);   // the box ran and took the Enter
+    auto shows = [&](const std::string& text) {
+        return std::any_of(app.Rows.begin(), app.Rows.end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows("\"100% counter\""));
+    EXPECT_TRUE(shows("Value not within range 0 to 99"));
 }
 
 }  // namespace

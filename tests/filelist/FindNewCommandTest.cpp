@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ListOpsHarness.h"
+#include "app/Commands.h"
+#include "filelist/FindNewCommand.h"
+#include "ui/Keys.h"
+#include "ui/View.h"
+
+namespace {
+
+using listops::ListOps;
+using listops::Summary;
+using Lines = std::vector<std::string>;
+
+TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
+{
+    ListOps ops;
+    const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+    ops.WriteList(area, "foo.zip Listed in lower case\r\n");
+    ops.Root.Write("c/FILES/FOO.ZIP", "x");
+    ops.Root.Write("c/FILES/NEW.ZIP", std::string(1024, 'n'));
+    ops.Root.Write("c/FILES/TWO WORDS.TXT", "y");
+    filelist::FileListWindow& window = ops.Open(area);
+
+    ops.Answer(ui::kbEnter);
+    ui::Message(&window, ui::EventKind::Broadcast, app::cmFindNew, nullptr);
+
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:foo.zip", "C:", "E:NEW.ZIP"}));
+    const std::string& row = window.View->Store.Text(2);
+    EXPECT_EQ(row.substr(21), "   2k [00] No description available");
+    EXPECT_EQ(row.size(), 56u);
+    EXPECT_TRUE(window.Modified);
+    EXPECT_TRUE(ops.App.Saw("1 file was not added: their names cannot stand in a list line."));
+
+    window.Modified = false;
+    ops.App.Shots.clear();
+    filelist::FindNewFiles(window);
+    EXPECT_EQ(window.View->Store.Count(), 3u);
+    EXPECT_FALSE(window.Modified);
+}
+
+TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
+{
+    ListOps ops;
+    const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+    std::string list;
+    for (int i = 0; i < 1997; ++i)
+        list += " comment\r\n";
+    ops.WriteList(area, list);   // 1998 lines with the closing empty one
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"})
+        ops.Root.Write(std::string("c/FILES/") + name, "x");
+    filelist::FileListWindow& window = ops.Open(area);
+
+    ops.Answer(ui::kbEnter);
+    filelist::FindNewFiles(window);
+
+    EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines);
+    EXPECT_TRUE(window.Modified);
+    EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (2000 lines)."));
+}
+
+TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
+{
+    ListOps ops;
+    const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+    ops.WriteList(area,
+                   "HERE.ZIP here\r\n+more\r\nGONE.ZIP gone\r\n+its line\r\n\r\n Header\r\nALSO.ZIP also here\r\n");
+    ops.Root.Write("c/FILES/HERE.ZIP", "x");
+    ops.Root.Write("c/FILES/ALSO.ZIP", "x");
+    filelist::FileListWindow& window = ops.Open(area);
+
+    ui::Message(&window, ui::EventKind::Broadcast, app::cmMarkMissing, nullptr);
+
+    EXPECT_EQ(Summary(window.View->Store),
+              (Lines{"E:HERE.ZIP", "+:more", "E*:GONE.ZIP", "+*:its line", "C:", "C:Header", "E:ALSO.ZIP", "C:"}));
+    EXPECT_FALSE(window.Modified);
+}
+
+}  // namespace
