@@ -2,7 +2,8 @@
 # Lays out the demo BBS afresh in OUTDIR: drive C: in OUTDIR/c, drive D: in
 # OUTDIR/d, the area configuration FILECFG.PRO in OUTDIR/c/pb, the lists and
 # texts in code page 437 with CR LF line ends, and sample archives made with
-# whichever of zip, arj, arc and jlha are installed. OUTDIR/karvo.env gets
+# whichever of zip, arj, arc and jlha are installed, and a ZOO archive by
+# karvo_makezoo (built beside karvo_makefilecfg). OUTDIR/karvo.env gets
 # the environment (PB, KARVO_DRIVE_C, KARVO_DRIVE_D) as VAR=VALUE lines.
 #
 # usage: demo/prepare.sh OUTDIR [path of karvo_makefilecfg]
