@@ -105,6 +105,15 @@ const EditingKey& Editing(std::uint16_t plain)
 // The xterm tilde numbers of F5..F12 (F1..F4 use the finals P, Q, R, S).
 constexpr std::array<int, 8> FunctionTilde = {15, 17, 18, 19, 20, 21, 23, 24};
 
+// Terminals of 8 colours often have only 64 colour pairs, pair 0 being the
+// default colours: the program makes those light grey on black and gives
+// that combination pair 0, and black on black the pair it leaves free.
+short EightColourPair(int fg, int bg)
+{
+    const int index = bg * 8 + fg;
+    return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
+}
+
 attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& pair)
 {
     const int fg = attr & 0x0F;
@@ -121,7 +130,7 @@ attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& 
     if (fullColour) {
         pair = static_cast<short>(1 + bg * 16 + fg);
     } else {
-        pair = static_cast<short>(1 + bg * 8 + (fg & 0x07));
+        pair = EightColourPair(fg & 0x07, bg);
         if (fg & 0x08)
             result |= A_BOLD;
     }
@@ -250,23 +259,23 @@ void NcursesScreen::ReleaseTerminal()
 
 void NcursesScreen::SetUpColours()
 {
-    HasColour = has_colors();
+    // COLORS and COLOR_PAIRS are known only once colours are started.
+    if (!has_colors() || start_color() == ERR)
+        return;
+    HasColour = COLORS >= 8 && COLOR_PAIRS >= 64;
     if (!HasColour)
         return;
-    start_color();
     FullColour = COLORS >= 16 && COLOR_PAIRS > 128;
+    if (!FullColour)
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (int bg = 0; bg < 8; ++bg) {
-        if (FullColour) {
-            for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + bg * 16 + fg),
-                          static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8)),
-                          CursesColour[static_cast<std::size_t>(bg)]);
-        } else if (COLOR_PAIRS > 64) {
-            for (int fg = 0; fg < 8; ++fg)
-                init_pair(static_cast<short>(1 + bg * 8 + fg), CursesColour[static_cast<std::size_t>(fg)],
-                          CursesColour[static_cast<std::size_t>(bg)]);
-        } else {
-            HasColour = false;
+        const short background = CursesColour[static_cast<std::size_t>(bg)];
+        for (int fg = 0; fg < (FullColour ? 16 : 8); ++fg) {
+            const short foreground =
+                static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
+            const short pair = FullColour ? static_cast<short>(1 + bg * 16 + fg) : EightColourPair(fg, bg);
+            if (pair != 0)
+                init_pair(pair, foreground, background);
         }
     }
 }
