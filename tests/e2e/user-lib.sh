@@ -125,3 +125,41 @@ user_clock() {
 user_row() {
     e2e_capture "$1" | sed -n "$(( $2 + 1 ))p"
 }
+
+# Whether the list row that shows TEXT is drawn marked (blue on light grey):
+# the colours written right after the window frame's left edge are read
+# from the screen with its attributes.
+user_row_is_marked() {
+    local name=$1 text=$2 number raw after escapes
+    number=$(e2e_capture "$name" | grep -nF -- "$text" | head -n 1 | cut -d: -f1)
+    [ -n "$number" ] || e2e_fail "no row shows \"$text\""
+    raw=$(e2e_tmux capture-pane -e -p -t "$name" | sed -n "${number}p")
+    after=${raw#*║}
+    local pattern=$'^((\e\\[[0-9;]*m)*)'
+    [[ $after =~ $pattern ]]
+    escapes=${BASH_REMATCH[1]}
+    [[ $escapes == *'[47m'* ]]
+}
+
+user_expect_marked() {
+    local text
+    for text in "${@:2}"; do
+        user_row_is_marked "$1" "$text" || e2e_fail "the row \"$text\" is not marked"
+    done
+}
+
+user_expect_unmarked() {
+    local text
+    for text in "${@:2}"; do
+        ! user_row_is_marked "$1" "$text" || e2e_fail "the row \"$text\" is marked"
+    done
+}
+
+# Waits until karvo has handled every key sent before: a menu opened after
+# them shows only once they are done.
+user_sync() {
+    e2e_send "$1" M-w
+    e2e_wait "$1" "List of windows"
+    e2e_send "$1" Escape
+    e2e_wait_gone "$1" "List of windows"
+}
