@@ -112,4 +112,18 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
     }
 }
 
+TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
+{
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", InWork("KARVO.ARC"), error);
+    if (error || !std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is needed to make a write fail";
+    AnswerBoxes(2);
+    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
+    ASSERT_EQ(app.Shots.size(), 2u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
+    EXPECT_TRUE(ShotShows(app.Shots[1], "I don't know how to handle"));
+    EXPECT_TRUE(app.Tails.empty());
+}
+
 }  // namespace
