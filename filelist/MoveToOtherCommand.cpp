@@ -1,6 +1,5 @@
 #include "filelist/MoveToOtherCommand.h"
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>

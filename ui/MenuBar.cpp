@@ -83,6 +83,13 @@ bool MenuBar::AnswerKey(std::uint16_t keyCode)
             return true;
         }
     }
+    for (int i = 0; i < static_cast<int>(Items.Items.size()); ++i) {
+        const MenuItem& item = Items.Items[static_cast<std::size_t>(i)];
+        if (item.SubMenu && item.KeyCode != 0 && item.KeyCode == keyCode) {
+            Choose(RunMenu(std::nullopt, i, true));
+            return true;
+        }
+    }
     if (const std::uint16_t command = FindKeyCommand(keyCode)) {
         Choose(command);
         return true;

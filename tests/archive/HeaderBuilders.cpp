@@ -45,7 +45,7 @@ void PutArjHeader(Bytes& out, const ArjMember& member)
     PutLe32(basic, member.Time);
     PutLe32(basic, member.CompressedField);
     PutLe32(basic, member.OriginalSize);
-    basic.resize(member.FirstHeaderSize, 0);   // CRC, file spec position, modes, extra data
+    basic.resize(member.FirstHeaderSize, 0);   // CRC, name position, modes, extra data
     PutText(basic, member.Name);
     basic.push_back(0);
     basic.push_back(0);              // empty comment

@@ -28,6 +28,13 @@ e2e_wait editor "Find new"
 e2e_send editor Escape
 e2e_wait_gone editor "Find new"
 
+# A click on "File" in the menu bar (SGR mouse report, column 8 of row 1).
+e2e_type editor $'\e[<0;8;1M'
+e2e_type editor $'\e[<0;8;1m'
+e2e_wait editor "Save all"
+e2e_send editor Escape
+e2e_wait_gone editor "Save all"
+
 e2e_send editor M-x
 status=$(e2e_wait_exit editor 20)
 [ "$status" = 0 ] || e2e_fail "karvo ended with status $status"

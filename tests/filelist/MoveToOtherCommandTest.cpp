@@ -151,6 +151,29 @@ TEST(MoveToOtherCommand, TheSameAreaOrDirectoryMovesLinesAndLeavesTheFiles)
     }
 }
 
+TEST(MoveToOtherCommand, AMissingTargetDirectoryIsReportedAndTheFileStays)
+{
+    struct Case {
+        const char* Directory;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"C:\\NOWHERE\\", "Error renaming C:\\FILES\\FOO.ZIP to C:\\NOWHERE\\FOO.ZIP"},
+        {"D:\\NOWHERE\\", "Error opening D:\\NOWHERE\\FOO.ZIP for output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        Areas f;
+        f.ops.Areas.Add(areas::FileArea("Nowhere", c.Directory, "C:\\LISTS\\NOWHERE.BBS"));
+        filelist::FileListWindow& window = f.OpenMarked();
+        f.ops.Answer(ui::kbEnter);
+        filelist::MoveMarkedToArea(window, static_cast<int>(f.ops.Areas.Count()) - 1);
+        EXPECT_TRUE(f.ops.App.Saw(c.Message));
+        EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
+    }
+}
+
 TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
 {
     Areas f;
