@@ -25,8 +25,6 @@ namespace app {
 
 namespace {
 
-constexpr std::size_t MaxTail = 255;
-
 bool IsListCommand(std::uint16_t command)
 {
     return command == cmSaveList || (command >= cmFindNew && command <= cmMoveMarked) ||
@@ -253,9 +251,11 @@ void ListEditorApp::ShowAbout()
 
 void ListEditorApp::RunCommand(std::string_view tail)
 {
-    const std::string cut(tail.substr(0, MaxTail));
+    // The tail is not cut to 255 characters: the archiver commands quote
+    // every name, and a cut in the middle of a quoted name would hand the
+    // archiver something else; the command builder bounds its commands.
     SuspendScreen();
-    platform::RunCommandInterpreter(cut);
+    platform::RunCommandInterpreter(tail);
     ResumeScreen();
 }
 

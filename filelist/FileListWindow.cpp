@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "areas/AreaList.h"
+#include "filelist/ArchiveCommands.h"
 #include "filelist/ClipboardCommands.h"
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
@@ -160,6 +161,8 @@ void FileListWindow::HandleEvent(ui::Event& event)
             case app::cmMoveMarked: MoveMarkedLines(*this); break;
             case app::cmMoveToOther: MoveToOtherWindow(*this); break;
             case app::cmInsertText: InsertTextFromFile(*this); break;
+            case app::cmViewArchive: ViewArchive(*this); break;
+            case app::cmImportDiz: ImportDiz(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/ControlFile.h"
+#include "ui/Dialog.h"
+#include "ui/ListViewer.h"
+
+namespace ui {
+class Program;
+class ScrollBar;
+}  // namespace ui
+
+namespace archive {
+
+// The Extract button's command. It shares its number with the list windows'
+// cmFindWindow broadcast, but it is a command event that the modal archive
+// view handles and clears itself, so the two never meet.
+constexpr std::uint16_t cmExtract = 2000;
+
+// One stored file of the archive being shown, as the reader listed it, with
+// the sysop's mark.
+struct ArchiveEntryItem {
+    std::string Name;
+    std::uint32_t Size = 0;
+    std::uint32_t Time = 0;   // packed DOS date-time
+    bool Marked = false;
+    bool operator==(const ArchiveEntryItem&) const = default;
+};
+
+// The row of an item: the check mark (0xFB) or a blank, a blank, the name
+// filled to column 14, two blanks, the size in kilobytes always rounded up
+// (0 bytes show 1 Kb) in at least 4 columns, " Kb  ", YY/MM/DD, two blanks,
+// HH:MM:SS.
+std::string ArchiveEntryRow(const ArchiveEntryItem& item);
+
+// The one-column list of the archive view. It owns the items; Space or a
+// double click (cmListItemSelected) toggles the focused item's mark.
+class ArchiveEntryList : public ui::ListViewer {
+public:
+    ArchiveEntryList(const ui::Rect& bounds, ui::ScrollBar* vScrollBar, std::vector<ArchiveEntryItem> items);
+
+    void HandleEvent(ui::Event& event) override;
+    std::string GetText(int item, int maxLen) override;
+
+    // The names of the marked items in list order.
+    std::vector<std::string> MarkedNames() const;
+    const std::vector<ArchiveEntryItem>& Items() const { return Entries; }
+
+private:
+    std::vector<ArchiveEntryItem> Entries;
+};
+
+// The modal window that shows one archive's stored files and extracts the
+// marked ones with the archiver that KARVO.CTL names for the archive's type.
+// ShowArchive owns it for the time it runs.
+class ArchiveViewWindow : public ui::Dialog {
+public:
+    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const ArchiverList& archivers);
+
+    void HandleEvent(ui::Event& event) override;
+    // Runs the archiver on the marked members; the window stays open and
+    // keeps its marks.
+    void Extract();
+
+    std::string ArchiveName;
+    ArchiveEntryList* List = nullptr;
+
+private:
+    const ArchiverList& Archivers;
+};
+
+// Lists the archive at `path` (a DOS path) and shows it in an archive view
+// until the sysop closes it. The archive file is closed before the window
+// opens, so the archiver can open it.
+void ShowArchive(ui::Program& program, const ArchiverList& archivers, std::string_view path);
+
+// The box ShowArchive shows for a path that names no archive it can list.
+void ReportUnknownArchive(ui::Program& program, std::string_view path);
+
+}  // namespace archive

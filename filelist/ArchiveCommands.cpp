@@ -1,0 +1,77 @@
+#include "filelist/ArchiveCommands.h"
+
+#include <optional>
+#include <string>
+
+#include "archive/ArchiveViewWindow.h"
+#include "archive/ExtractFromArchive.h"
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/InsertTextCommand.h"
+#include "filelist/ListContext.h"
+#include "filelist/ListFormat.h"
+#include "platform/DosPath.h"
+#include "ui/Commands.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+constexpr std::string_view DizName = "FILE_ID.DIZ";
+
+// The entry line that the current line belongs to, or none when the list is
+// empty or the current line is a comment.
+std::optional<std::size_t> CurrentEntryLine(const FileListWindow& window)
+{
+    const LineStore& store = window.View->Store;
+    if (store.Count() == 0)
+        return std::nullopt;
+    const std::size_t line = store.OwningLine(static_cast<std::size_t>(window.View->CurrentLine()));
+    if (store.Kind(line) != LineKind::FileEntry)
+        return std::nullopt;
+    return line;
+}
+
+struct EntryArchive {
+    std::string Path;      // the entry's file in the area's file directory
+    bool Confined = true;  // false when the name would reach outside it
+};
+
+EntryArchive ArchiveOf(const FileListWindow& window, std::size_t line)
+{
+    const std::string_view name = RowName(window.View->Store.Text(line));
+    return {window.FileDirectory + std::string(name), platform::IsPlainFileName(name)};
+}
+
+}  // namespace
+
+void ViewArchive(FileListWindow& window)
+{
+    ui::Program* program = window.GetProgram();
+    const std::optional<std::size_t> line = CurrentEntryLine(window);
+    if (program == nullptr || !line)
+        return;
+    const EntryArchive archive = ArchiveOf(window, *line);
+    if (!archive.Confined)
+        archive::ReportUnknownArchive(*program, archive.Path);
+    else
+        archive::ShowArchive(*program, window.Context.Archivers, archive.Path);
+}
+
+void ImportDiz(FileListWindow& window)
+{
+    ui::Program* program = window.GetProgram();
+    const std::optional<std::size_t> line = CurrentEntryLine(window);
+    if (program == nullptr || !line)
+        return;
+    const EntryArchive archive = ArchiveOf(window, *line);
+    if (!archive.Confined) {
+        archive::ReportUnhandledArchive(*program, archive.Path);
+        return;
+    }
+    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName) == ui::cmOK)
+        InsertTextFromFile(window, DizName);
+}
+
+}  // namespace filelist

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace filelist {
+
+class FileListWindow;
+
+// Shows the archive that the current entry names (a description line stands
+// for its entry); nothing on a comment line or in an empty list.
+void ViewArchive(FileListWindow& window);
+
+// Extracts FILE_ID.DIZ from the current entry's archive into the current
+// directory and inserts its lines as the entry's description; nothing on a
+// comment line or in an empty list.
+void ImportDiz(FileListWindow& window);
+
+}  // namespace filelist
