@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "../platform/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "app/ClockView.h"
 #include "app/Commands.h"
 #include "app/HeapView.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-using platform::tests::ScopedEnv;
-using platform::tests::TempDir;
+using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 class FakeClock : public platform::Clock {
 public:
@@ -133,8 +133,8 @@ TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
     f.Build();
     f.Screen.PushKey(ui::kbEnter);
     f.App->Start();
-    f.Areas.Add(areas::FileArea("Two", f.Dir.Path() + "/", f.Dir.Path() + "/two.bbs"));
-    f.Areas.Add(areas::FileArea("Three", f.Dir.Path() + "/", f.Dir.Path() + "/three.bbs"));
+    f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
+    f.Areas.Add(areas::FileArea("Three", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/three.bbs"));
     for (int area : {1, 2})
         f.App->GetDesktop().Insert(filelist::OpenListWindow(*f.App, f.Context, f.App->GetDesktop().GetExtent(), area));
     ASSERT_EQ(f.Windows(), 3u);

@@ -9,6 +9,7 @@
 #include "platform/CommandInterpreter.h"
 #include "tests/archive/ArchiveViewApp.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 
@@ -19,6 +20,9 @@ using archive::ArchiveEntryRow;
 using archive::ArchiverList;
 using archive::QuoteForShell;
 using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
+using karvo::test::ScopedEnv;
 
 constexpr std::uint16_t May12Of1994 = ((1994 - 1980) << 9) | (5 << 5) | 12;
 constexpr std::uint16_t At134506 = (13 << 11) | (45 << 5) | 3;

@@ -5,6 +5,7 @@
 
 #include "archive/ArchiverCommand.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ using archive::ArchiverCommand;
 using archive::ArchiverList;
 using archive::BuildArchiverCommand;
 using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
 
 // Member names handed over one by one, as the archive view does: a name may
 // hold blanks and still reach the archiver, and KARVO.ARC, as one name.

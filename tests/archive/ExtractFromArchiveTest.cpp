@@ -8,6 +8,7 @@
 #include "archive/ExtractFromArchive.h"
 #include "tests/archive/ArchiveViewApp.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
@@ -18,6 +19,8 @@ using archive::ArchiverList;
 using archive::ExtractFromArchive;
 using archive::QuoteForShell;
 using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
 
 // The archive lies beside the current directory, which is where the
 // archiver puts what it extracts.

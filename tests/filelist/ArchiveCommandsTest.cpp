@@ -17,7 +17,7 @@
 #include "platform/CommandInterpreter.h"
 #include "tests/archive/ArchiveViewApp.h"
 #include "StoreBuilder.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
@@ -88,7 +88,7 @@ protected:
         app.OnRunCommand = [this, text](const std::string&) { dir.Write("work/FILE_ID.DIZ", text); };
     }
 
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     const std::string fileDirectory = dir.Path().string() + "\\files\\";
     std::filesystem::path previous;
     filelist::WindowNumberSet numbers;
@@ -222,7 +222,7 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     std::filesystem::remove(dir / "files/T.ZIP");
     ASSERT_EQ(std::system(("cd '" + (dir / "src") + "' && zip -q ../files/T.ZIP GAME.EXE FILE_ID.DIZ").c_str()), 0);
     archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
-    const archive_test::ScopedEnv comspec("COMSPEC", "/bin/sh");
+    const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
     app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
     CursorTo(1);
     screen.PushKey(ui::kbEsc);   // "Erase file from disk?": keep it

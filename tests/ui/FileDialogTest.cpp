@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "ui/Commands.h"
 #include "ui/FileDialog.h"
 #include "ui/Keys.h"
@@ -18,35 +18,20 @@
 namespace {
 
 using namespace ui;
-namespace fs = std::filesystem;
 
 constexpr std::uint16_t FileHistory = 1;
 
-// A temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "karvo-filedialog-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    void Write(const std::string& name) const { std::ofstream(fs::path(Path) / name) << "x"; }
-    void MakeDir(const std::string& name) const { fs::create_directory(fs::path(Path) / name); }
+// A temporary directory, also named as a DOS path. Its name is long enough
+// for the dialog to show only the tail of the path.
+struct TempDir : karvo::test::TempDir {
+    TempDir() : karvo::test::TempDir("karvo-filedialog-") {}
     // The directory as a DOS path ending with a backslash.
     std::string Dos() const
     {
-        std::string dos = Path;
+        std::string dos = Path().string();
         std::replace(dos.begin(), dos.end(), '/', '\\');
         return dos + "\\";
     }
-    std::string Path;
 };
 
 // Keeps the screen of the latest idle tick.
@@ -76,10 +61,10 @@ struct Fixture {
 
     Fixture()
     {
-        Dir.Write("a.txt");
-        Dir.Write("b.doc");
-        Dir.MakeDir("sub");
-        Dir.Write("sub/c.txt");
+        Dir.Write("a.txt", "x");
+        Dir.Write("b.doc", "x");
+        Dir.MakeDirectory("sub");
+        Dir.Write("sub/c.txt", "x");
     }
     std::optional<std::string> Run()
     {
