@@ -12,6 +12,7 @@
 #include "app/ListEditorApp.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
 #include "filelist/StringQueue.h"
@@ -98,6 +99,29 @@ TEST(ListEditorApp, WithoutPbOpensTheFallbackListAfterTheMessage)
     EXPECT_TRUE(f.Screen.Contains("Unknown"));
     EXPECT_TRUE(f.Screen.Contains("FOO.ZIP         <MISSING>  [03] A game"));
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+}
+
+TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", " Header\r\nFOO.ZIP A game\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    f.App->Flush();
+    EXPECT_EQ(f.Screen.RowText(0, 0, 32), "  \xF0  File  List  Window  Archive");
+    auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(window, nullptr);
+    // Alt-M marks the current line and moves on; Alt-Q marks the missing
+    // entry; the event loop ends when the script runs dry.
+    f.Screen.PushKey(ui::kbAltM);
+    f.Screen.PushKey(ui::kbAltQ);
+    f.App->Run();
+    const filelist::LineStore& store = window->View->Store;
+    EXPECT_TRUE(store.IsMarked(0));
+    EXPECT_TRUE(store.IsMarked(1));
+    EXPECT_FALSE(store.IsMarked(2));
 }
 
 TEST(ListEditorApp, ListCommandsWithoutAWindowDoNothing)
