@@ -87,6 +87,21 @@ rows_after=$(e2e_capture $s | sed -n '2,24p')
 [ "$rows_before" = "$rows_after" ] ||
     e2e_fail "the list read back differs:$(diff <(echo "$rows_before") <(echo "$rows_after"))"
 
+# A new name that another file has is refused: neither file is touched.
+newtool=$(cat "$upload/newtool.txt")
+e2e_send $s Home Down Down Down Enter
+e2e_wait $s "File description"
+e2e_send $s BTab BTab
+e2e_type $s "newtool.txt"
+e2e_send $s Tab Tab Tab Enter
+e2e_wait $s "Error renaming HELLO.TXT to"
+e2e_expect $s "newtool.txt. The name will not be"
+e2e_send $s Enter
+e2e_wait_gone $s "Error renaming"
+e2e_wait $s "HELLO.TXT    $today   5k [42] A greeting for every new caller of this board,"
+[ "$(cat "$upload/newtool.txt")" = "$newtool" ] || e2e_fail "the refused rename replaced newtool.txt"
+[ "$(stat -c %s "$upload/HELLO.TXT")" = 5000 ] || e2e_fail "the refused rename lost HELLO.TXT"
+
 # Ins on HELLO.TXT (line 3) puts an empty line there and moves the entry
 # down; Del on its last continuation line deletes the whole entry, and the
 # file stays on disk.

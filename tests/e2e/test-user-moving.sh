@@ -53,7 +53,10 @@ e2e_expect_not $s "TETRIS.ZIP"
 e2e_expect_not $s "two continuation lines"
 e2e_expect $s "DOOM19S.ZIP"
 
-# On one drive: SPACEWAR.EXE (now line 5) to Sysop utilities, not open yet.
+# On one drive: SPACEWAR.EXE (now line 5) to Sysop utilities, not open yet,
+# whose directory has an older spacewar.exe: OK on the question replaces it.
+printf 'an older copy\r\n' > "$utils/spacewar.exe"
+spacewar=$(cat "$games/spacewar.exe")
 e2e_send $s Home Down Down Down Down Down M-m
 deadline=$(( $(e2e_now_ms) + 5000 ))
 until user_row_is_marked $s "SPACEWAR.EXE"; do
@@ -63,10 +66,16 @@ done
 e2e_send $s M-b
 e2e_wait $s "Open filelist"
 user_choose_area $s 0
+e2e_wait $s "File already exist in that window."
+e2e_expect $s "Overwrite?"
+e2e_send $s Enter
 user_wait_regex $s "╔═\[■\]═+ Sysop utilities ═+3═"
 e2e_wait $s "SPACEWAR.EXE 05/03/94   1k [00] Space war for two players, no counter"
 [ -n "$(find "$utils" -maxdepth 1 -iname spacewar.exe)" ] || e2e_fail "spacewar.exe is not in $utils"
 [ -z "$(find "$games" -maxdepth 1 -iname spacewar.exe)" ] || e2e_fail "spacewar.exe is still in $games"
+[ "$(cat "$(find "$utils" -maxdepth 1 -iname spacewar.exe)")" = "$spacewar" ] ||
+    e2e_fail "the older spacewar.exe in $utils was not replaced by the moved one"
+[ "$(find "$utils" -maxdepth 1 -iname spacewar.exe | wc -l)" = 1 ] || e2e_fail "two spacewar.exe in $utils"
 
 # Ctrl-Ins on README.TXT (line 11) here, Shift-Ins at the top of Uploads:
 # the row is built anew there, where the file is missing.

@@ -103,6 +103,52 @@ e2e_wait $s "TETRIS.ZIP   05/03/94"
 e2e_expect $s "@X Quit"
 e2e_expect_not $s "in the shell: 42"
 
+# A larger terminal: the desktop is laid out anew on it, and back again
+# (the windows' lower frames reach the last column above the status line).
+frame_width() {
+    local row
+    row=$(user_row $s "$1")
+    [[ $row == *┘ ]] && echo "${#row}"
+}
+e2e_tmux resize-window -t $s -x 100 -y 30
+deadline=$(( $(e2e_now_ms) + 5000 ))
+until [ "$(LC_ALL=C.UTF-8 frame_width 28)" = 100 ]; do
+    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "the window was not laid out on 100x30"
+    sleep 0.05
+done
+e2e_tmux resize-window -t $s -x 80 -y 25
+deadline=$(( $(e2e_now_ms) + 5000 ))
+until [ "$(LC_ALL=C.UTF-8 frame_width 23)" = 80 ]; do
+    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "the window was not laid out on 80x25 again"
+    sleep 0.05
+done
+e2e_expect $s "TETRIS.ZIP   05/03/94"
+
+# Closing window 1 frees its number: the next window opened takes it.
+e2e_send $s M-1
+user_wait_regex $s "╔═\[■\]═+ Sysop utilities ═+1═"
+e2e_send $s M-F3
+e2e_wait_gone $s "Sysop utilities"
+e2e_expect_not $s "Open filelist"
+user_open_area $s 2 "FAQ.TXT      01/01/01"
+user_wait_regex $s "╔═\[■\]═+ Texts and documentation ═+1═"
+e2e_send $s M-2
+user_wait_regex $s "╔═\[■\]═+ Games and fun ═+2═"
+
+# A click on "File" in the menu bar opens that menu (xterm's SGR mouse
+# report of a press and a release at column 8 of the top row).
+e2e_type $s $'\e[<0;8;1M'
+e2e_type $s $'\e[<0;8;1m'
+e2e_wait $s "Save all"
+e2e_send $s Escape
+e2e_wait_gone $s "Save all"
+# Once the menu is closed, keys reach the desktop again: Alt-1 brings
+# window 1 to the front.
+e2e_send $s M-1
+user_wait_regex $s "╔═\[■\]═+ Texts and documentation ═+1═" 3
+e2e_send $s M-2
+user_wait_regex $s "╔═\[■\]═+ Games and fun ═+2═" 3
+
 # A change (Ins adds an empty line), then Alt-X: the question comes, No
 # quits without writing the list.
 cp "$demo/c/files/games/FILES.BBS" "$E2E_TMP/games-before"

@@ -163,3 +163,56 @@ user_sync() {
     e2e_send "$1" Escape
     e2e_wait_gone "$1" "List of windows"
 }
+
+# Moves the cursor of the active (maximised) list window onto the first row
+# that shows TEXT: Home, then Down once per row. The list must fit the view.
+user_goto_row() {
+    local name=$1 text=$2 number i
+    number=$(e2e_capture "$name" | grep -nF -- "$text" | head -n 1 | cut -d: -f1)
+    [ -n "$number" ] || e2e_fail "no row shows \"$text\""
+    e2e_send "$name" Home
+    for (( i = 0; i < number - 3; i++ )); do
+        e2e_send "$name" Down
+    done
+}
+
+# Little-endian fields as printf escapes, for writing binary files.
+user_le16() {
+    printf '\\x%02x\\x%02x' $(( $1 & 255 )) $(( ($1 >> 8) & 255 ))
+}
+user_le32() {
+    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(( $1 & 255 )) $(( ($1 >> 8) & 255 )) \
+        $(( ($1 >> 16) & 255 )) $(( ($1 >> 24) & 255 ))
+}
+
+# Writes a ZOO archive as its published layout has it: the 34-byte archive
+# header, then per member a 51-byte directory entry and the member's bytes
+# stored as they are, and a closing entry of type 0. Members are given as
+# NAME:SIZE:DOSDATE:DOSTIME (the member's bytes are SIZE letters "z"; the
+# listing does not look at the CRC, which stays 0).
+user_write_zoo() {
+    local file=$1
+    shift
+    local tag=$(( 0xFDC4A7DC )) offset=34 member name size date time
+    {
+        printf 'ZOO 2.10 Archive.\x1a\x00\x00'
+        printf "$(user_le32 $tag)$(user_le32 34)$(user_le32 $(( (1 << 32) - 34 )))"'\x02\x00'
+        for member in "$@" ""; do
+            IFS=: read -r name size date time <<< "$member"
+            local type=1 next=0 data=0
+            if [ -z "$member" ]; then
+                type=0 size=0 date=0 time=0
+            else
+                data=$(( offset + 51 ))
+                next=$(( data + size ))
+            fi
+            printf "$(user_le32 $tag)$(printf '\\x%02x' $type)\\x00$(user_le32 $next)$(user_le32 $data)"
+            printf "$(user_le16 "$date")$(user_le16 "$time")$(user_le16 0)$(user_le32 "$size")$(user_le32 "$size")"
+            printf '\x01\x00\x00\x00'"$(user_le32 0)$(user_le16 0)"
+            printf '%s' "$name"
+            head -c $(( 13 - ${#name} )) /dev/zero
+            head -c "$size" /dev/zero | tr '\0' z
+            offset=$next
+        done
+    } > "$file"
+}
