@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -45,18 +43,7 @@ std::string AreaRecord(const std::string& name, const std::string& list, const s
 
 // Runs the application in a temporary current directory.
 struct AppFixture {
-    AppFixture() : Screen(80, 25)
-    {
-        Old = getcwd(nullptr, 0);
-        EXPECT_EQ(chdir(Dir.Path().c_str()), 0);
-    }
-    ~AppFixture()
-    {
-        App.reset();
-        if (Old != nullptr && chdir(Old) != 0)
-            ADD_FAILURE() << "cannot go back to " << Old;
-        free(Old);
-    }
+    AppFixture() : Screen(80, 25) {}
     void Build() { App = std::make_unique<app::ListEditorApp>(Screen, Context, Clock, [this] { return Free; }); }
     std::size_t Windows() const
     {
@@ -74,7 +61,7 @@ struct AppFixture {
     }
 
     TempDir Dir;
-    char* Old = nullptr;
+    karvo::test::CurrentDirectoryScope InDir{Dir.Path()};
     ui::MemoryScreen Screen;
     FakeClock Clock;
     std::uint32_t Free = 123456;

@@ -51,10 +51,8 @@ std::string ZipOf(const std::vector<std::string>& names)
 // the commands it is asked to run.
 class ArchiveCommandsTest : public ::testing::Test {
 protected:
-    ArchiveCommandsTest() : previous(std::filesystem::current_path())
+    ArchiveCommandsTest()
     {
-        std::filesystem::create_directory(dir.Path() / "work");
-        std::filesystem::current_path(dir.Path() / "work");
         dir.Write("files/T.ZIP", ZipOf({"FILE_ID.DIZ", "README.TXT"}));
         dir.Write("files/TEXT.ZIP", "not an archive");
         dir.Write("OUT.ZIP", ZipOf({"SECRET.TXT"}));   // what "../OUT.ZIP" would reach
@@ -62,8 +60,6 @@ protected:
         window = &app.GetDesktop().Insert(filelist::OpenListWindow(app, context, app.GetDesktop().GetExtent(), 0));
         FillList();
     }
-    ~ArchiveCommandsTest() override { std::filesystem::current_path(previous); }
-
     void FillList()
     {
         filelist::LineStore& store = window->View->Store;
@@ -90,7 +86,7 @@ protected:
 
     karvo::test::TempDir dir;
     const std::string fileDirectory = dir.Path().string() + "\\files\\";
-    std::filesystem::path previous;
+    karvo::test::CurrentDirectoryScope inWork{dir.MakeDirectory("work")};
     filelist::WindowNumberSet numbers;
     areas::AreaList areas;
     filelist::StringQueue clipboard{32000};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SnapshotProgram.h"
 #include "tests/support/TempDir.h"
 #include "ui/Commands.h"
 #include "ui/FileDialog.h"
@@ -34,24 +35,7 @@ struct TempDir : karvo::test::TempDir {
     }
 };
 
-// Keeps the screen of the latest idle tick.
-class SnapshotProgram : public Program {
-public:
-    SnapshotProgram(MemoryScreen& screen) : Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        Flush();
-        Rows.clear();
-        for (int y = 0; y < Screen.Size().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    bool Shows(std::string_view text) const
-    {
-        return std::any_of(Rows.begin(), Rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
-    }
-    MemoryScreen& Screen;
-    std::vector<std::string> Rows;
-};
+using karvo::test::SnapshotProgram;
 
 // a.txt, b.doc and the directory sub with c.txt in it.
 struct Fixture {
