@@ -13,7 +13,7 @@ user_require_karvo
 about_rows() {
     local screen top left
     screen=$(e2e_capture "$1")
-    top=$(grep -n '═ About ═' <<< "$screen" | head -n 1 | cut -d: -f1)
+    top=$(grep -m 1 -n '═ About ═' <<< "$screen" | cut -d: -f1)
     [ -n "$top" ] || e2e_fail "the About box is not shown"
     local frame
     frame=$(sed -n "${top}p" <<< "$screen")

@@ -26,18 +26,14 @@ last_rows=$(grep -E '^║[^ ]' <<< "$screen" | tail -n 5)
 grep -qF "sysop1.txt" <<< "$last_rows" && grep -qF "SYSOP2.DOC" <<< "$last_rows" ||
     e2e_fail "the new entries are not at the end of the list"
 welcome=$(grep -nF "WELCOME.TXT" <<< "$screen" | cut -d: -f1)
-first_new=$(grep -nE "sysop1.txt|SYSOP2.DOC" <<< "$screen" | head -n 1 | cut -d: -f1)
+first_new=$(grep -m 1 -nE "sysop1.txt|SYSOP2.DOC" <<< "$screen" | cut -d: -f1)
 [ "$first_new" -gt "$welcome" ] || e2e_fail "a new entry stands above the listed ones"
 # A second Alt-A finds nothing more.
 e2e_send $s M-a
 user_sync $s
 [ "$(e2e_capture $s | grep -c 'sysop1.txt')" = 1 ] || e2e_fail "a second Alt-A added sysop1.txt again"
 e2e_send $s F2
-deadline=$(( $(e2e_now_ms) + 10000 ))
-until [ -f "$upload/FILES.bak" ]; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "F2 did not save the upload list"
-    sleep 0.05
-done
+user_wait_saved "$upload/FILES.BBS"
 user_expect_line "$upload/FILES.BBS" "sysop1.txt   [00] No description available"
 user_expect_line "$upload/FILES.BBS" "SYSOP2.DOC   [00] No description available"
 

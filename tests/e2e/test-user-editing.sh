@@ -70,11 +70,7 @@ e2e_wait $s "║ Fresh uploads   "
 
 # F2 writes the list; opened again it shows the same rows.
 e2e_send $s F2
-deadline=$(( $(e2e_now_ms) + 10000 ))
-until [ -f "$upload/FILES.bak" ]; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "F2 did not save the list"
-    sleep 0.05
-done
+user_wait_saved "$upload/FILES.BBS"
 user_expect_line "$upload/FILES.BBS" " Fresh uploads"
 user_expect_line "$upload/FILES.BBS" "HELLO.TXT    [42] A greeting for every new caller of this board,"
 user_expect_no_line_with "$upload/FILES.BBS" "WELCOME"

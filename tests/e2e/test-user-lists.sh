@@ -31,11 +31,7 @@ e2e_send $s Down Down Down Delete
 e2e_wait_gone $s "FAQ.TXT"
 e2e_expect $s "RULES.TXT    01/01/01   1k [10] The rules of this BBS"
 e2e_send $s F2
-deadline=$(( $(e2e_now_ms) + 10000 ))
-until [ -f "$text/FILES.bak" ]; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "F2 made no FILES.bak in $text: $(ls "$text")"
-    sleep 0.05
-done
+user_wait_saved "$text/FILES.BBS"
 cmp -s "$E2E_TMP/text-before" "$text/FILES.bak" || e2e_fail "FILES.bak is not the list as it was"
 user_expect_no_line_with "$text/FILES.BBS" "FAQ.TXT"
 user_expect_line "$text/FILES.BBS" "RULES.TXT    [10] The rules of this BBS"

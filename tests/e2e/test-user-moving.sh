@@ -149,11 +149,7 @@ tetris=$(grep -nF "║TETRIS.ZIP" <<< "$screen" | cut -d: -f1)
 
 # Saved, the uploads list holds the moved and inserted lines.
 e2e_send $s F2
-deadline=$(( $(e2e_now_ms) + 10000 ))
-until [ -f "$upload/FILES.bak" ]; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "F2 did not save the uploads list"
-    sleep 0.05
-done
+user_wait_saved "$upload/FILES.BBS"
 user_expect_line "$upload/FILES.BBS" "TETRIS.ZIP   [23] Falling blocks, the classic. Très amusant."
 user_expect_line "$upload/FILES.BBS" "+Line one of the text"
 user_expect_line "$upload/FILES.BBS" "CHESS.ZIP    [08] Chess against the computer"

@@ -79,18 +79,26 @@ user_read_list() {
     iconv -f CP437 -t UTF-8 "$1" | tr -d '\r'
 }
 
-# Fails unless FILE holds a line equal to LINE (after user_read_list).
+# Fails unless FILE comes to hold a line equal to LINE (after
+# user_read_list) within a few seconds.
 user_expect_line() {
     local file=$1 line=$2
-    [ -f "$file" ] || e2e_fail "$file does not exist"
-    user_read_list "$file" | grep -qxF -- "$line" ||
-        e2e_fail "$file has no line \"$line\"; it holds:$(printf '\n'; user_read_list "$file")"
+    local deadline=$(( $(e2e_now_ms) + 5000 ))
+    # The file is read whole first: grep -q stops reading early, and the
+    # writer's broken pipe would count as a failure under pipefail.
+    until [ -f "$file" ] && grep -qxF -- "$line" <<< "$(user_read_list "$file")"; do
+        if [ "$(e2e_now_ms)" -ge "$deadline" ]; then
+            [ -f "$file" ] || e2e_fail "$file does not exist"
+            e2e_fail "$file has no line \"$line\"; it holds:$(printf '\n'; user_read_list "$file")"
+        fi
+        sleep 0.05
+    done
 }
 
 user_expect_no_line_with() {
     local file=$1 text=$2
     [ -f "$file" ] || e2e_fail "$file does not exist"
-    ! user_read_list "$file" | grep -qF -- "$text" ||
+    ! grep -qF -- "$text" <<< "$(user_read_list "$file")" ||
         e2e_fail "$file still holds \"$text\""
 }
 
@@ -107,7 +115,7 @@ user_quit() {
 
 # The title of the active window: the one framed with double lines.
 user_active_title() {
-    e2e_capture "$1" | sed -n 's/^[│ ]*╔═\[■\]═*  *\(.*[^ ]\)  *═.*$/\1/p' | head -n 1
+    e2e_capture "$1" | sed -n 's/^[│ ]*╔═\[■\]═*  *\(.*[^ ]\)  *═.*$/\1/p' | sed -n 1p
 }
 
 user_expect_active() {
@@ -118,7 +126,7 @@ user_expect_active() {
 
 # The clock's text on the menu bar row.
 user_clock() {
-    e2e_capture "$1" | head -n 1 | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}' | tail -n 1
+    e2e_capture "$1" | sed -n 1p | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}' | tail -n 1
 }
 
 # Row N (counted from 0) of the screen.
@@ -130,8 +138,9 @@ user_row() {
 # the colours written right after the window frame's left edge are read
 # from the screen with its attributes.
 user_row_is_marked() {
-    local name=$1 text=$2 number raw after escapes
-    number=$(e2e_capture "$name" | grep -nF -- "$text" | head -n 1 | cut -d: -f1)
+    local name=$1 text=$2 number raw after escapes screen
+    screen=$(e2e_capture "$name")
+    number=$(grep -m 1 -nF -- "$text" <<< "$screen" | cut -d: -f1)
     [ -n "$number" ] || e2e_fail "no row shows \"$text\""
     raw=$(e2e_tmux capture-pane -e -p -t "$name" | sed -n "${number}p")
     after=${raw#*║}
@@ -167,8 +176,9 @@ user_sync() {
 # Moves the cursor of the active (maximised) list window onto the first row
 # that shows TEXT: Home, then Down once per row. The list must fit the view.
 user_goto_row() {
-    local name=$1 text=$2 number i
-    number=$(e2e_capture "$name" | grep -nF -- "$text" | head -n 1 | cut -d: -f1)
+    local name=$1 text=$2 number i screen
+    screen=$(e2e_capture "$name")
+    number=$(grep -m 1 -nF -- "$text" <<< "$screen" | cut -d: -f1)
     [ -n "$number" ] || e2e_fail "no row shows \"$text\""
     e2e_send "$name" Home
     for (( i = 0; i < number - 3; i++ )); do
@@ -215,4 +225,17 @@ user_write_zoo() {
             offset=$next
         done
     } > "$file"
+}
+
+# Waits until a save of the list LIST (a path ending in FILES.BBS) is
+# complete: the backup FILES.bak is there and the new list, which differs
+# from it, is in place.
+user_wait_saved() {
+    local list=$1 backup=${1%.BBS}.bak
+    local deadline=$(( $(e2e_now_ms) + 10000 ))
+    until [ -f "$backup" ] && [ -f "$list" ] && ! cmp -s "$list" "$backup"; do
+        [ "$(e2e_now_ms)" -lt "$deadline" ] ||
+            e2e_fail "no save of $list within 10s: $(ls "$(dirname "$list")")"
+        sleep 0.05
+    done
 }
