@@ -1,7 +1,5 @@
 #include "filelist/ListWriter.h"
 
-#include <filesystem>
-#include <optional>
 
 #include "filelist/ListFormat.h"
 #include "platform/DosPath.h"
@@ -87,30 +85,6 @@ std::string BackupName(std::string_view listPath)
     return std::string(listPath) + ".bak";
 }
 
-namespace {
-
-std::optional<std::filesystem::perms> PermissionsOf(std::string_view dosPath)
-{
-    const std::optional<std::string> host = platform::ToHostPath(dosPath);
-    if (!host)
-        return std::nullopt;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(*host, error);
-    if (error || !std::filesystem::is_regular_file(status))
-        return std::nullopt;
-    return status.permissions();
-}
-
-void SetPermissions(std::string_view dosPath, std::filesystem::perms perms)
-{
-    if (const std::optional<std::string> host = platform::ToHostPath(dosPath)) {
-        std::error_code error;
-        std::filesystem::permissions(*host, perms, error);
-    }
-}
-
-}  // namespace
-
 SaveResult SaveList(const LineStore& store, std::string_view listPath)
 {
     SaveResult result;
@@ -132,22 +106,20 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath)
     const bool ownBackup = platform::UpperCaseAscii(backup) == platform::UpperCaseAscii(listPath);
     if (!ownBackup && platform::FileExistsPlain(backup))
         platform::EraseFile(backup);
-    // The new list takes the old one's permission bits: once the old list
-    // has become the backup there is nothing left for the replace to copy
-    // them from, and the BBS may read the list as another user.
-    const std::optional<std::filesystem::perms> oldPerms = PermissionsOf(target);
-    const bool backedUp = !ownBackup && platform::RenameFile(target, backup);
+    // The old list becomes the backup by a second name, so that a list
+    // stands under its own name at every moment; where the file system has
+    // no such links it is renamed, as on DOS.
+    const bool backedUp =
+        !ownBackup && (platform::LinkFile(target, backup) || platform::RenameFile(target, backup));
     if (!backedUp)
         result.Messages.push_back("Cannot rename old file, there will be no backup");
     if (!platform::ReplaceFile(temp.Path(), target)) {
-        if (backedUp)
+        if (backedUp && !platform::FileExistsPlain(target))
             platform::RenameFile(backup, target);   // the old list back in its place
         result.Messages.push_back(NotSavedMessage(listPath));
         return result;
     }
     temp.Release();
-    if (oldPerms)
-        SetPermissions(target, *oldPerms);
     result.Written = true;
     return result;
 }

@@ -174,6 +174,25 @@ bool ReplaceFile(std::string_view from, std::string_view to)
     return true;
 }
 
+bool LinkFile(std::string_view from, std::string_view to)
+{
+    const std::optional<std::string> source = ToHostPath(from);
+    if (!source)
+        return false;
+    const std::optional<std::string> destination = ToHostPath(to);
+    if (!destination)
+        return false;
+    const bool linked = ::link(source->c_str(), destination->c_str()) == 0;
+    const int err = errno;
+    ForgetDirectoryOf(*destination);
+    if (!linked) {
+        SetLastErrorForPath(err, *destination);
+        return false;
+    }
+    SyncDirectory(Parent(*destination));
+    return true;
+}
+
 bool EraseFile(std::string_view path)
 {
     const std::optional<std::string> host = ToHostPath(path);

@@ -20,6 +20,11 @@ bool RenameFile(std::string_view from, std::string_view to);
 // beside; both must lie on one file system.
 bool ReplaceFile(std::string_view from, std::string_view to);
 
+// Gives an existing file a second name (a hard link) without touching the
+// first; false when `to` exists or the file system has no such links. A
+// list's backup is made this way, so the list itself never goes missing.
+bool LinkFile(std::string_view from, std::string_view to);
+
 // Erases a file (not a directory: error 5); a missing file is error 2.
 bool EraseFile(std::string_view path);
 

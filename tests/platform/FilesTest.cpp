@@ -109,6 +109,21 @@ TEST(Files, ReplaceFilePutsTheNewFileInPlace)
     EXPECT_EQ(dir.Read("files.bbs"), "new");
 }
 
+TEST(Files, LinkGivesASecondNameAndLeavesTheFirst)
+{
+    TempDir dir;
+    dir.Write("files.bbs", "list");
+    dir.Write("taken.bak", "other");
+    EXPECT_TRUE(LinkFile(dir.File("FILES.BBS"), dir.File("FILES.bak")));
+    EXPECT_EQ(dir.Read("files.bbs"), "list");
+    EXPECT_EQ(dir.Read("FILES.bak"), "list");
+    EXPECT_TRUE(FileExistsPlain(dir.File("files.BAK")));  // seen at once by lookups
+    EXPECT_FALSE(LinkFile(dir.File("files.bbs"), dir.File("taken.bak")));
+    EXPECT_EQ(dir.Read("taken.bak"), "other");
+    EXPECT_FALSE(LinkFile(dir.File("missing.bbs"), dir.File("x.bak")));
+    EXPECT_EQ(LastExtendedError().Code, 2);
+}
+
 TEST(Files, EraseRemovesFilesOnly)
 {
     TempDir dir;
