@@ -56,12 +56,13 @@ if command -v clang++ >/dev/null; then
     mapfile -t fuzzers < <(executables build/fuzz 'fuzz_*' '*_fuzzer')
     for fuzzer in "${fuzzers[@]}"; do
         name=$(basename "$fuzzer")
-        corpus=build/fuzz/corpus/$name
+        # Absolute, since a fuzzer may change its working directory.
+        corpus=$PWD/build/fuzz/corpus/$name
         mkdir -p "$corpus"
         echo "--- $name"
         if ! (cd build/fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
                 "$fuzzer" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-                "corpus/$name" 2>&1 | tail -n 25); then
+                "$corpus" 2>&1 | tail -n 25); then
             failures+=("fuzzer $name")
         fi
     done

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/ArchiveIoError.h"
 #include "platform/Environment.h"
 #include "platform/TextReader.h"
 #include "ui/Geometry.h"
@@ -195,6 +196,8 @@ std::int16_t FatalErrorCodeForException(const std::exception_ptr& exception)
         return 201;
     } catch (const FatalIoError& error) {
         return error.Writing ? 101 : 100;
+    } catch (const archive::ArchiveIoError&) {
+        return 100;  // the archive readers only read
     } catch (const std::ios_base::failure&) {
         return 100;
     } catch (...) {

@@ -16,10 +16,16 @@ if [ -z "$tool" ]; then
     tool=$(find "$here/../build" -type f -name karvo_makefilecfg -perm -u+x -print -quit 2>/dev/null)
 fi
 [ -n "$tool" ] && [ -x "$tool" ] || { echo "$0: karvo_makefilecfg is not built" >&2; exit 1; }
+tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
 
 case $out in
     ""|/) echo "$0: refusing to use '$out'" >&2; exit 1 ;;
 esac
+# Only an empty folder or an earlier demo is replaced.
+if [ -e "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/karvo.env" ]; then
+    echo "$0: $out is not empty and holds no earlier demo; not replacing it" >&2
+    exit 1
+fi
 rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)

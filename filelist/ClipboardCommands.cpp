@@ -1,7 +1,6 @@
 #include "filelist/ClipboardCommands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>

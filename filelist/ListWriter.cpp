@@ -1,11 +1,13 @@
 #include "filelist/ListWriter.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "filelist/ListFormat.h"
 #include "platform/DosPath.h"
 #include "platform/FileSearch.h"
 #include "platform/Files.h"
 
-#include <optional>
 #include <utility>
 
 namespace filelist {
@@ -85,6 +87,30 @@ std::string BackupName(std::string_view listPath)
     return std::string(listPath) + ".bak";
 }
 
+namespace {
+
+std::optional<std::filesystem::perms> PermissionsOf(std::string_view dosPath)
+{
+    const std::optional<std::string> host = platform::ToHostPath(dosPath);
+    if (!host)
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(*host, error);
+    if (error || !std::filesystem::is_regular_file(status))
+        return std::nullopt;
+    return status.permissions();
+}
+
+void SetPermissions(std::string_view dosPath, std::filesystem::perms perms)
+{
+    if (const std::optional<std::string> host = platform::ToHostPath(dosPath)) {
+        std::error_code error;
+        std::filesystem::permissions(*host, perms, error);
+    }
+}
+
+}  // namespace
+
 SaveResult SaveList(const LineStore& store, std::string_view listPath)
 {
     SaveResult result;
@@ -106,6 +132,10 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath)
     const bool ownBackup = platform::UpperCaseAscii(backup) == platform::UpperCaseAscii(listPath);
     if (!ownBackup && platform::FileExistsPlain(backup))
         platform::EraseFile(backup);
+    // The new list takes the old one's permission bits: once the old list
+    // has become the backup there is nothing left for the replace to copy
+    // them from, and the BBS may read the list as another user.
+    const std::optional<std::filesystem::perms> oldPerms = PermissionsOf(target);
     const bool backedUp = !ownBackup && platform::RenameFile(target, backup);
     if (!backedUp)
         result.Messages.push_back("Cannot rename old file, there will be no backup");
@@ -116,6 +146,8 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath)
         return result;
     }
     temp.Release();
+    if (oldPerms)
+        SetPermissions(target, *oldPerms);
     result.Written = true;
     return result;
 }

@@ -1,6 +1,5 @@
 #include "filelist/MoveToOtherCommand.h"
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -96,9 +95,13 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
     const std::string target = move.TargetDirectory + std::string(name);
     const std::string renameFailed = "Error renaming " + source + " to " + target;
     if (archive::FileExists(target)) {
-        // Without a source to take its place the other area's file stays.
+        // Without a source to take its place the other area's file stays;
+        // the sysop hears of the failed move as usual.
         if (!archive::FileExists(source)) {
-            Warn(program, renameFailed);
+            if (move.SameDrive)
+                Warn(program, renameFailed);
+            else
+                MoveByCopy(program, source, target);
             return;
         }
         if (ui::MessageBox(program, "\x03" "File already exist in that window. Overwrite?",

@@ -72,11 +72,36 @@ constexpr std::array<ReverseEntry, 255 + LookAlikes.size()> BuildReverse()
 
 constexpr auto Reverse = BuildReverse();
 
+constexpr std::array<char, 256> BuildAsciiStandIns()
+{
+    std::array<char, 256> table{};
+    const char* controls = " oov***.#oomfdd*><|!PS_|^v><L-^v";
+    // 0x80-0xAF letters, 0xB0-0xDF lines and blocks, 0xE0-0xFF Greek and signs.
+    const char* upper = "CueaaaaceeeiiiAAEaAooouuyOUc#YPfaiounNao?--?" "?!<>"
+                        "###|++++++|+++++" "++++-++++++++-++" "+++++++++++#####"
+                        "aBGpSsutFTOd8fen=+><()/~o..vn2# ";
+    for (std::size_t i = 0; i < 32; ++i)
+        table[i] = controls[i];
+    for (std::size_t i = 32; i < 127; ++i)
+        table[i] = static_cast<char>(i);
+    table[127] = '^';
+    for (std::size_t i = 128; i < 256; ++i)
+        table[i] = upper[i - 128];
+    return table;
+}
+
+constexpr std::array<char, 256> AsciiStandIns = BuildAsciiStandIns();
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte)
 {
     return Glyphs[byte];
+}
+
+char Cp437ToAscii(std::uint8_t byte)
+{
+    return AsciiStandIns[byte];
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character)

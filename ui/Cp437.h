@@ -11,6 +11,11 @@ namespace ui {
 // show their PC glyphs (smileys, arrows, triangles) as the PC screen did.
 char32_t Cp437ToUnicode(std::uint8_t byte);
 
+// The nearest ASCII character (0x20-0x7E) for a terminal that cannot show
+// the glyph: the letter without its accent, "+" "-" "|" for lines, "#" for
+// blocks, "^" "v" "<" ">" for arrows.
+char Cp437ToAscii(std::uint8_t byte);
+
 // The byte of code page 437 that shows this character, or nothing when the
 // code page lacks it. A blank gives 0x20 (never byte 0), and a few look-alike
 // characters that keyboards produce (the Greek small mu, beta, the ohm sign)

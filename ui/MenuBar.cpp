@@ -48,29 +48,18 @@ void MenuBar::Draw()
 void MenuBar::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
-    std::uint16_t command = 0;
     switch (event.What) {
         case EventKind::MouseDown:
-            command = RunMenu(event, -1, false);
+            Choose(RunMenu(event, -1, false));
             break;
         case EventKind::KeyDown:
-            if (event.Key.KeyCode == kbF10) {
-                command = RunMenu(std::nullopt, 0, false);
-            } else if (const int hot = CharForAltKey(event.Key.KeyCode) != 0 || event.Key.KeyCode == kbAltSpace
-                                           ? FindHotItem(event.Key.KeyCode)
-                                           : -1;
-                       hot >= 0) {
-                command = RunMenu(std::nullopt, hot, true);
-            } else if (const std::uint16_t bound = FindKeyCommand(event.Key.KeyCode)) {
-                command = bound;
-            } else {
+            if (!AnswerKey(event.Key.KeyCode))
                 return;
-            }
             break;
         case EventKind::Command:
             if (event.Command != cmMenu)
                 return;
-            command = RunMenu(std::nullopt, 0, false);
+            Choose(RunMenu(std::nullopt, 0, false));
             break;
         case EventKind::Broadcast:
             if (event.Command == cmCommandSetChanged)
@@ -80,7 +69,32 @@ void MenuBar::HandleEvent(Event& event)
             return;
     }
     ClearEvent(event);
-    Choose(command);
+}
+
+bool MenuBar::AnswerKey(std::uint16_t keyCode)
+{
+    if (keyCode == kbF10) {
+        Choose(RunMenu(std::nullopt, 0, false));
+        return true;
+    }
+    if (CharForAltKey(keyCode) != 0 || keyCode == kbAltSpace) {
+        if (const int hot = FindHotItem(keyCode); hot >= 0) {
+            Choose(RunMenu(std::nullopt, hot, true));
+            return true;
+        }
+    }
+    for (int i = 0; i < static_cast<int>(Items.Items.size()); ++i) {
+        const MenuItem& item = Items.Items[static_cast<std::size_t>(i)];
+        if (item.SubMenu && item.KeyCode != 0 && item.KeyCode == keyCode) {
+            Choose(RunMenu(std::nullopt, i, true));
+            return true;
+        }
+    }
+    if (const std::uint16_t command = FindKeyCommand(keyCode)) {
+        Choose(command);
+        return true;
+    }
+    return false;
 }
 
 void MenuBar::Choose(std::uint16_t command)

@@ -33,6 +33,9 @@ private:
     MenuOutcome OpenBox(int index);
     void Highlight(int index);
     void Choose(std::uint16_t command);
+    // F10, Alt plus a title's hot letter, or an item's key: false when the
+    // key is none of these.
+    bool AnswerKey(std::uint16_t keyCode);
 };
 
 }  // namespace ui

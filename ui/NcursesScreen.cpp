@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/Cp437.h"
@@ -103,6 +105,15 @@ const EditingKey& Editing(std::uint16_t plain)
 // The xterm tilde numbers of F5..F12 (F1..F4 use the finals P, Q, R, S).
 constexpr std::array<int, 8> FunctionTilde = {15, 17, 18, 19, 20, 21, 23, 24};
 
+// Terminals of 8 colours often have only 64 colour pairs, pair 0 being the
+// default colours: the program makes those light grey on black and gives
+// that combination pair 0, and black on black the pair it leaves free.
+short EightColourPair(int fg, int bg)
+{
+    const int index = bg * 8 + fg;
+    return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
+}
+
 attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& pair)
 {
     const int fg = attr & 0x0F;
@@ -119,11 +130,46 @@ attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& 
     if (fullColour) {
         pair = static_cast<short>(1 + bg * 16 + fg);
     } else {
-        pair = static_cast<short>(1 + bg * 8 + (fg & 0x07));
+        pair = EightColourPair(fg & 0x07, bg);
         if (fg & 0x08)
             result |= A_BOLD;
     }
     return result;
+}
+
+// What a terminal without UTF-8 shows for a byte: curses' line-drawing
+// characters where the glyph is one of them, otherwise the nearest ASCII
+// character.
+chtype NarrowGlyph(std::uint8_t byte)
+{
+    switch (byte) {
+        case 0xB3: case 0xBA: return ACS_VLINE;
+        case 0xC4: case 0xCD: return ACS_HLINE;
+        case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
+        case 0xBF: case 0xBB: case 0xB7: case 0xB8: return ACS_URCORNER;
+        case 0xC0: case 0xC8: case 0xD3: case 0xD4: case 0x1C: return ACS_LLCORNER;
+        case 0xD9: case 0xBC: case 0xBD: case 0xBE: return ACS_LRCORNER;
+        case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
+        case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
+        case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
+        case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
+        case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
+        case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+        case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: case 0x08: return ACS_BLOCK;
+        case 0x10: case 0x1A: return ACS_RARROW;
+        case 0x11: case 0x1B: return ACS_LARROW;
+        case 0x18: case 0x1E: return ACS_UARROW;
+        case 0x19: case 0x1F: return ACS_DARROW;
+        case 0x04: return ACS_DIAMOND;
+        case 0x07: case 0xF9: case 0xFA: return ACS_BULLET;
+        case 0x9C: return ACS_STERLING;
+        case 0xE3: return ACS_PI;
+        case 0xF1: return ACS_PLMINUS;
+        case 0xF2: return ACS_GEQUAL;
+        case 0xF3: return ACS_LEQUAL;
+        case 0xF8: return ACS_DEGREE;
+        default: return static_cast<unsigned char>(Cp437ToAscii(byte));
+    }
 }
 
 bool IsValidString(const char* s)
@@ -159,9 +205,12 @@ NcursesScreen::NcursesScreen()
         throw std::runtime_error(std::string("Cannot use the terminal (TERM=") + (term ? term : "") + ")");
     }
     Terminal = screen;
+    const char* codeset = nl_langinfo(CODESET);
+    Unicode = codeset != nullptr && std::string_view(codeset) == "UTF-8";
     TakeTerminal();
     SetUpColours();
-    BindKeySequences();
+    BindEditingKeys();
+    BindFunctionKeys();
 }
 
 NcursesScreen::~NcursesScreen()
@@ -210,23 +259,23 @@ void NcursesScreen::ReleaseTerminal()
 
 void NcursesScreen::SetUpColours()
 {
-    HasColour = has_colors();
+    // COLORS and COLOR_PAIRS are known only once colours are started.
+    if (!has_colors() || start_color() == ERR)
+        return;
+    HasColour = COLORS >= 8 && COLOR_PAIRS >= 64;
     if (!HasColour)
         return;
-    start_color();
     FullColour = COLORS >= 16 && COLOR_PAIRS > 128;
+    if (!FullColour)
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (int bg = 0; bg < 8; ++bg) {
-        if (FullColour) {
-            for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + bg * 16 + fg),
-                          static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8)),
-                          CursesColour[static_cast<std::size_t>(bg)]);
-        } else if (COLOR_PAIRS > 64) {
-            for (int fg = 0; fg < 8; ++fg)
-                init_pair(static_cast<short>(1 + bg * 8 + fg), CursesColour[static_cast<std::size_t>(fg)],
-                          CursesColour[static_cast<std::size_t>(bg)]);
-        } else {
-            HasColour = false;
+        const short background = CursesColour[static_cast<std::size_t>(bg)];
+        for (int fg = 0; fg < (FullColour ? 16 : 8); ++fg) {
+            const short foreground =
+                static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
+            const short pair = FullColour ? static_cast<short>(1 + bg * 16 + fg) : EightColourPair(fg, bg);
+            if (pair != 0)
+                init_pair(pair, foreground, background);
         }
     }
 }
@@ -252,7 +301,7 @@ void NcursesScreen::BindSequence(const char* sequence, KeyEvent key)
 
 // Terminals send the same key in several forms, and terminfo names only one
 // of them; each form a common terminal sends is bound here.
-void NcursesScreen::BindKeySequences()
+void NcursesScreen::BindEditingKeys()
 {
     char sequence[32];
     for (const auto& key : EditingKeys) {
@@ -296,8 +345,13 @@ void NcursesScreen::BindKeySequences()
         std::snprintf(sequence, sizeof sequence, "\033O%c", rxvtArrows[i] + ('a' - 'A'));
         BindSequence(sequence, EditingEvent(Editing(arrows[i]), ModCtrl));
     }
-    // Function keys: xterm's modified forms, and the plain forms of rxvt and
-    // the Linux console.
+}
+
+// Function keys: xterm's modified forms, and the plain forms of rxvt and the
+// Linux console.
+void NcursesScreen::BindFunctionKeys()
+{
+    char sequence[32];
     for (int n = 1; n <= 12; ++n) {
         for (int param = 2; param <= 8; ++param) {
             if (n <= 4)
@@ -331,6 +385,16 @@ void NcursesScreen::WriteCells(int x, int y, std::span<const Cell> cells)
     if (y < 0 || y >= size.Y || x < 0 || x >= size.X)
         return;
     const std::size_t count = std::min(cells.size(), static_cast<std::size_t>(size.X - x));
+    if (!Unicode) {
+        std::vector<chtype> narrow(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            short pair = 0;
+            const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
+            narrow[i] = NarrowGlyph(cells[i].Char) | attrs | static_cast<chtype>(COLOR_PAIR(pair));
+        }
+        mvwaddchnstr(stdscr, y, x, narrow.data(), static_cast<int>(count));
+        return;
+    }
     std::vector<cchar_t> line(count);
     for (std::size_t i = 0; i < count; ++i) {
         short pair = 0;

@@ -14,7 +14,8 @@ namespace ui {
 // the terminal in its constructor and gives it back exactly as it was in its
 // destructor (and between Suspend and Resume, around a child program). It
 // turns what the terminal sends into the PC key codes of ui/Keys.h and draws
-// each cell's code page 437 byte as its glyph in the PC colours. main() owns
+// each cell's code page 437 byte as its glyph in the PC colours (in a locale
+// without UTF-8, as line-drawing and ASCII stand-ins). main() owns
 // the one instance; there may not be two at a time.
 class NcursesScreen final : public ScreenBackend {
 public:
@@ -39,7 +40,8 @@ private:
     void TakeTerminal();
     void ReleaseTerminal();
     void SetUpColours();
-    void BindKeySequences();
+    void BindEditingKeys();
+    void BindFunctionKeys();
     void BindNamedKey(const char* capability, KeyEvent key);
     void BindSequence(const char* sequence, KeyEvent key);
 
@@ -57,6 +59,7 @@ private:
     int ShownCursor = -1;      // the visibility last given to curs_set
     bool FullColour = false;   // every attribute has its own colour pair
     bool HasColour = false;
+    bool Unicode = true;       // the locale speaks UTF-8, so glyphs go out as Unicode
     CursorShape Shape = CursorShape::Hidden;
     Point CursorPos;
     std::uint8_t LastShift = 0;

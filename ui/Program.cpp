@@ -69,8 +69,7 @@ bool Program::ReadBackend(Event& event)
     const int timeout = ButtonsDown != 0 ? std::min(IdleTimeoutMs, AutoRepeatIntervalMs) : IdleTimeoutMs;
     std::optional<Event> next = Screen.NextEvent(timeout);
     if (!next) {
-        if (Screen.Exhausted())
-            Exhausted = true;
+        Exhausted = Screen.Exhausted();
         return false;
     }
     // A script that was refilled after running dry is live again.

@@ -40,6 +40,32 @@ void GrowEdge(int& edge, int delta, int size, bool relative, int ownerOld)
     (void)size;
 }
 
+
+// Cuts clip down to the owners of view and gathers, in screen coordinates,
+// the visible views that lie in front of it (or of its owners) in each
+// group, with their shadows when asked for.
+void CollectCovers(const View& view, Rect& clip, std::vector<Rect>& covers, std::vector<Rect>* shadows)
+{
+    const View* v = &view;
+    for (const Group* g = view.Owner; g != nullptr; v = g, g = g->Owner) {
+        const Point o = g->MakeGlobal({0, 0});
+        clip.Intersect(Rect(o, o + g->Size));
+        bool inFront = false;
+        for (const auto& child : g->Subviews()) {
+            if (child.get() == v) {
+                inFront = true;
+                continue;
+            }
+            if (inFront && child->GetState(state::Visible)) {
+                const Point c = child->MakeGlobal({0, 0});
+                covers.emplace_back(c, c + child->Size);
+                if (shadows != nullptr && child->GetState(state::Shadow))
+                    child->ShadowRects(*shadows);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void View::CalcBounds(Rect& bounds, Point delta)
@@ -169,24 +195,7 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
     Rect clip(MakeGlobal({0, 0}), MakeGlobal(Size));
     std::vector<Rect> covers;
     std::vector<Rect> shadows;
-    const View* v = this;
-    for (const Group* g = Owner; g != nullptr; v = g, g = g->Owner) {
-        const Point o = g->MakeGlobal({0, 0});
-        clip.Intersect(Rect(o, o + g->Size));
-        bool inFront = false;
-        for (const auto& child : g->Subviews()) {
-            if (child.get() == v) {
-                inFront = true;
-                continue;
-            }
-            if (inFront && child->GetState(state::Visible)) {
-                const Point c = child->MakeGlobal({0, 0});
-                covers.emplace_back(c, c + child->Size);
-                if (child->GetState(state::Shadow))
-                    child->ShadowRects(shadows);
-            }
-        }
-    }
+    CollectCovers(*this, clip, covers, &shadows);
     const Point screen = program->ScreenSize();
     clip.Intersect(Rect(0, 0, screen.X, screen.Y));
     if (clip.IsEmpty())
@@ -228,22 +237,7 @@ void View::DrawShadow()
     ShadowRects(parts);
     std::vector<Rect> covers;
     Rect clip(Point{0, 0}, program->ScreenSize());
-    const View* v = this;
-    for (const Group* g = Owner; g != nullptr; v = g, g = g->Owner) {
-        const Point o = g->MakeGlobal({0, 0});
-        clip.Intersect(Rect(o, o + g->Size));
-        bool inFront = false;
-        for (const auto& child : g->Subviews()) {
-            if (child.get() == v) {
-                inFront = true;
-                continue;
-            }
-            if (inFront && child->GetState(state::Visible)) {
-                const Point c = child->MakeGlobal({0, 0});
-                covers.emplace_back(c, c + child->Size);
-            }
-        }
-    }
+    CollectCovers(*this, clip, covers, nullptr);
     for (Rect part : parts) {
         part.Intersect(clip);
         for (int y = part.A.Y; y < part.B.Y; ++y) {

@@ -18,6 +18,26 @@ namespace {
 // The smallest window that still shows its icons and a line of text.
 constexpr Point MinWindowSize{16, 6};
 
+// What a key does while the window is moved with the keyboard: a step of
+// delta (arrows, eight columns with Ctrl), or a jump of origin to an edge of
+// the limits (Home, End, PgUp, PgDn). False for any other key.
+bool KeyStep(std::uint16_t key, const Rect& limits, Point size, Point& origin, Point& delta)
+{
+    switch (key) {
+        case kbLeft: delta = {-1, 0}; return true;
+        case kbRight: delta = {1, 0}; return true;
+        case kbUp: delta = {0, -1}; return true;
+        case kbDown: delta = {0, 1}; return true;
+        case kbCtrlLeft: delta = {-8, 0}; return true;
+        case kbCtrlRight: delta = {8, 0}; return true;
+        case kbHome: origin.X = limits.A.X; return true;
+        case kbEnd: origin.X = limits.B.X - size.X; return true;
+        case kbPgUp: origin.Y = limits.A.Y; return true;
+        case kbPgDn: origin.Y = limits.B.Y - size.Y; return true;
+        default: return false;
+    }
+}
+
 bool AddressedTo(const Event& event, const Window* window)
 {
     return event.Info == nullptr || event.Info == window;
@@ -80,6 +100,12 @@ void Window::Zoom()
 
 void Window::Close()
 {
+    // A window run modally belongs to whoever runs it: closing ends the run
+    // as Cancel, and the runner removes it.
+    if (GetState(state::Modal)) {
+        EndModal(cmCancel);
+        return;
+    }
     if (!Valid(cmClose) || Owner == nullptr)
         return;
     // The owner hands the window back; dropping it destroys the window, so
@@ -108,32 +134,47 @@ void Window::HandleEvent(Event& event)
     Group::HandleEvent(event);
     switch (event.What) {
         case EventKind::Command:
-            if (event.Command == cmResize && (Flags & (wfMove | wfGrow)) && AddressedTo(event, this)) {
-                ClearEvent(event);
-                DragWindow(nullptr, drag::Move | drag::Grow);
-            } else if (event.Command == cmClose && (Flags & wfClose) && AddressedTo(event, this)) {
-                ClearEvent(event);
-                if (GetState(state::Modal))
-                    PutEvent(Event::CommandEvent(cmCancel));
-                else
-                    Close();  // may destroy this window: nothing may follow
-            } else if (event.Command == cmZoom && (Flags & wfZoom) && AddressedTo(event, this)) {
-                ClearEvent(event);
-                Zoom();
-            }
-            break;
+            HandleCommand(event);
+            return;
         case EventKind::KeyDown:
-            if (event.Key.KeyCode == kbTab || event.Key.KeyCode == kbShiftTab) {
-                FocusNext(event.Key.KeyCode == kbTab);
-                ClearEvent(event);
-            }
+            if (event.Key.KeyCode != kbTab && event.Key.KeyCode != kbShiftTab)
+                return;
+            FocusNext(event.Key.KeyCode == kbTab);
             break;
         case EventKind::Broadcast:
-            if (event.Command == cmSelectWindowNum && Number != 0 &&
-                reinterpret_cast<std::intptr_t>(event.Info) == Number && (Options & option::Selectable)) {
-                Select();
-                ClearEvent(event);
-            }
+            if (event.Command != cmSelectWindowNum || Number == 0 ||
+                reinterpret_cast<std::intptr_t>(event.Info) != Number || !(Options & option::Selectable))
+                return;
+            Select();
+            break;
+        default:
+            return;
+    }
+    ClearEvent(event);
+}
+
+void Window::HandleCommand(Event& event)
+{
+    if (!AddressedTo(event, this))
+        return;
+    switch (event.Command) {
+        case cmResize:
+            if (!(Flags & (wfMove | wfGrow)))
+                return;
+            ClearEvent(event);
+            DragWindow(nullptr, drag::Move | drag::Grow);
+            break;
+        case cmZoom:
+            if (!(Flags & wfZoom))
+                return;
+            ClearEvent(event);
+            Zoom();
+            break;
+        case cmClose:
+            if (!(Flags & wfClose))
+                return;
+            ClearEvent(event);
+            Close();  // may destroy this window: nothing may follow
             break;
         default:
             break;
@@ -223,22 +264,10 @@ void Window::DragWithKeys(std::uint8_t mode)
         if (program != nullptr)
             shiftState |= program->Backend().ShiftState();
         const bool grow = (shiftState & shift::AnyShift) != 0;
-        const Rect limits = Limits();
-        Point delta;
         Point origin = Origin;
-        switch (key) {
-            case kbLeft: delta = {-1, 0}; break;
-            case kbRight: delta = {1, 0}; break;
-            case kbUp: delta = {0, -1}; break;
-            case kbDown: delta = {0, 1}; break;
-            case kbCtrlLeft: delta = {-8, 0}; break;
-            case kbCtrlRight: delta = {8, 0}; break;
-            case kbHome: origin.X = limits.A.X; break;
-            case kbEnd: origin.X = limits.B.X - Size.X; break;
-            case kbPgUp: origin.Y = limits.A.Y; break;
-            case kbPgDn: origin.Y = limits.B.Y - Size.Y; break;
-            default: continue;
-        }
+        Point delta;
+        if (!KeyStep(key, Limits(), Size, origin, delta))
+            continue;
         if (grow && (mode & drag::Grow))
             MoveGrow(Origin, Size + delta, mode);
         else if (!grow && (mode & drag::Move))

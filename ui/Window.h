@@ -34,7 +34,8 @@ public:
 
     // Asks Valid(cmClose), then removes the window from its owner and
     // destroys it. The caller must not touch the window afterwards unless it
-    // knows that Valid refused (the window is then still in place).
+    // knows that Valid refused (the window is then still in place). A window
+    // that runs modally is not destroyed: its run ends with cmCancel.
     virtual void Close();
     // Toggles between the owner's whole extent and the bounds before.
     virtual void Zoom();
@@ -58,6 +59,8 @@ public:
     Frame* WindowFrame = nullptr;
 
 private:
+    // cmResize, cmZoom and cmClose for this window (Info none or the window).
+    void HandleCommand(Event& event);
     void DragWithKeys(std::uint8_t mode);
     void DragWithMouse(const Event& mouse, std::uint8_t mode);
     Rect Limits() const;

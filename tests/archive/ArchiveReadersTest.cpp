@@ -7,6 +7,7 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiveTypes.h"
+#include "tests/archive/HeaderBuilders.h"
 #include "tests/archive/TestSupport.h"
 
 namespace {
@@ -15,82 +16,11 @@ using archive::ArchiveEntry;
 using archive::ArchiveType;
 using namespace archive_test;
 
-std::vector<ArchiveEntry> ListFile(ArchiveType type, const std::string& path)
-{
-    std::unique_ptr<archive::ArchiveReader> reader = archive::MakeArchiveReader(type);
-    EXPECT_TRUE(reader->Open(path));
-    std::vector<ArchiveEntry> entries;
-    ArchiveEntry entry;
-    reader->First(entry);
-    // A reader that failed to end would be stopped here, and the test fail.
-    while (!entry.Name.empty() && entries.size() < 1000) {
-        entries.push_back(entry);
-        entry = ArchiveEntry{};
-        reader->Next(entry);
-    }
-    return entries;
-}
-
-std::vector<ArchiveEntry> List(ArchiveType type, const Bytes& content)
-{
-    TempDir dir;
-    WriteFile(dir.File("ARCHIVE"), content);
-    return ListFile(type, dir.File("ARCHIVE"));
-}
-
 // --- ARJ: main header, then local headers with a first header of the size
 // the archiver chose (30 for old versions, 34 or 46 for 2.50 and later).
 
-struct ArjMember {
-    std::string Name;
-    std::uint8_t FileType = 0;
-    std::uint32_t CompressedField = 0;   // the field at 16; data of that many bytes follows unless told otherwise
-    std::uint32_t OriginalSize = 0;
-    std::uint32_t Time = 0;
-    std::uint8_t FirstHeaderSize = 30;
-    bool WriteData = true;
-};
 
-void PutArjHeader(Bytes& out, const ArjMember& member)
-{
-    Bytes basic;
-    basic.push_back(member.FirstHeaderSize);
-    basic.push_back(11);             // archiver version
-    basic.push_back(1);              // version needed
-    basic.push_back(0);              // host: MS-DOS
-    basic.push_back(0);              // flags
-    basic.push_back(0);              // method: stored
-    basic.push_back(member.FileType);
-    basic.push_back(0);
-    PutLe32(basic, member.Time);
-    PutLe32(basic, member.CompressedField);
-    PutLe32(basic, member.OriginalSize);
-    basic.resize(member.FirstHeaderSize, 0);   // CRC, file spec position, modes, extra data
-    PutText(basic, member.Name);
-    basic.push_back(0);
-    basic.push_back(0);              // empty comment
-    out.push_back(0x60);
-    out.push_back(0xEA);
-    PutLe16(out, static_cast<std::uint16_t>(basic.size()));
-    out.insert(out.end(), basic.begin(), basic.end());
-    PutLe32(out, 0);                 // header CRC
-    PutLe16(out, 0);                 // no extended header
-    if (member.WriteData)
-        out.resize(out.size() + member.CompressedField, 'd');
-}
 
-Bytes MakeArj(const std::vector<ArjMember>& members)
-{
-    Bytes out;
-    // The main header's field at 16 holds a date, not a size.
-    PutArjHeader(out, {"T.ARJ", 2, 0x5A5A5A5A, 0, 0x2A432A43, 34, false});
-    for (const ArjMember& member : members)
-        PutArjHeader(out, member);
-    out.push_back(0x60);
-    out.push_back(0xEA);
-    PutLe16(out, 0);
-    return out;
-}
 
 TEST(ArjReader, NamesAreTheFirstTwelveOfTheLastComponent)
 {
@@ -142,23 +72,6 @@ TEST(ArjReader, ArchiveWithoutFilesListsNothing)
 
 // --- ZIP local headers.
 
-void PutZipHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time, std::string_view extra = "")
-{
-    PutText(out, "PK\x03\x04");
-    PutLe16(out, 10);
-    PutLe16(out, 0);
-    PutLe16(out, 0);
-    PutLe16(out, static_cast<std::uint16_t>(time));
-    PutLe16(out, static_cast<std::uint16_t>(time >> 16));
-    PutLe32(out, 0);
-    PutLe32(out, size);   // compressed = original: stored
-    PutLe32(out, size);
-    PutLe16(out, static_cast<std::uint16_t>(name.size()));
-    PutLe16(out, static_cast<std::uint16_t>(extra.size()));
-    PutText(out, name);
-    PutText(out, extra);
-    out.resize(out.size() + size, 'z');
-}
 
 TEST(ZipReader, LongNamesAreCutAndTheNextHeaderFound)
 {
@@ -233,23 +146,6 @@ TEST(ZooReader, ChainThatDoesNotMoveForwardEnds)
 
 // --- LZH level-0 headers.
 
-void PutLzhHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time)
-{
-    Bytes header;
-    PutText(header, "-lh0-");
-    PutLe32(header, size);
-    PutLe32(header, size);
-    PutLe32(header, time);
-    header.push_back(0x20);   // attribute
-    header.push_back(0);      // header level 0
-    header.push_back(static_cast<std::uint8_t>(name.size()));
-    PutText(header, name);
-    PutLe16(header, 0);       // CRC
-    out.push_back(static_cast<std::uint8_t>(header.size()));
-    out.push_back(0);         // header checksum
-    out.insert(out.end(), header.begin(), header.end());
-    out.resize(out.size() + size, 'l');
-}
 
 TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
 {
@@ -264,30 +160,6 @@ TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
     EXPECT_EQ(List(ArchiveType::Lzh, ended), expected);
 }
 
-// A level-2 header: 16-bit header size, UNIX time, the name in an extension
-// (here first a padding extension, to bring the header to `headerSize`).
-void PutLzhLevelTwoHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t unixTime,
-                          std::size_t headerSize)
-{
-    const std::size_t padding = headerSize - 26 - (3 + name.size()) - 3;
-    PutLe16(out, static_cast<std::uint16_t>(headerSize));
-    PutText(out, "-lh0-");
-    PutLe32(out, size);
-    PutLe32(out, size);
-    PutLe32(out, unixTime);
-    out.push_back(0x20);
-    out.push_back(2);
-    PutLe16(out, 0);          // CRC
-    out.push_back('U');
-    PutLe16(out, static_cast<std::uint16_t>(3 + padding));
-    out.push_back(0x7F);      // an extension the reader does not know
-    out.resize(out.size() + padding, 0);
-    PutLe16(out, static_cast<std::uint16_t>(3 + name.size()));
-    out.push_back(0x01);      // the file name
-    PutText(out, name);
-    PutLe16(out, 0);
-    out.resize(out.size() + size, 'l');
-}
 
 TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
 {
@@ -306,20 +178,6 @@ TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
 
 // --- ARC member headers.
 
-void PutArcHeader(Bytes& out, std::uint8_t method, std::string_view name, std::uint32_t size, std::uint32_t time)
-{
-    out.push_back(0x1A);
-    out.push_back(method);
-    const std::size_t nameStart = out.size();
-    PutText(out, name.substr(0, 12));
-    out.resize(nameStart + 13, 0);
-    PutLe32(out, size);   // compressed
-    PutLe16(out, static_cast<std::uint16_t>(time >> 16));
-    PutLe16(out, static_cast<std::uint16_t>(time));
-    PutLe16(out, 0);      // CRC
-    PutLe32(out, size);   // original
-    out.resize(out.size() + size, 'a');
-}
 
 TEST(ArcReader, MethodZeroEndsAndShortReadsEndTheListing)
 {
@@ -335,76 +193,6 @@ TEST(ArcReader, MethodZeroEndsAndShortReadsEndTheListing)
     Bytes cut = arc;
     cut.resize(29 + 70000 + 1);   // the next header's method byte is missing, so zero
     EXPECT_EQ(List(ArchiveType::Arc, cut).size(), 1u);
-}
-
-// --- Every reader on damaged input.
-
-TEST(ArchiveReaders, TruncatedArchivesEndWithoutFault)
-{
-    Bytes zip, lzh, arc;
-    PutZipHeader(zip, "A.TXT", 100, 0);
-    PutZipHeader(zip, "B.TXT", 100, 0);
-    PutLzhHeader(lzh, "A.TXT", 100, 0);
-    PutLzhHeader(lzh, "B.TXT", 100, 0);
-    PutArcHeader(arc, 2, "A.TXT", 100, 0);
-    PutArcHeader(arc, 2, "B.TXT", 100, 0);
-    const std::vector<std::pair<ArchiveType, Bytes>> archives = {
-        {ArchiveType::Arj, MakeArj({{"A.TXT", 0, 100, 100, 0}, {"B.TXT", 0, 100, 100, 0}})},
-        {ArchiveType::Zip, zip},
-        {ArchiveType::Zoo, MakeZooArchive({{"A.TXT", std::string(100, 'x'), 0, 0}, {"B.TXT", "y", 0, 0}})},
-        {ArchiveType::Lzh, lzh},
-        {ArchiveType::Arc, arc},
-    };
-    for (const auto& [type, whole] : archives) {
-        for (std::size_t length = 0; length < whole.size(); length += 7) {
-            SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)) + " cut at " + std::to_string(length));
-            const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-            EXPECT_LE(List(type, cut).size(), 2u);
-        }
-        EXPECT_EQ(List(type, whole).size(), 2u);
-    }
-}
-
-TEST(ArchiveReaders, ReadFaultThrowsArchiveIoError)
-{
-    // Reading a process's own memory at address 0 is refused with EIO.
-    std::unique_ptr<archive::ArchiveReader> reader = archive::MakeArchiveReader(ArchiveType::Arc);
-    if (!reader->Open("/proc/self/mem"))
-        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
-    ArchiveEntry entry;
-    EXPECT_THROW(reader->First(entry), archive::ArchiveIoError);
-}
-
-// --- ArchiveDirectory.
-
-TEST(ArchiveDirectory, OpensOnlyExistingKnownArchives)
-{
-    TempDir dir;
-    Bytes zip;
-    PutZipHeader(zip, "A.TXT", 1, 0);
-    WriteFile(dir.File("GOOD.ZIP"), zip);
-    WriteFile(dir.File("TEXT.ZIP"), "not an archive");
-    archive::ArchiveDirectory directory;
-    ArchiveEntry entry{"stale", 1, 2};
-    directory.First(entry);
-    EXPECT_EQ(entry, ArchiveEntry{});   // cleared although nothing is open
-
-    EXPECT_FALSE(directory.Open(dir.File("MISSING.ZIP")));
-    EXPECT_FALSE(directory.Open(dir.File("TEXT.ZIP")));
-    EXPECT_FALSE(directory.Open(dir.Path().string()));
-    EXPECT_EQ(directory.Name(), dir.Path().string());
-    EXPECT_FALSE(directory.HasReader());
-
-    ASSERT_TRUE(directory.Open(dir.File("good.zip")));
-    entry = {"stale", 1, 2};
-    directory.First(entry);
-    EXPECT_EQ(entry, (ArchiveEntry{"A.TXT", 1, 0}));
-    directory.Next(entry);
-    EXPECT_EQ(entry, ArchiveEntry{});
-
-    EXPECT_FALSE(directory.Open(dir.File("TEXT.ZIP")));   // the old reader is gone
-    directory.Next(entry);
-    EXPECT_EQ(entry, ArchiveEntry{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +83,16 @@ TEST_F(ArchiverCommandTest, HostileNamesReachTheProgramAsLiteralWords)
     EXPECT_EQ(output, expected);
     EXPECT_FALSE(std::filesystem::exists(dir.File("PWNED")));
     EXPECT_FALSE(std::filesystem::exists("PWNED"));
+}
+
+TEST_F(ArchiverCommandTest, ArchiveOnAMappedDriveIsPassedAsItsHostPath)
+{
+    ::setenv("KARVO_DRIVE_Q", dir.Path().c_str(), 1);
+    const ArchiverCommand command = BuildArchiverCommand(ZipWith("x %archive "), "Q:\\a.zip", "");
+    const ArchiverCommand unmapped = BuildArchiverCommand(ZipWith("x %archive "), "R:\\A.ZIP", "");
+    ::unsetenv("KARVO_DRIVE_Q");
+    EXPECT_EQ(command.Command, "x " + quotedZip + " ");
+    EXPECT_EQ(unmapped, ArchiverCommand{});
 }
 
 TEST_F(ArchiverCommandTest, RelativeArchivePathIsNeverTakenForASwitch)

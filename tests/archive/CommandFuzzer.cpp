@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,6 +30,12 @@ const fs::path& WorkDirectory()
         fs::current_path(made);   // KARVO.ARC is written here
         return made;
     }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        fs::current_path(fs::temp_directory_path(), ignored);
+        fs::remove_all(directory, ignored);
+    }) == 0;
+    (void)removedAtExit;
     return directory;
 }
 

@@ -15,7 +15,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/karvo-reader-fuzz-" + std::to_string(::getpid());
+    // In memory where the system offers it: every input becomes a file.
+    static const std::string path =
+        (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/karvo-reader-fuzz-") + std::to_string(::getpid());
+    static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
+    (void)removedAtExit;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         std::abort();

@@ -90,11 +90,11 @@ int main()
             DrawFixed(screen);
         if (event->What == ui::EventKind::KeyDown && event->Key.KeyCode == 0x1F73) {
             screen.Suspend();
-            std::system("stty -a | grep -o -- '-\\?icanon' | sed 's/^/CHILD TTY /'; "
-                        "printf 'IN CHILD, press Enter\\n'; read answer");
+            const int status = std::system("stty -a | grep -o -- '-\\?icanon' | sed 's/^/CHILD TTY /'; "
+                                           "printf 'IN CHILD, press Enter\\n'; read answer");
             screen.Resume();
             DrawFixed(screen);
-            history.push_front("RESUMED");
+            history.push_front("RESUMED, CHILD STATUS " + std::to_string(status));
         }
         ClearRow(screen, 6);
         Put(screen, 0, 6, "LAST " + line);

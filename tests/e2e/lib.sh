@@ -8,6 +8,8 @@
 #   e2e_send NAME KEY ...                    tmux key names (F2, M-x, C-Space ...)
 #   e2e_type NAME TEXT                       literal text (UTF-8)
 #   e2e_capture NAME                         the screen as text
+#   e2e_row NAME N                           row N of the screen (counted from 1)
+#   e2e_flags NAME                           "alternate-screen mouse-reporting" as 1/0
 #   e2e_wait NAME TEXT [SECONDS]             wait until TEXT shows (default 10 s)
 #   e2e_wait_gone NAME TEXT [SECONDS]        wait until TEXT is gone
 #   e2e_expect NAME TEXT / e2e_expect_not NAME TEXT
@@ -113,6 +115,16 @@ e2e_capture() {
 
 # The screen is read whole first: grep -q stops reading early, and the
 # writer's broken pipe would count as a failure under pipefail.
+e2e_row() {
+    local screen
+    screen=$(e2e_capture "$1") || return 1
+    sed -n "$2p" <<< "$screen"
+}
+
+e2e_flags() {
+    e2e_tmux display-message -p -t "$1" '#{alternate_on} #{mouse_any_flag}'
+}
+
 e2e_shows() {
     local screen
     screen=$(e2e_capture "$1") || return 1

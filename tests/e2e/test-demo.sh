@@ -65,6 +65,11 @@ echo "changed" > "$demo/c/files/utils/FILES.BBS"
 "$E2E_REPO/demo/prepare.sh" "$demo" "$tool" > /dev/null
 grep -q "LISTEDIT.ZIP" "$demo/c/files/utils/FILES.BBS" || e2e_fail "a second prepare.sh did not start afresh"
 
+# A folder that holds something else is never replaced.
+mkdir -p "$E2E_TMP/precious" && echo keep > "$E2E_TMP/precious/file"
+! "$E2E_REPO/demo/prepare.sh" "$E2E_TMP/precious" "$tool" 2>/dev/null || e2e_fail "prepare.sh replaced a foreign folder"
+[ -f "$E2E_TMP/precious/file" ] || e2e_fail "prepare.sh removed a foreign folder"
+
 # The generator refuses malformed lines and overlong fields.
 printf 'only a name\n' > "$E2E_TMP/bad.txt"
 ! "$tool" "$E2E_TMP/bad.txt" "$E2E_TMP/bad.pro" 2>/dev/null || e2e_fail "a line without fields was accepted"

@@ -18,14 +18,22 @@ e2e_send editor Enter
 # The About box comes after the dialog; any key closes it.
 e2e_wait editor "LISTEDIT.ZIP"
 e2e_send editor Escape
-e2e_wait editor "<MISSING>"
-e2e_expect editor "14/03/96"
+e2e_wait editor "PKZ204G.EXE     <MISSING>  [41]"
+e2e_expect editor "LISTEDIT.ZIP 14/03/96   1k [12] The FILES.BBS list editor"
+e2e_expect editor "BIGFILE.DAT  14/03/96  49k [00]"
 e2e_expect editor "Sysop utilities"
 
 e2e_send editor M-l
 e2e_wait editor "Find new"
 e2e_send editor Escape
 e2e_wait_gone editor "Find new"
+
+# A click on "File" in the menu bar (SGR mouse report, column 8 of row 1).
+e2e_type editor $'\e[<0;8;1M'
+e2e_type editor $'\e[<0;8;1m'
+e2e_wait editor "Save all"
+e2e_send editor Escape
+e2e_wait_gone editor "Save all"
 
 e2e_send editor M-x
 status=$(e2e_wait_exit editor 20)

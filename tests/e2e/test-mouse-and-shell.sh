@@ -29,7 +29,7 @@ e2e_expect_not probe "key probe"
 flags=$(e2e_tmux display-message -p -t probe '#{alternate_on} #{mouse_any_flag} #{mouse_button_flag}')
 [ "$flags" = "0 0 0" ] || e2e_fail "the child did not get the normal screen without mouse: $flags"
 e2e_send probe Enter
-e2e_wait probe "RESUMED"
+e2e_wait probe "RESUMED, CHILD STATUS 0"
 e2e_wait probe "key probe"
 e2e_wait probe "╔════"
 flags=$(e2e_tmux display-message -p -t probe '#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag}')

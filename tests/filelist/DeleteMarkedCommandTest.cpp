@@ -47,7 +47,7 @@ TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles
     EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
     EXPECT_TRUE(f.ops.Root.Exists("c/FILES/BAR.ZIP"));
     ASSERT_EQ(f.ops.App.Shots.size(), 2u);
-    EXPECT_TRUE(f.ops.App.Saw("Delete the selected files also from"));
+    EXPECT_TRUE(f.ops.App.Saw("Delete the selected files also from disk?"));
 
     // The dialog is centred on the desktop (rows 1 to 23); its list starts
     // at 3,2 and shows each name behind two blanks, with the row's padding.

@@ -32,7 +32,7 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
     EXPECT_EQ(row.substr(21), "   2k [00] No description available");
     EXPECT_EQ(row.size(), 56u);
     EXPECT_TRUE(window.Modified);
-    EXPECT_TRUE(ops.App.Saw("1 file was not added: their"));
+    EXPECT_TRUE(ops.App.Saw("1 file was not added: their names cannot stand in a list line."));
 
     window.Modified = false;
     ops.App.Shots.clear();
@@ -58,7 +58,7 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
 
     EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines);
     EXPECT_TRUE(window.Modified);
-    EXPECT_TRUE(ops.App.Saw("3 files were not added: the"));
+    EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (2000 lines)."));
 }
 
 TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)

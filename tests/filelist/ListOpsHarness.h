@@ -61,24 +61,49 @@ public:
         std::vector<std::string> rows;
         for (int y = 0; y < Screen.Size().Y; ++y)
             rows.push_back(Screen.RowText(y));
-        Shots.push_back(std::move(rows));
+        Shots.push_back(rows);
+        BoxTexts.push_back(BoxText(rows));
     }
+    // Whether a box or dialog showed the text (wrapped lines joined by one
+    // blank).
     bool Saw(std::string_view text) const
     {
-        for (const auto& shot : Shots)
-            for (const std::string& row : shot)
-                if (row.find(text) != std::string::npos)
-                    return true;
+        for (const std::string& box : BoxTexts)
+            if (box.find(text) != std::string::npos)
+                return true;
         std::string all;
-        for (const auto& shot : Shots)
-            for (const std::string& row : shot)
-                all += row + "\n";
-        ADD_FAILURE() << "not seen: " << text << " in " << Shots.size() << " screens:\n" << all;
+        for (const std::string& box : BoxTexts)
+            all += box + "\n";
+        ADD_FAILURE() << "not seen: " << text << " in:\n" << all;
         return false;
     }
 
     ui::MemoryScreen& Screen;
     std::vector<std::vector<std::string>> Shots;
+    std::vector<std::string> BoxTexts;
+
+private:
+    // The words inside the modal view's frame, each run of blanks and each
+    // row end made one blank.
+    std::string BoxText(const std::vector<std::string>& rows) const
+    {
+        const ui::View* box = ModalView();
+        if (box == nullptr || box == this)
+            return {};
+        const ui::Point origin = box->MakeGlobal({0, 0});
+        std::string text;
+        for (int y = origin.Y + 1; y < origin.Y + box->Size.Y - 1 && y < static_cast<int>(rows.size()); ++y) {
+            std::string row = rows[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(origin.X + 1),
+                                                                       static_cast<std::size_t>(box->Size.X - 2));
+            for (std::size_t word = row.find_first_not_of(' '); word != std::string::npos;) {
+                const std::size_t end = std::min(row.find(' ', word), row.size());
+                const std::size_t next = row.find_first_not_of(' ', end);
+                text += (text.empty() ? "" : " ") + row.substr(word, end - word);
+                word = next;
+            }
+        }
+        return text;
+    }
 };
 
 // Two mapped drives C: and D: in a temporary directory, an area list, the

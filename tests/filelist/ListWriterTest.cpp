@@ -72,6 +72,19 @@ TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
 }
 
+TEST(ListWriter, NewListKeepsThePermissionsOfTheOldOne)
+{
+    namespace fs = std::filesystem;
+    karvotest::TempDir dir;
+    dir.Write("FILES.BBS", "old list\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "FILES.BBS", mode);
+    LineStore store;
+    Fill(store, {{" Comment", Comment}, {""}});
+    ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
+    EXPECT_EQ(fs::status(dir / "FILES.BBS").permissions() & fs::perms::all, mode);
+}
+
 TEST(ListWriter, ListThatDidNotExistIsWrittenWithoutBackup)
 {
     karvotest::TempDir dir;

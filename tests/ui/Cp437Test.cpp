@@ -53,4 +53,26 @@ TEST(Cp437, TypedCharactersBecomeBytesOrAreRefused)
     }
 }
 
+TEST(Cp437, AsciiStandInsAreNearestPrintableCharacters)
+{
+    const struct {
+        std::uint8_t Byte;
+        char Ascii;
+    } rows[] = {
+        {0x00, ' '}, {0x10, '>'}, {0x18, '^'}, {0x1F, 'v'}, {0x41, 'A'}, {0x7E, '~'}, {0x7F, '^'},
+        {0x80, 'C'}, {0x82, 'e'}, {0x9A, 'U'}, {0xA5, 'N'}, {0xAF, '>'}, {0xB0, '#'}, {0xB3, '|'},
+        {0xBA, '|'}, {0xC4, '-'}, {0xCD, '-'}, {0xC9, '+'}, {0xD9, '+'}, {0xDB, '#'}, {0xDF, '#'},
+        {0xE1, 'B'}, {0xF0, '='}, {0xFD, '2'}, {0xFF, ' '},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.Byte));
+        EXPECT_EQ(ui::Cp437ToAscii(row.Byte), row.Ascii);
+    }
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const char c = ui::Cp437ToAscii(static_cast<std::uint8_t>(b));
+        EXPECT_TRUE(c >= 0x20 && c <= 0x7E);
+    }
+}
+
 }  // namespace

@@ -89,6 +89,7 @@ TEST(MenuBar, KeyboardChoosesCommands)
         {"an item key works without the menu", {kbF2, kbAltA}, {cmSave, cmFirst}},
         {"an item key works inside an open menu", {kbAltF, kbF3}, {cmOpen}},
         {"Alt letter in a box opens that menu", {kbAltF, kbAltW, kbEnter}, {cmFirst}},
+        {"a menu's own key opens it", {kbF12, kbDown, kbEnter}, {cmSecond}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

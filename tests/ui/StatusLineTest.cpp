@@ -73,6 +73,29 @@ TEST(StatusLine, DisabledItemIsGreyAndIgnored)
     EXPECT_EQ(screen.AttrAt(7, Height - 1), 0x78);
 }
 
+TEST(StatusLine, ShowsTheItemsForTheFocusedViewsHelpContext)
+{
+    MemoryScreen screen(Width, Height);
+    TestApp app(screen);
+    auto& line = static_cast<StatusLine&>(*app.StatusLine);
+    line.Defs.insert(line.Defs.begin(), StatusDef{5, 9, {StatusItem{"~F1~ Help", kbF1, cmSecond}}});
+    auto& window = app.GetDesktop().Insert(std::make_unique<Window>(Rect(0, 0, 20, 5), "W", 1));
+    window.HelpCtx = 7;
+    screen.PushIdle();
+    screen.PushKey(kbF1);
+    screen.PushKey(kbAltX);   // not an item of this context
+    app.RunScript();
+    EXPECT_EQ(screen.RowText(Height - 1).substr(0, 10), " F1 Help  ");
+    EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmSecond});
+
+    window.HelpCtx = 0;
+    screen.PushIdle();
+    screen.PushKey(kbAltX);
+    app.RunScript();
+    EXPECT_EQ(screen.RowText(Height - 1).substr(0, 12), " Alt-X Exit ");
+    EXPECT_EQ(app.Commands, (std::vector<std::uint16_t>{cmSecond, cmExit}));
+}
+
 // A modal view that ends with the first command of the program's own range.
 class CommandCatcher : public Group {
 public:

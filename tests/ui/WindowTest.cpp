@@ -121,6 +121,18 @@ TEST(Window, CloseIconClosesTheWindowUnlessItRefuses)
     EXPECT_EQ(w.screen.CharAt(5, 8), 0xB0);   // the desktop shows where it was
 }
 
+TEST(Window, ClosingAModalWindowEndsItsRunAsCancel)
+{
+    MemoryScreen screen(Width, Height);
+    TestApp app(screen);
+    bool gone = false;
+    screen.PushCommand(cmClose);
+    screen.PushKey(kbF8);   // left over: the run ended before the script ran dry
+    EXPECT_EQ(app.ExecuteDialog(std::make_unique<ProbeWindow>(Rect(2, 1, 22, 8), "Modal", 0, &gone)), cmCancel);
+    EXPECT_EQ(screen.ScriptLeft(), 1u);
+    EXPECT_TRUE(gone);   // removed by the runner, once
+}
+
 TEST(Window, ZoomTogglesBetweenTheDesktopAndTheFormerBounds)
 {
     struct Case {

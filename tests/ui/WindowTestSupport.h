@@ -45,7 +45,7 @@ public:
         ui::Menu bar;
         bar.Items.push_back(ui::SubMenu("~\xF0~", std::move(system)));
         bar.Items.push_back(ui::SubMenu("~F~ile", std::move(file)));
-        bar.Items.push_back(ui::SubMenu("~W~indow", std::move(second)));
+        bar.Items.push_back(ui::SubMenu("~W~indow", std::move(second), ui::kbF12));
         return std::make_unique<ui::MenuBar>(ui::Rect(0, 0, r.B.X, 1), std::move(bar));
     }
 

@@ -1,0 +1,149 @@
+#include "tests/archive/HeaderBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "archive/ArchiveDirectory.h"
+#include "archive/ArchiveReader.h"
+
+namespace archive_test {
+
+std::vector<archive::ArchiveEntry> ListFile(archive::ArchiveType type, const std::string& path)
+{
+    std::unique_ptr<archive::ArchiveReader> reader = archive::MakeArchiveReader(type);
+    EXPECT_TRUE(reader->Open(path));
+    std::vector<archive::ArchiveEntry> entries;
+    archive::ArchiveEntry entry;
+    reader->First(entry);
+    while (!entry.Name.empty() && entries.size() < 1000) {
+        entries.push_back(entry);
+        entry = archive::ArchiveEntry{};
+        reader->Next(entry);
+    }
+    return entries;
+}
+
+std::vector<archive::ArchiveEntry> List(archive::ArchiveType type, const Bytes& content)
+{
+    TempDir dir;
+    WriteFile(dir.File("ARCHIVE"), content);
+    return ListFile(type, dir.File("ARCHIVE"));
+}
+
+void PutArjHeader(Bytes& out, const ArjMember& member)
+{
+    Bytes basic;
+    basic.push_back(member.FirstHeaderSize);
+    basic.push_back(11);             // archiver version
+    basic.push_back(1);              // version needed
+    basic.push_back(0);              // host: MS-DOS
+    basic.push_back(0);              // flags
+    basic.push_back(0);              // method: stored
+    basic.push_back(member.FileType);
+    basic.push_back(0);
+    PutLe32(basic, member.Time);
+    PutLe32(basic, member.CompressedField);
+    PutLe32(basic, member.OriginalSize);
+    basic.resize(member.FirstHeaderSize, 0);   // CRC, name position, modes, extra data
+    PutText(basic, member.Name);
+    basic.push_back(0);
+    basic.push_back(0);              // empty comment
+    out.push_back(0x60);
+    out.push_back(0xEA);
+    PutLe16(out, static_cast<std::uint16_t>(basic.size()));
+    out.insert(out.end(), basic.begin(), basic.end());
+    PutLe32(out, 0);                 // header CRC
+    PutLe16(out, 0);                 // no extended header
+    if (member.WriteData)
+        out.resize(out.size() + member.CompressedField, 'd');
+}
+
+Bytes MakeArj(const std::vector<ArjMember>& members)
+{
+    Bytes out;
+    // The main header's field at 16 holds a date, not a size.
+    PutArjHeader(out, {"T.ARJ", 2, 0x5A5A5A5A, 0, 0x2A432A43, 34, false});
+    for (const ArjMember& member : members)
+        PutArjHeader(out, member);
+    out.push_back(0x60);
+    out.push_back(0xEA);
+    PutLe16(out, 0);
+    return out;
+}
+
+void PutZipHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time, std::string_view extra)
+{
+    PutText(out, "PK\x03\x04");
+    PutLe16(out, 10);
+    PutLe16(out, 0);
+    PutLe16(out, 0);
+    PutLe16(out, static_cast<std::uint16_t>(time));
+    PutLe16(out, static_cast<std::uint16_t>(time >> 16));
+    PutLe32(out, 0);
+    PutLe32(out, size);   // compressed = original: stored
+    PutLe32(out, size);
+    PutLe16(out, static_cast<std::uint16_t>(name.size()));
+    PutLe16(out, static_cast<std::uint16_t>(extra.size()));
+    PutText(out, name);
+    PutText(out, extra);
+    out.resize(out.size() + size, 'z');
+}
+
+void PutLzhHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time)
+{
+    Bytes header;
+    PutText(header, "-lh0-");
+    PutLe32(header, size);
+    PutLe32(header, size);
+    PutLe32(header, time);
+    header.push_back(0x20);   // attribute
+    header.push_back(0);      // header level 0
+    header.push_back(static_cast<std::uint8_t>(name.size()));
+    PutText(header, name);
+    PutLe16(header, 0);       // CRC
+    out.push_back(static_cast<std::uint8_t>(header.size()));
+    out.push_back(0);         // header checksum
+    out.insert(out.end(), header.begin(), header.end());
+    out.resize(out.size() + size, 'l');
+}
+
+void PutLzhLevelTwoHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t unixTime,
+                          std::size_t headerSize)
+{
+    const std::size_t padding = headerSize - 26 - (3 + name.size()) - 3;
+    PutLe16(out, static_cast<std::uint16_t>(headerSize));
+    PutText(out, "-lh0-");
+    PutLe32(out, size);
+    PutLe32(out, size);
+    PutLe32(out, unixTime);
+    out.push_back(0x20);
+    out.push_back(2);
+    PutLe16(out, 0);          // CRC
+    out.push_back('U');
+    PutLe16(out, static_cast<std::uint16_t>(3 + padding));
+    out.push_back(0x7F);      // an extension the reader does not know
+    out.resize(out.size() + padding, 0);
+    PutLe16(out, static_cast<std::uint16_t>(3 + name.size()));
+    out.push_back(0x01);      // the file name
+    PutText(out, name);
+    PutLe16(out, 0);
+    out.resize(out.size() + size, 'l');
+}
+
+void PutArcHeader(Bytes& out, std::uint8_t method, std::string_view name, std::uint32_t size, std::uint32_t time)
+{
+    out.push_back(0x1A);
+    out.push_back(method);
+    const std::size_t nameStart = out.size();
+    PutText(out, name.substr(0, 12));
+    out.resize(nameStart + 13, 0);
+    PutLe32(out, size);   // compressed
+    PutLe16(out, static_cast<std::uint16_t>(time >> 16));
+    PutLe16(out, static_cast<std::uint16_t>(time));
+    PutLe16(out, 0);      // CRC
+    PutLe32(out, size);   // original
+    out.resize(out.size() + size, 'a');
+}
+
+}  // namespace archive_test

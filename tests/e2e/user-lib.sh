@@ -1,0 +1,165 @@
+# Helpers for the tests that drive karvo as a sysop would, on top of lib.sh:
+# start it on a fresh demo BBS, open areas, read the demo's files, quit.
+# Source it after lib.sh.
+
+# Ends the test as skipped when karvo is not built.
+user_require_karvo() {
+    if [ -z "$(find "$E2E_BUILD" -type f -name karvo -perm -u+x -not -path '*/CMakeFiles/*' -print -quit 2>/dev/null)" ]; then
+        echo "karvo is not built yet"
+        exit 77
+    fi
+}
+
+# The demo BBS copy that e2e_start_karvo laid out for a pane.
+user_demo() {
+    echo "$E2E_TMP/$1-demo"
+}
+
+# Today's date as the list rows show it.
+user_today() {
+    date +%d/%m/%y
+}
+
+# The screen with nothing but the rows matching a pattern (for messages).
+user_screen_has_regex() {
+    local screen
+    screen=$(e2e_capture "$1") || return 1
+    grep -qE -- "$2" <<< "$screen"
+}
+
+user_wait_regex() {
+    local name=$1 pattern=$2 seconds=${3:-10}
+    local deadline=$(( $(e2e_now_ms) + seconds * 1000 ))
+    until user_screen_has_regex "$name" "$pattern"; do
+        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "/$pattern/ did not show within ${seconds}s"
+        sleep 0.05
+    done
+}
+
+# Starts karvo on a fresh demo and opens the area at INDEX (0 = the first
+# row of the Open filelist dialog), closing the About box that follows the
+# first dialog. Waits for TEXT from that area's list.
+user_start_on_area() {
+    local name=$1 index=$2 text=$3
+    shift 3
+    e2e_start_karvo "$name" "$@"
+    e2e_wait "$name" "Open filelist"
+    e2e_wait "$name" "  Sysop utilities"
+    user_choose_area "$name" "$index"
+    # The About box comes once, after the first dialog.
+    e2e_wait "$name" "O K"
+    e2e_send "$name" Escape
+    e2e_wait_gone "$name" "O K"
+    e2e_wait "$name" "$text"
+}
+
+# In the Open filelist dialog: moves to the row INDEX and presses Enter.
+user_choose_area() {
+    local name=$1 index=$2 i
+    e2e_send "$name" Home
+    for (( i = 0; i < index; i++ )); do
+        e2e_send "$name" Down
+    done
+    e2e_send "$name" Enter
+    e2e_wait_gone "$name" "Open filelist"
+}
+
+# Opens another area with F3 while the editor runs.
+user_open_area() {
+    local name=$1 index=$2 text=$3
+    e2e_send "$name" F3
+    e2e_wait "$name" "Open filelist"
+    user_choose_area "$name" "$index"
+    e2e_wait "$name" "$text"
+}
+
+# A file of the demo (a CP437 text) as UTF-8, with the CR of each line end
+# taken off, so that it can be compared with what the screen showed.
+user_read_list() {
+    iconv -f CP437 -t UTF-8 "$1" | tr -d '\r'
+}
+
+# Fails unless FILE holds a line equal to LINE (after user_read_list).
+user_expect_line() {
+    local file=$1 line=$2
+    [ -f "$file" ] || e2e_fail "$file does not exist"
+    user_read_list "$file" | grep -qxF -- "$line" ||
+        e2e_fail "$file has no line \"$line\"; it holds:$(printf '\n'; user_read_list "$file")"
+}
+
+user_expect_no_line_with() {
+    local file=$1 text=$2
+    [ -f "$file" ] || e2e_fail "$file does not exist"
+    ! user_read_list "$file" | grep -qF -- "$text" ||
+        e2e_fail "$file still holds \"$text\""
+}
+
+# Quits with Alt-X (answering a save question with KEY, if one is asked:
+# pass "" when none may come), checks the status and the terminal.
+user_quit() {
+    local name=$1
+    e2e_send "$name" M-x
+    local status
+    status=$(e2e_wait_exit "$name" 20)
+    [ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
+    e2e_check_restored "$name"
+}
+
+# The title of the active window: the one framed with double lines.
+user_active_title() {
+    e2e_capture "$1" | sed -n 's/^[│ ]*╔═\[■\]═*  *\(.*[^ ]\)  *═.*$/\1/p' | head -n 1
+}
+
+user_expect_active() {
+    local title
+    title=$(user_active_title "$1")
+    [ "$title" = "$2" ] || e2e_fail "the active window is \"$title\", not \"$2\""
+}
+
+# The clock's text on the menu bar row.
+user_clock() {
+    e2e_capture "$1" | head -n 1 | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}' | tail -n 1
+}
+
+# Row N (counted from 0) of the screen.
+user_row() {
+    e2e_capture "$1" | sed -n "$(( $2 + 1 ))p"
+}
+
+# Whether the list row that shows TEXT is drawn marked (blue on light grey):
+# the colours written right after the window frame's left edge are read
+# from the screen with its attributes.
+user_row_is_marked() {
+    local name=$1 text=$2 number raw after escapes
+    number=$(e2e_capture "$name" | grep -nF -- "$text" | head -n 1 | cut -d: -f1)
+    [ -n "$number" ] || e2e_fail "no row shows \"$text\""
+    raw=$(e2e_tmux capture-pane -e -p -t "$name" | sed -n "${number}p")
+    after=${raw#*║}
+    local pattern=$'^((\e\\[[0-9;]*m)*)'
+    [[ $after =~ $pattern ]]
+    escapes=${BASH_REMATCH[1]}
+    [[ $escapes == *'[47m'* ]]
+}
+
+user_expect_marked() {
+    local text
+    for text in "${@:2}"; do
+        user_row_is_marked "$1" "$text" || e2e_fail "the row \"$text\" is not marked"
+    done
+}
+
+user_expect_unmarked() {
+    local text
+    for text in "${@:2}"; do
+        ! user_row_is_marked "$1" "$text" || e2e_fail "the row \"$text\" is marked"
+    done
+}
+
+# Waits until karvo has handled every key sent before: a menu opened after
+# them shows only once they are done.
+user_sync() {
+    e2e_send "$1" M-w
+    e2e_wait "$1" "List of windows"
+    e2e_send "$1" Escape
+    e2e_wait_gone "$1" "List of windows"
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ListOpsHarness.h"
+#include "StoreBuilder.h"
+#include "app/Commands.h"
+#include "filelist/InsertTextCommand.h"
+#include "ui/Keys.h"
+#include "ui/View.h"
+
+namespace {
+
+using listops::ListOps;
+using listops::Summary;
+using Lines = std::vector<std::string>;
+
+const std::string Indent(32, ' ');
+
+TEST(InsertTextCommand, TextCheckCountsControlAndHighCodesInTheFirstThousandBytes)
+{
+    std::string mixed(1000, 'a');
+    for (int i = 0; i < 10; ++i)
+        mixed[static_cast<std::size_t>(i * 7)] = '\t';
+    for (int i = 0; i < 5; ++i)
+        mixed[static_cast<std::size_t>(500 + i)] = static_cast<char>(0x80 + i * 30);
+    std::string late(1000, 'b');
+    late += "\x01\x02\xFF";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::optional<std::string> Question;
+    };
+    const Case cases[] = {
+        {"tabs and high codes", mixed,
+         "Current file contains \xF1" "1.00%% Non-Ascii and \xF1" "0.50%% High-Ascii symbols. Continue with loading?"},
+        {"plain text with line ends", "line one\r\nline two\nthree\r", std::nullopt},
+        {"codes after the first 1000 bytes", late, std::nullopt},
+        {"all binary", std::string(4, '\0'),
+         "Current file contains \xF1" "100.00%% Non-Ascii and \xF1" "0.00%% High-Ascii symbols. Continue with loading?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(filelist::TextCheckQuestion(c.Bytes), c.Question);
+    }
+}
+
+struct Fixture {
+    Fixture()
+    {
+        area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+        ops.WriteList(area, "FOO.ZIP foo\r\n+first\r\n+second\r\nBAR.ZIP bar\r\n");
+        ops.Root.Write("c/IN/NOTE.TXT", "one\r\ntwo\r\n");
+    }
+    ListOps ops;
+    int area = 0;
+};
+
+TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
+{
+    struct Case {
+        int Cursor;
+        std::uint16_t EraseAnswer;
+        Lines After;
+    };
+    const Case cases[] = {
+        {0, ui::kbEnter, {"E:FOO.ZIP", "+:first", "+:second", "+:one", "+:two", "E:BAR.ZIP", "C:"}},
+        {2, ui::kbEsc, {"E:FOO.ZIP", "+:first", "+:one", "+:two", "+:second", "E:BAR.ZIP", "C:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cursor);
+        Fixture f;
+        filelist::FileListWindow& window = f.ops.Open(f.area);
+        window.View->SetCursorRow(c.Cursor);
+        f.ops.Answer(c.EraseAnswer);
+        filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
+        EXPECT_EQ(Summary(window.View->Store), c.After);
+        EXPECT_EQ(window.View->Store.Text(c.Cursor == 0 ? 3 : 2), Indent + "one");
+        EXPECT_TRUE(window.Modified);
+        EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
+        EXPECT_EQ(f.ops.Root.Exists("c/IN/NOTE.TXT"), c.EraseAnswer != ui::kbEnter);
+    }
+}
+
+TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
+{
+    Fixture f;
+    f.ops.Root.Write("c/IN/EMPTY.TXT", "");
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    f.ops.Answer(ui::kbEsc);
+    filelist::InsertTextFromFile(window, "C:\\IN\\EMPTY.TXT");
+    EXPECT_EQ(window.View->Store.Count(), 5u);
+    EXPECT_TRUE(window.Modified);
+    EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
+}
+
+TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
+{
+    for (const char* name : {"C:\\IN\\GONE.TXT", "C:\\IN"}) {
+        SCOPED_TRACE(name);
+        Fixture f;
+        filelist::FileListWindow& window = f.ops.Open(f.area);
+        f.ops.Answer(ui::kbEnter);
+        filelist::InsertTextFromFile(window, name);
+        EXPECT_TRUE(f.ops.App.Saw("Cannot open the input file (" + std::string(name) + ")"));
+        EXPECT_EQ(window.View->Store.Count(), 5u);
+        EXPECT_FALSE(window.Modified);
+    }
+}
+
+TEST(InsertTextCommand, AFileLongerThanTheRoomLeftIsRefusedWhole)
+{
+    Fixture f;
+    std::string list;
+    for (std::size_t i = 0; i + 2 < filelist::LineStore::MaxLines; ++i)
+        list += " line\r\n";
+    f.ops.WriteList(f.area, list);   // 1999 lines with the closing empty one
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    f.ops.Answer(ui::kbEnter);
+    filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
+    EXPECT_TRUE(f.ops.App.Saw("Nothing was inserted."));
+    EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines - 1);
+    EXPECT_FALSE(window.Modified);
+    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+}
+
+// The file dialog takes the typed path; the mode dialog is answered with a
+// key; the erase question with Escape.
+void ChooseInDialog(ListOps& ops, const std::string& path)
+{
+    ops.Screen.PushIdle();
+    ops.Screen.PushText(path);
+    ops.Screen.PushKey(ui::kbEnter);
+}
+
+TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
+{
+    Fixture f;
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    window.View->SetCursorRow(4);
+    ChooseInDialog(f.ops, "C:\\IN\\NOTE.TXT");
+    f.ops.Answer(ui::kbAltC);
+    f.ops.Answer(ui::kbEsc);
+    ui::Message(&window, ui::EventKind::Broadcast, app::cmInsertText, nullptr);
+
+    EXPECT_EQ(Summary(window.View->Store),
+              (Lines{"E:FOO.ZIP", "+:first", "+:second", "E:BAR.ZIP", "C:one", "C:two", "C:"}));
+    EXPECT_EQ(window.View->Store.Text(4), " one");
+    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+
+    // The mode dialog as laid out: 49 by 7, centred on the desktop.
+    ASSERT_GE(f.ops.App.Shots.size(), 2u);
+    const std::vector<std::string>& mode = f.ops.App.Shots[1];
+    EXPECT_NE(mode[9].find(" Dialog Design "), std::string::npos);
+    EXPECT_EQ(mode[11].substr(19, 41), "Insert as file-description or as comment?");
+    const struct { const char* Title; std::size_t Left, Right; } buttons[] = {
+        {"Desc", 21, 31}, {"Comment", 34, 45}, {"Cancel", 47, 57}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.Title);
+        const std::size_t at = mode[13].find(button.Title);
+        EXPECT_GE(at, button.Left);
+        EXPECT_LT(at, button.Right);
+    }
+}
+
+TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
+{
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::uint16_t Answer;
+        const char* Seen;
+    };
+    const Case cases[] = {
+        {"binary, No", std::string("MZ\x90\x00\x03", 5), ui::kbAltN, "Continue with loading?"},
+        {"binary, Escape", std::string("MZ\x90\x00\x03", 5), ui::kbEsc, "Continue with loading?"},
+        {"empty", "", ui::kbEnter, "Cannot read selected file because it's empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        f.ops.Root.Write("c/IN/DATA.BIN", c.Bytes);
+        filelist::FileListWindow& window = f.ops.Open(f.area);
+        ChooseInDialog(f.ops, "C:\\IN\\DATA.BIN");
+        f.ops.Answer(c.Answer);
+        filelist::InsertTextFromFile(window);
+        EXPECT_TRUE(f.ops.App.Saw(c.Seen));
+        if (!c.Bytes.empty()) {
+            EXPECT_TRUE(f.ops.App.Saw("contains \xF1" "40.00% Non-Ascii and \xF1" "20.00% High-Ascii symbols."));
+        }
+        EXPECT_EQ(window.View->Store.Count(), 5u);
+        EXPECT_FALSE(window.Modified);
+    }
+}
+
+TEST(InsertTextCommand, EscapeInTheFileDialogChangesNothing)
+{
+    Fixture f;
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    f.ops.Answer(ui::kbEsc);
+    filelist::InsertTextFromFile(window);
+    EXPECT_EQ(window.View->Store.Count(), 5u);
+    EXPECT_FALSE(window.Modified);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ListOpsHarness.h"
+#include "StoreBuilder.h"
+#include "app/Commands.h"
+#include "filelist/MoveToOtherCommand.h"
+#include "filelist/WindowQuery.h"
+#include "ui/Keys.h"
+#include "ui/View.h"
+
+namespace {
+
+using listops::ListOps;
+using listops::MarkLines;
+using listops::Summary;
+using Lines = std::vector<std::string>;
+
+// Area 0 on C: holds FOO.ZIP and BAR.ZIP, each with a description line, and
+// a comment; FOO.ZIP's lines, BAR.ZIP's description line and the comment are
+// marked. The other areas are empty lists.
+struct Areas {
+    Areas()
+    {
+        source = ops.AddArea("Source", "C:\\FILES\\", "c/FILES");
+        otherDrive = ops.AddArea("Other drive", "D:\\OTHER\\", "d/OTHER");
+        sameDrive = ops.AddArea("Same drive", "C:\\MORE\\", "c/MORE");
+        sameDirectory = ops.AddArea("Same directory", "c:\\files\\", "c/FILES");
+        ops.WriteList(source, "FOO.ZIP foo\r\n+more foo\r\nBAR.ZIP bar\r\n+bar line\r\n\r\n Comment\r\n");
+        ops.Root.Write("c/FILES/FOO.ZIP", "foo");
+        ops.Root.Write("c/FILES/BAR.ZIP", "bar");
+    }
+    filelist::FileListWindow& OpenMarked()
+    {
+        filelist::FileListWindow& window = ops.Open(source);
+        MarkLines(window.View->Store, {0, 1, 3, 5});
+        return window;
+    }
+    filelist::FileListWindow* WindowOf(int area)
+    {
+        for (int n = 0; n < 256; ++n) {
+            filelist::WindowQuery query;
+            query.Number = static_cast<std::uint8_t>(n);
+            ui::Message(&ops.App.GetDesktop(), ui::EventKind::Broadcast, app::cmFindWindow, &query);
+            if (query.Window != nullptr && query.AreaIndex == area)
+                return query.Window;
+        }
+        return nullptr;
+    }
+    ListOps ops;
+    int source = 0, otherDrive = 0, sameDrive = 0, sameDirectory = 0;
+};
+
+TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndFiles)
+{
+    Areas f;
+    filelist::FileListWindow& window = f.OpenMarked();
+
+    f.ops.Screen.PushIdle();
+    f.ops.Screen.PushKey(ui::kbDown);    // the Open filelist dialog starts on the first area
+    f.ops.Screen.PushKey(ui::kbEnter);
+    ui::Message(&window, ui::EventKind::Broadcast, app::cmMoveToOther, nullptr);
+
+    filelist::FileListWindow* target = f.WindowOf(f.otherDrive);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(Summary(target->View->Store),
+              (Lines{"C:Nothing found", "C:", "E:FOO.ZIP", "+:more foo", "+:bar line", "C:Comment"}));
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
+    EXPECT_TRUE(target->Modified);
+    EXPECT_TRUE(window.Modified);
+    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+    EXPECT_EQ(f.ops.Root.Read("d/OTHER/FOO.ZIP"), "foo");
+    EXPECT_TRUE(f.ops.Root.Exists("c/FILES/BAR.ZIP"));
+}
+
+TEST(MoveToOtherCommand, AnOpenWindowOfTheAreaIsTheTargetAndTheRowsStayAsTheyWere)
+{
+    Areas f;
+    filelist::FileListWindow& other = f.ops.Open(f.sameDrive);
+    filelist::FileListWindow& window = f.OpenMarked();
+    const std::string row = window.View->Store.Text(0);
+
+    filelist::MoveMarkedToArea(window, f.sameDrive);
+
+    EXPECT_EQ(f.WindowOf(f.sameDrive), &other);
+    EXPECT_EQ(other.View->Store.Text(2), row);   // the date and size of its old place
+    EXPECT_FALSE(other.View->Store.IsMarked(2));
+    EXPECT_EQ(f.ops.Root.Read("c/MORE/FOO.ZIP"), "foo");
+    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+}
+
+TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
+{
+    struct Case {
+        std::uint16_t Key;
+        const char* TargetHolds;
+        bool SourceStays;
+    };
+    for (const Case& c : {Case{ui::kbEnter, "foo", false}, Case{ui::kbEsc, "old", true}}) {
+        SCOPED_TRACE(c.Key);
+        Areas f;
+        f.ops.Root.Write("c/MORE/FOO.ZIP", "old");
+        filelist::FileListWindow& window = f.OpenMarked();
+        f.ops.Answer(c.Key);
+        filelist::MoveMarkedToArea(window, f.sameDrive);
+        EXPECT_TRUE(f.ops.App.Saw("File already exist in that window. Overwrite?"));
+        EXPECT_EQ(f.ops.Root.Read("c/MORE/FOO.ZIP"), c.TargetHolds);
+        EXPECT_EQ(f.ops.Root.Exists("c/FILES/FOO.ZIP"), c.SourceStays);
+        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));   // the lines moved all the same
+    }
+}
+
+TEST(MoveToOtherCommand, AnotherDriveAsksBeforeReplacingToo)
+{
+    Areas f;
+    f.ops.Root.Write("d/OTHER/FOO.ZIP", "old");
+    filelist::FileListWindow& window = f.OpenMarked();
+    f.ops.Answer(ui::kbEsc);
+    filelist::MoveMarkedToArea(window, f.otherDrive);
+    EXPECT_EQ(f.ops.Root.Read("d/OTHER/FOO.ZIP"), "old");
+    EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+}
+
+TEST(MoveToOtherCommand, AMissingSourceFileNeverCostsTheTargetItsFile)
+{
+    Areas f;
+    f.ops.Root.Write("c/MORE/FOO.ZIP", "theirs");
+    std::filesystem::remove(f.ops.Root / "c/FILES/FOO.ZIP");
+    filelist::FileListWindow& window = f.OpenMarked();
+    f.ops.Answer(ui::kbEnter);
+    filelist::MoveMarkedToArea(window, f.sameDrive);
+    EXPECT_TRUE(f.ops.App.Saw("Error renaming C:\\FILES\\FOO.ZIP to C:\\MORE\\FOO.ZIP"));
+    EXPECT_EQ(f.ops.Root.Read("c/MORE/FOO.ZIP"), "theirs");
+}
+
+TEST(MoveToOtherCommand, TheSameAreaOrDirectoryMovesLinesAndLeavesTheFiles)
+{
+    Areas f;
+    for (const int area : {f.source, f.sameDirectory}) {
+        SCOPED_TRACE(area);
+        f.ops.WriteList(f.source, "FOO.ZIP foo\r\n+more foo\r\nBAR.ZIP bar\r\n+bar line\r\n\r\n Comment\r\n");
+        filelist::FileListWindow& window = f.OpenMarked();
+        filelist::MoveMarkedToArea(window, area);
+        EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+        EXPECT_TRUE(f.ops.App.Shots.empty());   // no question, no message
+        window.Close();
+    }
+}
+
+TEST(MoveToOtherCommand, AMissingTargetDirectoryIsReportedAndTheFileStays)
+{
+    struct Case {
+        const char* Directory;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"C:\\NOWHERE\\", "Error renaming C:\\FILES\\FOO.ZIP to C:\\NOWHERE\\FOO.ZIP"},
+        {"D:\\NOWHERE\\", "Error opening D:\\NOWHERE\\FOO.ZIP for output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        Areas f;
+        f.ops.Areas.Add(areas::FileArea("Nowhere", c.Directory, "C:\\LISTS\\NOWHERE.BBS"));
+        filelist::FileListWindow& window = f.OpenMarked();
+        f.ops.Answer(ui::kbEnter);
+        filelist::MoveMarkedToArea(window, static_cast<int>(f.ops.Areas.Count()) - 1);
+        EXPECT_TRUE(f.ops.App.Saw(c.Message));
+        EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
+    }
+}
+
+TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
+{
+    Areas f;
+    std::string list;
+    for (std::size_t i = 0; i + 3 < filelist::LineStore::MaxLines; ++i)
+        list += " line\r\n";
+    f.ops.WriteList(f.sameDrive, list);   // 1998 lines with the closing empty one
+    filelist::FileListWindow& other = f.ops.Open(f.sameDrive);
+    filelist::FileListWindow& window = f.OpenMarked();
+
+    f.ops.Answer(ui::kbEnter);
+    filelist::MoveMarkedToArea(window, f.sameDrive);
+
+    EXPECT_TRUE(f.ops.App.Saw("has room for 2 more lines, 4 are marked. Nothing was moved."));
+    EXPECT_EQ(other.View->Store.Count(), filelist::LineStore::MaxLines - 2);
+    EXPECT_EQ(window.View->Store.Count(), 7u);
+    EXPECT_FALSE(window.Modified);
+    EXPECT_TRUE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+}
+
+TEST(MoveToOtherCommand, ARenameAcrossFileSystemsFallsBackToACopy)
+{
+    struct stat tmp = {};
+    struct stat shm = {};
+    if (::stat(std::filesystem::temp_directory_path().c_str(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        tmp.st_dev == shm.st_dev)
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    char pattern[] = "/dev/shm/karvo-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string elsewhere = pattern;
+    Areas f;
+    std::filesystem::create_directory_symlink(elsewhere, f.ops.Root / "c/SHM");
+    const int area = f.ops.AddArea("Elsewhere", "C:\\SHM\\", "c/SHM");
+    filelist::FileListWindow& window = f.OpenMarked();
+
+    filelist::MoveMarkedToArea(window, area);
+
+    EXPECT_TRUE(f.ops.App.Shots.empty());
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/FOO.ZIP"));
+    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+    std::filesystem::remove_all(elsewhere);
+}
+
+}  // namespace
