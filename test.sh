@@ -56,14 +56,18 @@ if command -v clang++ >/dev/null; then
     mapfile -t fuzzers < <(executables build/fuzz 'fuzz_*' '*_fuzzer')
     for fuzzer in "${fuzzers[@]}"; do
         name=$(basename "$fuzzer")
-        # Absolute, since a fuzzer may change its working directory.
+        # Absolute paths: a fuzzer may change its working directory.
         corpus=$PWD/build/fuzz/corpus/$name
-        mkdir -p "$corpus"
+        artifacts=$PWD/build/fuzz/artifacts/$name/
+        mkdir -p "$corpus" "$artifacts"
         echo "--- $name"
         if ! (cd build/fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
                 "$fuzzer" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-                "$corpus" 2>&1 | tail -n 25); then
+                -artifact_prefix="$artifacts" "$corpus" > "$artifacts/log" 2>&1); then
+            tail -n 60 "$artifacts/log"
             failures+=("fuzzer $name")
+        else
+            grep -E '^(Done|stat::peak_rss_mb)' "$artifacts/log" || true
         fi
     done
     [ ${#fuzzers[@]} -gt 0 ] || echo "(no fuzzers in this version)"

@@ -25,8 +25,6 @@ namespace app {
 
 namespace {
 
-constexpr std::size_t MaxTail = 255;
-
 bool IsListCommand(std::uint16_t command)
 {
     return command == cmSaveList || (command >= cmFindNew && command <= cmMoveMarked) ||
@@ -72,65 +70,90 @@ void ListEditorApp::OpenWindow(int areaIndex)
 
 ListEditorApp::~ListEditorApp() = default;
 
+namespace {
+
+using ui::Item;
+using ui::Separator;
+
+ui::Menu SystemMenu()
+{
+    ui::Menu menu;
+    menu.Items.push_back(Item("~A~bout", cmAbout));
+    menu.Items.push_back(Item("~D~os-Shell", cmDosShell));
+    menu.Items.push_back(Item("~Q~uit", cmQuitAll, ui::kbAltX, "@X"));
+    return menu;
+}
+
+ui::Menu FileMenu()
+{
+    ui::Menu menu;
+    menu.Items.push_back(Item("~O~pen", cmOpenList, ui::kbF3, "F3"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~S~ave", cmSaveList, ui::kbF2, "F2"));
+    menu.Items.push_back(Item("S~a~ve all", cmSaveAll, ui::kbAltF2, "@F2"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~C~lose", cmCloseList, ui::kbAltF3, "@F3"));
+    menu.Items.push_back(Item("C~l~ose all", cmCloseAll));
+    return menu;
+}
+
+ui::Menu ListMenu()
+{
+    ui::Menu menu;
+    menu.Items.push_back(Item("~F~ind new", cmFindNew, ui::kbAltA, "@A"));
+    menu.Items.push_back(Item("~M~ark non-existing", cmMarkMissing, ui::kbAltQ, "@Q"));
+    menu.Items.push_back(Item("M~a~rk line", cmMarkLine, ui::kbAltM, "@M"));
+    menu.Items.push_back(Item("~U~nmark all lines", cmUnmarkAll, ui::kbAltU, "@U"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~D~elete marked lines", cmDeleteMarked, ui::kbAltD, "@D"));
+    menu.Items.push_back(Item("M~o~ve marked lines", cmMoveMarked, ui::kbAltV, "@V"));
+    menu.Items.push_back(Item("Move to other ~w~indow", cmMoveToOther, ui::kbAltB, "@B"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~E~dit line", cmEditLine, ui::kbEnter, "Enter"));
+    menu.Items.push_back(Item("~I~nsert line", cmInsertLine, ui::kbIns, "Ins"));
+    menu.Items.push_back(Item("D~e~lete line", cmDeleteLine, ui::kbDel, "Del"));
+    menu.Items.push_back(Item("Insert ~t~ext from file", cmInsertText, ui::kbAltF4, "@F4"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+    return menu;
+}
+
+ui::Menu WindowMenu()
+{
+    ui::Menu menu;
+    menu.Items.push_back(Item("~T~ile", ui::cmTile));
+    menu.Items.push_back(Item("~C~ascade", ui::cmCascade));
+    menu.Items.push_back(Item("~Z~oom", cmWindowZoom, ui::kbF5, "F5"));
+    menu.Items.push_back(Item("~R~esize", cmWindowResize, ui::kbCtrlF5, "^F5"));
+    menu.Items.push_back(Item("~N~ext", cmWindowNext, ui::kbF6, "F6"));
+    menu.Items.push_back(Item("~P~revious", cmWindowPrev, ui::kbShiftF6, ShiftMark + "F6"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("C~o~py", cmCopyLines, ui::kbCtrlIns, "^Ins"));
+    menu.Items.push_back(Item("~P~aste", cmPasteLines, ui::kbShiftIns, ShiftMark + "Ins"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~L~ist of windows", cmWindowList, ui::kbAlt0, "@0"));
+    return menu;
+}
+
+ui::Menu ArchiveMenu()
+{
+    ui::Menu menu;
+    menu.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~I~mport FILE_ID.DIZ", cmImportDiz, ui::kbAltI, "@I"));
+    return menu;
+}
+
+}  // namespace
+
 std::unique_ptr<ui::MenuBar> ListEditorApp::InitMenuBar(const ui::Rect& bounds)
 {
-    using ui::Item;
-    using ui::Separator;
-    ui::Menu system;
-    system.Items.push_back(Item("~A~bout", cmAbout));
-    system.Items.push_back(Item("~D~os-Shell", cmDosShell));
-    system.Items.push_back(Item("~Q~uit", cmQuitAll, ui::kbAltX, "@X"));
-
-    ui::Menu file;
-    file.Items.push_back(Item("~O~pen", cmOpenList, ui::kbF3, "F3"));
-    file.Items.push_back(Separator());
-    file.Items.push_back(Item("~S~ave", cmSaveList, ui::kbF2, "F2"));
-    file.Items.push_back(Item("S~a~ve all", cmSaveAll, ui::kbAltF2, "@F2"));
-    file.Items.push_back(Separator());
-    file.Items.push_back(Item("~C~lose", cmCloseList, ui::kbAltF3, "@F3"));
-    file.Items.push_back(Item("C~l~ose all", cmCloseAll));
-
-    ui::Menu list;
-    list.Items.push_back(Item("~F~ind new", cmFindNew, ui::kbAltA, "@A"));
-    list.Items.push_back(Item("~M~ark non-existing", cmMarkMissing, ui::kbAltQ, "@Q"));
-    list.Items.push_back(Item("M~a~rk line", cmMarkLine, ui::kbAltM, "@M"));
-    list.Items.push_back(Item("~U~nmark all lines", cmUnmarkAll, ui::kbAltU, "@U"));
-    list.Items.push_back(Separator());
-    list.Items.push_back(Item("~D~elete marked lines", cmDeleteMarked, ui::kbAltD, "@D"));
-    list.Items.push_back(Item("M~o~ve marked lines", cmMoveMarked, ui::kbAltV, "@V"));
-    list.Items.push_back(Item("Move to other ~w~indow", cmMoveToOther, ui::kbAltB, "@B"));
-    list.Items.push_back(Separator());
-    list.Items.push_back(Item("~E~dit line", cmEditLine, ui::kbEnter, "Enter"));
-    list.Items.push_back(Item("~I~nsert line", cmInsertLine, ui::kbIns, "Ins"));
-    list.Items.push_back(Item("D~e~lete line", cmDeleteLine, ui::kbDel, "Del"));
-    list.Items.push_back(Item("Insert ~t~ext from file", cmInsertText, ui::kbAltF4, "@F4"));
-    list.Items.push_back(Separator());
-    list.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
-
-    ui::Menu window;
-    window.Items.push_back(Item("~T~ile", ui::cmTile));
-    window.Items.push_back(Item("~C~ascade", ui::cmCascade));
-    window.Items.push_back(Item("~Z~oom", cmWindowZoom, ui::kbF5, "F5"));
-    window.Items.push_back(Item("~R~esize", cmWindowResize, ui::kbCtrlF5, "^F5"));
-    window.Items.push_back(Item("~N~ext", cmWindowNext, ui::kbF6, "F6"));
-    window.Items.push_back(Item("~P~revious", cmWindowPrev, ui::kbShiftF6, ShiftMark + "F6"));
-    window.Items.push_back(Separator());
-    window.Items.push_back(Item("C~o~py", cmCopyLines, ui::kbCtrlIns, "^Ins"));
-    window.Items.push_back(Item("~P~aste", cmPasteLines, ui::kbShiftIns, ShiftMark + "Ins"));
-    window.Items.push_back(Separator());
-    window.Items.push_back(Item("~L~ist of windows", cmWindowList, ui::kbAlt0, "@0"));
-
-    ui::Menu archive;
-    archive.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
-    archive.Items.push_back(Separator());
-    archive.Items.push_back(Item("~I~mport FILE_ID.DIZ", cmImportDiz, ui::kbAltI, "@I"));
-
     ui::Menu bar;
-    bar.Items.push_back(ui::SubMenu("~\xF0~", std::move(system)));
-    bar.Items.push_back(ui::SubMenu("~F~ile", std::move(file)));
-    bar.Items.push_back(ui::SubMenu("~L~ist", std::move(list)));
-    bar.Items.push_back(ui::SubMenu("~W~indow", std::move(window)));
-    bar.Items.push_back(ui::SubMenu("A~r~chive", std::move(archive)));
+    bar.Items.push_back(ui::SubMenu("~\xF0~", SystemMenu()));
+    bar.Items.push_back(ui::SubMenu("~F~ile", FileMenu()));
+    bar.Items.push_back(ui::SubMenu("~L~ist", ListMenu()));
+    bar.Items.push_back(ui::SubMenu("~W~indow", WindowMenu()));
+    bar.Items.push_back(ui::SubMenu("A~r~chive", ArchiveMenu()));
     ui::Rect r = bounds;
     r.B.Y = r.A.Y + 1;
     return std::make_unique<ui::MenuBar>(r, std::move(bar));
@@ -253,9 +276,11 @@ void ListEditorApp::ShowAbout()
 
 void ListEditorApp::RunCommand(std::string_view tail)
 {
-    const std::string cut(tail.substr(0, MaxTail));
+    // The tail is not cut to 255 characters: the archiver commands quote
+    // every name, and a cut in the middle of a quoted name would hand the
+    // archiver something else; the command builder bounds its commands.
     SuspendScreen();
-    platform::RunCommandInterpreter(cut);
+    platform::RunCommandInterpreter(tail);
     ResumeScreen();
 }
 

@@ -101,16 +101,12 @@ void ArchiveEntryList::HandleEvent(ui::Event& event)
     ClearEvent(event);
 }
 
-std::string ArchiveEntryList::MarkedNames() const
+std::vector<std::string> ArchiveEntryList::MarkedNames() const
 {
-    std::string names;
-    for (const ArchiveEntryItem& item : Entries) {
-        if (!item.Marked)
-            continue;
-        if (!names.empty())
-            names += ' ';
-        names += item.Name;
-    }
+    std::vector<std::string> names;
+    for (const ArchiveEntryItem& item : Entries)
+        if (item.Marked)
+            names.push_back(item.Name);
     return names;
 }
 

@@ -46,8 +46,8 @@ public:
     void HandleEvent(ui::Event& event) override;
     std::string GetText(int item, int maxLen) override;
 
-    // The names of the marked items in list order, separated by single blanks.
-    std::string MarkedNames() const;
+    // The names of the marked items in list order.
+    std::vector<std::string> MarkedNames() const;
     const std::vector<ArchiveEntryItem>& Items() const { return Entries; }
 
 private:

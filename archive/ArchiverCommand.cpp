@@ -1,6 +1,7 @@
 #include "archive/ArchiverCommand.h"
 
 #include <optional>
+#include <vector>
 
 #include "archive/ArchiveIoError.h"
 #include "archive/DetectArchiveType.h"
@@ -32,38 +33,68 @@ const ArchiverDef* FindArchiver(const ArchiverList& archivers, std::string_view 
     return nullptr;
 }
 
-// The names of the list, each quoted, separated by single blanks.
-std::string QuotedNames(std::string_view fileList)
+// The names to insert: as quoted words for %filelist and as the lines of
+// KARVO.ARC for %ctlfile.
+struct InsertedNames {
+    std::string Words;
+    std::vector<std::string> ListLines;
+    bool HoldsNul = false;
+};
+
+void AddWord(std::string& words, std::string_view name)
 {
-    std::string words;
+    if (!words.empty())
+        words += ' ';
+    words += QuoteForShell(name);
+}
+
+// A blank-separated list: every name a word, and KARVO.ARC holds the list
+// split after each blank, so every line but the last ends with its blank and
+// an empty list gives one empty line.
+InsertedNames FromBlankSeparated(std::string_view fileList)
+{
+    InsertedNames names;
+    names.HoldsNul = fileList.find('\0') != std::string_view::npos;
     std::size_t start = 0;
     while (start < fileList.size()) {
         std::size_t end = fileList.find(' ', start);
         if (end == std::string_view::npos)
             end = fileList.size();
-        if (end > start) {
-            if (!words.empty())
-                words += ' ';
-            words += QuoteForShell(fileList.substr(start, end - start));
-        }
+        if (end > start)
+            AddWord(names.Words, fileList.substr(start, end - start));
         start = end + 1;
     }
-    return words;
+    std::size_t blank;
+    while ((blank = fileList.find(' ')) != std::string_view::npos) {
+        names.ListLines.emplace_back(fileList.substr(0, blank + 1));
+        fileList.remove_prefix(blank + 1);
+    }
+    names.ListLines.emplace_back(fileList);
+    return names;
 }
 
-// KARVO.ARC holds the list split after each blank: every line but the last
-// ends with its blank, and an empty list gives one empty line.
-bool WriteListFile(std::string_view fileList)
+// Separate names, which may hold blanks: the lines of KARVO.ARC are laid out
+// as for the same names in a blank-separated list.
+InsertedNames FromNames(const std::vector<std::string>& list)
+{
+    InsertedNames names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        names.HoldsNul = names.HoldsNul || list[i].find('\0') != std::string::npos;
+        AddWord(names.Words, list[i]);
+        names.ListLines.push_back(i + 1 < list.size() ? list[i] + " " : list[i]);
+    }
+    if (list.empty())
+        names.ListLines.emplace_back();
+    return names;
+}
+
+bool WriteListFile(const std::vector<std::string>& lines)
 {
     std::optional<platform::TextWriter> writer = platform::TextWriter::Create(ListFileName);
     if (!writer)
         return false;
-    std::size_t blank;
-    while ((blank = fileList.find(' ')) != std::string_view::npos) {
-        writer->WriteLine(fileList.substr(0, blank + 1));
-        fileList.remove_prefix(blank + 1);
-    }
-    writer->WriteLine(fileList);
+    for (const std::string& line : lines)
+        writer->WriteLine(line);
     if (!writer->Commit())
         throw ArchiveIoError("Error writing KARVO.ARC");
     return true;
@@ -90,8 +121,9 @@ std::string QuoteForShell(std::string_view text)
     return quoted;
 }
 
-ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
-                                     std::string_view fileList)
+namespace {
+
+ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePath, const InsertedNames& names)
 {
     const ArchiverDef* def = FindArchiver(archivers, CanonicalExtension(DetectArchiveType(archivePath)));
     if (!def)
@@ -100,7 +132,7 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_
     if (!hostPath)
         return {};
     // A NUL byte cannot travel in a command line; the name would arrive cut.
-    if (fileList.find('\0') != std::string_view::npos)
+    if (names.HoldsNul)
         return {"", "A file name holds a character that cannot be passed to the archiver"};
 
     const std::string& pattern = def->ExtractTemplate;
@@ -118,9 +150,9 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_
         if (word == "%archive") {
             command += ArchiveWord(*hostPath);
         } else if (word == "%filelist") {
-            command += QuotedNames(fileList);
+            command += names.Words;
         } else if (word == "%ctlfile") {
-            if (!WriteListFile(fileList))
+            if (!WriteListFile(names.ListLines))
                 return {"", "Cannot open KARVO.ARC for output"};
             command += ListFileName;
         }
@@ -129,6 +161,20 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_
     if (command.size() > MaxCommandLength)
         return {"", "The archiver command would be longer than " + std::to_string(MaxCommandLength) + " characters"};
     return {command, ""};
+}
+
+}  // namespace
+
+ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
+                                     std::string_view fileList)
+{
+    return Build(archivers, archivePath, FromBlankSeparated(fileList));
+}
+
+ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
+                                     const std::vector<std::string>& names)
+{
+    return Build(archivers, archivePath, FromNames(names));
 }
 
 }  // namespace archive

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/ControlFile.h"
 
@@ -33,6 +34,12 @@ constexpr std::string_view ListFileName = "KARVO.ARC";
 // scanned again. A fault while writing KARVO.ARC throws ArchiveIoError.
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
                                      std::string_view fileList);
+
+// The same for separate member names, which may hold blanks (as names stored
+// in a ZIP archive can): each reaches the archiver as one word, and each is
+// one line of KARVO.ARC.
+ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
+                                     const std::vector<std::string>& names);
 
 // `text` as one word of the POSIX shell: in single quotes, a quote within it
 // written as '\''.

@@ -1,5 +1,7 @@
 #include "archive/ExtractFromArchive.h"
 
+#include <vector>
+
 #include "app/Commands.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
@@ -30,23 +32,25 @@ void EraseOldCopy(ui::Program& program, std::string_view name)
         Warn(program, "Unable to erase " + ui::EscapePercent(name));
 }
 
-void EraseOldCopies(ui::Program& program, std::string_view names)
+std::vector<std::string> SplitNames(std::string_view names)
 {
+    std::vector<std::string> split;
     std::size_t start = 0;
     while (start < names.size()) {
         std::size_t end = names.find(' ', start);
         if (end == std::string_view::npos)
             end = names.size();
         if (end > start)
-            EraseOldCopy(program, names.substr(start, end - start));
+            split.emplace_back(names.substr(start, end - start));
         start = end + 1;
     }
+    return split;
 }
 
 }  // namespace
 
 std::string BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
-                                std::string_view names)
+                                const std::vector<std::string>& names)
 {
     ArchiverCommand command;
     try {
@@ -70,12 +74,14 @@ void RunArchiver(ui::Program& program, const std::string& command)
 std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
                                  std::string_view names)
 {
-    const std::string command = BuildExtractCommand(program, archivers, archivePath, names);
+    const std::vector<std::string> members = SplitNames(names);
+    const std::string command = BuildExtractCommand(program, archivers, archivePath, members);
     if (command.empty()) {
         ReportUnhandledArchive(program, archivePath);
         return ui::cmCancel;
     }
-    EraseOldCopies(program, names);
+    for (const std::string& name : members)
+        EraseOldCopy(program, name);
     RunArchiver(program, command);
     return ui::cmOK;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/ControlFile.h"
 
@@ -12,12 +13,12 @@ class Program;
 
 namespace archive {
 
-// The extract command for the blank-separated `names` of the archive at
+// The extract command for the members `names` of the archive at
 // `archivePath` (a DOS path), or "" when none can be built. A reason the
 // builder gives (KARVO.ARC could not be written) is shown first; saying that
 // the archive cannot be handled is left to the caller.
 std::string BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
-                                std::string_view names);
+                                const std::vector<std::string>& names);
 
 // Hands the command to the application's command interpreter; returns when
 // the archiver has ended. Its exit status is not looked at.

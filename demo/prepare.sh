@@ -2,7 +2,8 @@
 # Lays out the demo BBS afresh in OUTDIR: drive C: in OUTDIR/c, drive D: in
 # OUTDIR/d, the area configuration FILECFG.PRO in OUTDIR/c/pb, the lists and
 # texts in code page 437 with CR LF line ends, and sample archives made with
-# whichever of zip, arj, arc and jlha are installed. OUTDIR/karvo.env gets
+# whichever of zip, arj, arc and jlha are installed, and a ZOO archive by
+# karvo_makezoo (built beside karvo_makefilecfg). OUTDIR/karvo.env gets
 # the environment (PB, KARVO_DRIVE_C, KARVO_DRIVE_D) as VAR=VALUE lines.
 #
 # usage: demo/prepare.sh OUTDIR [path of karvo_makefilecfg]
@@ -17,6 +18,8 @@ if [ -z "$tool" ]; then
 fi
 [ -n "$tool" ] && [ -x "$tool" ] || { echo "$0: karvo_makefilecfg is not built" >&2; exit 1; }
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
+# The ZOO writer is built beside it (Debian has no ZOO archiver).
+zoo=$(dirname "$tool")/karvo_makezoo
 
 case $out in
     ""|/) echo "$0: refusing to use '$out'" >&2; exit 1 ;;
@@ -62,6 +65,8 @@ archive() {
              (cd "$stage/src" && arc a "$stage/a.arc" $files >/dev/null) && mv "$stage/a.arc" "$target" ;;
         lzh) command -v jlha >/dev/null || return 0
              (cd "$stage/src" && jlha c0q "$stage/a.lzh" $files >/dev/null 2>&1) && mv "$stage/a.lzh" "$target" ;;
+        zoo) [ -x "$zoo" ] || return 0
+             (cd "$stage/src" && "$zoo" "$stage/a.zoo" $files) && mv "$stage/a.zoo" "$target" ;;
     esac
     made+=("$(basename "$target")")
 }
@@ -69,6 +74,7 @@ archive zip listedit "$out/c/files/utils/listedit.zip"
 archive arj utils "$out/c/files/utils/Utils.arj"
 archive arc tools "$out/c/files/utils/TOOLS.ARC"
 archive lzh docs "$out/c/files/utils/docs.lzh"
+archive zoo oldtools "$out/c/files/utils/OldTools.zoo"
 archive zip games "$out/c/files/games/tetris.zip"
 archive zip games "$out/c/files/games/Chess.Zip"
 archive arj games "$out/d/upload/game.arj"

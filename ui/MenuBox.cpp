@@ -132,7 +132,13 @@ std::optional<MenuOutcome> MenuBox::OnKey(const Event& event)
         case kbHome: Highlight(StepItem(-1, 1)); return std::nullopt;
         case kbEnd: Highlight(StepItem(0, -1)); return std::nullopt;
         case kbEnter: return Activate(CurrentItem);
-        case kbEsc: return MenuOutcome::Back();
+        case kbEsc:
+            // Escape in a submenu goes back to the box it came from; in a
+            // menu pulled down from the bar it leaves the menus altogether,
+            // so the next key reaches the desktop again.
+            if (dynamic_cast<MenuBox*>(ParentMenu) != nullptr)
+                return MenuOutcome::Back();
+            return MenuOutcome::CloseAll();
         case kbLeft:
             if (dynamic_cast<MenuBox*>(ParentMenu) != nullptr)
                 return MenuOutcome::Back();

@@ -208,9 +208,16 @@ NcursesScreen::NcursesScreen()
     const char* codeset = nl_langinfo(CODESET);
     Unicode = codeset != nullptr && std::string_view(codeset) == "UTF-8";
     TakeTerminal();
-    SetUpColours();
-    BindEditingKeys();
-    BindFunctionKeys();
+    try {
+        SetUpColours();
+        BindEditingKeys();
+        BindFunctionKeys();
+    } catch (...) {
+        // The destructor does not run for a half-built session.
+        ReleaseTerminal();
+        delscreen(screen);
+        throw;
+    }
 }
 
 NcursesScreen::~NcursesScreen()

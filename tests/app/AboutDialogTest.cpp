@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "tests/support/SnapshotProgram.h"
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
@@ -187,21 +188,7 @@ TEST(AboutDialog, LinesOfTheBoxFitTheCreditArea)
     EXPECT_EQ(s.Box->RollLine(33), "");
 }
 
-// Snapshots the screen at the first idle tick, while the box is up.
-class SnapshotProgram : public ui::Program {
-public:
-    explicit SnapshotProgram(ui::MemoryScreen& screen) : ui::Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        if (!Rows.empty())
-            return;
-        Flush();
-        for (int y = 0; y < ScreenSize().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    ui::MemoryScreen& Screen;
-    std::vector<std::string> Rows;
-};
+using SnapshotProgram = karvo::test::FirstSnapshotProgram;
 
 TEST(AboutBox, CentredWithTitleAndButton)
 {

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
-#include "../platform/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "app/ClockView.h"
 #include "app/Commands.h"
 #include "app/HeapView.h"
 #include "app/ListEditorApp.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
 #include "filelist/StringQueue.h"
@@ -23,8 +22,8 @@
 
 namespace {
 
-using platform::tests::ScopedEnv;
-using platform::tests::TempDir;
+using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 class FakeClock : public platform::Clock {
 public:
@@ -44,18 +43,7 @@ std::string AreaRecord(const std::string& name, const std::string& list, const s
 
 // Runs the application in a temporary current directory.
 struct AppFixture {
-    AppFixture() : Screen(80, 25)
-    {
-        Old = getcwd(nullptr, 0);
-        EXPECT_EQ(chdir(Dir.Path().c_str()), 0);
-    }
-    ~AppFixture()
-    {
-        App.reset();
-        if (Old != nullptr && chdir(Old) != 0)
-            ADD_FAILURE() << "cannot go back to " << Old;
-        free(Old);
-    }
+    AppFixture() : Screen(80, 25) {}
     void Build() { App = std::make_unique<app::ListEditorApp>(Screen, Context, Clock, [this] { return Free; }); }
     std::size_t Windows() const
     {
@@ -73,7 +61,7 @@ struct AppFixture {
     }
 
     TempDir Dir;
-    char* Old = nullptr;
+    karvo::test::CurrentDirectoryScope InDir{Dir.Path()};
     ui::MemoryScreen Screen;
     FakeClock Clock;
     std::uint32_t Free = 123456;
@@ -98,6 +86,29 @@ TEST(ListEditorApp, WithoutPbOpensTheFallbackListAfterTheMessage)
     EXPECT_TRUE(f.Screen.Contains("Unknown"));
     EXPECT_TRUE(f.Screen.Contains("FOO.ZIP         <MISSING>  [03] A game"));
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+}
+
+TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", " Header\r\nFOO.ZIP A game\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    f.App->Flush();
+    EXPECT_EQ(f.Screen.RowText(0, 0, 32), "  \xF0  File  List  Window  Archive");
+    auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(window, nullptr);
+    // Alt-M marks the current line and moves on; Alt-Q marks the missing
+    // entry; the event loop ends when the script runs dry.
+    f.Screen.PushKey(ui::kbAltM);
+    f.Screen.PushKey(ui::kbAltQ);
+    f.App->Run();
+    const filelist::LineStore& store = window->View->Store;
+    EXPECT_TRUE(store.IsMarked(0));
+    EXPECT_TRUE(store.IsMarked(1));
+    EXPECT_FALSE(store.IsMarked(2));
 }
 
 TEST(ListEditorApp, ListCommandsWithoutAWindowDoNothing)
@@ -133,8 +144,8 @@ TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
     f.Build();
     f.Screen.PushKey(ui::kbEnter);
     f.App->Start();
-    f.Areas.Add(areas::FileArea("Two", f.Dir.Path() + "/", f.Dir.Path() + "/two.bbs"));
-    f.Areas.Add(areas::FileArea("Three", f.Dir.Path() + "/", f.Dir.Path() + "/three.bbs"));
+    f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
+    f.Areas.Add(areas::FileArea("Three", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/three.bbs"));
     for (int area : {1, 2})
         f.App->GetDesktop().Insert(filelist::OpenListWindow(*f.App, f.Context, f.App->GetDesktop().GetExtent(), area));
     ASSERT_EQ(f.Windows(), 3u);

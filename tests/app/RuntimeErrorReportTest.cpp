@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SnapshotProgram.h"
 #include "ui/Desktop.h"
 #include "ui/MemoryScreen.h"
 #include "ui/Program.h"
@@ -132,21 +133,7 @@ TEST(RuntimeErrorReport, SignalsMapToRuntimeErrorCodes)
         EXPECT_EQ(app::FatalErrorCodeForSignal(s), 216);
 }
 
-// Snapshots the screen at the first idle tick, while the box is up.
-class SnapshotProgram : public ui::Program {
-public:
-    SnapshotProgram(ui::MemoryScreen& screen) : ui::Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        if (!Rows.empty())
-            return;
-        Flush();
-        for (int y = 0; y < ScreenSize().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    ui::MemoryScreen& Screen;
-    std::vector<std::string> Rows;
-};
+using SnapshotProgram = karvo::test::FirstSnapshotProgram;
 
 TEST(RuntimeErrorReport, BoxShowsTheCodeInItsScreenRectangle)
 {

@@ -14,6 +14,7 @@
 #include "filelist/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "tests/support/SnapshotProgram.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
@@ -44,21 +45,7 @@ public:
     int Questions = 0;
 };
 
-// Snapshots the screen at the first idle tick, while the dialog is up.
-class SnapshotProgram : public ui::Program {
-public:
-    explicit SnapshotProgram(ui::MemoryScreen& screen) : ui::Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        if (!Rows.empty())
-            return;
-        Flush();
-        for (int y = 0; y < ScreenSize().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    ui::MemoryScreen& Screen;
-    std::vector<std::string> Rows;
-};
+using SnapshotProgram = karvo::test::FirstSnapshotProgram;
 
 struct Desk {
     ui::MemoryScreen Screen{80, 25};

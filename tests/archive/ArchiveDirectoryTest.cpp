@@ -9,12 +9,14 @@
 #include "archive/ArchiveTypes.h"
 #include "tests/archive/HeaderBuilders.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using archive::ArchiveEntry;
 using archive::ArchiveType;
 using namespace archive_test;
+using karvo::test::TempDir;
 
 // --- Every reader on damaged input.
 

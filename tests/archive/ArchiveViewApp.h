@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,30 +11,6 @@
 #include "ui/MemoryScreen.h"
 
 namespace archive_test {
-
-// Sets an environment variable for the life of the helper.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, const std::string& value) : name(std::move(name))
-    {
-        if (const char* old = std::getenv(this->name.c_str()))
-            previous = old;
-        ::setenv(this->name.c_str(), value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            ::setenv(name.c_str(), previous->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name;
-    std::optional<std::string> previous;
-};
 
 // Whether a screen showed the text, read over the rows of a box that wraps
 // it: the rows' words joined by single blanks (frames and shadows count as

@@ -9,6 +9,7 @@
 #include "platform/CommandInterpreter.h"
 #include "tests/archive/ArchiveViewApp.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 
@@ -19,6 +20,9 @@ using archive::ArchiveEntryRow;
 using archive::ArchiverList;
 using archive::QuoteForShell;
 using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
+using karvo::test::ScopedEnv;
 
 constexpr std::uint16_t May12Of1994 = ((1994 - 1980) << 9) | (5 << 5) | 12;
 constexpr std::uint16_t At134506 = (13 << 11) | (45 << 5) | 3;
@@ -185,11 +189,14 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     WriteFile((source / "ONE.TXT").string(), "one");
     WriteFile((source / "TWO.TXT").string(), "two");
     WriteFile((source / "sub" / "longfilename.txt").string(), "deep");
-    ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP ONE.TXT TWO.TXT sub/longfilename.txt"), 0);
+    WriteFile((source / "MY FILE.TXT").string(), "blank");
+    ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP ONE.TXT TWO.TXT sub/longfilename.txt 'MY FILE.TXT'"), 0);
 
     archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
     app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
     const ScopedEnv comspec("COMSPEC", "/bin/sh");
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
     screen.PushKey(ui::kbDown);
     screen.PushKey(ui::kbSpace);
     screen.PushKey(ui::kbDown);
@@ -201,8 +208,10 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     EXPECT_EQ(app.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
     // A stored name with directories goes to the archiver as the list shows it.
     ASSERT_EQ(app.Tails.size(), 1u);
-    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfile' "), std::string::npos) << app.Tails[0];
+    // A name with a blank stays one name.
+    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfile' 'MY FILE.TXT' "), std::string::npos) << app.Tails[0];
     EXPECT_EQ(ReadFile(dir.File("TWO.TXT")), "two");
+    EXPECT_EQ(ReadFile(dir.File("MY FILE.TXT")), "blank");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ONE.TXT"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "archive/ArchiverCommand.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ using archive::ArchiverList;
 using archive::BuildArchiverCommand;
 using archive::QuoteForShell;
 using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
 
 class ArchiverCommandTest : public ::testing::Test {
 protected:

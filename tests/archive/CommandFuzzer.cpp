@@ -3,11 +3,9 @@
 // shell splits it, into exactly the words a model of the template predicts:
 // every inserted name one literal word, nothing escaping its quotes.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,26 +15,19 @@
 
 #include "archive/ArchiverCommand.h"
 #include "archive/ControlFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A temporary directory for the whole run, and the current one while it
+// lasts: KARVO.ARC is written there.
 const fs::path& WorkDirectory()
 {
-    static const fs::path directory = [] {
-        fs::path made = fs::temp_directory_path() / ("karvo-command-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        fs::current_path(made);   // KARVO.ARC is written here
-        return made;
-    }();
-    static const bool removedAtExit = std::atexit([] {
-        std::error_code ignored;
-        fs::current_path(fs::temp_directory_path(), ignored);
-        fs::remove_all(directory, ignored);
-    }) == 0;
-    (void)removedAtExit;
-    return directory;
+    static const karvo::test::TempDir directory("karvo-command-fuzz-");
+    static const karvo::test::CurrentDirectoryScope inDirectory(directory.Path());
+    return directory.Path();
 }
 
 void Write(const fs::path& path, const std::string& content)

@@ -5,12 +5,14 @@
 
 #include "archive/ControlFile.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using archive::ArchiverDef;
 using archive::ArchiverList;
 using namespace archive_test;
+using karvo::test::TempDir;
 
 struct ReadResult {
     ArchiverList List;

@@ -7,10 +7,13 @@
 #include "archive/ArchiverCommand.h"
 #include "archive/ControlFile.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
 namespace fs = std::filesystem;
 
 // The shipped KARVO.CTL, checked by extracting named members from archives

@@ -6,12 +6,14 @@
 #include "archive/ArchiveTypes.h"
 #include "archive/DetectArchiveType.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using archive::ArchiveType;
 using archive::DetectArchiveType;
 using namespace archive_test;
+using karvo::test::TempDir;
 using namespace std::string_literals;
 
 TEST(DetectArchiveType, TestsSignaturesInOrderThenTheLzhName)

@@ -6,6 +6,7 @@
 
 #include "archive/FileUtilities.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using archive::FileExists;
 using archive::MoveFileByCopy;
 using archive::MoveResult;
 using namespace archive_test;
+using karvo::test::TempDir;
 namespace fs = std::filesystem;
 
 TEST(FileExists, OnlyOrdinaryFilesCount)

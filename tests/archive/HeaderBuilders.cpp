@@ -6,6 +6,7 @@
 
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveReader.h"
+#include "tests/support/TempDir.h"
 
 namespace archive_test {
 
@@ -26,7 +27,7 @@ std::vector<archive::ArchiveEntry> ListFile(archive::ArchiveType type, const std
 
 std::vector<archive::ArchiveEntry> List(archive::ArchiveType type, const Bytes& content)
 {
-    TempDir dir;
+    karvo::test::TempDir dir;
     WriteFile(dir.File("ARCHIVE"), content);
     return ListFile(type, dir.File("ARCHIVE"));
 }

@@ -10,12 +10,14 @@
 #include "archive/DetectArchiveType.h"
 #include "platform/DosTime.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using archive::ArchiveEntry;
 using archive::ArchiveType;
 using namespace archive_test;
+using karvo::test::TempDir;
 
 // What a real lister reports for one member.
 struct ListedMember {

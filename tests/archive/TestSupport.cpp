@@ -7,49 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
 namespace archive_test {
-
-TempDir::TempDir()
-{
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = base / ("karvo-archive-" + std::to_string(random()));
-        if (std::filesystem::create_directory(candidate)) {
-            path = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary directory");
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::string TempDir::File(std::string_view name) const
-{
-    return (path / name).string();
-}
-
-CurrentDirectoryScope::CurrentDirectoryScope(const std::filesystem::path& directory)
-    : previous(std::filesystem::current_path())
-{
-    std::filesystem::current_path(directory);
-}
-
-CurrentDirectoryScope::~CurrentDirectoryScope()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(previous, ignored);
-}
 
 void WriteFile(const std::string& path, std::string_view content)
 {

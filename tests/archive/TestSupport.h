@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,35 +9,6 @@
 namespace archive_test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-    // The path of `name` inside the directory, as a string.
-    std::string File(std::string_view name) const;
-
-private:
-    std::filesystem::path path;
-};
-
-// Makes `directory` the current one for the object's lifetime.
-class CurrentDirectoryScope {
-public:
-    explicit CurrentDirectoryScope(const std::filesystem::path& directory);
-    ~CurrentDirectoryScope();
-    CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
-    CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
-
-private:
-    std::filesystem::path previous;
-};
 
 void WriteFile(const std::string& path, std::string_view content);
 void WriteFile(const std::string& path, const Bytes& content);

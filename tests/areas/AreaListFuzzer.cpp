@@ -1,6 +1,7 @@
 // Random bytes as a FILECFG.PRO: the reader must not crash and must give
 // only areas with a name, a list path and a file path ending in a backslash.
 #include "areas/AreaListReader.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,26 +20,10 @@ void Check(bool condition, const char* what)
 }
 
 // A temporary directory for the whole run, removed when the program ends.
-class RunDirectory {
-public:
-    RunDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karvo-fuzz-XXXXXX").string();
-        Check(::mkdtemp(pattern.data()) != nullptr, "no temporary directory");
-        path = pattern;
-    }
-    ~RunDirectory()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::filesystem::path path;
-};
-
 const std::filesystem::path& PbDirectory()
 {
-    static const RunDirectory directory;
-    return directory.path;
+    static const karvo::test::TempDir directory("karvo-fuzz-");
+    return directory.Path();
 }
 
 }  // namespace

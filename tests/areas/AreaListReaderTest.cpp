@@ -1,6 +1,6 @@
 #include "areas/AreaListReader.h"
 
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(AreaRecord, FieldsEndAtTheirZeroOrAfterEightyBytes)
 
 TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
 {
-    karvotest::TempDir pb;
+    karvo::test::TempDir pb;
     pb.Write("FILECFG.PRO", Record("One", "L1", "F1") + Record("", "", "") + Record("Two", "L2", "F2\\") +
                                 Record("No files", "L", "") + Record("Three", "L3", "F3") +
                                 Record("Partial", "L4", "F4").substr(0, 200));
@@ -66,7 +66,7 @@ TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
 
 TEST(AreaListReader, EmptyConfigurationGivesAnEmptyList)
 {
-    karvotest::TempDir pb;
+    karvo::test::TempDir pb;
     pb.Write("filecfg.pro", Record("", "L", "F"));
     AreaList areas;
     EXPECT_EQ(ReadAreaList(areas, pb.Path().string() + "\\").Code, AreaListRead);
@@ -75,7 +75,7 @@ TEST(AreaListReader, EmptyConfigurationGivesAnEmptyList)
 
 TEST(AreaListReader, FallsBackToTheCurrentDirectory)
 {
-    karvotest::TempDir pb;
+    karvo::test::TempDir pb;
     const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
     const struct {
         std::string Pb;

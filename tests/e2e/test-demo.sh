@@ -55,6 +55,11 @@ check_archive zip "$demo/c/files/utils/listedit.zip" 0 4 504b0304
 check_archive arj "$demo/c/files/utils/Utils.arj" 0 2 60ea
 check_archive arc "$demo/c/files/utils/TOOLS.ARC" 0 1 1a
 check_archive jlha "$demo/c/files/utils/docs.lzh" 2 5 2d6c68302d
+[ "$(signature "$demo/c/files/utils/OldTools.zoo" 20 4)" = dca7c4fd ] || e2e_fail "OldTools.zoo is not a ZOO archive"
+if command -v lsar >/dev/null; then
+    zoo_check=$(lsar -t "$demo/c/files/utils/OldTools.zoo" 2>&1) || e2e_fail "lsar rejects OldTools.zoo: $zoo_check"
+    grep -q "FILE_ID.DIZ... OK." <<< "$zoo_check" || e2e_fail "OldTools.zoo lacks FILE_ID.DIZ: $zoo_check"
+fi
 if command -v unzip >/dev/null && command -v zip >/dev/null; then
     members=$(unzip -l "$demo/c/files/utils/listedit.zip")
     grep -q "FILE_ID.DIZ" <<< "$members" || e2e_fail "listedit.zip lacks FILE_ID.DIZ"

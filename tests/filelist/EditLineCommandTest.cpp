@@ -11,7 +11,7 @@
 #include "filelist/DirectoryScan.h"
 #include "tests/filelist/DialogScript.h"
 #include "tests/filelist/StoreBuilder.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "ui/Keys.h"
 
 namespace filelist {
@@ -28,7 +28,7 @@ const std::string Indent(32, ' ');
 const std::string TooLong = "The description of this file is too long, it will be truncated to 1000 characters";
 
 // A file of `size` bytes dated 5 March 1994, noon local time.
-void WriteDated(const karvotest::TempDir& dir, const std::string& name, std::size_t size)
+void WriteDated(const karvo::test::TempDir& dir, const std::string& name, std::size_t size)
 {
     dir.Write(name, std::string(size, 'x'));
     std::tm noon{};
@@ -45,7 +45,7 @@ void WriteDated(const karvotest::TempDir& dir, const std::string& name, std::siz
 struct Editing {
     ui::MemoryScreen Screen{80, 25};
     karvotest::RecordingProgram Program{Screen};
-    karvotest::TempDir Dir;
+    karvo::test::TempDir Dir;
     LineStore Store;
 
     bool Edit(std::size_t line) { return EditStoreLine(Program, Store, line, Dir.FileDirectory()); }

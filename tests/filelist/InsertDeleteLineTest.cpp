@@ -17,7 +17,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "tests/filelist/DialogScript.h"
 #include "tests/filelist/ListCheck.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 
@@ -49,7 +49,7 @@ struct WindowFixture {
     }
 
     // The shared objects outlive the program, whose desktop owns the window.
-    karvotest::TempDir Dir;
+    karvo::test::TempDir Dir;
     WindowNumberSet Numbers;
     areas::AreaList Areas;
     StringQueue Clipboard{32000};

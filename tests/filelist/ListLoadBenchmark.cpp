@@ -3,7 +3,7 @@
 // case on disk (a BBS moved from DOS to Linux). Prints both and their ratio.
 #include "filelist/ListReader.h"
 #include "tests/filelist/BenchmarkRatios.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cctype>
 
@@ -26,7 +26,7 @@ std::string Upper(std::string text)
 }
 
 struct Area {
-    karvotest::TempDir Dir;
+    karvo::test::TempDir Dir;
     Area()
     {
         std::string sameCase, upperCase;

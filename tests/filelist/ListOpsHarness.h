@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/FileListView.h"
@@ -23,30 +21,6 @@
 #include "ui/MemoryScreen.h"
 
 namespace listops {
-
-// Sets an environment variable for the life of the helper.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, const std::string& value) : name_(std::move(name))
-    {
-        if (const char* old = std::getenv(name_.c_str()))
-            old_ = old;
-        ::setenv(name_.c_str(), value.c_str(), 1);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // An application on a memory screen that keeps a copy of the screen at each
 // idle tick: a test scripts an idle tick before each answer, so the copies
@@ -109,9 +83,9 @@ private:
 // Two mapped drives C: and D: in a temporary directory, an area list, the
 // shared list context and an application to open list windows in.
 struct ListOps {
-    karvotest::TempDir Root;
-    ScopedEnv DriveC{"KARVO_DRIVE_C", Root / "c"};
-    ScopedEnv DriveD{"KARVO_DRIVE_D", Root / "d"};
+    karvo::test::TempDir Root;
+    karvo::test::ScopedEnv DriveC{"KARVO_DRIVE_C", Root / "c"};
+    karvo::test::ScopedEnv DriveD{"KARVO_DRIVE_D", Root / "d"};
     filelist::WindowNumberSet Numbers;
     areas::AreaList Areas;
     filelist::StringQueue Clipboard{32000};

@@ -3,6 +3,7 @@
 #include "filelist/ListReader.h"
 #include "filelist/ListWriter.h"
 #include "tests/filelist/ListCheck.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,28 +28,13 @@ void Check(bool condition, const char* what)
     }
 }
 
-// A temporary directory for the whole run, removed when the program ends.
-class RunDirectory {
-public:
-    RunDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karvo-fuzz-XXXXXX").string();
-        Check(::mkdtemp(pattern.data()) != nullptr, "no temporary directory");
-        path = pattern;
-        std::filesystem::create_directory(path / "files");
-    }
-    ~RunDirectory()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::filesystem::path path;
-};
-
+// A temporary directory for the whole run, removed when the program ends,
+// with the area's file directory in it.
 const std::filesystem::path& WorkDirectory()
 {
-    static const RunDirectory directory;
-    return directory.path;
+    static const karvo::test::TempDir directory("karvo-fuzz-");
+    static const std::string files = directory.MakeDirectory("files");
+    return directory.Path();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "filelist/ListFormat.h"
 #include "tests/filelist/StoreBuilder.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
         return LoadList(store, dir / "FILES.BBS", dir.FileDirectory());
     }
 
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     LineStore store;
 };
 

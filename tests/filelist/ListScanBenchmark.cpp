@@ -6,7 +6,7 @@
 #include "filelist/ListScan.h"
 #include "platform/FileSearch.h"
 #include "tests/filelist/BenchmarkRatios.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string FileName(int i)
 }
 
 struct Area {
-    karvotest::TempDir Dir;
+    karvo::test::TempDir Dir;
     filelist::LineStore Store;
     std::string FileDirectory;
     Area() : FileDirectory(Dir.FileDirectory())

@@ -2,7 +2,7 @@
 
 #include "filelist/ListFormat.h"
 #include "tests/filelist/StoreBuilder.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)
 
 TEST(MarkMissing, EmptyOrAbsentDirectoryMarksEveryEntryAndContinuation)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     LineStore store;
     Fill(store, {{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}});
     EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "NOWHERE\\"), 2);
@@ -110,7 +110,7 @@ TEST(MarkMissing, EmptyOrAbsentDirectoryMarksEveryEntryAndContinuation)
 
 TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     dir.Write("listed.zip", "x");
     dir.Write("new.zip", std::string(1024, 'x'));
     dir.Write(".hidden", "x");

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "../platform/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/FileListView.h"
@@ -29,7 +29,7 @@ struct ListWindowFixture {
     // Adds an area on a directory of this fixture ("" = the main one).
     int AddArea(const std::string& name, const std::string& subdir = "")
     {
-        const std::string dir = subdir.empty() ? Dir.Path() : Dir.MakeDirectory(subdir);
+        const std::string dir = subdir.empty() ? Dir.Path().string() : Dir.MakeDirectory(subdir);
         Areas.Add(areas::FileArea(name, dir + "/", dir + "/FILES.BBS"));
         return static_cast<int>(Areas.Count()) - 1;
     }
@@ -48,7 +48,7 @@ struct ListWindowFixture {
         App.Flush();
     }
 
-    platform::tests::TempDir Dir;
+    karvo::test::TempDir Dir;
     ui::MemoryScreen Screen;
     ui::Application App;
     WindowNumberSet Numbers;

@@ -2,7 +2,7 @@
 
 #include "filelist/ListReader.h"
 #include "tests/filelist/StoreBuilder.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using test::Comment;
 using test::Entry;
 using test::Fill;
 
-std::set<std::string> NamesIn(const karvotest::TempDir& dir)
+std::set<std::string> NamesIn(const karvo::test::TempDir& dir)
 {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
@@ -55,7 +55,7 @@ TEST(ListWriter, BackupNames)
 
 TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     dir.Write("FILES.BBS", "old list\n");
     dir.Write("FILES.bak", "older list\n");
     LineStore store;
@@ -75,7 +75,7 @@ TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
 TEST(ListWriter, NewListKeepsThePermissionsOfTheOldOne)
 {
     namespace fs = std::filesystem;
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     dir.Write("FILES.BBS", "old list\n");
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(dir / "FILES.BBS", mode);
@@ -87,7 +87,7 @@ TEST(ListWriter, NewListKeepsThePermissionsOfTheOldOne)
 
 TEST(ListWriter, ListThatDidNotExistIsWrittenWithoutBackup)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     LineStore store;
     ASSERT_FALSE(LoadList(store, dir / "FILES.BBS", dir.FileDirectory()).Opened);
     const SaveResult result = SaveList(store, dir / "FILES.BBS");
@@ -99,7 +99,7 @@ TEST(ListWriter, ListThatDidNotExistIsWrittenWithoutBackup)
 
 TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     dir.Write("files.bbs", "old\n");
     LineStore store;
     Fill(store, {{" new"}});
@@ -111,7 +111,7 @@ TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
 
 TEST(ListWriter, ListNamedLikeItsBackupIsNotErased)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     dir.Write("LIST.BAK", "old\n");
     LineStore store;
     Fill(store, {{" new"}});
@@ -123,7 +123,7 @@ TEST(ListWriter, ListNamedLikeItsBackupIsNotErased)
 
 TEST(ListWriter, ListPathNamingADirectoryLeavesItAlone)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     dir.Write("AREA/FILE.ZIP", "x");
     LineStore store;
     Fill(store, {{" new"}});
@@ -136,7 +136,7 @@ TEST(ListWriter, ListPathNamingADirectoryLeavesItAlone)
 
 TEST(ListWriter, DirectoryThatDoesNotExistSavesNothing)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     LineStore store;
     Fill(store, {{" new"}});
     const std::string path = dir / "NODIR/FILES.BBS";
@@ -166,7 +166,7 @@ int SaveInChild(const std::string& path)
 
 TEST(ListWriter, SaveIntoReadOnlyDirectoryLeavesTheListAsItWas)
 {
-    karvotest::TempDir dir;
+    karvo::test::TempDir dir;
     const std::string old = "OLD.ZIP [01] old list\r\n\r\n";
     dir.Write("FILES.BBS", old);
     dir.Write("FILES.bak", "old backup");

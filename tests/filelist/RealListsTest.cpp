@@ -1,7 +1,7 @@
 #include "filelist/ListReader.h"
 #include "filelist/ListWriter.h"
 #include "tests/filelist/ListCheck.h"
-#include "tests/filelist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(RealLists, LoadSaveAndReloadLoseNothingAndSettle)
             continue;
         SCOPED_TRACE(entry.path().filename().string());
         ++tried;
-        karvotest::TempDir dir;
+        karvo::test::TempDir dir;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         dir.Write("FILES.BBS", original);

@@ -6,12 +6,12 @@
 #include <array>
 
 #include "platform/ExtendedError.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::TempDir;
+using karvo::test::TempDir;
 
 TEST(ByteFile, WritesSeeksAndReadsBack)
 {
@@ -56,7 +56,7 @@ TEST(ByteFile, ModesDecideWhatOpenMayDo)
     EXPECT_TRUE(reader->Failed());
     EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
     EXPECT_EQ(dir.Read("ro"), "abc");
-    EXPECT_FALSE(ByteFile::Open(dir.Path(), ByteFile::Mode::Read));
+    EXPECT_FALSE(ByteFile::Open(dir.Path().string(), ByteFile::Mode::Read));
     EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
 }
 

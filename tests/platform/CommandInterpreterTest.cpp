@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 
 #include "platform/ExtendedError.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::ScopedEnv;
-using tests::TempDir;
+using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 // A stand-in interpreter that records how it was called.
 std::string WriteRecorder(const TempDir& dir, const std::string& name)

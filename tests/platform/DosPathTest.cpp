@@ -4,29 +4,29 @@
 
 #include "platform/DirectoryCache.h"
 #include "platform/ExtendedError.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::ScopedEnv;
-using tests::TempDir;
+using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 TEST(DosPath, MapsDriveLettersThroughTheEnvironment)
 {
     TempDir dir;
-    ScopedEnv drive("KARVO_DRIVE_C", (dir.Path() + "/").c_str());
+    ScopedEnv drive("KARVO_DRIVE_C", (dir.Path().string() + "/").c_str());
     dir.Write("FILES.BBS", "x");
     struct Case {
         const char* dos;
         std::string host;
     };
     const Case cases[] = {
-        {"C:\\FILES.BBS", dir.Path() + "/FILES.BBS"},
-        {"c:\\files.bbs", dir.Path() + "/FILES.BBS"},
-        {"C:FILES.BBS", dir.Path() + "/FILES.BBS"},
+        {"C:\\FILES.BBS", dir.Path().string() + "/FILES.BBS"},
+        {"c:\\files.bbs", dir.Path().string() + "/FILES.BBS"},
+        {"C:FILES.BBS", dir.Path().string() + "/FILES.BBS"},
         {"C:", dir.Path()},
-        {"C:\\NEW\\ONE.TXT", dir.Path() + "/NEW/ONE.TXT"},
+        {"C:\\NEW\\ONE.TXT", dir.Path().string() + "/NEW/ONE.TXT"},
         {"sub\\name.txt", "sub/name.txt"},
         {".\\files.bbs", "./files.bbs"},
         {"/abs/path", "/abs/path"},
@@ -65,14 +65,14 @@ TEST(DosPath, ComponentsAreFoundIgnoringCaseButExactNamesWin)
         std::string host;
     };
     const Case cases[] = {
-        {dir.Path() + "\\FILES\\AREA1\\FOO.ZIP", dir.Path() + "/files/area1/foo.zip"},
-        {dir.Path() + "/Files/Area1/Foo.Zip", dir.Path() + "/files/area1/foo.zip"},
+        {dir.Path().string() + "\\FILES\\AREA1\\FOO.ZIP", dir.Path().string() + "/files/area1/foo.zip"},
+        {dir.Path().string() + "/Files/Area1/Foo.Zip", dir.Path().string() + "/files/area1/foo.zip"},
         // exact name first; otherwise the first variant in byte order
-        {dir.Path() + "/files/area1/Both.txt", dir.Path() + "/files/area1/Both.txt"},
-        {dir.Path() + "/files/area1/both.txt", dir.Path() + "/files/area1/BOTH.TXT"},
+        {dir.Path().string() + "/files/area1/Both.txt", dir.Path().string() + "/files/area1/Both.txt"},
+        {dir.Path().string() + "/files/area1/both.txt", dir.Path().string() + "/files/area1/BOTH.TXT"},
         // a new name keeps its case; its existing directories get theirs
-        {dir.Path() + "/FILES/AREA1/New.Txt", dir.Path() + "/files/area1/New.Txt"},
-        {dir.Path() + "/FILES/MISSING/X.TXT", dir.Path() + "/files/MISSING/X.TXT"},
+        {dir.Path().string() + "/FILES/AREA1/New.Txt", dir.Path().string() + "/files/area1/New.Txt"},
+        {dir.Path().string() + "/FILES/MISSING/X.TXT", dir.Path().string() + "/files/MISSING/X.TXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dos);
@@ -84,12 +84,12 @@ TEST(DosPath, CachedNamesFollowChangesMadeBehindTheLayer)
 {
     TempDir dir;
     dir.Write("first.txt", "1");
-    EXPECT_EQ(ToHostPath(dir.Path() + "/FIRST.TXT"), dir.Path() + "/first.txt");
+    EXPECT_EQ(ToHostPath(dir.Path().string() + "/FIRST.TXT"), dir.Path().string() + "/first.txt");
     // Another program adds and removes names; the cache must not hide that.
     dir.Write("second.txt", "2");
     std::filesystem::remove(dir.File("first.txt"));
-    EXPECT_EQ(ToHostPath(dir.Path() + "/SECOND.TXT"), dir.Path() + "/second.txt");
-    EXPECT_EQ(ToHostPath(dir.Path() + "/FIRST.TXT"), dir.Path() + "/FIRST.TXT");
+    EXPECT_EQ(ToHostPath(dir.Path().string() + "/SECOND.TXT"), dir.Path().string() + "/second.txt");
+    EXPECT_EQ(ToHostPath(dir.Path().string() + "/FIRST.TXT"), dir.Path().string() + "/FIRST.TXT");
 }
 
 TEST(DosPath, PlainFileNames)

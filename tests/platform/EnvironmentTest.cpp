@@ -8,12 +8,12 @@
 
 #include "platform/Clock.h"
 #include "platform/Memory.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::ScopedEnv;
+using karvo::test::ScopedEnv;
 
 TEST(Environment, GetEnvGivesEmptyForUnset)
 {

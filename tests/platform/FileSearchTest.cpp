@@ -10,13 +10,13 @@
 #include "platform/DosPattern.h"
 #include "platform/DosTime.h"
 #include "platform/ExtendedError.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::ScopedEnv;
-using tests::TempDir;
+using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 std::vector<std::string> NamesFound(const std::string& pattern, std::uint8_t mask)
 {
@@ -56,7 +56,7 @@ TEST(FileSearch, MaskSelectsHiddenFilesAndDirectories)
     dir.Write(".hidden", "");
     dir.MakeDirectory("sub");
     dir.MakeDirectory(".hdir");
-    const std::string all = dir.Path() + "\\*.*";
+    const std::string all = dir.Path().string() + "\\*.*";
     struct Case {
         std::uint8_t mask;
         std::vector<std::string> names;
@@ -84,9 +84,9 @@ TEST(FileSearch, ReportsAttributesSizeAndTime)
     dir.MakeDirectory("sub");
 
     FileSearch search;
-    ASSERT_TRUE(search.First(dir.Path() + "/RO.ZIP", attr::Archive));
+    ASSERT_TRUE(search.First(dir.Path().string() + "/RO.ZIP", attr::Archive));
     EXPECT_EQ(search.Found(), (SearchRec{attr::ReadOnly | attr::Archive, PackedTimeOf(1000000000), 5, "ro.zip"}));
-    ASSERT_TRUE(search.First(dir.Path() + "/SUB", attr::Directory));
+    ASSERT_TRUE(search.First(dir.Path().string() + "/SUB", attr::Directory));
     EXPECT_EQ(search.Found().Attr, attr::Directory);
     EXPECT_EQ(search.Found().Name, "sub");
 }
@@ -96,10 +96,10 @@ TEST(FileSearch, SingleNameLookupIgnoresCaseAndRespectsTheMask)
     TempDir dir;
     dir.Write("foo.zip", "x");
     dir.MakeDirectory("sub");
-    EXPECT_EQ(NamesFound(dir.Path() + "\\FOO.ZIP", attr::Archive), std::vector<std::string>{"foo.zip"});
-    EXPECT_TRUE(NamesFound(dir.Path() + "\\SUB", attr::Archive).empty());
+    EXPECT_EQ(NamesFound(dir.Path().string() + "\\FOO.ZIP", attr::Archive), std::vector<std::string>{"foo.zip"});
+    EXPECT_TRUE(NamesFound(dir.Path().string() + "\\SUB", attr::Archive).empty());
     EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
-    EXPECT_TRUE(NamesFound(dir.Path() + "\\..", attr::AnyFile).empty());
+    EXPECT_TRUE(NamesFound(dir.Path().string() + "\\..", attr::AnyFile).empty());
 }
 
 TEST(FileSearch, FailuresCarryDosCodes)
@@ -107,15 +107,15 @@ TEST(FileSearch, FailuresCarryDosCodes)
     TempDir dir;
     dir.Write("a.txt", "");
     FileSearch search;
-    EXPECT_FALSE(search.First(dir.Path() + "/nothing.*", attr::Archive));
+    EXPECT_FALSE(search.First(dir.Path().string() + "/nothing.*", attr::Archive));
     EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
-    EXPECT_FALSE(search.First(dir.Path() + "/missing.txt", attr::Archive));
+    EXPECT_FALSE(search.First(dir.Path().string() + "/missing.txt", attr::Archive));
     EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
-    EXPECT_FALSE(search.First(dir.Path() + "/nodir/*.*", attr::Archive));
+    EXPECT_FALSE(search.First(dir.Path().string() + "/nodir/*.*", attr::Archive));
     EXPECT_EQ(LastExtendedError().Code, dosError::PathNotFound);
-    EXPECT_FALSE(search.First(dir.Path() + "/nodir/x.txt", attr::Archive));
+    EXPECT_FALSE(search.First(dir.Path().string() + "/nodir/x.txt", attr::Archive));
     EXPECT_EQ(LastExtendedError().Code, dosError::PathNotFound);
-    ASSERT_TRUE(search.First(dir.Path() + "/*.*", attr::Archive));
+    ASSERT_TRUE(search.First(dir.Path().string() + "/*.*", attr::Archive));
     EXPECT_FALSE(search.Next());
     EXPECT_EQ(LastExtendedError().Code, dosError::NoMoreFiles);
     ScopedEnv drive("KARVO_DRIVE_R", nullptr);
@@ -130,7 +130,7 @@ TEST(FileSearch, SkipsFilesThatVanishAfterFirst)
     dir.Write("b", "");
     dir.Write("c", "");
     FileSearch search;
-    ASSERT_TRUE(search.First(dir.Path() + "/*", attr::Archive));
+    ASSERT_TRUE(search.First(dir.Path().string() + "/*", attr::Archive));
     EXPECT_EQ(search.Found().Name, "a");
     std::filesystem::remove(dir.File("b"));
     ASSERT_TRUE(search.Next());
@@ -144,7 +144,7 @@ TEST(FileSearch, SkipsEntriesThatAreNeitherFilesNorDirectories)
     dir.Write("plain", "");
     ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink(dir.File("gone"), dir.File("dangling"));
-    EXPECT_EQ(NamesFound(dir.Path() + "/*.*", attr::AnyFile), std::vector<std::string>{"plain"});
+    EXPECT_EQ(NamesFound(dir.Path().string() + "/*.*", attr::AnyFile), std::vector<std::string>{"plain"});
 }
 
 TEST(FileSearch, DriveRelativePatterns)

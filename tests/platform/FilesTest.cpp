@@ -9,13 +9,13 @@
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::ScopedEnv;
-using tests::TempDir;
+using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 TEST(Files, RenameMovesAndNeverReplaces)
 {

@@ -11,14 +11,14 @@
 #include "platform/DosPath.h"
 #include "platform/FileSearch.h"
 #include "platform/Files.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr int NameCount = 1000;
 
 struct Fixture {
-    platform::tests::TempDir Dir;
+    karvo::test::TempDir Dir;
     std::vector<std::string> OnDisk;
     std::vector<std::string> Upper;
     Fixture()
@@ -27,8 +27,8 @@ struct Fixture {
             char name[32];
             std::snprintf(name, sizeof name, "file%04d.zip", i);
             Dir.Write(name, "x");
-            OnDisk.push_back(Dir.Path() + "\\" + name);
-            Upper.push_back(Dir.Path() + "\\" + platform::UpperCaseAscii(name));
+            OnDisk.push_back(Dir.Path().string() + "\\" + name);
+            Upper.push_back(Dir.Path().string() + "\\" + platform::UpperCaseAscii(name));
         }
     }
 };

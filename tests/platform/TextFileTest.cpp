@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/ExtendedError.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
-using tests::TempDir;
+using karvo::test::TempDir;
 
 struct Line {
     std::string Text;
@@ -94,7 +94,7 @@ TEST(TextReader, OpenFailsForMissingFilesAndDirectories)
     TempDir dir;
     EXPECT_FALSE(TextReader::Open(dir.File("none.bbs")));
     EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
-    EXPECT_FALSE(TextReader::Open(dir.Path()));
+    EXPECT_FALSE(TextReader::Open(dir.Path().string()));
     EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/TextReader.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t maxLength = data[0] % 16;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    static platform::tests::TempDir dir;
+    static karvo::test::TempDir dir;
     const std::string path = dir.Write("fuzz.txt", bytes);
 
     auto reader = platform::TextReader::Open(path);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/SnapshotProgram.h"
+#include "tests/support/TempDir.h"
 #include "ui/Commands.h"
 #include "ui/FileDialog.h"
 #include "ui/Keys.h"
@@ -18,55 +19,23 @@
 namespace {
 
 using namespace ui;
-namespace fs = std::filesystem;
 
 constexpr std::uint16_t FileHistory = 1;
 
-// A temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "karvo-filedialog-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    void Write(const std::string& name) const { std::ofstream(fs::path(Path) / name) << "x"; }
-    void MakeDir(const std::string& name) const { fs::create_directory(fs::path(Path) / name); }
+// A temporary directory, also named as a DOS path. Its name is long enough
+// for the dialog to show only the tail of the path.
+struct TempDir : karvo::test::TempDir {
+    TempDir() : karvo::test::TempDir("karvo-filedialog-") {}
     // The directory as a DOS path ending with a backslash.
     std::string Dos() const
     {
-        std::string dos = Path;
+        std::string dos = Path().string();
         std::replace(dos.begin(), dos.end(), '/', '\\');
         return dos + "\\";
     }
-    std::string Path;
 };
 
-// Keeps the screen of the latest idle tick.
-class SnapshotProgram : public Program {
-public:
-    SnapshotProgram(MemoryScreen& screen) : Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        Flush();
-        Rows.clear();
-        for (int y = 0; y < Screen.Size().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    bool Shows(std::string_view text) const
-    {
-        return std::any_of(Rows.begin(), Rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
-    }
-    MemoryScreen& Screen;
-    std::vector<std::string> Rows;
-};
+using karvo::test::SnapshotProgram;
 
 // a.txt, b.doc and the directory sub with c.txt in it.
 struct Fixture {
@@ -76,10 +45,10 @@ struct Fixture {
 
     Fixture()
     {
-        Dir.Write("a.txt");
-        Dir.Write("b.doc");
-        Dir.MakeDir("sub");
-        Dir.Write("sub/c.txt");
+        Dir.Write("a.txt", "x");
+        Dir.Write("b.doc", "x");
+        Dir.MakeDirectory("sub");
+        Dir.Write("sub/c.txt", "x");
     }
     std::optional<std::string> Run()
     {

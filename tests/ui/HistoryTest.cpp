@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SnapshotProgram.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
@@ -37,20 +38,7 @@ TEST(HistoryStore, KeepsRecentTextsFirstWithoutDuplicatesAndBounded)
     EXPECT_EQ(store.Entries(1).size(), 3u);
 }
 
-// Shows the screen at every idle tick.
-class SnapshotProgram : public Program {
-public:
-    SnapshotProgram(MemoryScreen& screen) : Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        Flush();
-        Rows.clear();
-        for (int y = 0; y < Screen.Size().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    MemoryScreen& Screen;
-    Texts Rows;
-};
+using karvo::test::SnapshotProgram;
 
 // A name line with its history icon, OK (default) and Cancel. The line's
 // text is copied out when the dialog ends, whatever the button.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SnapshotProgram.h"
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
@@ -14,20 +15,7 @@ namespace {
 
 using namespace ui;
 
-// Keeps a copy of the screen at each idle tick, while a box is up.
-class SnapshotProgram : public Program {
-public:
-    SnapshotProgram(MemoryScreen& screen) : Program(screen), Screen(screen) {}
-    void Idle() override
-    {
-        Flush();
-        Rows.clear();
-        for (int y = 0; y < Screen.Size().Y; ++y)
-            Rows.push_back(Screen.RowText(y));
-    }
-    MemoryScreen& Screen;
-    std::vector<std::string> Rows;
-};
+using karvo::test::SnapshotProgram;
 
 TEST(MessageBox, FormatsItsText)
 {

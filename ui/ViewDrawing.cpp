@@ -1,0 +1,184 @@
+#include "ui/View.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/Group.h"
+#include "ui/Palette.h"
+#include "ui/Program.h"
+
+// Drawing a view: writes are clipped to the view, its owners and the views
+// in front of them, and shadows darken what lies behind a window.
+namespace ui {
+
+namespace {
+
+// Cuts clip down to the owners of view and gathers, in screen coordinates,
+// the visible views that lie in front of it (or of its owners) in each
+// group, with their shadows when asked for.
+void CollectCovers(const View& view, Rect& clip, std::vector<Rect>& covers, std::vector<Rect>* shadows)
+{
+    const View* v = &view;
+    for (const Group* g = view.Owner; g != nullptr; v = g, g = g->Owner) {
+        const Point o = g->MakeGlobal({0, 0});
+        clip.Intersect(Rect(o, o + g->Size));
+        bool inFront = false;
+        for (const auto& child : g->Subviews()) {
+            if (child.get() == v) {
+                inFront = true;
+                continue;
+            }
+            if (inFront && child->GetState(state::Visible)) {
+                const Point c = child->MakeGlobal({0, 0});
+                covers.emplace_back(c, c + child->Size);
+                if (shadows != nullptr && child->GetState(state::Shadow))
+                    child->ShadowRects(*shadows);
+            }
+        }
+    }
+}
+
+
+}  // namespace
+
+void View::Draw()
+{
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', GetColor(1)});
+    for (int y = 0; y < Size.Y; ++y)
+        WriteCells(0, y, row);
+}
+
+bool View::Exposed() const
+{
+    if (!GetState(state::Visible) || Size.X <= 0 || Size.Y <= 0)
+        return false;
+    const View* v = this;
+    while (v->Owner != nullptr) {
+        if (!v->Owner->GetState(state::Visible))
+            return false;
+        v = v->Owner;
+    }
+    return dynamic_cast<const Program*>(v) != nullptr;
+}
+
+void View::DrawView()
+{
+    if (!Exposed())
+        return;
+    for (const Group* g = Owner; g != nullptr; g = g->Owner)
+        if (g->LockCountForDrawing() > 0)
+            return;
+    Draw();
+    if (GetState(state::Shadow))
+        DrawShadow();
+    CursorChanged();
+}
+
+void View::WriteCells(int x, int y, std::span<const Cell> cells)
+{
+    if (y < 0 || y >= Size.Y || cells.empty() || !Exposed())
+        return;
+    Program* program = GetProgram();
+    if (program == nullptr)
+        return;
+
+    // The visible part of this view: its extent cut by every owner, minus
+    // the subviews that lie in front of it (or of its owners) in each group.
+    Rect clip(MakeGlobal({0, 0}), MakeGlobal(Size));
+    std::vector<Rect> covers;
+    std::vector<Rect> shadows;
+    CollectCovers(*this, clip, covers, &shadows);
+    const Point screen = program->ScreenSize();
+    clip.Intersect(Rect(0, 0, screen.X, screen.Y));
+    if (clip.IsEmpty())
+        return;
+
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int lx = x + static_cast<int>(i);
+        if (lx < 0 || lx >= Size.X)
+            continue;
+        const Point g = MakeGlobal({lx, y});
+        if (!clip.Contains(g))
+            continue;
+        const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(g); });
+        if (covered)
+            continue;
+        const bool shaded = std::any_of(shadows.begin(), shadows.end(), [&](const Rect& r) { return r.Contains(g); });
+        program->PutCell(g, shaded ? Cell{cells[i].Char, palette::ShadowAttr} : cells[i]);
+    }
+}
+
+void View::ShadowRects(std::vector<Rect>& rects) const
+{
+    // Two columns to the right (from the second row) and one row below
+    // (from the third column), in screen coordinates.
+    const Point a = MakeGlobal({0, 0});
+    const Point b = MakeGlobal(Size);
+    rects.emplace_back(b.X, a.Y + 1, b.X + ShadowSize.X, b.Y + ShadowSize.Y);
+    rects.emplace_back(a.X + ShadowSize.X, b.Y, b.X, b.Y + ShadowSize.Y);
+}
+
+void View::DrawShadow()
+{
+    Program* program = GetProgram();
+    if (program == nullptr)
+        return;
+    // The shadow falls on what lies behind: it is cut by the owners and by
+    // every view in front of this one (or of its owners).
+    std::vector<Rect> parts;
+    ShadowRects(parts);
+    std::vector<Rect> covers;
+    Rect clip(Point{0, 0}, program->ScreenSize());
+    CollectCovers(*this, clip, covers, nullptr);
+    for (Rect part : parts) {
+        part.Intersect(clip);
+        for (int y = part.A.Y; y < part.B.Y; ++y) {
+            for (int x = part.A.X; x < part.B.X; ++x) {
+                const Point g{x, y};
+                if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(g); }))
+                    continue;
+                program->PutCell(g, Cell{program->CellAt(g).Char, palette::ShadowAttr});
+            }
+        }
+    }
+}
+
+void View::WriteChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count)
+{
+    if (count <= 0)
+        return;
+    std::vector<Cell> row(static_cast<std::size_t>(count), Cell{ch, attr});
+    WriteCells(x, y, row);
+}
+
+void View::WriteText(int x, int y, std::string_view text, std::uint8_t attr)
+{
+    std::vector<Cell> row;
+    row.reserve(text.size());
+    for (char c : text)
+        row.push_back(Cell{static_cast<std::uint8_t>(c), attr});
+    WriteCells(x, y, row);
+}
+
+std::string_view View::GetPalette() const
+{
+    return {};
+}
+
+std::uint8_t View::GetColor(std::uint8_t index) const
+{
+    std::uint8_t color = index;
+    for (const View* v = this; v != nullptr; v = v->Owner) {
+        const std::string_view p = v->GetPalette();
+        if (p.empty())
+            continue;
+        if (color == 0 || color > p.size())
+            return palette::ErrorAttr;
+        color = static_cast<std::uint8_t>(p[color - 1]);
+        if (color == 0)
+            return palette::ErrorAttr;
+    }
+    return color;
+}
+
+}  // namespace ui
