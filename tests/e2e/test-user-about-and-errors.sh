@@ -73,7 +73,7 @@ hooks_karvo() {
 }
 if [ ! -f "$hooks/CMakeCache.txt" ]; then
     cmake -S "$E2E_REPO" -B "$hooks" -DKARVO_TEST_HOOKS=ON -DBUILD_TESTING=OFF -DKARVO_SANITIZE=OFF \
-        -DKARVO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null || e2e_fail "cannot configure $hooks"
+        -DKARVO_BENCH=OFF -DCMAKE_BUILD_TYPE= >/dev/null || e2e_fail "cannot configure $hooks"
 fi
 cmake --build "$hooks" -j"$(nproc)" --target karvo >/dev/null || e2e_fail "cannot build karvo in $hooks"
 karvo=$(hooks_karvo)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sysop looks into archives: F4 on a ZIP, ARJ, ARC, LZH and ZOO entry
-# lists the members with sizes and dates; Space marks two and Extract runs
-# the archiver, which puts them into the current directory; Alt-I imports
+# lists the members with sizes and dates; in each of the four made by real
+# archivers Space marks two members and Extract runs the configured
+# archiver, which puts them into the current directory; Alt-I imports
 # the archive's FILE_ID.DIZ as description lines and offers to erase it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -69,24 +70,43 @@ close_view 'C:\FILES\NEW\SAMPLE.ZOO'
 e2e_send $s M-1
 user_wait_regex $s "╔═\[■\]═+ Sysop utilities ═+1═"
 
-# Space marks FILE_ID.DIZ and LISTEDIT.DOC; Extract puts both into the
-# current directory (the demo's root, where karvo was started).
-view "LISTEDIT.ZIP 14/03/96"
-e2e_wait $s 'C:\FILES\UTILS\LISTEDIT.ZIP'
-e2e_send $s Home Space Down Space
-e2e_wait $s "║  √ LISTEDIT.DOC"
-e2e_expect $s "║  √ FILE_ID.DIZ"
-e2e_send $s M-e
-deadline=$(( $(e2e_now_ms) + 10000 ))
-until [ -f "$demo/FILE_ID.DIZ" ] && [ -f "$demo/LISTEDIT.DOC" ]; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Extract did not put the members into $demo: $(ls "$demo")"
-    sleep 0.05
-done
-e2e_wait $s 'C:\FILES\UTILS\LISTEDIT.ZIP'
-e2e_wait $s "║  √ LISTEDIT.DOC"
-[ "$(user_read_list "$demo/LISTEDIT.DOC")" = "$(cat "$E2E_REPO/demo/archives/listedit/LISTEDIT.DOC")" ] ||
-    e2e_fail "the extracted LISTEDIT.DOC differs from what was archived"
-close_view 'C:\FILES\UTILS\LISTEDIT.ZIP'
+# In each archive Space marks the first two members, and Extract runs the
+# archiver of KARVO.CTL, which puts them into the current directory (the
+# demo's root, where karvo was started) as they were archived.
+extract_two() {
+    local row=$1 title=$2 source=$3 first=$4 second=$5
+    rm -f "$demo/$first" "$demo/$second"
+    view "$row"
+    e2e_wait $s "$title"
+    e2e_send $s Home Space Down Space
+    e2e_wait $s "║  √ $second"
+    e2e_expect $s "║  √ $first"
+    e2e_send $s M-e
+    local deadline=$(( $(e2e_now_ms) + 10000 )) member
+    until [ -f "$demo/$first" ] && [ -f "$demo/$second" ]; do
+        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Extract from $title did not put $first and $second into $demo: $(ls "$demo")"
+        sleep 0.05
+    done
+    # The window stays open with its marks.
+    e2e_wait $s "$title"
+    e2e_wait $s "║  √ $second"
+    for member in "$first" "$second"; do
+        [ "$(user_read_list "$demo/$member")" = "$(cat "$E2E_REPO/demo/archives/$source/$member")" ] ||
+            e2e_fail "$member extracted from $title differs from what was archived"
+    done
+    close_view "$title"
+}
+extract_two "LISTEDIT.ZIP 14/03/96" 'C:\FILES\UTILS\LISTEDIT.ZIP' listedit FILE_ID.DIZ LISTEDIT.DOC
+extract_two "UTILS.ARJ    14/03/96" 'C:\FILES\UTILS\UTILS.ARJ' utils FILE_ID.DIZ TOOL1.TXT
+extract_two "TOOLS.ARC    14/03/96" 'C:\FILES\UTILS\TOOLS.ARC' tools FILE_ID.DIZ TOOL3.TXT
+extract_two "DOCS.LZH     14/03/96" 'C:\FILES\UTILS\DOCS.LZH' docs DOCS.TXT FILE_ID.DIZ
+
+# A missing file is no archive.
+view "PKZ204G.EXE     <MISSING>"
+e2e_wait $s "Cannot identify"
+e2e_expect $s 'C:\FILES\UTILS\PKZ204G.EXE as a'
+e2e_send $s Enter
+e2e_wait_gone $s "Cannot identify"
 
 # Alt-I: an old FILE_ID.DIZ lies in the current directory; the import takes
 # the archive's own, puts its lines under the entry's description, and OK

@@ -3,7 +3,7 @@
 # a question and the Open filelist dialog comes back; F2 after a change
 # writes the list in CR LF lines and keeps the old one as FILES.bak; the
 # list read again shows the rows as they were before the save; a new area
-# without a list gets one.
+# without a list gets one; Yes to the question of Alt-X saves.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/user-lib.sh"
@@ -69,5 +69,16 @@ e2e_send $s Enter
 e2e_wait_gone $s "be no backup"
 user_expect_line "$demo/c/files/new/FILES.BBS" "Nothing found"
 
-user_quit $s
+# Another change, and Alt-X: Yes saves the list before quitting.
+new_list=$demo/c/files/new/FILES.BBS
+cp "$new_list" "$E2E_TMP/new-before"
+e2e_send $s Insert
+e2e_send $s M-x
+e2e_wait $s "Text has been changed. Save it?"
+e2e_send $s y
+status=$(e2e_wait_exit $s 20)
+[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
+e2e_check_restored $s
+cmp -s "$E2E_TMP/new-before" "$demo/c/files/new/FILES.bak" || e2e_fail "Yes did not keep the previous list as FILES.bak"
+[ "$(wc -l < "$new_list")" = $(( $(wc -l < "$E2E_TMP/new-before") + 1 )) ] || e2e_fail "Yes did not save the inserted line"
 echo "PASS"

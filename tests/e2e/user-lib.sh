@@ -102,8 +102,8 @@ user_expect_no_line_with() {
         e2e_fail "$file still holds \"$text\""
 }
 
-# Quits with Alt-X (answering a save question with KEY, if one is asked:
-# pass "" when none may come), checks the status and the terminal.
+# Quits with Alt-X when no list is changed (a save question would keep
+# karvo running and fail the wait), and checks the status and the terminal.
 user_quit() {
     local name=$1
     e2e_send "$name" M-x
