@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
@@ -111,6 +112,23 @@ std::string DosDirectoryPart(std::string_view dosPath)
 
 }  // namespace
 
+namespace {
+
+// Both paths of a two-name operation, mapped to host paths; none when
+// either lies on an unmapped drive (the error is set).
+std::optional<std::pair<std::string, std::string>> HostPathPair(std::string_view from, std::string_view to)
+{
+    std::optional<std::string> source = ToHostPath(from);
+    if (!source)
+        return std::nullopt;
+    std::optional<std::string> destination = ToHostPath(to);
+    if (!destination)
+        return std::nullopt;
+    return std::pair{std::move(*source), std::move(*destination)};
+}
+
+}  // namespace
+
 bool RenameFile(std::string_view from, std::string_view to)
 {
     const std::optional<std::string> mappedSource = MapDosPath(from);
@@ -153,43 +171,39 @@ bool RenameFile(std::string_view from, std::string_view to)
 
 bool ReplaceFile(std::string_view from, std::string_view to)
 {
-    const std::optional<std::string> source = ToHostPath(from);
-    if (!source)
+    const auto paths = HostPathPair(from, to);
+    if (!paths)
         return false;
-    const std::optional<std::string> destination = ToHostPath(to);
-    if (!destination)
-        return false;
+    const auto& [source, destination] = *paths;
     struct stat old = {};
-    if (::stat(destination->c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::chmod(source->c_str(), old.st_mode & 07777);
-    const bool renamed = ::rename(source->c_str(), destination->c_str()) == 0;
+    if (::stat(destination.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::chmod(source.c_str(), old.st_mode & 07777);
+    const bool renamed = ::rename(source.c_str(), destination.c_str()) == 0;
     const int err = errno;
-    ForgetDirectoryOf(*source);
-    ForgetDirectoryOf(*destination);
+    ForgetDirectoryOf(source);
+    ForgetDirectoryOf(destination);
     if (!renamed) {
-        SetLastErrorForPath(err, *source);
+        SetLastErrorForPath(err, source);
         return false;
     }
-    SyncDirectory(Parent(*destination));
+    SyncDirectory(Parent(destination));
     return true;
 }
 
 bool LinkFile(std::string_view from, std::string_view to)
 {
-    const std::optional<std::string> source = ToHostPath(from);
-    if (!source)
+    const auto paths = HostPathPair(from, to);
+    if (!paths)
         return false;
-    const std::optional<std::string> destination = ToHostPath(to);
-    if (!destination)
-        return false;
-    const bool linked = ::link(source->c_str(), destination->c_str()) == 0;
+    const auto& [source, destination] = *paths;
+    const bool linked = ::link(source.c_str(), destination.c_str()) == 0;
     const int err = errno;
-    ForgetDirectoryOf(*destination);
+    ForgetDirectoryOf(destination);
     if (!linked) {
-        SetLastErrorForPath(err, *destination);
+        SetLastErrorForPath(err, destination);
         return false;
     }
-    SyncDirectory(Parent(*destination));
+    SyncDirectory(Parent(destination));
     return true;
 }
 

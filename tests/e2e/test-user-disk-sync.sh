@@ -42,11 +42,7 @@ user_expect_line "$upload/FILES.BBS" "SYSOP2.DOC   [00] No description available
 user_open_area $s 0 "LISTEDIT.ZIP 14/03/96"
 rm "$utils/listedit.zip"
 e2e_send $s M-q
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "LISTEDIT.ZIP"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-Q did not mark LISTEDIT.ZIP"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-Q did not mark LISTEDIT.ZIP" user_row_is_marked $s "LISTEDIT.ZIP"
 user_expect_marked $s "LISTEDIT.ZIP" "Opens every area of the BBS" "marks the missing ones." \
     "PKZ204G.EXE" "(shows as missing)"
 user_expect_unmarked $s "UTILS.ARJ" "(the list names it in upper case" "README.TXT" "BIGFILE.DAT" "Sysop utilities  ·"
@@ -56,11 +52,7 @@ user_expect_unmarked $s "UTILS.ARJ" "(the list names it in upper case" "README.T
 e2e_send $s Home
 for _ in $(seq 11); do e2e_send $s Down; done
 e2e_send $s M-m
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "README.TXT"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-M did not mark README.TXT"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-M did not mark README.TXT" user_row_is_marked $s "README.TXT"
 e2e_send $s M-d
 e2e_wait $s "Delete the selected files also from"
 e2e_send $s y
@@ -85,11 +77,7 @@ e2e_expect $s "UTILS.ARJ    14/03/96"
 e2e_send $s Home
 for _ in $(seq 8); do e2e_send $s Down; done
 e2e_send $s M-m
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "BIGFILE.DAT"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-M did not mark BIGFILE.DAT"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-M did not mark BIGFILE.DAT" user_row_is_marked $s "BIGFILE.DAT"
 e2e_send $s M-d
 e2e_wait $s "Delete the selected files also from"
 e2e_send $s n
@@ -108,11 +96,6 @@ e2e_expect $s "FIXME.TXT    14/03/96"
 [ -f "$utils/fixme.txt" ] || e2e_fail "Cancel erased fixme.txt"
 
 # Quit: the changed utilities list is not saved.
-e2e_send $s M-x
-e2e_wait $s "Text has been changed. Save it?"
-e2e_send $s n
-status=$(e2e_wait_exit $s 20)
-[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
-e2e_check_restored $s
+user_quit_without_saving $s
 user_expect_line "$utils/FILES.BBS" "README.TXT   [99] Read me first!"
 echo "PASS"

@@ -115,10 +115,5 @@ e2e_expect_not $s "to read before anything else"
 e2e_expect $s "║ that lie in the directory but are not listed yet."
 [ -f "$upload/HELLO.TXT" ] || e2e_fail "Del erased the file"
 
-e2e_send $s M-x
-e2e_wait $s "Text has been changed. Save it?"
-e2e_send $s n
-status=$(e2e_wait_exit $s 20)
-[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
-e2e_check_restored $s
+user_quit_without_saving $s
 echo "PASS"

@@ -19,11 +19,7 @@ upload=$demo/d/upload
 # Games lines: 0-3 header, 4 TETRIS.ZIP, 5 CHESS.ZIP and 6, 7 its
 # continuations, 8 DOOM19S.ZIP, 9 SPACEWAR.EXE.
 e2e_send $s Home Down Down Down Down M-m M-m
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "and a » sign"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-M did not mark CHESS.ZIP with its continuation lines"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-M did not mark CHESS.ZIP with its continuation lines" user_row_is_marked $s "and a » sign"
 user_expect_marked $s "TETRIS.ZIP" "CHESS.ZIP" "two continuation lines"
 user_expect_unmarked $s "DOOM19S.ZIP"
 
@@ -58,11 +54,7 @@ e2e_expect $s "DOOM19S.ZIP"
 printf 'an older copy\r\n' > "$utils/spacewar.exe"
 spacewar=$(cat "$games/spacewar.exe")
 e2e_send $s Home Down Down Down Down Down M-m
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "SPACEWAR.EXE"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-M did not mark SPACEWAR.EXE"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-M did not mark SPACEWAR.EXE" user_row_is_marked $s "SPACEWAR.EXE"
 e2e_send $s M-b
 e2e_wait $s "Open filelist"
 user_choose_area $s 0
@@ -82,11 +74,7 @@ e2e_wait $s "SPACEWAR.EXE 05/03/94   1k [00] Space war for two players, no count
 e2e_send $s Home
 for _ in $(seq 11); do e2e_send $s Down; done
 e2e_send $s M-m
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "README.TXT"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-M did not mark README.TXT"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-M did not mark README.TXT" user_row_is_marked $s "README.TXT"
 e2e_send $s C-IC
 e2e_send $s M-2
 user_wait_regex $s "╔═\[■\]═+ Uploads \(drive D\) ═+2═"
@@ -108,11 +96,7 @@ user_wait_regex $s "╔═\[■\]═+ Uploads \(drive D\) ═+2═"
 e2e_send $s Home
 for _ in $(seq 7); do e2e_send $s Down; done
 e2e_send $s M-m
-deadline=$(( $(e2e_now_ms) + 5000 ))
-until user_row_is_marked $s "CHESS.ZIP"; do
-    [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Alt-M did not mark CHESS.ZIP"
-    sleep 0.05
-done
+user_wait_until 5 "Alt-M did not mark CHESS.ZIP" user_row_is_marked $s "CHESS.ZIP"
 e2e_send $s Home Down M-v
 deadline=$(( $(e2e_now_ms) + 5000 ))
 until [[ "$(user_row $s 3)" == ║CHESS.ZIP* ]]; do

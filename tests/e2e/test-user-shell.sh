@@ -153,12 +153,7 @@ user_wait_regex $s "╔═\[■\]═+ Games and fun ═+2═" 3
 # quits without writing the list.
 cp "$demo/c/files/games/FILES.BBS" "$E2E_TMP/games-before"
 e2e_send $s Insert
-e2e_send $s M-x
-e2e_wait $s "Text has been changed. Save it?"
-e2e_send $s n
-status=$(e2e_wait_exit $s 20)
-[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
-e2e_check_restored $s
+user_quit_without_saving $s
 cmp -s "$E2E_TMP/games-before" "$demo/c/files/games/FILES.BBS" || e2e_fail "No still wrote the list"
 [ -z "$(find "$demo/c/files/games" -iname 'files.bak')" ] || e2e_fail "No still made a backup"
 echo "PASS"

@@ -27,13 +27,21 @@ user_screen_has_regex() {
     grep -qE -- "$2" <<< "$screen"
 }
 
-user_wait_regex() {
-    local name=$1 pattern=$2 seconds=${3:-10}
+# Waits up to SECONDS for COMMAND (run again each time) to succeed, else
+# fails with MESSAGE.
+user_wait_until() {
+    local seconds=$1 message=$2
+    shift 2
     local deadline=$(( $(e2e_now_ms) + seconds * 1000 ))
-    until user_screen_has_regex "$name" "$pattern"; do
-        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "/$pattern/ did not show within ${seconds}s"
+    until "$@"; do
+        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "$message"
         sleep 0.05
     done
+}
+
+user_wait_regex() {
+    local name=$1 pattern=$2 seconds=${3:-10}
+    user_wait_until "$seconds" "/$pattern/ did not show within ${seconds}s" user_screen_has_regex "$name" "$pattern"
 }
 
 # Starts karvo on a fresh demo and opens the area at INDEX (0 = the first
@@ -238,4 +246,16 @@ user_wait_saved() {
             e2e_fail "no save of $list within 10s: $(ls "$(dirname "$list")")"
         sleep 0.05
     done
+}
+
+# Alt-X on a changed list: the save question comes, No quits without
+# writing, the program ends with status 0 and the terminal is given back.
+user_quit_without_saving() {
+    local name=$1 status
+    e2e_send "$name" M-x
+    e2e_wait "$name" "Text has been changed. Save it?"
+    e2e_send "$name" n
+    status=$(e2e_wait_exit "$name" 20)
+    [ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
+    e2e_check_restored "$name"
 }
