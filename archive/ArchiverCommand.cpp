@@ -55,15 +55,8 @@ InsertedNames FromBlankSeparated(std::string_view fileList)
 {
     InsertedNames names;
     names.HoldsNul = fileList.find('\0') != std::string_view::npos;
-    std::size_t start = 0;
-    while (start < fileList.size()) {
-        std::size_t end = fileList.find(' ', start);
-        if (end == std::string_view::npos)
-            end = fileList.size();
-        if (end > start)
-            AddWord(names.Words, fileList.substr(start, end - start));
-        start = end + 1;
-    }
+    for (const std::string& name : SplitBlankSeparated(fileList))
+        AddWord(names.Words, name);
     std::size_t blank;
     while ((blank = fileList.find(' ')) != std::string_view::npos) {
         names.ListLines.emplace_back(fileList.substr(0, blank + 1));
@@ -175,6 +168,21 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_
                                      const std::vector<std::string>& names)
 {
     return Build(archivers, archivePath, FromNames(names));
+}
+
+std::vector<std::string> SplitBlankSeparated(std::string_view fileList)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < fileList.size()) {
+        std::size_t end = fileList.find(' ', start);
+        if (end == std::string_view::npos)
+            end = fileList.size();
+        if (end > start)
+            names.emplace_back(fileList.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 }  // namespace archive

@@ -45,4 +45,8 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_
 // written as '\''.
 std::string QuoteForShell(std::string_view text);
 
+// The names of a blank-separated file list (runs of blanks separate; no empty
+// names).
+std::vector<std::string> SplitBlankSeparated(std::string_view fileList);
+
 }  // namespace archive

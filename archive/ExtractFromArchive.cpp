@@ -32,21 +32,6 @@ void EraseOldCopy(ui::Program& program, std::string_view name)
         Warn(program, "Unable to erase " + ui::EscapePercent(name));
 }
 
-std::vector<std::string> SplitNames(std::string_view names)
-{
-    std::vector<std::string> split;
-    std::size_t start = 0;
-    while (start < names.size()) {
-        std::size_t end = names.find(' ', start);
-        if (end == std::string_view::npos)
-            end = names.size();
-        if (end > start)
-            split.emplace_back(names.substr(start, end - start));
-        start = end + 1;
-    }
-    return split;
-}
-
 }  // namespace
 
 std::string BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
@@ -74,7 +59,7 @@ void RunArchiver(ui::Program& program, const std::string& command)
 std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
                                  std::string_view names)
 {
-    const std::vector<std::string> members = SplitNames(names);
+    const std::vector<std::string> members = SplitBlankSeparated(names);
     const std::string command = BuildExtractCommand(program, archivers, archivePath, members);
     if (command.empty()) {
         ReportUnhandledArchive(program, archivePath);

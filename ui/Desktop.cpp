@@ -48,25 +48,20 @@ std::vector<View*> Desktop::TileableWindows() const
 
 void Desktop::Tile(const Rect& area)
 {
-    const std::vector<View*> windows = TileableWindows();
-    if (windows.empty())
-        return;
-    const std::vector<Rect> rects = TileRects(static_cast<int>(windows.size()), area, MinSizeOf(*windows.front()));
-    if (rects.empty())
-        return;
-    Lock();
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        windows[i]->Locate(rects[i]);
-    Unlock();
+    Arrange(area, TileRects);
 }
 
 void Desktop::Cascade(const Rect& area)
 {
+    Arrange(area, CascadeRects);
+}
+
+void Desktop::Arrange(const Rect& area, std::vector<Rect> (*layout)(int, const Rect&, Point))
+{
     const std::vector<View*> windows = TileableWindows();
     if (windows.empty())
         return;
-    const std::vector<Rect> rects =
-        CascadeRects(static_cast<int>(windows.size()), area, MinSizeOf(*windows.front()));
+    const std::vector<Rect> rects = layout(static_cast<int>(windows.size()), area, MinSizeOf(*windows.front()));
     if (rects.empty())
         return;
     Lock();

@@ -32,6 +32,10 @@ public:
     std::vector<View*> Windows() const;
 
     Background* Pattern = nullptr;
+
+private:
+    // Places the tileable windows in the rectangles a layout gives them.
+    void Arrange(const Rect& area, std::vector<Rect> (*layout)(int, const Rect&, Point));
 };
 
 }  // namespace ui
