@@ -278,19 +278,21 @@ bool Group::Valid(std::uint16_t command)
 
 std::uint16_t Group::Execute()
 {
-    Program* program = GetProgram();
+    bool inputEnded = false;
     do {
         EndState = 0;
         do {
             Event event;
             GetEvent(event);
-            HandleEvent(event);
-            if (EndState == 0 && program != nullptr && program->ScriptExhausted())
+            if (event.What == EventKind::EndOfInput) {
+                // Nothing more will come: no question can be answered either.
+                inputEnded = true;
                 EndState = cmCancel;
+                break;
+            }
+            HandleEvent(event);
         } while (EndState == 0);
-        if (program != nullptr && program->ScriptExhausted())
-            break;
-    } while (!Valid(EndState));
+    } while (!inputEnded && !Valid(EndState));
     return EndState;
 }
 

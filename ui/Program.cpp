@@ -69,11 +69,9 @@ bool Program::ReadBackend(Event& event)
     const int timeout = ButtonsDown != 0 ? std::min(IdleTimeoutMs, AutoRepeatIntervalMs) : IdleTimeoutMs;
     std::optional<Event> next = Screen.NextEvent(timeout);
     if (!next) {
-        Exhausted = Screen.Exhausted();
+        InputEnded = false;
         return false;
     }
-    // A script that was refilled after running dry is live again.
-    Exhausted = false;
     event = *next;
     return true;
 }
@@ -123,7 +121,7 @@ void Program::GetEvent(Event& event)
     event = Event{};
     if (!ReadBackend(event)) {
         const std::uint64_t now = MilliClock();
-        if (ButtonsDown != 0 && now >= NextAutoTime && !Exhausted) {
+        if (ButtonsDown != 0 && now >= NextAutoTime) {
             event = Event::MouseAt(EventKind::MouseAuto, LastMouse, ButtonsDown);
             NextAutoTime = now + static_cast<std::uint64_t>(AutoRepeatIntervalMs);
             return;
@@ -132,6 +130,15 @@ void Program::GetEvent(Event& event)
         Idle();
         return;
     }
+    if (event.What == EventKind::EndOfInput) {
+        // The wait in which the input ended is still an idle moment; the
+        // loops that unwind after it are not.
+        if (!InputEnded)
+            Idle();
+        InputEnded = true;
+        return;
+    }
+    InputEnded = false;
     if (event.What == EventKind::Resize) {
         ScreenDims = Screen.Size();
         Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);

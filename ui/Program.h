@@ -66,9 +66,6 @@ public:
     // The texts typed into input lines with a history list, for the whole run.
     HistoryStore& Histories() { return HistoryLists; }
 
-    // True once a scripted (test) event source has run dry: modal loops end.
-    bool ScriptExhausted() const { return Exhausted; }
-
     // Milliseconds from a steady clock; tests may replace it.
     std::function<std::uint64_t()> MilliClock;
 
@@ -95,7 +92,7 @@ private:
     std::vector<bool> Disabled;
     bool CommandSetChanged = false;
     View* TopModal = nullptr;
-    bool Exhausted = false;
+    bool InputEnded = false;
     HistoryStore HistoryLists;
 
     std::uint8_t ButtonsDown = 0;

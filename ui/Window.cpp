@@ -249,7 +249,7 @@ void Window::DragWithKeys(std::uint8_t mode)
     for (;;) {
         Event event;
         GetEvent(event);
-        if (event.What == EventKind::Nothing && (program == nullptr || program->ScriptExhausted()))
+        if (event.What == EventKind::EndOfInput || program == nullptr)
             return;
         if (event.What != EventKind::KeyDown)
             continue;
