@@ -42,6 +42,7 @@ std::uint16_t Program::Run()
     SetState(state::Modal, true);
     const std::uint16_t result = Execute();
     SetState(state::Modal, false);
+    BetweenEvents();
     Flush();
     return result;
 }
@@ -156,6 +157,42 @@ void Program::GetEvent(Event& event)
 void Program::PutEvent(const Event& event)
 {
     Pending.push_back(event);
+}
+
+void Program::DestroyLater(std::unique_ptr<View> view)
+{
+    if (view != nullptr)
+        Closed.push_back(std::move(view));
+}
+
+void Program::BetweenEvents()
+{
+    // A destructor may close further views: take the list first.
+    while (!Closed.empty()) {
+        std::vector<std::unique_ptr<View>> closing;
+        closing.swap(Closed);
+        closing.clear();
+    }
+}
+
+namespace {
+
+bool InSubtree(const View& root, const void* target)
+{
+    if (&root == target)
+        return true;
+    if (const auto* group = dynamic_cast<const Group*>(&root))
+        for (const auto& child : group->Subviews())
+            if (InSubtree(*child, target))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void Program::ForgetEventsFor(const View& removed)
+{
+    std::erase_if(Pending, [&](const Event& e) { return e.Info != nullptr && InSubtree(removed, e.Info); });
 }
 
 View* Program::SetModalView(View* view)

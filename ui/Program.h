@@ -44,6 +44,12 @@ public:
     // Runs a view that is already inserted somewhere, modally.
     std::uint16_t ExecuteView(View& view);
     View* SetModalView(View* view);
+    // Keeps a view that left the tree until the next safe point: the top of
+    // the program's own loop, where no handler runs, or the end of Run.
+    void DestroyLater(std::unique_ptr<View> view);
+    // Drops the queued events that name a view of this subtree (a removed
+    // view must not be reached through an event queued before).
+    void ForgetEventsFor(const View& removed);
     View* ModalView() const { return TopModal; }
     Group& DialogOwner();
 
@@ -78,6 +84,9 @@ public:
     int AutoRepeatDelayMs = 400;
     int AutoRepeatIntervalMs = 80;
 
+protected:
+    void BetweenEvents() override;
+
 private:
     void UpdateCursor();
     void ApplyMouseTiming(Event& event);
@@ -92,6 +101,7 @@ private:
     std::vector<bool> Disabled;
     bool CommandSetChanged = false;
     View* TopModal = nullptr;
+    std::vector<std::unique_ptr<View>> Closed;
     bool InputEnded = false;
     HistoryStore HistoryLists;
 
