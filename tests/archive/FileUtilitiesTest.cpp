@@ -143,7 +143,7 @@ TEST_F(MoveFileByCopyTest, FailedCopyRemovesThePartialTarget)
     if (::access("/proc/self/mem", R_OK | W_OK) != 0)
         GTEST_SKIP() << "/proc/self/mem cannot be opened for reading and writing here";
     const MoveResult result = MoveFileByCopy("/proc/self/mem", To("MEM"));
-    EXPECT_EQ(result, (MoveResult{false, {"Error copying /proc/self/mem to " + To("MEM")}}));
+    EXPECT_EQ(result, (MoveResult{false, {"Error copying /proc/self/mem to " + To("MEM") + " (Input/output error)"}}));
     EXPECT_FALSE(fs::exists(To("MEM")));
 }
 

@@ -175,14 +175,17 @@ TEST(EditEntry, ShowsTheDateAndSizeOfTheFileUnderItsNewName)
 
 TEST(EditEntry, KeepsTheOldNameWhenTheFileCannotTakeTheNewOne)
 {
-    const char* const names[] = {
-        "B.ZIP",     // exists already: never replaced
-        "B%.ZIP",    // the same, with a "%" that the box must show as it is
-        "../B.ZIP",  // outside the area's directory
-        "..",
-        "A B",       // would not read back as one name
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"B.ZIP", " (File exists)"},   // exists already: never replaced
+        {"B%.ZIP", " (File exists)"},  // the same, with a "%" that the box must show as it is
+        {"../B.ZIP", ""},              // outside the area's directory
+        {"..", ""},
+        {"A B", ""},                   // would not read back as one name
     };
-    for (const char* newName : names) {
+    for (const auto& [newName, reason] : cases) {
         SCOPED_TRACE(newName);
         Editing e;
         WriteDated(e.Dir, "A.ZIP", 10);
@@ -195,7 +198,7 @@ TEST(EditEntry, KeepsTheOldNameWhenTheFileCannotTakeTheNewOne)
         e.Type(newName);
         e.Keys({ui::kbAltK, ui::kbEnter});
         ASSERT_TRUE(e.Edit(0));
-        EXPECT_TRUE(e.Program.Showed(std::string("Error renaming A.ZIP to ") + newName +
+        EXPECT_TRUE(e.Program.Showed(std::string("Error renaming A.ZIP to ") + newName + reason +
                                      ". The name will not be changed."));
         EXPECT_EQ(e.Dir.Read("A.ZIP"), std::string(10, 'x'));
         EXPECT_EQ(e.Dir.Read("B.ZIP"), "b");
@@ -252,7 +255,8 @@ TEST(EditEntry, ADescriptionOfExactly1000CharactersSurvivesTheDialog)
     e.Store.AppendLine("", LineKind::Comment);
     const std::vector<Line> before = LinesOf(e.Store);
     e.Keys({ui::kbAltK});
-    ASSERT_TRUE(e.Edit(0));
+    // OK with nothing changed: no change to report.
+    EXPECT_FALSE(e.Edit(0));
     EXPECT_FALSE(e.Program.Showed(TooLong));
     EXPECT_EQ(LinesOf(e.Store), before);
 }

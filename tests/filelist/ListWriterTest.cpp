@@ -28,9 +28,9 @@ std::set<std::string> NamesIn(const karvo::test::TempDir& dir)
     return names;
 }
 
-std::string NotSaved(const std::string& path)
+std::string NotSaved(const std::string& path, const std::string& reason)
 {
-    return "Cannot open " + path + " for output. Changes are not saved.";
+    return "Cannot save " + path + ": " + reason + ". Changes are not saved.";
 }
 
 TEST(ListWriter, BackupNames)
@@ -129,7 +129,7 @@ TEST(ListWriter, ListPathNamingADirectoryLeavesItAlone)
     Fill(store, {{" new"}});
     const SaveResult result = SaveList(store, dir / "area");
     EXPECT_FALSE(result.Written);
-    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(dir / "area")});
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(dir / "area", "it is a directory")});
     EXPECT_EQ(NamesIn(dir), std::set<std::string>{"AREA"});
     EXPECT_EQ(dir.Read("AREA/FILE.ZIP"), "x");
 }
@@ -142,7 +142,7 @@ TEST(ListWriter, DirectoryThatDoesNotExistSavesNothing)
     const std::string path = dir / "NODIR/FILES.BBS";
     const SaveResult result = SaveList(store, path);
     EXPECT_FALSE(result.Written);
-    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(path)});
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(path, "Path not found")});
     EXPECT_TRUE(NamesIn(dir).empty());
 }
 
@@ -157,7 +157,7 @@ int SaveInChild(const std::string& path)
         LineStore store;
         store.AppendLine(" new", LineKind::Comment);
         const SaveResult result = SaveList(store, path);
-        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path)} ? 0 : 2);
+        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path, "Permission denied")} ? 0 : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
