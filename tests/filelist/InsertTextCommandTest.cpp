@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -97,13 +99,25 @@ TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
 
 TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
 {
-    for (const char* name : {"C:\\IN\\GONE.TXT", "C:\\IN"}) {
+    // A FIFO without a writer would block the open, a device never ends.
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"C:\\IN\\GONE.TXT", "No such file or directory"},
+        {"C:\\IN", "it is a directory"},
+        {"C:\\IN\\PIPE", "it is a FIFO"},
+        {"C:\\IN\\ZERO", "it is a device"},
+    };
+    for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         Fixture f;
+        ASSERT_EQ(::mkfifo(f.ops.Root.File("c/IN/PIPE").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", f.ops.Root.File("c/IN/ZERO"));
         filelist::FileListWindow& window = f.ops.Open(f.area);
         f.ops.Answer(ui::kbEnter);
         filelist::InsertTextFromFile(window, name);
-        EXPECT_TRUE(f.ops.App.Saw("Cannot open the input file (" + std::string(name) + ")"));
+        EXPECT_TRUE(f.ops.App.Saw("Cannot open the input file (" + std::string(name) + "): " + reason));
         EXPECT_EQ(window.View->Store.Count(), 5u);
         EXPECT_FALSE(window.Modified);
     }

@@ -184,5 +184,63 @@ TEST(ListWriter, SaveIntoReadOnlyDirectoryLeavesTheListAsItWas)
     EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
 }
 
+TEST(ListWriter, AListThatIsALinkStaysALinkAndKeepsItsTargetsOwner)
+{
+    namespace fs = std::filesystem;
+    karvo::test::TempDir dir;
+    dir.Write("bbs/real.bbs", "old list\r\n");
+    fs::permissions(dir / "bbs/real.bbs", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // The BBS's own user owns the list; only root may give it back.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir / "bbs/real.bbs").c_str(), 65534, 65534), 0);
+    }
+    dir.MakeDirectory("area");
+    fs::create_symlink(dir / "bbs/real.bbs", dir / "area/FILES.BBS");
+    LineStore store;
+    Fill(store, {{" new", Comment}});
+    const SaveResult result = SaveList(store, dir / "area/FILES.BBS");
+    ASSERT_TRUE(result.Written);
+    EXPECT_TRUE(fs::is_symlink(dir / "area/FILES.BBS"));
+    EXPECT_EQ(dir.Read("bbs/real.bbs"), " new\r\n");
+    EXPECT_EQ(dir.Read("area/FILES.bak"), "old list\r\n");
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"area", "bbs"}));
+    struct stat info = {};
+    ASSERT_EQ(::stat((dir / "bbs/real.bbs").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+        EXPECT_TRUE(result.Messages.empty());
+    }
+}
+
+TEST(ListWriter, AListOfAnotherUserIsSavedWithAWordThatItsOwnerChanged)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the list to another user";
+    karvo::test::TempDir dir;
+    dir.Write("FILES.BBS", "old\r\n");
+    ASSERT_EQ(::chown((dir / "FILES.BBS").c_str(), 0, 0), 0);
+    ::chmod(dir.Path().c_str(), 0777);
+    ::chmod((dir / "FILES.BBS").c_str(), 0666);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        LineStore store;
+        store.AppendLine(" new", LineKind::Comment);
+        const SaveResult result = SaveList(store, dir / "FILES.BBS");
+        const std::string expected = "The owner and group of " + (dir / "FILES.BBS") +
+                                     " could not be kept (Operation not permitted): the list now belongs to the "
+                                     "user running the editor.";
+        ::_exit(result.Written && result.Messages == std::vector<std::string>{expected} ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
+}
+
 }  // namespace
 }  // namespace filelist
