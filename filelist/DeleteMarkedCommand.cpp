@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "archive/FileUtilities.h"
-#include "filelist/DeleteMarked.h"
+#include "lists/DeleteMarked.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
-#include "filelist/ListFormat.h"
+#include "lists/ListFormat.h"
 #include "filelist/StrangeFilesDialog.h"
 #include "platform/DosPath.h"
 #include "ui/Commands.h"

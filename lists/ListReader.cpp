@@ -1,0 +1,71 @@
+#include "lists/ListReader.h"
+
+#include "lists/DirectoryScan.h"
+#include "lists/ListFormat.h"
+#include "platform/ExtendedError.h"
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace filelist {
+
+namespace {
+
+LoadResult Refused(LineStore& store, LoadResult result)
+{
+    store.Clear();
+    return result;
+}
+
+}  // namespace
+
+LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory)
+{
+    store.Clear();
+    std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
+    if (!reader) {
+        const platform::FileStatus status = platform::StatusOf(listPath);
+        const std::uint16_t code = platform::LastExtendedError().Code;
+        if (status.Kind != platform::FileKind::Missing ||
+            (code != platform::dosError::FileNotFound && code != platform::dosError::PathNotFound)) {
+            const std::string kind = platform::NotPlainFileReason(status);
+            return {.Unreadable = true,
+                    .Problem = kind.empty() || status.Hidden ? platform::LastErrorText() : "it " + kind};
+        }
+        store.AppendLine("Nothing found", LineKind::Comment);
+        store.AppendLine("", LineKind::Comment);
+        return {};
+    }
+    std::string directoryProblem = platform::DirectoryProblem(fileDirectory);
+    // The directory is scanned once, on the first entry, instead of one
+    // search per entry: each search would read the directory again whenever
+    // the case of a name differs from the disk.
+    std::optional<DirectoryIndex> directory;
+    const FileLookup lookup = [&](std::string_view name) {
+        if (!directory)
+            directory.emplace(ScanDirectory(fileDirectory));
+        return directory->Find(name);
+    };
+    ReaderState state = ReaderState::OutsideEntry;
+    std::string line;
+    while (reader->ReadLine(line, MaxListLineBytes + 1)) {
+        if (line.size() > MaxListLineBytes)
+            return Refused(store, {.Opened = true, .TooLong = true});
+        ListRow row = BuildListRow(line, state, lookup);
+        if (!directoryProblem.empty() && row.Kind == LineKind::FileEntry)
+            row.Text = UnknownRow(row.Text);
+        if (!store.AppendLine(row.Text, row.Kind))
+            return Refused(store, {.Opened = true, .TooLong = true});
+    }
+    if (reader->Failed())
+        return Refused(store, {.Opened = true, .ReadFailed = true});
+    if (store.Count() == 0 || !store.Text(store.Count() - 1).empty()) {
+        if (!store.AppendLine("", LineKind::Comment))
+            return Refused(store, {.Opened = true, .TooLong = true});
+    }
+    return {.Opened = true, .DirectoryProblem = std::move(directoryProblem)};
+}
+
+}  // namespace filelist
