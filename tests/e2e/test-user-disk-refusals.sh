@@ -111,6 +111,23 @@ e2e_wait_gone $s "Read-only, not erased"
 e2e_expect $s "RO.ZIP"
 e2e_send $s F2
 user_wait_until 10 "the list was not saved" grep -q "^RO.ZIP" "$list"
+
+# The texts list is a link to a file of the BBS's own user: after a save the
+# link is still a link, and the file it names keeps its owner and mode.
+text=$demo/c/files/text
+mkdir "$demo/bbs"
+mv "$text/FILES.BBS" "$demo/bbs/text.bbs"
+chown 65534:65534 "$demo/bbs/text.bbs"
+chmod 640 "$demo/bbs/text.bbs"
+ln -s "$demo/bbs/text.bbs" "$text/FILES.BBS"
+cp "$demo/bbs/text.bbs" "$E2E_TMP/text-before"
+user_open_area $s 2 "RULES.TXT"
+e2e_send $s Insert F2
+user_wait_until 10 "the linked list was not saved" eval '! cmp -s "$demo/bbs/text.bbs" "$E2E_TMP/text-before"'
+[ -L "$text/FILES.BBS" ] || e2e_fail "the list is no longer a link"
+[ "$(stat -c '%u:%g %a' "$demo/bbs/text.bbs")" = "65534:65534 640" ] ||
+    e2e_fail "owner or mode of the list changed: $(stat -c '%u:%g %a' "$demo/bbs/text.bbs")"
+cmp -s "$text/FILES.bak" "$E2E_TMP/text-before" || e2e_fail "the backup is not the old list"
 user_quit $s
 
 # As an unprivileged user (root reads everything): the text area's
