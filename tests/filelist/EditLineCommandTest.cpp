@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,48 @@ TEST(EditEntry, ADescriptionOfExactly1000CharactersSurvivesTheDialog)
     EXPECT_FALSE(e.Edit(0));
     EXPECT_FALSE(e.Program.Showed(TooLong));
     EXPECT_EQ(LinesOf(e.Store), before);
+}
+
+TEST(EditEntry, WhatTheSysopDidNotChangeStaysAsItWas)
+{
+    // A name longer than the dialog's field, a one-digit counter and a line
+    // longer than the editor makes: the reader keeps all three.
+    const std::string name = "LONGFILENAME_OVER12.ZIP";
+    const std::string longLine(306, 'l');
+    const std::string head = name + " 05/03/94   1k ";
+    struct Case {
+        const char* What;
+        std::function<void(Editing&)> Script;
+        bool Changed;
+        std::string Head;   // the entry's first row afterwards
+    };
+    const Case cases[] = {
+        {"OK alone", [](Editing& e) { e.Keys({ui::kbAltK}); }, false, head + "[7] short"},
+        {"the counter edited",
+         [](Editing& e) {
+             e.Keys({ui::kbShiftTab});
+             e.Type("08");
+             e.Keys({ui::kbAltK});
+         },
+         true, head + "[08] short"},
+        {"the description edited",
+         [](Editing& e) {
+             e.Type("a ");
+             e.Keys({ui::kbAltK});
+         },
+         true, head + "[7] a short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Editing e;
+        WriteDated(e.Dir, name, 10);
+        Fill(e.Store, {{head + "[7] short", Entry}, {Indent + longLine, Cont}, {"", Comment}});
+        c.Script(e);
+        EXPECT_EQ(e.Edit(0), c.Changed);
+        EXPECT_EQ(LinesOf(e.Store), (std::vector<Line>{{c.Head, Entry}, {Indent + longLine, Cont}, {"", Comment}}));
+        EXPECT_TRUE(e.Dir.Exists(name));
+        EXPECT_FALSE(e.Dir.Exists("LONGFILENAME"));
+    }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "app/Commands.h"
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FindNewCommand.h"
