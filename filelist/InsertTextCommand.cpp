@@ -101,6 +101,11 @@ void OfferToErase(ui::Program& program, const std::string& name)
 {
     if (ui::MessageBox(program, "\x03" "Erase file from disk?", ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
         return;
+    // As DOS would, a read-only file stays.
+    if (platform::StatusOf(name).ReadOnly) {
+        Warn(program, name + " is read-only. It is not erased.");
+        return;
+    }
     if (!platform::EraseFile(name))
         Warn(program, "There was an error while erasing " + name + ".");
 }

@@ -26,13 +26,15 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     store.Clear();
     std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
     if (!reader) {
-        const platform::FileStatus status = platform::StatusOf(listPath);
         const std::uint16_t code = platform::LastExtendedError().Code;
+        const std::string reason = platform::LastErrorText();
+        const platform::FileStatus status = platform::StatusOf(listPath);
+        // Only a list that is not there is an empty one; anything else that
+        // cannot be read must not be replaced by one.
         if (status.Kind != platform::FileKind::Missing ||
             (code != platform::dosError::FileNotFound && code != platform::dosError::PathNotFound)) {
-            const std::string kind = platform::NotPlainFileReason(status);
-            return {.Unreadable = true,
-                    .Problem = kind.empty() || status.Hidden ? platform::LastErrorText() : "it " + kind};
+            const bool strange = status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing;
+            return {.Unreadable = true, .Problem = strange ? "it " + platform::NotPlainFileReason(status) : reason};
         }
         store.AppendLine("Nothing found", LineKind::Comment);
         store.AppendLine("", LineKind::Comment);

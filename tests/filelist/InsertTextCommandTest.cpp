@@ -85,6 +85,19 @@ TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
     }
 }
 
+TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
+{
+    Fixture f;
+    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    f.ops.Answer(ui::kbEnter);   // OK, erase it
+    f.ops.Answer(ui::kbEnter);   // the refusal
+    filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
+    EXPECT_EQ(window.View->Store.Count(), 7u);
+    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
+    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+}
+
 TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
 {
     Fixture f;
