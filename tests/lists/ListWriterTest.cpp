@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +242,32 @@ TEST(ListWriter, AListOfAnotherUserIsSavedWithAWordThatItsOwnerChanged)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
+}
+
+TEST(ListWriter, AWriteThatFailsLeavesTheListAndNoTemporaryFile)
+{
+    karvo::test::TempDir dir;
+    const std::string old = "OLD.ZIP [01] old list\r\n\r\n";
+    dir.Write("FILES.BBS", old);
+    // A file size limit makes the first write of the new list fail, as a
+    // full disk would, while the old list and everything else stay.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LineStore store;
+        store.AppendLine(" a new list longer than the limit", LineKind::Comment);
+        const SaveResult result = SaveList(store, dir / "FILES.BBS");
+        ::_exit(!result.Written && result.Messages == std::vector<std::string>{NotSaved(dir / "FILES.BBS", "File too large")}
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("FILES.BBS"), old);
+    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
 }
 
 }  // namespace
