@@ -177,11 +177,13 @@ status=$(e2e_wait_exit $u 20)
 chmod 644 "$udemo/c/files/games/FILES.BBS"
 [ -s "$udemo/c/files/games/FILES.BBS" ] || e2e_fail "the unreadable list was overwritten"
 
-# Saves whose steps fail. Each run changes the upload area's list, presses
-# F2 and reads the message; the list stays whole under its own name and no
-# temporary file is left behind.
+# Saves whose steps fail: the first write (a file size limit, as a full disk
+# would), the fsync, the rename, and the backup link and the rename at once,
+# each on F2 and on the save that Alt-X asks for. Each run changes the
+# upload area's list and reads the message; the list stays whole under its
+# own name, and no temporary file is left behind.
 save_fails() {
-    local name=$1 injection=$2 reason=$3
+    local name=$1 how=$2 wrapper=$3 reason=$4
     e2e_start_karvo "$name"
     e2e_kill "$name"
     local fdemo karvo
@@ -191,8 +193,7 @@ save_fails() {
     mapfile -t env < "$fdemo/karvo.env"
     local upload=$fdemo/d/upload
     cp "$upload/FILES.BBS" "$E2E_TMP/$name-before"
-    e2e_start "$name" "cd '$fdemo' && strace -f -qq -o /dev/null $injection '$karvo'" "${env[@]}" \
-        ASAN_OPTIONS=detect_leaks=0
+    e2e_start "$name" "cd '$fdemo' && trap '' XFSZ && $wrapper '$karvo'" "${env[@]}" ASAN_OPTIONS=detect_leaks=0
     e2e_wait "$name" "Open filelist" 20
     e2e_wait "$name" "  Sysop utilities"
     user_choose_area "$name" 4
@@ -200,22 +201,79 @@ save_fails() {
     e2e_send "$name" Escape
     e2e_wait_gone "$name" "O K"
     e2e_wait "$name" "WELCOME.TXT"
-    e2e_send "$name" Insert F2
+    e2e_send "$name" Insert
+    if [ "$how" = quit ]; then
+        e2e_send "$name" M-x
+        e2e_wait "$name" "Text has been changed. Save it?"
+        e2e_send "$name" y
+    else
+        e2e_send "$name" F2
+    fi
     e2e_wait "$name" "Cannot save D:\\UPLOAD\\FILES.BBS:"
     local words
     words=$(e2e_capture "$name" | sed 's/║/ /g; s/│/ /g' | tr '\n' ' ' | tr -s ' ')
     grep -qF "FILES.BBS: $reason. Changes are not saved." <<< "$words" ||
-        e2e_fail "$injection: the message does not say \"$reason\""
+        e2e_fail "$name: the message does not say \"$reason\""
     e2e_send "$name" Enter
     e2e_wait_gone "$name" "Cannot save"
-    [ -f "$upload/FILES.BBS" ] || e2e_fail "$injection: the list is missing"
-    cmp -s "$upload/FILES.BBS" "$E2E_TMP/$name-before" || e2e_fail "$injection: the list changed"
-    [ -z "$(find "$upload" -iname '~KV*.TMP')" ] || e2e_fail "$injection: a temporary file was left"
-    user_quit_without_saving "$name"
+    [ -f "$upload/FILES.BBS" ] || e2e_fail "$name: the list is missing"
+    cmp -s "$upload/FILES.BBS" "$E2E_TMP/$name-before" || e2e_fail "$name: the list changed"
+    [ -z "$(find "$upload" -iname '~KV*.TMP')" ] || e2e_fail "$name: a temporary file was left"
+    if [ "$how" = quit ]; then
+        # Whether karvo stays after the failed save is the quit's own
+        # business; if it stays, leave it without saving.
+        sleep 0.3
+        e2e_shows "$name" "E2E-EXIT" || user_quit_without_saving "$name"
+    else
+        user_quit_without_saving "$name"
+    fi
 }
-save_fails fsync "-e inject=fsync:error=ENOSPC" "No space left on device"
-save_fails rename "-e inject=rename:error=EIO" "Input/output error"
-# The backup link and the rename refused at once: the backup is copied and
-# the list still stands as it was.
-save_fails both "-e inject=link:error=EPERM -e inject=rename:error=EACCES" "Permission denied"
+strace_inject="strace -f -qq -o /dev/null -e inject="
+for how in F2 quit; do
+    save_fails "write-$how" $how "prlimit --fsize=16" "File too large"
+    save_fails "fsync-$how" $how "${strace_inject}fsync:error=ENOSPC" "No space left on device"
+    save_fails "rename-$how" $how "${strace_inject}rename:error=EIO" "Input/output error"
+    # The backup link and the rename refused at once: the backup is copied
+    # and the list still stands as it was.
+    save_fails "both-$how" $how "${strace_inject}link:error=EPERM -e inject=rename:error=EACCES" "Permission denied"
+done
+
+# A move to another drive whose copy cannot be flushed: the source stays,
+# the half-made copy goes, and the sysop reads why.
+m=movefsync
+e2e_start_karvo $m
+e2e_kill $m
+mdemo=$(user_demo $m)
+karvo=$(e2e_binary karvo)
+mapfile -t environment < "$mdemo/karvo.env"
+e2e_start $m "cd '$mdemo' && ${strace_inject}fsync:error=ENOSPC '$karvo'" "${environment[@]}" \
+    ASAN_OPTIONS=detect_leaks=0
+e2e_wait $m "Open filelist" 20
+e2e_wait $m "  Sysop utilities"
+user_choose_area $m 1
+e2e_wait $m "O K"
+e2e_send $m Escape
+e2e_wait_gone $m "O K"
+e2e_wait $m "TETRIS.ZIP"
+e2e_send $m Home Down Down Down Down M-m
+user_wait_until 5 "Alt-M did not mark TETRIS.ZIP" user_row_is_marked $m "TETRIS.ZIP"
+e2e_send $m M-b
+e2e_wait $m "Open filelist"
+user_choose_area $m 4
+e2e_wait $m "D:\\UPLOAD\\TETRIS.ZIP (No space left"
+e2e_expect $m "Error copying"
+e2e_expect $m "C:\\FILES\\GAMES\\TETRIS.ZIP to"
+e2e_send $m Enter
+e2e_wait_gone $m "Error copying"
+[ -n "$(find "$mdemo/c/files/games" -maxdepth 1 -iname TETRIS.ZIP)" ] || e2e_fail "the source of a failed move was erased"
+[ -z "$(find "$mdemo/d/upload" -maxdepth 1 -iname TETRIS.ZIP)" ] || e2e_fail "the unflushed copy was left"
+# Both lists changed: No to each question.
+e2e_send $m M-x
+for _ in $(seq 100); do
+    e2e_shows $m "E2E-EXIT" && break
+    e2e_shows $m "Text has been changed. Save it?" && e2e_send $m n
+    sleep 0.2
+done
+status=$(e2e_wait_exit $m 20)
+[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
 echo "disk refusals: ok"
