@@ -54,10 +54,14 @@ public:
     FileListView* View = nullptr;
     ListContext& Context;
 
+protected:
+    void Closed() override;
+
 private:
     void RememberDiskVersion();
 
     bool Usable = true;
+    bool NumberGiven = false;   // back to the number set, at close
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;
