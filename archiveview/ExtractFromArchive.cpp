@@ -10,17 +10,11 @@
 #include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace archive {
 
 namespace {
-
-void Warn(ui::Program& program, const std::string& text)
-{
-    ui::MessageBox(program, text, ui::mfWarning | ui::mfOKButton);
-}
 
 // A name that would reach outside the current directory is never erased;
 // it is taken for a file that is not there.
@@ -29,7 +23,7 @@ void EraseOldCopy(ui::Program& program, std::string_view name)
     if (!platform::IsPlainFileName(name) || platform::EraseFile(name))
         return;
     if (platform::LastExtendedError().Code != platform::dosError::FileNotFound)
-        Warn(program, "Unable to erase " + ui::EscapePercent(name));
+        ui::ShowWarning(program, "Unable to erase " + std::string(name), ui::MessageLayout::AsWritten);
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ std::string BuildExtractCommand(ui::Program& program, const ArchiverList& archiv
         command = {"", error.what()};
     }
     if (!command.Warning.empty())
-        Warn(program, "\x03" + ui::EscapePercent(command.Warning));
+        ui::ShowWarning(program, command.Warning);
     return command.Command;
 }
 
@@ -73,8 +67,8 @@ std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archi
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
 {
-    Warn(program, "\x03I don't know how to handle " + ui::EscapePercent(archivePath) +
-                      ". Please insert this archivetype in your ctl-file");
+    ui::ShowWarning(program, "I don't know how to handle " + std::string(archivePath) +
+                             ". Please insert this archivetype in your ctl-file");
 }
 
 }  // namespace archive
