@@ -53,7 +53,7 @@ Listing ReadListing(std::string_view path)
         listing.Opened = true;
         ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
-            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false});
+            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName});
     } catch (const ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
@@ -69,8 +69,8 @@ std::string ArchiveEntryRow(const ArchiveEntryItem& item)
     row += item.Name;
     if (row.size() < MarkedNameWidth)
         row.append(MarkedNameWidth - row.size(), ' ');
-    char size[16];
-    std::snprintf(size, sizeof size, "%4lu", static_cast<unsigned long>(item.Size / 1024) + 1);
+    char size[24];
+    std::snprintf(size, sizeof size, "%4llu", static_cast<unsigned long long>(item.Size / 1024) + 1);
     return row + "  " + size + " Kb  " + DateTimeText(item.Time);
 }
 
@@ -106,7 +106,7 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(item.Name);
+            names.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
     return names;
 }
 

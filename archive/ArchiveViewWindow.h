@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/ControlFile.h"
@@ -24,10 +25,18 @@ constexpr std::uint16_t cmExtract = 2000;
 // One stored file of the archive being shown, as the reader listed it, with
 // the sysop's mark.
 struct ArchiveEntryItem {
+    ArchiveEntryItem() = default;
+    ArchiveEntryItem(std::string name, std::uint64_t size, std::uint32_t time, bool marked = false,
+                     std::string storedName = {})
+        : Name(std::move(name)), Size(size), Time(time), Marked(marked), StoredName(std::move(storedName))
+    {
+    }
+
     std::string Name;
-    std::uint32_t Size = 0;
+    std::uint64_t Size = 0;
     std::uint32_t Time = 0;   // packed DOS date-time
     bool Marked = false;
+    std::string StoredName;   // what the archiver is given, when not the Name
     bool operator==(const ArchiveEntryItem&) const = default;
 };
 
@@ -46,7 +55,8 @@ public:
     void HandleEvent(ui::Event& event) override;
     std::string GetText(int item, int maxLen) override;
 
-    // The names of the marked items in list order.
+    // The names of the marked items in list order, as the archiver is to be
+    // given them (the whole stored path where the listed name is cut).
     std::vector<std::string> MarkedNames() const;
     const std::vector<ArchiveEntryItem>& Items() const { return Entries; }
 

@@ -46,7 +46,9 @@ TEST(ArjReader, NamesAreTheFirstTwelveOfTheLastComponent)
                 continue;
             }
             ASSERT_EQ(entries.size(), 2u);
-            EXPECT_EQ(entries[0], (ArchiveEntry{row.Listed, 9, 0x1CAC6DA3}));
+            // The archiver is given the whole stored path.
+            const std::string stored = row.Stored == std::string(row.Listed) ? "" : row.Stored;
+            EXPECT_EQ(entries[0], (ArchiveEntry{row.Listed, 9, 0x1CAC6DA3, stored}));
             EXPECT_EQ(entries[1].Name, "NEXT.TXT");
         }
     }
@@ -73,25 +75,29 @@ TEST(ArjReader, ArchiveWithoutFilesListsNothing)
 // --- ZIP local headers.
 
 
+// Without a central directory (a truncated upload) the local headers are
+// walked, up to the first header that is not a local one.
 TEST(ZipReader, LongNamesAreCutAndTheNextHeaderFound)
 {
     Bytes zip;
     PutZipHeader(zip, "TWENTYCHARACTERS.TXT", 40, 0x2A4320A3, "EXTRA");
     PutZipHeader(zip, "dir/sub/file.txt", 0, 0x00210000);
     PutZipHeader(zip, "LAST.TXT", 1, 0);
-    PutText(zip, "PK\x01\x02");   // a central directory entry reads as a name length of 0
-    zip.resize(zip.size() + 60, 0);
-    const std::vector<ArchiveEntry> expected = {
-        {"TWENTYCHARAC", 40, 0x2A4320A3}, {"dir/sub/file", 0, 0x00210000}, {"LAST.TXT", 1, 0}};
+    PutText(zip, "PK\x01\x02");   // a central directory entry, cut short
+    PutLe16(zip, 0x0314);
+    zip.resize(zip.size() + 60, 'n');
+    const std::vector<ArchiveEntry> expected = {{"TWENTYCHARAC", 40, 0x2A4320A3, "TWENTYCHARACTERS.TXT"},
+                                                {"dir/sub/file", 0, 0x00210000, "dir/sub/file.txt"},
+                                                {"LAST.TXT", 1, 0}};
     EXPECT_EQ(List(ArchiveType::Zip, zip), expected);
 }
 
-TEST(ZipReader, ZeroByteEndsTheNameAndReadingGoesOnAfterIt)
+TEST(ZipReader, ZeroByteEndsTheNameAndTheNextHeaderIsFound)
 {
     Bytes zip;
     PutZipHeader(zip, std::string_view("AB\0", 3), 0, 0x12345678);
     PutZipHeader(zip, "NEXT.TXT", 5, 0x00210000);
-    const std::vector<ArchiveEntry> expected = {{"AB", 0, 0}, {"NEXT.TXT", 5, 0x00210000}};
+    const std::vector<ArchiveEntry> expected = {{"AB", 0, 0x12345678}, {"NEXT.TXT", 5, 0x00210000}};
     EXPECT_EQ(List(ArchiveType::Zip, zip), expected);
 }
 
@@ -147,7 +153,7 @@ TEST(ZooReader, ChainThatDoesNotMoveForwardEnds)
 // --- LZH level-0 headers.
 
 
-TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
+TEST(LzhReader, ListsStoredPathsWithBackslashesCutToTwelve)
 {
     Bytes lzh;
     PutLzhHeader(lzh, "DIR\\SUB/README.TXT", 10, 0x1CAC6DA3);
@@ -155,7 +161,8 @@ TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
     Bytes ended = lzh;
     ended.push_back(0);   // the end marker
     PutLzhHeader(ended, "AFTER.TXT", 1, 0);
-    const std::vector<ArchiveEntry> expected = {{"DIR\\SUB/READ", 10, 0x1CAC6DA3}, {"A.TXT", 0, 0}};
+    const std::vector<ArchiveEntry> expected = {{"DIR\\SUB\\READ", 10, 0x1CAC6DA3, "DIR/SUB/README.TXT"},
+                                                {"A.TXT", 0, 0}};
     EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
     EXPECT_EQ(List(ArchiveType::Lzh, ended), expected);
 }

@@ -206,11 +206,13 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     archive::ShowArchive(app, archivers, dir.File("T.ZIP"));
 
     EXPECT_EQ(app.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
-    // A stored name with directories goes to the archiver as the list shows it.
+    // A stored name cut in the list goes to the archiver whole; a name with
+    // a blank stays one name.
     ASSERT_EQ(app.Tails.size(), 1u);
-    // A name with a blank stays one name.
-    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfile' 'MY FILE.TXT' "), std::string::npos) << app.Tails[0];
+    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfilename.txt' 'MY FILE.TXT' "), std::string::npos)
+        << app.Tails[0];
     EXPECT_EQ(ReadFile(dir.File("TWO.TXT")), "two");
+    EXPECT_EQ(ReadFile(dir.File("longfilename.txt")), "deep");
     EXPECT_EQ(ReadFile(dir.File("MY FILE.TXT")), "blank");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ONE.TXT"));
 }

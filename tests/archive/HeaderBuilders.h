@@ -2,12 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/ArchiveTypes.h"
 #include "tests/archive/TestSupport.h"
+
+namespace archive {
+// Readable failures: name, size, time and the archiver's name.
+inline void PrintTo(const ArchiveEntry& entry, std::ostream* out)
+{
+    *out << "{\"" << entry.Name << "\", " << entry.Size << ", 0x" << std::hex << entry.Time << std::dec << ", \""
+         << entry.StoredName << "\"}";
+}
+}  // namespace archive
 
 namespace archive_test {
 

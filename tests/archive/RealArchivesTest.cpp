@@ -102,6 +102,9 @@ void ExpectSameListing(const std::string& archivePath, ArchiveType type, NameRul
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(listed[i].Name);
         EXPECT_EQ(entries[i].Name, ExpectedName(listed[i].Name, rule));
+        if (rule != NameRule::LastComponent) {   // the archiver is given the whole stored path
+            EXPECT_EQ(entries[i].ArchiverName(), listed[i].Name);
+        }
         EXPECT_EQ(entries[i].Size, listed[i].Size);
         EXPECT_EQ(platform::UnpackDosTime(entries[i].Time), listed[i].Time);
     }
@@ -195,16 +198,16 @@ TEST_F(RealArchives, LzhLevelZeroListsStoredPathCutToTwelve)
     ExpectSameListing(dir.File("T.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
-TEST_F(RealArchives, LzhLevelOneAndTwoListTheFileName)
+TEST_F(RealArchives, LzhLevelOneAndTwoListTheStoredPath)
 {
     RequireTools({"jlha", "lsar"});
     if (IsSkipped())
         return;
-    // Their stored directory lies in an extended header; the name field holds the file name alone.
+    // Their stored directory lies in an extended header of its own.
     Pack("jlha c1q T1.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
-    ExpectSameListing(dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::LastComponent, 4);
+    ExpectSameListing(dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
     Pack("jlha cq T2.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");   // level 2 by default
-    ExpectSameListing(dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::LastComponent, 4);
+    ExpectSameListing(dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
 TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
