@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ControlFile.h"
+#include "archive/ExtractDirectory.h"
 #include "ui/Dialog.h"
 #include "ui/ListViewer.h"
 
@@ -40,6 +41,10 @@ struct ArchiveEntryItem {
     bool operator==(const ArchiveEntryItem&) const = default;
 };
 
+// The line under the title: where Extract puts the files, cut at the left
+// to `width` columns.
+std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t width);
+
 // The row of an item: the check mark (0xFB) or a blank, a blank, the name
 // filled to column 14, two blanks, the size in kilobytes always rounded up
 // (0 bytes show 1 Kb) in at least 4 columns, " Kb  ", YY/MM/DD, two blanks,
@@ -65,11 +70,13 @@ private:
 };
 
 // The modal window that shows one archive's stored files and extracts the
-// marked ones with the archiver that KARVO.CTL names for the archive's type.
-// ShowArchive owns it for the time it runs.
+// marked ones with the archiver that KARVO.CTL names for the archive's type,
+// into the directory it shows under its title. ShowArchive owns it for the
+// time it runs.
 class ArchiveViewWindow : public ui::Dialog {
 public:
-    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const ArchiverList& archivers);
+    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const ArchiverList& archivers,
+                      std::string extractDirectory = ExtractDirectory());
 
     void HandleEvent(ui::Event& event) override;
     // Runs the archiver on the marked members; the window stays open and
@@ -77,6 +84,7 @@ public:
     void Extract();
 
     std::string ArchiveName;
+    std::string ExtractTo;   // a DOS directory path ending with a separator
     ArchiveEntryList* List = nullptr;
 
 private:

@@ -65,6 +65,28 @@ TEST_F(ExtractFromArchiveTest, ErasesOldCopiesThenRunsTheArchiver)
     EXPECT_EQ(screen.ScriptLeft(), 1u) << "a missing old copy is no error";
 }
 
+TEST_F(ExtractFromArchiveTest, WorksInTheGivenDirectoryAndRemovesTheListFileAfterTheRun)
+{
+    std::filesystem::create_directory(dir.Path() / "out");
+    WriteFile(dir.File("out/FILE_ID.DIZ"), "old");
+    const std::string out = dir.Path().string() + "\\out\\";
+    std::string listSeen;
+    app.OnRunCommand = [&](const std::string&) { listSeen = ReadFile(dir.File("out/KARVO.ARC")); };
+    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %archive %ctlfile ", " "}}, zip, "FILE_ID.DIZ", out), ui::cmOK);
+    EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c cd " + QuoteForShell(dir.File("out/")) + " && x " +
+                                                   QuoteForShell(zip) + " KARVO.ARC "}));
+    EXPECT_EQ(listSeen, "FILE_ID.DIZ\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/KARVO.ARC")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/FILE_ID.DIZ")));
+    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));
+
+    app.Tails.clear();
+    AnswerBoxes(1);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ", dir.Path().string() + "\\gone\\"), ui::cmCancel);
+    EXPECT_TRUE(app.ShowedWrapped("The directory to extract into, " + dir.File("gone/") + ", does not exist."));
+    EXPECT_TRUE(app.Tails.empty());
+}
+
 TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiverStillRuns)
 {
     std::filesystem::create_directory(InWork("FILE_ID.DIZ"));
@@ -74,13 +96,16 @@ TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiv
     EXPECT_EQ(app.Tails.size(), 1u);
 }
 
-TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErased)
+TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErasedNorExtracted)
 {
     WriteFile(dir.File("KEEP.TXT"), "keep");
     AnswerBoxes(1);
     EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "../KEEP.TXT .. ."), ui::cmOK);
     EXPECT_EQ(ReadFile(dir.File("KEEP.TXT")), "keep");
-    EXPECT_EQ(screen.ScriptLeft(), 1u);
+    ASSERT_EQ(app.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Not extracted: ../KEEP.TXT, .."));
+    ASSERT_EQ(app.Tails.size(), 1u);
+    EXPECT_EQ(app.Tails[0], "/c x '" + zip + "' '.' ");
 }
 
 TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndNothingRuns)
@@ -100,7 +125,7 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
         {"../TEXT.ZIP", archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
         {"../MISSING.ZIP", archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
         {"../A.ZIP", {{".ZIP", "x %ctlfile ", " "}},
-         {"Cannot open KARVO.ARC for output", "I don't know how to handle ../A.ZIP" + unhandled}},
+         {"Cannot open KARVO.ARC for output"}},   // the reason alone, no second box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Archive);
@@ -121,11 +146,10 @@ TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
     std::filesystem::create_symlink("/dev/full", InWork("KARVO.ARC"), error);
     if (error || !std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "/dev/full is needed to make a write fail";
-    AnswerBoxes(2);
+    AnswerBoxes(1);
     EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
-    ASSERT_EQ(app.Shots.size(), 2u);
+    ASSERT_EQ(app.Shots.size(), 1u);
     EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
-    EXPECT_TRUE(ShotShows(app.Shots[1], "I don't know how to handle"));
     EXPECT_TRUE(app.Tails.empty());
 }
 
