@@ -1,0 +1,94 @@
+#include "archiveview/ExtractFromArchive.h"
+
+#include <vector>
+
+#include "commands/Commands.h"
+#include "archive/ArchiveIoError.h"
+#include "archive/ArchiverCommand.h"
+#include "archive/ExtractDirectory.h"
+#include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
+#include "platform/Files.h"
+#include "ui/Commands.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Program.h"
+
+namespace archive {
+
+namespace {
+
+void Warn(ui::Program& program, const std::string& text)
+{
+    ui::MessageBox(program, text, ui::mfWarning | ui::mfOKButton);
+}
+
+// A name that would reach outside the directory is never erased; it is
+// taken for a file that is not there.
+void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_view name)
+{
+    if (!platform::IsPlainFileName(name) || platform::EraseFile(PathIn(directory, name)))
+        return;
+    if (platform::LastExtendedError().Code != platform::dosError::FileNotFound)
+        Warn(program, "Unable to erase " + ui::EscapePercent(name));
+}
+
+}  // namespace
+
+ArchiverCommand BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+                                    const std::vector<std::string>& names, std::string_view directory)
+{
+    ArchiverCommand command;
+    try {
+        command = BuildArchiverCommand(archivers, archivePath, names, directory);
+    } catch (const ArchiveIoError& error) {
+        // A half-written KARVO.ARC must not reach the archiver; the lists
+        // open in the editor are worth more than ending it here.
+        command = {"", error.what(), ""};
+    }
+    if (!command.Warning.empty())
+        Warn(program, "\x03" + ui::EscapePercent(command.Warning));
+    return command;
+}
+
+void RunArchiver(ui::Program& program, const ArchiverCommand& command)
+{
+    std::string tail = "/c " + command.Command;
+    ui::Message(&program, ui::EventKind::Command, app::cmRunCommand, &tail);
+    if (!command.ListFile.empty())
+        platform::EraseFile(command.ListFile);
+}
+
+std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+                                 std::string_view names, std::string_view directory)
+{
+    if (!IsExistingDirectory(directory)) {
+        ReportMissingDirectory(program, directory);
+        return ui::cmCancel;
+    }
+    const std::vector<std::string> members = SplitBlankSeparated(names);
+    const ArchiverCommand command = BuildExtractCommand(program, archivers, archivePath, members, directory);
+    if (command.Command.empty()) {
+        if (command.Warning.empty())
+            ReportUnhandledArchive(program, archivePath);
+        return ui::cmCancel;
+    }
+    for (const std::string& name : members)
+        EraseOldCopy(program, directory, name);
+    RunArchiver(program, command);
+    return ui::cmOK;
+}
+
+void ReportMissingDirectory(ui::Program& program, std::string_view directory)
+{
+    Warn(program, "\x03The directory to extract into, " + ui::EscapePercent(ShownDirectory(directory)) +
+                      ", does not exist. Set " + std::string(ExtractDirectoryVariable) + " to another one.");
+}
+
+void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
+{
+    Warn(program, "\x03I don't know how to handle " + ui::EscapePercent(archivePath) +
+                      ". Please insert this archivetype in your ctl-file");
+}
+
+}  // namespace archive
