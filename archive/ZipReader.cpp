@@ -82,6 +82,9 @@ bool ZipReader::Hold(std::uint64_t at, std::size_t count)
 {
     if (at >= blockStart && at + count <= blockStart + blockLength)
         return true;
+    // Offsets and ZIP64 sizes are 64-bit: one past the end reads nothing.
+    if (at >= fileSize || count > fileSize - at)
+        return false;
     block.resize(std::max(BlockSize, count));
     blockStart = at;
     blockLength = ReadAt(at, block.data(), block.size());
@@ -91,6 +94,7 @@ bool ZipReader::Hold(std::uint64_t at, std::size_t count)
 void ZipReader::First(ArchiveEntry& entry)
 {
     blockLength = 0;
+    fileSize = FileSize();
     walk = Walk::Ended;
     if (!FindCentralDirectory()) {
         walk = Walk::Local;
@@ -112,7 +116,6 @@ void ZipReader::Next(ArchiveEntry& entry)
 // the last whose comment fits in the file at all.
 bool ZipReader::FindCentralDirectory()
 {
-    const std::uint64_t fileSize = FileSize();
     if (fileSize < EndRecordSize)
         return false;
     const std::size_t tailLength =

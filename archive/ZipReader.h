@@ -34,7 +34,8 @@ private:
 
     Walk walk = Walk::Ended;
     std::uint64_t position = 0;
-    std::uint64_t membersLeft = 0;   // as the central directory's end record declares
+    std::uint64_t membersLeft = 0;
+    std::uint64_t fileSize = 0;   // as the central directory's end record declares
 
     std::vector<std::uint8_t> block;
     std::uint64_t blockStart = 0;

@@ -7,6 +7,7 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiveTypes.h"
+#include "platform/DosTime.h"
 #include "tests/archive/HeaderBuilders.h"
 #include "tests/archive/TestSupport.h"
 
@@ -74,6 +75,46 @@ TEST(ArjReader, ArchiveWithoutFilesListsNothing)
 
 // --- ZIP local headers.
 
+
+// The central directory lists what the local headers may not tell: true
+// sizes, ZIP64 ones included. The end record is found before a comment, also
+// one that holds an end record's signature itself.
+TEST(ZipReader, ListsTheCentralDirectoryBeforeAnyComment)
+{
+    const std::string fakeEnd("PK\x05\x06", 4);
+    for (const bool zip64 : {false, true}) {
+        const std::uint64_t big = zip64 ? 0x140000000ull : 0xC0000000ull;   // past 4 GiB only with ZIP64
+        const std::vector<ZipMember> members = {{"README.TXT", 5, 0x1CAC6DA3, "hello"},
+                                                {"dir/a-rather-long-name.txt", big, 0x00210000, "x"},
+                                                {"EMPTY", 0, 0, ""}};
+        const std::vector<ArchiveEntry> expected = {{"README.TXT", 5, 0x1CAC6DA3},
+                                                    {"dir/a-rather", big, 0x00210000, "dir/a-rather-long-name.txt"},
+                                                    {"EMPTY", 0, 0}};
+        for (const std::string& comment : {std::string(), std::string(65535, 'c'), fakeEnd + std::string(30, 'c')}) {
+            SCOPED_TRACE(std::to_string(zip64) + " comment " + std::to_string(comment.size()));
+            EXPECT_EQ(List(ArchiveType::Zip, MakeZip(members, comment, zip64)), expected);
+        }
+    }
+    EXPECT_TRUE(List(ArchiveType::Zip, MakeZip({})).empty());
+}
+
+// An end record whose directory is not there (the last volume of a spanned
+// set, a damaged upload) leaves the walk of the local headers; a ZIP64 size
+// that leads past the end of the file ends that walk.
+TEST(ZipReader, LocalHeadersServeWhereTheCentralDirectoryIsMissing)
+{
+    Bytes zip = MakeZip({{"ONE.TXT", 1, 0, "1"}, {"TWO.TXT", 1, 0, "2"}});
+    PutLe32At(zip, zip.size() - 6, 0x7FFFFFF0u);   // the directory's offset
+    EXPECT_EQ(List(ArchiveType::Zip, zip), (std::vector<ArchiveEntry>{{"ONE.TXT", 1, 0}, {"TWO.TXT", 1, 0}}));
+
+    Bytes huge;
+    PutZipHeader(huge, "BIG.BIN", 0, 0, std::string("\x01\x00\x10\x00" "\x00\x00\x00\x00\x00\x00\x00\x80"
+                                                    "\x00\x00\x00\x00\x00\x00\x00\x80", 20));
+    PutLe32At(huge, 18, 0xFFFFFFFFu);
+    PutLe32At(huge, 22, 0xFFFFFFFFu);
+    PutZipHeader(huge, "NEVER.TXT", 0, 0);
+    EXPECT_EQ(List(ArchiveType::Zip, huge), (std::vector<ArchiveEntry>{{"BIG.BIN", 0x8000000000000000ull, 0}}));
+}
 
 // Without a central directory (a truncated upload) the local headers are
 // walked, up to the first header that is not a local one.
@@ -167,6 +208,23 @@ TEST(LzhReader, ListsStoredPathsWithBackslashesCutToTwelve)
     EXPECT_EQ(List(ArchiveType::Lzh, ended), expected);
 }
 
+
+// Levels 1 and 3 keep the directory in an extension of its own; directory
+// entries are listed, and the listing goes on after them.
+TEST(LzhReader, ListsDirectoriesAndFilesWithTheirDirectoryAtLevelsOneAndThree)
+{
+    Bytes lzh;
+    PutLzhLevelOneHeader(lzh, "-lhd-", "SUB\xFF", "", 0, 0x00210000);
+    PutLzhLevelOneHeader(lzh, "-lh5-", "SUB\xFF", "README.TXT", 10, 0x1CAC6DA3);
+    PutLzhLevelThreeHeader(lzh, "SUB\xFF" "DEEP\xFF", "A.TXT", 4, 0);
+    PutLzhLevelOneHeader(lzh, "-lh0-", "", "TOP.TXT", 3, 0);
+    lzh.push_back(0);
+    const std::vector<ArchiveEntry> expected = {{"SUB\\", 0, 0x00210000, "SUB/"},
+                                                {"SUB\\README.T", 10, 0x1CAC6DA3, "SUB/README.TXT"},
+                                                {"SUB\\DEEP\\A.T", 4, platform::PackedTimeOf(0), "SUB/DEEP/A.TXT"},
+                                                {"TOP.TXT", 3, 0}};
+    EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
+}
 
 TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
 {
