@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -222,6 +223,49 @@ TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
     };
     WriteFile(dir.File("T.ZOO"), MakeZooArchive(members));
     ExpectSameListing(dir.File("T.ZOO"), ArchiveType::Zoo, NameRule::LastComponent, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The lister built beside this test program.
+std::string ListToolPath()
+{
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    return (std::filesystem::path(std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0)).parent_path() /
+            "archive_list_tool")
+        .string();
+}
+
+// A ZIP of 5000 members is listed from its central directory in a few large
+// reads: counted on the archive alone, fewer read and seek calls than there
+// are members by far (unzip -Z1 itself needs some fifty).
+TEST(RealArchiveReads, FiveThousandMembersAreListedInAFewLargeReads)
+{
+    for (const char* tool : {"zip", "strace"})
+        if (!HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
+    TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && mkdir m && cd m && for i in $(seq -w 1 5000); do " +
+                           "echo \"member $i\" > f$i.txt; done && zip -q ../BIG.ZIP *.txt",
+                       &output),
+              0)
+        << output;
+    const std::string zip = dir.File("BIG.ZIP");
+    const std::string calls = dir.File("calls");
+    ASSERT_EQ(RunShell("ASAN_OPTIONS=detect_leaks=0 strace -qq -o '" + calls +
+                           "' -e trace=read,pread64,readv,preadv,lseek -P '" + zip + "' '" + ListToolPath() + "' '" +
+                           zip + "' | wc -l",
+                       &output),
+              0)
+        << output;
+    EXPECT_EQ(std::stoul(output), 5000u);
+    std::string counted;
+    ASSERT_EQ(RunShell("wc -l < '" + calls + "'", &counted), 0);
+    EXPECT_LE(std::stoul(counted), 16u) << ReadFile(calls);
 }
 
 }  // namespace
