@@ -91,8 +91,11 @@ bool WriteListFile(const std::string& path, const std::vector<std::string>& line
     std::string text;
     for (const std::string& line : lines)
         text += line + "\n";
-    if (!file->Write(text.data(), text.size()) || !file->Close())
+    if (!file->Write(text.data(), text.size()) || !file->Close()) {
+        file.reset();
+        platform::EraseFile(path);   // a part of the list is no list
         throw ArchiveIoError("Error writing KARVO.ARC");
+    }
     return true;
 }
 

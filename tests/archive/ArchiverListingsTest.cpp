@@ -133,6 +133,12 @@ struct Case {
     std::size_t Members;
 };
 
+// The case by its name in the test's output.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.What;
+}
+
 class ArchiverListings : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -140,17 +142,27 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
     }
 }
 
+// A write that fails on the way (the disk is full, a quota is reached) is
+// reported, and the half-written list never reaches the archiver. The
+// file-size limit makes a write into a plain file fail with EFBIG.
 TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
 {
-    std::error_code error;
-    std::filesystem::create_symlink("/dev/full", InWork("KARVO.ARC"), error);
-    if (error || !std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "/dev/full is needed to make a write fail";
+    rlimit before = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = before;
+    tiny.rlim_cur = 4;   // less than the line "FILE_ID.DIZ"
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
+    const std::uint16_t result = ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, ui::cmCancel);
     ASSERT_EQ(app.Shots.size(), 1u);
     EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
     EXPECT_TRUE(app.Tails.empty());
+    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));   // nor is the half-written list left behind
 }
 
 }  // namespace
