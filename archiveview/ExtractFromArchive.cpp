@@ -24,13 +24,20 @@ void Warn(ui::Program& program, const std::string& text)
 }
 
 // A name that would reach outside the directory is never erased; it is
-// taken for a file that is not there.
+// taken for a file that is not there. A read-only copy stays, as DOS keeps
+// it.
 void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_view name)
 {
-    if (!platform::IsPlainFileName(name) || platform::EraseFile(PathIn(directory, name)))
+    if (!platform::IsPlainFileName(name))
         return;
-    if (platform::LastExtendedError().Code != platform::dosError::FileNotFound)
-        Warn(program, "Unable to erase " + ui::EscapePercent(name));
+    const std::string path = PathIn(directory, name);
+    const platform::FileStatus status = platform::StatusOf(path);
+    if (status.Kind == platform::FileKind::Missing)
+        return;
+    if (!status.ReadOnly &&
+        (platform::EraseFile(path) || platform::LastExtendedError().Code == platform::dosError::FileNotFound))
+        return;
+    Warn(program, "Unable to erase " + ui::EscapePercent(name));
 }
 
 }  // namespace

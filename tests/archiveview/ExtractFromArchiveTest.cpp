@@ -89,12 +89,18 @@ TEST_F(ExtractFromArchiveTest, WorksInTheGivenDirectoryAndRemovesTheListFileAfte
     EXPECT_TRUE(app.Tails.empty());
 }
 
+// A directory by the member's name, and a read-only old copy, which DOS
+// would not erase either.
 TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiverStillRuns)
 {
     std::filesystem::create_directory(InWork("FILE_ID.DIZ"));
-    AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ"), ui::cmOK);
+    WriteFile(InWork("OLD.TXT"), "old");
+    std::filesystem::permissions(InWork("OLD.TXT"), std::filesystem::perms::owner_read);
+    AnswerBoxes(2);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ OLD.TXT"), ui::cmOK);
     EXPECT_TRUE(app.Showed("Unable to erase FILE_ID.DIZ"));
+    EXPECT_TRUE(app.Showed("Unable to erase OLD.TXT"));
+    EXPECT_EQ(ReadFile(InWork("OLD.TXT")), "old");
     EXPECT_EQ(app.Tails.size(), 1u);
 }
 
@@ -140,6 +146,21 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
         EXPECT_TRUE(app.Tails.empty());
         EXPECT_EQ(ReadFile(InWork("FILE_ID.DIZ")), "old");
     }
+}
+
+// KARVO.ARC left as a link to a device is no list the archiver could read:
+// it is not opened, and nothing runs.
+TEST_F(ExtractFromArchiveTest, AListFileThatLinksToADeviceIsRefusedAndNothingRuns)
+{
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/null", InWork("KARVO.ARC"), error);
+    ASSERT_FALSE(error) << error.message();
+    AnswerBoxes(1);
+    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
+    ASSERT_EQ(app.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Cannot open KARVO.ARC for output"));
+    EXPECT_TRUE(app.Tails.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(InWork("KARVO.ARC")));
 }
 
 // A write that fails on the way (the disk is full, a quota is reached) is

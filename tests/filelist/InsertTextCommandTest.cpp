@@ -84,19 +84,6 @@ TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
     }
 }
 
-TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
-{
-    Fixture f;
-    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
-    filelist::FileListWindow& window = f.ops.Open(f.area);
-    f.ops.Answer(ui::kbEnter);   // OK, erase it
-    f.ops.Answer(ui::kbEnter);   // the refusal
-    filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
-    EXPECT_EQ(window.View->Store.Count(), 7u);
-    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
-    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
-}
-
 TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
 {
     Fixture f;
@@ -186,6 +173,24 @@ TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
         EXPECT_GE(at, button.Left);
         EXPECT_LT(at, button.Right);
     }
+}
+
+// The offer to erase comes with a file the sysop chose; a read-only one
+// stays, as DOS would keep it.
+TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
+{
+    Fixture f;
+    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    ChooseInDialog(f.ops, "C:\\IN\\NOTE.TXT");
+    f.ops.Answer(ui::kbAltC);
+    f.ops.Answer(ui::kbEnter);   // OK, erase it
+    f.ops.Answer(ui::kbEnter);   // the refusal
+    filelist::InsertTextFromFile(window);
+    EXPECT_EQ(window.View->Store.Count(), 7u);
+    EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
+    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
+    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
 TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
