@@ -2,8 +2,8 @@
 # Lays out the seed corpora of the fuzz targets in OUTDIR, one folder per
 # kind of input, made from the real fixtures: slices of the real FILES.BBS
 # lists and of the demo BBS's lists, the demo's FILECFG.PRO and KARVO.CTL,
-# and the demo's archives as the real archivers write them (generated here
-# by demo/prepare.sh, never committed). Each seed is written in the input
+# and archives as the real archivers write them (generated here by
+# demo/prepare.sh and tests/archive/fuzz-seeds.sh, never committed). Each seed is written in the input
 # layout of the fuzz target that reads it. Fails when a kind comes out
 # empty, for example when an archiver is not installed.
 #
@@ -81,7 +81,10 @@ cfg=$stage/demo/c/pb/FILECFG.PRO
 seed filecfg < "$cfg"
 head -c 266 "$cfg" | seed filecfg
 
-# Archives (one reader each), as the real archivers wrote them.
+# Archives (one reader each), as the real archivers wrote them: the demo's,
+# and the ZIP, LZH and ARJ variants of tests/archive/fuzz-seeds.sh
+# (encrypted, streamed, ZIP64, commented, header levels, extended headers).
+"$root/tests/archive/fuzz-seeds.sh" "$stage/archives" > /dev/null
 while IFS= read -r -d '' file; do
     name=${file##*/}
     extension=${name##*.}
@@ -89,7 +92,7 @@ while IFS= read -r -d '' file; do
     case $extension in
         zip|arj|arc|lzh|zoo) seed "archive-$extension" < "$file" ;;
     esac
-done < <(find "$stage/demo" -type f -print0 | sort -z)
+done < <(find "$stage/demo" "$stage/archives" -type f -print0 | sort -z)
 
 # Archiver commands: the archive's name and the member list, each ended by
 # a backslash and one more byte, then KARVO.CTL, then the template, read
