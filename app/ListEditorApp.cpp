@@ -1,6 +1,7 @@
 #include "app/ListEditorApp.h"
 
 #include <string>
+#include <vector>
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
@@ -210,12 +211,9 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
         case cmAbout:
             ShowAbout();
             return true;
-        case cmQuitAll: {
-            RouteCommand(cmCloseAll, nullptr);
-            ui::Event quit = ui::Event::CommandEvent(ui::cmQuit);
-            ui::Application::HandleEvent(quit);
+        case cmQuitAll:
+            QuitAll();
             return true;
-        }
         case cmRunCommand:
             RunCommand(info != nullptr ? std::string_view(*static_cast<const std::string*>(info)) : std::string_view());
             return true;
@@ -233,7 +231,7 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
             ui::Message(this, ui::EventKind::Broadcast, cmSaveList, nullptr);
             return true;
         case cmCloseAll:
-            ui::Message(this, ui::EventKind::Broadcast, cmCloseList, nullptr);
+            CloseAllLists();
             return true;
         case cmWindowZoom:
         case cmWindowResize:
@@ -263,10 +261,40 @@ void ListEditorApp::OpenList()
 
 void ListEditorApp::CloseActiveList()
 {
-    if (ui::View* w = ActiveWindow())
+    ui::View* w = ActiveWindow();
+    if (w == nullptr)
+        return;
+    if (auto* list = dynamic_cast<filelist::FileListWindow*>(w)) {
+        if (!list->CloseList())
+            return;
+    } else {
         ui::Message(w, ui::EventKind::Broadcast, cmCloseList, nullptr);
+    }
     if (ActiveWindow() == nullptr)
         OpenList();
+}
+
+bool ListEditorApp::CloseAllLists()
+{
+    if (DeskTop == nullptr)
+        return true;
+    std::vector<filelist::FileListWindow*> lists;
+    const auto& views = DeskTop->Subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto* list = dynamic_cast<filelist::FileListWindow*>(it->get()))
+            lists.push_back(list);
+    for (filelist::FileListWindow* list : lists)
+        if (!list->CloseList())
+            return false;
+    return true;
+}
+
+void ListEditorApp::QuitAll()
+{
+    if (!CloseAllLists())
+        return;
+    ui::Event quit = ui::Event::CommandEvent(ui::cmQuit);
+    ui::Application::HandleEvent(quit);
 }
 
 void ListEditorApp::ShowAbout()

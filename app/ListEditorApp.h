@@ -42,6 +42,12 @@ public:
     void RunCommand(std::string_view tail);
     void OpenList();
     void CloseActiveList();
+    // Closes the list windows front to back, each asking about unsaved
+    // changes; stops at the first that stays open (Cancel, or a failed
+    // save) and gives false then.
+    bool CloseAllLists();
+    // Quits when every list window could be closed.
+    void QuitAll();
     void ShowAbout();
 
     // The window that list commands go to, or none.

@@ -17,6 +17,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "ui/Commands.h"
+#include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
@@ -29,6 +30,17 @@ namespace {
 std::string AreaName(const ListContext& context, int index)
 {
     return context.Areas.At(static_cast<std::size_t>(index)).Name;
+}
+
+// The message box has four rows of 35 columns: the list's path takes at
+// most three of them, its end kept, and the question the last.
+std::string SaveQuestion(std::string_view listPath)
+{
+    constexpr std::size_t MaxPath = 3 * 35;
+    std::string path(listPath);
+    if (path.size() > MaxPath)
+        path = "..." + path.substr(path.size() - (MaxPath - 3));
+    return "\x03" + ui::EscapePercent(path) + "\r\x03Text has been changed. Save it?";
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     return nullptr;
 }
 
-void FileListWindow::SaveList()
+bool FileListWindow::SaveList()
 {
     const SaveResult saved = filelist::SaveList(View->Store, ListPath);
     if (ui::Program* program = GetProgram()) {
@@ -82,19 +94,50 @@ void FileListWindow::SaveList()
             ui::MessageBox(*program, "\x03" + ui::EscapePercent(message), ui::mfWarning | ui::mfOKButton);
     }
     if (saved.Written)
-        Modified = false;
+        SetModified(false);
+    return saved.Written;
 }
 
-void FileListWindow::CloseList()
+void FileListWindow::SetModified(bool modified)
 {
-    if (Modified) {
-        ui::Program* program = GetProgram();
-        if (program != nullptr &&
-            ui::MessageBox(*program, "\x03Text has been changed. Save it?",
-                           ui::mfWarning | ui::mfYesButton | ui::mfNoButton) == ui::cmYes)
-            SaveList();
+    if (modified == Modified)
+        return;
+    Modified = modified;
+    if (WindowFrame != nullptr)
+        WindowFrame->DrawView();
+}
+
+bool FileListWindow::MayDiscardChanges()
+{
+    if (!Modified || CloseAgreed)
+        return true;
+    ui::Program* program = GetProgram();
+    if (program == nullptr)
+        return false;  // nobody to ask: the changes stay
+    // The question is about this list: it comes to the front first.
+    Select();
+    switch (ui::MessageBox(*program, SaveQuestion(ListPath), ui::mfWarning | ui::mfYesNoCancel)) {
+        case ui::cmYes: return SaveList();
+        case ui::cmNo: return true;
+        default: return false;
     }
+}
+
+bool FileListWindow::Valid(std::uint16_t command)
+{
+    if ((command == ui::cmClose || command == ui::cmQuit) && !MayDiscardChanges())
+        return false;
+    return ui::Window::Valid(command);
+}
+
+bool FileListWindow::CloseList()
+{
+    if (!MayDiscardChanges())
+        return false;
+    // Close asks Valid again; the answer just given holds.
+    CloseAgreed = true;
     Close();
+    return true;
 }
 
 void FileListWindow::MarkLine()

@@ -27,16 +27,25 @@ public:
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
+    // Closing and quitting ask first when the list has unsaved changes, and
+    // refuse when the sysop cancels or the save fails.
+    bool Valid(std::uint16_t command) override;
+    bool IsModified() const override { return Modified; }
 
     // Whether the list could be read into the window.
     bool IsUsable() const { return Usable; }
 
-    void SaveList();
-    void CloseList();
+    // True when the list on disk now holds the window's lines.
+    bool SaveList();
+    // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
+    // keeps the window) and closes the window unless that refused; true when
+    // it closed. The window is gone afterwards: touch nothing.
+    bool CloseList();
     void MarkLine();
     void UnmarkAll();
     void AnswerQuery(WindowQuery& query);
-    void SetModified() { Modified = true; }
+    // Sets or clears the changed flag and redraws the frame's mark.
+    void SetModified(bool modified = true);
 
     int AreaIndex = 0;
     std::string FileDirectory;
@@ -46,7 +55,11 @@ public:
     ListContext& Context;
 
 private:
+    // The "Save it?" question for unsaved changes; true when the window may go.
+    bool MayDiscardChanges();
+
     bool Usable = true;
+    bool CloseAgreed = false;  // the question was answered for this close
 };
 
 // Builds a list window for an area and, when its list does not fit, tells
