@@ -1,5 +1,9 @@
 #include "app/ListEditorApp.h"
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,8 +14,11 @@
 #include "app/WindowListDialog.h"
 #include "areas/AreaListReader.h"
 #include "areas/OpenFileListDialog.h"
+#include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/RecoveryCopy.h"
+#include "app/RuntimeErrorReport.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/Environment.h"
 #include "ui/Commands.h"
@@ -310,6 +317,73 @@ void ListEditorApp::RunCommand(std::string_view tail)
     SuspendScreen();
     platform::RunCommandInterpreter(tail);
     ResumeScreen();
+}
+
+void ListEditorApp::GetEvent(ui::Event& event)
+{
+    ui::Application::GetEvent(event);
+    if (PendingSignal) {
+        if (const int signalNumber = PendingSignal(); signalNumber != 0) {
+            event = ui::Event{};
+            EndOnSignal(signalNumber);
+        }
+    }
+}
+
+std::vector<std::string> ListEditorApp::KeepUnsavedLists()
+{
+    std::vector<std::string> report;
+    if (DeskTop == nullptr)
+        return report;
+    for (const auto& view : DeskTop->Subviews()) {
+        const auto* list = dynamic_cast<const filelist::FileListWindow*>(view.get());
+        if (list == nullptr || !list->Modified)
+            continue;
+        const filelist::RecoveryResult kept = filelist::WriteRecoveryCopy(list->View->Store, list->ListPath);
+        if (kept.Written)
+            report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path);
+        else
+            report.push_back("karvo: the unsaved changes of " + list->ListPath + " could not be kept: " +
+                             std::string(RuntimeErrorText(kept.Error.Code)));
+    }
+    return report;
+}
+
+namespace {
+
+std::string SignalName(int signalNumber)
+{
+    switch (signalNumber) {
+        case SIGHUP: return "SIGHUP (the terminal hung up)";
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGQUIT: return "SIGQUIT";
+        default: return "signal " + std::to_string(signalNumber);
+    }
+}
+
+}  // namespace
+
+void ListEditorApp::EndOnSignal(int signalNumber)
+{
+    const std::vector<std::string> report = KeepUnsavedLists();
+    // The picture goes, so that nothing of it stays on a terminal without
+    // an alternate screen; then the terminal is given back.
+    Flush();
+    const ui::Point size = Backend().Size();
+    const std::vector<ui::Cell> blank(static_cast<std::size_t>(std::max(0, size.X)), ui::Cell{' ', 0x07});
+    for (int y = 0; y < size.Y; ++y)
+        Backend().WriteCells(0, y, blank);
+    Backend().SetCursor({0, 0}, ui::CursorShape::Normal);
+    Backend().Flush();
+    SuspendScreen();
+    std::string text = "karvo: ended by " + SignalName(signalNumber) + "\n";
+    for (const std::string& line : report)
+        text += line + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    if (EndProcess)
+        EndProcess(signalNumber);
 }
 
 void ListEditorApp::Idle()
