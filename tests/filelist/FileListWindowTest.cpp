@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "filelist/WindowQuery.h"
 #include "ListWindowFixture.h"
 #include "ui/Commands.h"
