@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -263,6 +264,42 @@ TEST(ListEditorApp, QuitStopsAtTheFirstCancelOrFailedSave)
             EXPECT_EQ(f.App->ActiveWindow(), &two);
         }
     }
+}
+
+// After a termination signal the next turn of the event loop keeps every
+// changed list in a recovery copy beside it and ends the process; the
+// lists themselves and unchanged lists are left alone.
+TEST(ListEditorApp, ATerminationSignalKeepsChangedListsBesideThemAndEnds)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Dir.Write("two.bbs", "BAR.ZIP [01] Other\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(changed, nullptr);
+    changed->View->Store.InsertLineAt(0, " Kept", filelist::LineKind::Comment);
+    changed->SetModified();
+    f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
+    auto& desk = f.App->GetDesktop();
+    desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
+
+    int pending = 0;
+    int ended = 0;
+    f.App->PendingSignal = [&] { return pending; };
+    f.App->EndProcess = [&](int signalNumber) { ended = signalNumber; };
+    ui::Event event;
+    f.App->GetEvent(event);
+    EXPECT_EQ(ended, 0);
+    pending = SIGTERM;
+    f.App->GetEvent(event);
+    EXPECT_EQ(ended, SIGTERM);
+    EXPECT_EQ(event.What, ui::EventKind::Nothing);
+    EXPECT_EQ(f.Dir.Read("files.bbs.recover"), " Kept\r\nFOO.ZIP      [03] A game\r\n\r\n");  // as a save writes it
+    EXPECT_EQ(f.Dir.Read("files.bbs"), "FOO.ZIP [03] A game\r\n");
+    EXPECT_FALSE(f.Dir.Exists("two.bbs.recover"));
 }
 
 }  // namespace
