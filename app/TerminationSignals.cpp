@@ -32,9 +32,10 @@ TerminationSignals::TerminationSignals()
 {
     struct sigaction action {};
     action.sa_handler = NoteSignal;
-    // No SA_RESTART: a wait for terminal input returns at once, and the
-    // loop looks at the note.
-    action.sa_flags = 0;
+    // Interrupted system calls go on (a save in progress is not cut
+    // short); the wait for terminal input returns at once all the same, and
+    // the loop looks at the note.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : Signals) {
         sigaction(signalNumber, &action, &Previous[signalNumber]);
