@@ -67,7 +67,16 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
 
 FileListWindow::~FileListWindow()
 {
+    if (!NumberGiven)
+        Context.Numbers.Release(Number);
+}
+
+void FileListWindow::Closed()
+{
+    // The next window opened may take the number at once, before this one
+    // is destroyed.
     Context.Numbers.Release(Number);
+    NumberGiven = true;
 }
 
 std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,
@@ -134,10 +143,19 @@ bool FileListWindow::CloseList()
 {
     if (!MayDiscardChanges())
         return false;
-    // Close asks Valid again; the answer just given holds.
+    // Close asks Valid again; the answer just given holds for this close.
     CloseAgreed = true;
+    if (GetProgram() == nullptr) {
+        Close();  // outside a program the window goes at once: nothing may follow
+        return true;
+    }
+    // The program destroys a closed window between events, so the window
+    // is still here to say whether it left the desktop.
     Close();
-    return true;
+    const bool closed = Owner == nullptr;
+    if (!closed)
+        CloseAgreed = false;  // a later close asks again
+    return closed;
 }
 
 void FileListWindow::MarkLine()
@@ -189,7 +207,7 @@ void FileListWindow::HandleEvent(ui::Event& event)
                     SaveList();
                 break;
             case app::cmCloseList:
-                CloseList();  // the window is gone afterwards: touch nothing
+                CloseList();  // a closed window has left the desktop: nothing more for it
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;

@@ -39,7 +39,8 @@ public:
     bool SaveList();
     // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
     // keeps the window) and closes the window unless that refused; true when
-    // it closed. The window is gone afterwards: touch nothing.
+    // it closed. A closed window has left the desktop and is destroyed
+    // between two events of the program's loop.
     bool CloseList();
     void MarkLine();
     void UnmarkAll();
@@ -54,12 +55,16 @@ public:
     FileListView* View = nullptr;
     ListContext& Context;
 
+protected:
+    void Closed() override;
+
 private:
     // The "Save it?" question for unsaved changes; true when the window may go.
     bool MayDiscardChanges();
 
     bool Usable = true;
     bool CloseAgreed = false;  // the question was answered for this close
+    bool NumberGiven = false;   // back to the number set, at close
 };
 
 // Builds a list window for an area and, when its list does not fit, tells
