@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/Files.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -35,7 +38,8 @@ public:
     // Whether the list could be read into the window.
     bool IsUsable() const { return Usable; }
 
-    // True when the list on disk now holds the window's lines.
+    // Saves the list; false when it was not saved (a failure, shown to the
+    // sysop, or the sysop kept a list changed on disk by someone else).
     bool SaveList();
     // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
     // keeps the window) and closes the window unless that refused; true when
@@ -51,6 +55,10 @@ public:
     int AreaIndex = 0;
     std::string FileDirectory;
     std::string ListPath;
+    // Why the list could not be read at all (no window is then shown), and
+    // why its file directory could not be read, when they could not.
+    std::string Problem;
+    std::string DirectoryProblem;
     bool Modified = false;
     FileListView* View = nullptr;
     ListContext& Context;
@@ -61,11 +69,20 @@ protected:
 private:
     // The "Save it?" question for unsaved changes; true when the window may go.
     bool MayDiscardChanges();
+    void RememberDiskVersion();
 
     bool Usable = true;
     bool CloseAgreed = false;  // the question was answered for this close
     bool NumberGiven = false;   // back to the number set, at close
+    // The list file as this window last read or wrote it (none when it
+    // did not exist), to notice a save by someone else.
+    std::optional<platform::FileStamp> DiskVersion;
 };
+
+// True, after telling the sysop (when there is a program), when the area's file directory cannot be
+// read (or lies on an unmapped drive): `command` then does nothing, since
+// such a directory would look empty.
+bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command);
 
 // Builds a list window for an area and, when its list does not fit, tells
 // the sysop and gives none.
