@@ -32,11 +32,6 @@ start_through() {
     e2e_wait "$name" "LISTEDIT.ZIP 14/03/96"
 }
 
-# The screen as one line, box edges taken out, so a wrapped message reads whole.
-joined_screen() {
-    e2e_capture "$1" | sed 's/[║│]/ /g' | tr '\n' ' ' | tr -s ' '
-}
-
 # The unsaved-changes mark: "*" right after the bottom left corner.
 expect_mark() {
     e2e_capture "$1" | grep -q '^╚\*' || e2e_fail "the frame shows no unsaved-changes mark"
@@ -75,10 +70,11 @@ e2e_expect_not $s "E2E-EXIT"
 e2e_send $s M-x
 e2e_wait $s "Text has been changed. Save it?"
 e2e_send $s y
-user_wait_until 10 "no save failure was shown" \
-    bash -c "$(declare -f e2e_capture e2e_tmux joined_screen); E2E_SOCKET=$E2E_SOCKET; joined_screen $s | grep -q 'Changes are not saved'"
+# The failure says what failed: the disk is full.
+e2e_wait $s "Cannot save" 10
+e2e_expect $s "No space"
 e2e_send $s Enter
-e2e_wait_gone $s "Changes are"
+e2e_wait_gone $s "Cannot save"
 user_sync $s
 e2e_expect_not $s "E2E-EXIT"
 expect_mark $s
