@@ -22,6 +22,7 @@
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -300,6 +301,30 @@ TEST(ListEditorApp, ATerminationSignalKeepsChangedListsBesideThemAndEnds)
     EXPECT_EQ(f.Dir.Read("files.bbs.recover"), " Kept\r\nFOO.ZIP      [03] A game\r\n\r\n");  // as a save writes it
     EXPECT_EQ(f.Dir.Read("files.bbs"), "FOO.ZIP [03] A game\r\n");
     EXPECT_FALSE(f.Dir.Exists("two.bbs.recover"));
+}
+
+// A signal that comes while a dialog or message box waits for an answer is
+// seen there too: every modal loop takes its events from the program.
+TEST(ListEditorApp, ATerminationSignalEndsTheProgramFromADialog)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(changed, nullptr);
+    changed->SetModified();
+    int ended = 0;
+    f.App->PendingSignal = [&] { return SIGHUP; };
+    f.App->EndProcess = [&](int signalNumber) {
+        ended = signalNumber;
+        f.App->PendingSignal = nullptr;
+    };
+    ui::MessageBox(*f.App, "A question", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton);
+    EXPECT_EQ(ended, SIGHUP);
+    EXPECT_TRUE(f.Dir.Exists("files.bbs.recover"));
 }
 
 }  // namespace
