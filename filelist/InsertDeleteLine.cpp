@@ -36,7 +36,7 @@ void InsertLine(FileListWindow& window)
         ui::ShowWarning(window.GetProgram(), "The list cannot hold more than 2000 lines. No line is inserted.");
         return;
     }
-    window.Modified = true;
+    window.SetModified();
     window.View->Refresh();
 }
 
@@ -49,7 +49,7 @@ void DeleteLine(FileListWindow& window)
     // The scroller may not reach the asked top: keep the cursor on the line.
     const int line = after.TopLine + after.CursorRow;
     view.SetCursorRow(line - view.TopLine());
-    window.Modified = true;
+    window.SetModified();
     view.Refresh();
 }
 
