@@ -68,7 +68,7 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 3, 17, 4), "Downloadcounter", Counter));
     Description = &Insert(
         std::make_unique<widgets::DescriptionEditor>(ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize)));
-    Description->Model().RightMargin = RightMargin;
+    Description->Model().Format.RightMargin = RightMargin;
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 4, 13, 5), "Description", Description));
     Insert(std::make_unique<ui::Button>(ui::Rect(13, 10, 23, 12), "O~K~", ui::cmOK, ui::bfDefault));
     Insert(std::make_unique<ui::Button>(ui::Rect(37, 10, 47, 12), "Cancel", ui::cmCancel, ui::bfNormal));

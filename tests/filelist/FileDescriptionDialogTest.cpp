@@ -37,7 +37,7 @@ TEST(FileDescriptionDialog, TakesTheRecordInInsertionOrderAndOpensInTheEditor)
     FileDescriptionDialog dialog;
     EXPECT_EQ(dialog.DataSize(), FileDescriptionRecordSize);
     EXPECT_EQ(dialog.Current, dialog.Description);
-    EXPECT_EQ(dialog.Description->Model().RightMargin, 46);
+    EXPECT_EQ(dialog.Description->Model().Format.RightMargin, 46);
     EXPECT_EQ(dialog.Description->Size, (ui::Point{46, 5}));
 }
 

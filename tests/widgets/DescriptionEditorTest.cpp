@@ -43,7 +43,7 @@ protected:
         HostGroup = &App.Insert(std::make_unique<Host>(ui::Rect(0, 0, 30, 4)));
         OtherView = &HostGroup->Insert(std::make_unique<Other>(ui::Rect(0, 0, 30, 1)));
         Editor = &HostGroup->Insert(std::make_unique<DescriptionEditor>(ui::Rect(2, 1, 22, 4), 1000));
-        Editor->Model().RightMargin = 46;
+        Editor->Model().Format.RightMargin = 46;
     }
     void Load(std::string_view marked)
     {
@@ -139,7 +139,7 @@ TEST_F(EditorScreen, ALineBeyondTheColumnLimitHidesTheCursor)
 {
     Load("|" + std::string(300, 'x') + "\r\n\r\r\r");
     Key(ui::kbEnd);
-    EXPECT_EQ(Editor->Model().GetViewColumn(), 256 - 20);
+    EXPECT_EQ(Editor->Model().View().Column(), 256 - 20);
     EXPECT_EQ(Row(0), std::string(20, 'x'));
     EXPECT_EQ(Screen.Cursor(), ui::CursorShape::Hidden);
     Key(ui::kbHome);
@@ -212,7 +212,7 @@ TEST_F(EditorScreen, HoldingTheButtonBelowTheViewScrollsDown)
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseAuto, below));
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseUp, below, 0));
     Send(ui::Event::MouseAt(ui::EventKind::MouseDown, Cell(0, 0)));
-    EXPECT_EQ(Editor->Model().GetViewLine(), 2);
+    EXPECT_EQ(Editor->Model().View().Line(), 2);
     EXPECT_EQ(Editor->Model().GetCursorLine(), 4);   // the bottom row of the scrolled view
     EXPECT_EQ(Row(0), "line2               ");
 }
@@ -269,12 +269,12 @@ TEST_F(EditorScreen, ScrollBarsFollowTheViewAndMoveIt)
                                                                          EditorRequestHook{}, nullptr, &bar));
     editor.Model().SetText("0\r\n1\r\n2\r\n3\r\n4\r\n5");
     EXPECT_EQ(bar.MaxVal, 3);
-    editor.Model().PlaceCursor(editor.Model().GetTextLength(), 0);
+    editor.Model().PlaceCursor(editor.Model().Store().Length(), 0);
     editor.Model().KeepCursorVisible(false);
     EXPECT_EQ(bar.Value, 3);
 
     bar.SetValue(1);   // tells the owner, and so the editor
-    EXPECT_EQ(editor.Model().GetViewLine(), 1);
+    EXPECT_EQ(editor.Model().View().Line(), 1);
 
     ui::ScrollBar stranger(ui::Rect(0, 0, 1, 4));
     ui::Event other = ui::Event::BroadcastEvent(ui::cmScrollBarChanged, &stranger);

@@ -198,18 +198,18 @@ TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
     EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r.Code); return RequestCancelled; });
     watched.SetText(std::string(1000, 'a'));
     Type(watched, "b");
-    EXPECT_EQ(watched.GetTextLength(), 1000);
+    EXPECT_EQ(watched.Store().Length(), 1000);
     EXPECT_EQ(requests, std::vector<std::uint16_t>{request::OutOfMemory});
 
     // Deleted text stays in the buffer for undo until the cursor moves.
     for (int i = 0; i < 10; ++i)
         Press(watched, Key(ui::kbDel));
-    EXPECT_EQ(watched.GetTextLength(), 990);
+    EXPECT_EQ(watched.Store().Length(), 990);
     Type(watched, "b");
-    EXPECT_EQ(watched.GetTextLength(), 990);
+    EXPECT_EQ(watched.Store().Length(), 990);
     Press(watched, Key(ui::kbRight));
     Type(watched, "b");
-    EXPECT_EQ(watched.GetTextLength(), 991);
+    EXPECT_EQ(watched.Store().Length(), 991);
     EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
 }
 
@@ -255,7 +255,7 @@ TEST(EditorCommands, MarksFollowEditsAndAreClearedWithTheirText)
     LoadMarked(editor, "|one two three");
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('1'));
-    EXPECT_EQ(editor.GetMark(1), 0);   // position 0 reads as unset
+    EXPECT_EQ(editor.Selection().Mark(1), 0);   // position 0 reads as unset
     Press(editor, Key(ui::kbCtrlQ));
     editor.PlaceCursor(8, 0);
     Press(editor, CharKey('1'));       // Ctrl+Q 1: nothing to jump to
@@ -266,18 +266,18 @@ TEST(EditorCommands, MarksFollowEditsAndAreClearedWithTheirText)
     Press(editor, Key(ui::kbCtrlK));
     editor.PlaceCursor(4, 0);
     Press(editor, CharKey('0'));
-    EXPECT_EQ(editor.GetMark(2), 8);
-    EXPECT_EQ(editor.GetMark(0), 4);
+    EXPECT_EQ(editor.Selection().Mark(2), 8);
+    EXPECT_EQ(editor.Selection().Mark(0), 4);
 
     editor.PlaceCursor(0, 0);
     Type(editor, "xx");                // inserting before the marks moves them
-    EXPECT_EQ(editor.GetMark(2), 10);
-    EXPECT_EQ(editor.GetMark(0), 6);
+    EXPECT_EQ(editor.Selection().Mark(2), 10);
+    EXPECT_EQ(editor.Selection().Mark(0), 6);
 
     editor.PlaceCursor(6, 0);
     Press(editor, Key(ui::kbCtrlT));   // deletes "two ", which holds mark 0
-    EXPECT_EQ(editor.GetMark(0), 0);
-    EXPECT_EQ(editor.GetMark(2), 6);
+    EXPECT_EQ(editor.Selection().Mark(0), 0);
+    EXPECT_EQ(editor.Selection().Mark(2), 6);
     editor.PlaceCursor(0, 0);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('2'));
@@ -292,7 +292,7 @@ TEST(EditorCommands, AStaleMarkNeverMovesTheCursorBeyondTheText)
     editor.PlaceCursor(1, 0);
     editor.PlaceCursor(6, selectmode::Extend);
     Press(editor, Key(ui::kbCtrlDel));   // deleting a selection does not move marks
-    EXPECT_EQ(editor.GetMark(3), 6);
+    EXPECT_EQ(editor.Selection().Mark(3), 6);
     editor.PlaceCursor(0, 0);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('3'));
@@ -306,15 +306,15 @@ TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
         text += "line" + std::to_string(i) + "\r\n";
     EditorBuffer editor = test::MakeDescriptionEditor();
     editor.SetText(text);
-    editor.PlaceCursor(editor.MoveByLines(0, 12), 0);   // no scrolling yet: line 12 is out of view
+    editor.PlaceCursor(editor.Store().MoveByLines(0, 12), 0);   // no scrolling yet: line 12 is out of view
     Type(editor, "x");
-    EXPECT_EQ(editor.GetViewLine(), 12 - 5 / 2);
+    EXPECT_EQ(editor.View().Line(), 12 - 5 / 2);
     Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
-    EXPECT_EQ(editor.GetViewLine(), 10);
+    EXPECT_EQ(editor.View().Line(), 10);
     Press(editor, Key(ui::kbDown));
-    EXPECT_EQ(editor.GetViewLine(), 10);
+    EXPECT_EQ(editor.View().Line(), 10);
     Press(editor, Key(ui::kbDown));
-    EXPECT_EQ(editor.GetViewLine(), 11);
+    EXPECT_EQ(editor.View().Line(), 11);
 }
 
 TEST(EditorCommands, ScrollingByOneLine)
@@ -327,21 +327,21 @@ TEST(EditorCommands, ScrollingByOneLine)
 
     // On the top row the cursor goes down with the text.
     Press(editor, Key(ui::kbCtrlZ));
-    EXPECT_EQ(editor.GetViewLine(), 1);
+    EXPECT_EQ(editor.View().Line(), 1);
     EXPECT_EQ(editor.GetCursorLine(), 1);
 
     // Elsewhere it stays on its text line.
-    editor.PlaceCursor(editor.MoveByLines(0, 3), 0);
+    editor.PlaceCursor(editor.Store().MoveByLines(0, 3), 0);
     Press(editor, Key(ui::kbCtrlZ));
-    EXPECT_EQ(editor.GetViewLine(), 2);
+    EXPECT_EQ(editor.View().Line(), 2);
     EXPECT_EQ(editor.GetCursorLine(), 3);
 
     Press(editor, Key(ui::kbCtrlW));
-    EXPECT_EQ(editor.GetViewLine(), 1);
+    EXPECT_EQ(editor.View().Line(), 1);
     EXPECT_EQ(editor.GetCursorLine(), 3);
-    editor.PlaceCursor(editor.MoveByLines(0, 5), 0);
+    editor.PlaceCursor(editor.Store().MoveByLines(0, 5), 0);
     Press(editor, Key(ui::kbCtrlW));     // on the bottom row it goes up with the text
-    EXPECT_EQ(editor.GetViewLine(), 0);
+    EXPECT_EQ(editor.View().Line(), 0);
     EXPECT_EQ(editor.GetCursorLine(), 4);
 }
 
@@ -352,7 +352,7 @@ TEST(EditorCommands, SelectToTheEndOfTheWord)
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('t'));
     EXPECT_EQ(EncodeMarked(editor), "one t[wo]| three");
-    EXPECT_TRUE(editor.Selecting);
+    EXPECT_TRUE(editor.Selection().Selecting);
 
     LoadMarked(editor, "one| two");
     Press(editor, Key(ui::kbCtrlK));
@@ -368,7 +368,7 @@ TEST(EditorCommands, SelectWordAfterAChangeShowsNoSelectionButKeepsSelecting)
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('t'));
     EXPECT_EQ(EncodeMarked(editor), "xone| two");
-    EXPECT_TRUE(editor.Selecting);
+    EXPECT_TRUE(editor.Selection().Selecting);
     Press(editor, Key(ui::kbRight));
     EXPECT_EQ(EncodeMarked(editor), "xone[ ]|two");
 }
@@ -377,7 +377,7 @@ TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
 {
     std::vector<EditorRequest> requests;
     EditorBuffer editor(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r); return RequestCancelled; });
-    editor.RightMargin = 46;
+    editor.Format.RightMargin = 46;
     LoadMarked(editor, "ab[c]|d");
     const std::vector<std::vector<ui::KeyEvent>> sequences = {
         {Key(ui::kbCtrlQ), CharKey('f')}, {Key(ui::kbCtrlQ), CharKey('a')}, {Key(ui::kbCtrlJ), CharKey('l')},
@@ -395,15 +395,15 @@ TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
     EXPECT_EQ(requests[3].Code, request::RightMargin);
     EXPECT_EQ(requests[3].Text, "46");
     EXPECT_EQ(requests[4].Code, request::TabSettings);
-    EXPECT_EQ(requests[4].Text, editor.TabSettings);
-    EXPECT_EQ(editor.RightMargin, 46);
-    EXPECT_FALSE(editor.WordWrap);
+    EXPECT_EQ(requests[4].Text, editor.Format.TabSettings);
+    EXPECT_EQ(editor.Format.RightMargin, 46);
+    EXPECT_FALSE(editor.Format.WordWrap);
 
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('u'));
     EXPECT_EQ(requests.back().Code, request::ReformatDocument);
     EXPECT_EQ(requests.back().Options, 0);
-    EXPECT_TRUE(editor.WordWrap);
+    EXPECT_TRUE(editor.Format.WordWrap);
 
     Press(editor, Key(ui::kbCtrlL));   // search again with the empty find text drops the selection
     EXPECT_EQ(EncodeMarked(editor), "abc|d");
@@ -415,15 +415,15 @@ TEST(EditorCommands, ToggleCommands)
     LoadMarked(editor, "a|");
     Press(editor, Key(ui::kbCtrlO));
     Press(editor, CharKey('w'));
-    EXPECT_TRUE(editor.WordWrap);
+    EXPECT_TRUE(editor.Format.WordWrap);
     Press(editor, Key(ui::kbCtrlO));
     Press(editor, Key(ui::kbCtrlW));
-    EXPECT_FALSE(editor.WordWrap);
+    EXPECT_FALSE(editor.Format.WordWrap);
     Press(editor, Key(ui::kbIns));
     EXPECT_TRUE(editor.Overwrite);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('I'));
-    EXPECT_TRUE(editor.AutoIndent);
+    EXPECT_TRUE(editor.Format.AutoIndent);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     Formatting()
         : Editor(1000, 46, 5, [this](EditorRequest& r) { Requests.push_back(r.Code); return RequestCancelled; })
     {
-        Editor.RightMargin = 46;
+        Editor.Format.RightMargin = 46;
     }
     void Chord(std::uint16_t prefix, char second)
     {
@@ -41,13 +41,13 @@ TEST_F(Formatting, WithoutWordWrapTypingScrollsSideways)
 {
     LoadMarked(Editor, "|");
     Type(Editor, NineWords + "jjjj kkkk");
-    EXPECT_EQ(Editor.GetLineCount(), 1);
-    EXPECT_EQ(Editor.GetViewColumn(), 54 - 46 + 1);
+    EXPECT_EQ(Editor.Store().LineCount(), 1);
+    EXPECT_EQ(Editor.View().Column(), 54 - 46 + 1);
 }
 
 TEST_F(Formatting, WrapMovesTheLastWordToANewLine)
 {
-    Editor.WordWrap = true;
+    Editor.Format.WordWrap = true;
     LoadMarked(Editor, NineWords + "j|");
     Type(Editor, "k");
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njk|");
@@ -56,7 +56,7 @@ TEST_F(Formatting, WrapMovesTheLastWordToANewLine)
 
 TEST_F(Formatting, WrapOnABlankDropsItAndStartsANewLine)
 {
-    Editor.WordWrap = true;
+    Editor.Format.WordWrap = true;
     LoadMarked(Editor, NineWords + "j|");
     Type(Editor, " ");
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii j\r\n|");
@@ -64,7 +64,7 @@ TEST_F(Formatting, WrapOnABlankDropsItAndStartsANewLine)
 
 TEST_F(Formatting, WrapTakesBackACharacterThatMakesOneWordTooLong)
 {
-    Editor.WordWrap = true;
+    Editor.Format.WordWrap = true;
     LoadMarked(Editor, std::string(46, 'x') + "|");
     Type(Editor, "y");
     EXPECT_EQ(EncodeMarked(Editor), std::string(46, 'x') + "|");
@@ -73,7 +73,7 @@ TEST_F(Formatting, WrapTakesBackACharacterThatMakesOneWordTooLong)
 
 TEST_F(Formatting, WrapStopsAtTheSecondWordWhenNothingBreaksBeforeIt)
 {
-    Editor.WordWrap = true;
+    Editor.Format.WordWrap = true;
     LoadMarked(Editor, "ab " + std::string(43, 'c') + "|");
     Type(Editor, "d");
     EXPECT_EQ(EncodeMarked(Editor), "ab |" + std::string(43, 'c') + "d");
@@ -83,8 +83,8 @@ TEST_F(Formatting, WrapStopsAtTheSecondWordWhenNothingBreaksBeforeIt)
 TEST_F(Formatting, WrapNeedsTwoFreeBytes)
 {
     EditorBuffer small(48, 46, 5);
-    small.RightMargin = 46;
-    small.WordWrap = true;
+    small.Format.RightMargin = 46;
+    small.Format.WordWrap = true;
     LoadMarked(small, NineWords + "j|");
     Type(small, "k");
     EXPECT_EQ(EncodeMarked(small), NineWords + "jk|");
@@ -94,13 +94,13 @@ TEST_F(Formatting, WrapIsSwitchedOnByItsCommands)
 {
     LoadMarked(Editor, "|");
     Chord(ui::kbCtrlO, 'w');
-    EXPECT_TRUE(Editor.WordWrap);
-    Editor.WordWrap = false;
+    EXPECT_TRUE(Editor.Format.WordWrap);
+    Editor.Format.WordWrap = false;
     Press(Editor, Key(ui::kbCtrlB));
-    EXPECT_TRUE(Editor.WordWrap);
-    Editor.WordWrap = false;
+    EXPECT_TRUE(Editor.Format.WordWrap);
+    Editor.Format.WordWrap = false;
     Chord(ui::kbCtrlQ, 'u');
-    EXPECT_TRUE(Editor.WordWrap);
+    EXPECT_TRUE(Editor.Format.WordWrap);
 }
 
 TEST_F(Formatting, ReformatOnAnEmptyLineOnlyMovesDown)
@@ -108,7 +108,7 @@ TEST_F(Formatting, ReformatOnAnEmptyLineOnlyMovesDown)
     LoadMarked(Editor, "a\r\n|\r\nb c\r\nd");
     Press(Editor, Key(ui::kbCtrlB));
     EXPECT_EQ(EncodeMarked(Editor), "a\r\n\r\n|b c\r\nd");
-    EXPECT_TRUE(Editor.WordWrap);
+    EXPECT_TRUE(Editor.Format.WordWrap);
 }
 
 TEST_F(Formatting, ReformatJoinsWithOneBlankOrTwoAfterSentenceEnds)

@@ -1,0 +1,272 @@
+#include "widgets/EditorFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "widgets/EditorBuffer.h"
+
+namespace widgets {
+
+namespace {
+
+constexpr std::uint8_t Blank = 0x20;
+
+bool EndsSentence(std::uint8_t c) { return c == '.' || c == '!' || c == '?' || c == ':'; }
+
+std::string InitialTabSettings()
+{
+    std::string tabs(70, ' ');
+    for (std::size_t i = 4; i < tabs.size(); i += 5)
+        tabs[i] = 'x';
+    return tabs;
+}
+
+}  // namespace
+
+EditorFormat::EditorFormat() : TabSettings(InitialTabSettings())
+{
+}
+
+bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
+{
+    const EditorText& text = editor.Store();
+    // A break needs two bytes; a full buffer is left as it is.
+    if (text.Length() >= text.BufferSize() - 1)
+        return false;
+    const int before = editor.GetCursor();
+    const int oldLength = text.Length();
+    const int start = text.StartOfLine(before);
+    int limitWord = text.WordAfter(start);
+    if (AutoIndent && text.CharAt(start) == Blank)
+        limitWord = std::min(text.WordAfter(start), before);
+
+    editor.TrimLineEnd(0);
+    if (editor.GetCursorColumn() == 0) {
+        editor.BreakLine(0);
+        return true;
+    }
+    if (text.WordBefore(editor.GetCursor()) <= start) {
+        if (!WrapFirstWord(editor, start))
+            return false;
+    } else {
+        int q = editor.GetCursor();
+        while (q - start > RightMargin && q > start)
+            q = text.WordBefore(q);
+        if (q == limitWord) {
+            editor.Ask(request::CannotWrap);
+            editor.PlaceCursor(q, 0);
+            return false;
+        }
+        editor.PlaceCursor(q, 0);
+        editor.BreakLine(0);
+    }
+    editor.KeepCursorVisible(centre);
+    editor.PlaceCursor(before + text.Length() - oldLength, 0);
+    return true;
+}
+
+bool EditorFormat::WrapFirstWord(EditorBuffer& editor, int lineStart)
+{
+    const EditorText& text = editor.Store();
+    bool anyBlank = false;
+    bool allBlank = true;
+    for (int p = lineStart; p < editor.GetCursor(); ++p) {
+        if (text.CharAt(p) == Blank)
+            anyBlank = true;
+        else
+            allBlank = false;
+    }
+    if (!anyBlank) {
+        // One word fills the line: the character just typed is taken back.
+        editor.Ask(request::WordTooLong);
+        editor.RemoveRange(text.CharBefore(editor.GetCursor()), editor.GetCursor(), true);
+        return false;
+    }
+    if (allBlank) {
+        const bool indent = AutoIndent;
+        AutoIndent = false;
+        editor.BreakLine(0);
+        AutoIndent = indent;
+    }
+    return true;
+}
+
+bool EditorFormat::ReformatParagraph(EditorBuffer& editor, bool centre)
+{
+    // The joins and the blanks between joined lines must act on exactly the
+    // text they name. An extended selection would make them replace the
+    // selected text instead, so reformatting always runs without one.
+    const EditorText& text = editor.Store();
+    if (!WordWrap)
+        ToggleWordWrap(editor);
+    const int before = editor.GetCursor();
+    const int start = text.StartOfLine(before);
+    if (text.EndOfLine(before) != start) {
+        if (text.WordAfter(start) - start >= RightMargin - 1) {
+            editor.Ask(request::CannotWrap);
+            return false;
+        }
+        FindParagraphEnd(editor);
+        editor.PlaceCursor(before, 0);
+        if (!JoinParagraphLines(editor, centre))
+            return false;
+    }
+    if (editor.GetCursor() < text.Length())
+        editor.PlaceCursor(text.MoveByLines(editor.GetCursor(), 1), 0);
+    return true;
+}
+
+void EditorFormat::FindParagraphEnd(EditorBuffer& editor)
+{
+    // Ends at the start of the first empty line below, or at the text end;
+    // the marks' shifting keeps it in step with the edits that follow.
+    const EditorText& text = editor.Store();
+    do {
+        editor.PlaceCursor(text.MoveByLines(editor.GetCursor(), 1), 0);
+        editor.SetParagraphEnd(text.EndOfLine(editor.GetCursor()));
+    } while (editor.GetCursor() < text.Length()
+             && text.EndOfLine(editor.GetCursor()) != text.StartOfLine(editor.GetCursor()));
+}
+
+bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
+{
+    const EditorText& text = editor.Store();
+    auto lineLength = [&] { return text.EndOfLine(editor.GetCursor()) - text.StartOfLine(editor.GetCursor()); };
+    do {
+        editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
+        editor.TrimLineEnd(0);
+        if (editor.GetCursor() != editor.Selection().ParagraphEnd - 2)
+            editor.RemoveRange(editor.GetCursor(), text.WordAfter(editor.GetCursor()), true);
+        editor.TrimLineEnd(0);
+        editor.InsertChars(EndsSentence(text.CharAt(editor.GetCursor() - 1)) ? "  " : " ", false);
+        editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
+        while (lineLength() > RightMargin) {
+            const int length = lineLength();
+            if (!WrapLine(editor, centre))
+                return false;
+            // A line whose only break point is a control character would
+            // never get shorter; give up rather than loop for ever.
+            if (lineLength() >= length) {
+                editor.Ask(request::CannotWrap);
+                return false;
+            }
+        }
+        editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
+    } while (editor.GetCursor() < text.Length() && editor.GetCursor() < editor.Selection().ParagraphEnd - 2);
+    return true;
+}
+
+void EditorFormat::ReformatDocument(EditorBuffer& editor)
+{
+    if (!WordWrap)
+        ToggleWordWrap(editor);
+    EditorRequest request;
+    request.Code = request::ReformatDocument;
+    request.Options = 0;
+    editor.Ask(request);
+}
+
+void EditorFormat::CenterLine(EditorBuffer& editor)
+{
+    // As with reformatting: removing the leading blanks and padding the line
+    // must not replace an extended selection, so centring runs without one.
+    const EditorText& text = editor.Store();
+    const std::uint8_t mode = 0;
+    auto cursor = [&] { return editor.GetCursor(); };
+
+    int end = text.EndOfLine(cursor());
+    const int start = text.StartOfLine(cursor());
+    if (end == start)
+        return;
+    editor.PlaceCursor(start, mode);
+    editor.TrimLineEnd(mode);
+    if (text.CharAt(cursor()) == Blank) {
+        end = text.EndOfLine(cursor());
+        const int word = text.WordAfter(cursor());
+        if (word > end || end - word > RightMargin)
+            return;
+        editor.RemoveRange(cursor(), word, true);
+        editor.PlaceCursor(text.StartOfLine(cursor()), mode);
+    } else if (text.EndOfLine(cursor()) - text.StartOfLine(cursor()) > RightMargin) {
+        return;
+    }
+    const int length = text.EndOfLine(cursor()) - text.StartOfLine(cursor());
+    const int pad = (RightMargin - length) / 2;
+    if (pad > 0)
+        editor.InsertChars(std::string(static_cast<std::size_t>(pad), ' '), false);
+    editor.PlaceCursor(text.EndOfLine(cursor()), mode);
+}
+
+void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
+{
+    const EditorText& text = editor.Store();
+    const int column = editor.GetCursorColumn();
+    const int settingsLength = static_cast<int>(TabSettings.size());
+    auto blankAt = [&](int position) {   // position counted from 1
+        return position >= 1 && position <= settingsLength
+            && TabSettings[static_cast<std::size_t>(position - 1)] == ' ';
+    };
+    int stop = column + 2;
+    while (blankAt(stop) && stop < settingsLength)
+        ++stop;
+
+    std::string pad;
+    for (int j = 1; j <= stop - column - 1; ++j) {
+        const int cursor = editor.GetCursor();
+        if (editor.Overwrite) {
+            if (stop > text.EndOfLine(cursor) - text.StartOfLine(cursor) || stop > settingsLength) {
+                editor.PlaceCursor(text.StartOfLine(text.MoveByLines(cursor, 1)), selectMode);
+                return;
+            }
+            if (cursor < text.Length())
+                editor.PlaceCursor(text.CharAfter(cursor), selectMode);
+        } else {
+            if (stop > RightMargin || stop > settingsLength) {
+                editor.PlaceCursor(text.StartOfLine(text.MoveByLines(cursor, 1)), selectMode);
+                return;
+            }
+            pad.push_back(' ');
+        }
+    }
+    if (!editor.Overwrite && !pad.empty())
+        editor.InsertChars(pad, false);
+}
+
+void EditorFormat::AskRightMargin(EditorBuffer& editor)
+{
+    EditorRequest request;
+    request.Code = request::RightMargin;
+    request.Text = std::to_string(RightMargin).substr(0, 3);
+    if (editor.Ask(request) == RequestCancelled)
+        return;
+    int margin = 0;
+    const char* first = request.Text.data();
+    if (std::from_chars(first, first + request.Text.size(), margin).ec == std::errc{} && margin >= 1
+        && margin <= EditorViewport::ColumnLimit - 1)
+        RightMargin = margin;
+}
+
+void EditorFormat::AskTabSettings(EditorBuffer& editor)
+{
+    EditorRequest request;
+    request.Code = request::TabSettings;
+    request.Text = TabSettings.substr(0, 74);
+    if (editor.Ask(request) == RequestCancelled)
+        return;
+    TabSettings = request.Text.substr(0, 74);
+}
+
+void EditorFormat::ToggleWordWrap(EditorBuffer& editor)
+{
+    WordWrap = !WordWrap;
+    editor.View().RequestUpdate(updateflag::Cursor | updateflag::View);
+}
+
+void EditorFormat::ToggleAutoIndent(EditorBuffer& editor)
+{
+    AutoIndent = !AutoIndent;
+    editor.View().RequestUpdate(updateflag::Cursor | updateflag::View);
+}
+
+}  // namespace widgets

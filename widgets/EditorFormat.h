@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace widgets {
+
+class EditorBuffer;
+
+// The formatting settings of one editor and the commands that format text
+// at the right margin: word wrap while typing, reformatting a paragraph,
+// centring a line, tabbing to the next stop. The commands work through the
+// buffer's editing operations, which keep marks, undo and the view in step.
+// The editor buffer owns it and hands itself to each command.
+class EditorFormat {
+public:
+    static constexpr int DefaultRightMargin = 76;
+
+    EditorFormat();
+
+    int RightMargin = DefaultRightMargin;
+    std::string TabSettings;        // a non-blank marks a stop; at most 74 characters
+    bool WordWrap = false;
+    bool AutoIndent = false;
+
+    bool WrapLine(EditorBuffer& editor, bool centre);
+    bool ReformatParagraph(EditorBuffer& editor, bool centre);
+    void ReformatDocument(EditorBuffer& editor);
+    void CenterLine(EditorBuffer& editor);
+    void TabToStop(EditorBuffer& editor, std::uint8_t selectMode);
+    void AskRightMargin(EditorBuffer& editor);
+    void AskTabSettings(EditorBuffer& editor);
+    void ToggleWordWrap(EditorBuffer& editor);
+    void ToggleAutoIndent(EditorBuffer& editor);
+
+private:
+    bool WrapFirstWord(EditorBuffer& editor, int lineStart);
+    void FindParagraphEnd(EditorBuffer& editor);
+    bool JoinParagraphLines(EditorBuffer& editor, bool centre);
+};
+
+}  // namespace widgets
