@@ -75,11 +75,12 @@ void EditorBuffer::KeepCursorVisible(bool centre)
 
 bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allowUndo, bool selectText)
 {
-    Marks.Selecting = false;
     const int selStart = Marks.Start();
     const int sel = Marks.End() - selStart;
-    if (sel == 0 && length == 0)
+    if (sel == 0 && length == 0) {
+        Marks.Selecting = false;
         return true;
+    }
 
     const bool cursorAtStart = GetCursor() == selStart;
     const int del = allowUndo ? UndoRecord.SavedShare(sel, cursorAtStart) : 0;
@@ -87,15 +88,11 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
     const long before = static_cast<long>(Storage.Length()) + UndoRecord.Deleted();
     const long newSize = before - sel + del + length;
     if (newSize > before && (newSize > MaxBufferLength || !Storage.Fits(static_cast<int>(newSize)))) {
+        // Refused as a whole: text, selection, cursor and marks stay as they are.
         Ask(request::OutOfMemory);
-        // The selection collapses onto its start; the cursor goes with it, as
-        // it must always stand at an end of the selection.
-        if (cursorAtStart)
-            Marks.Set(selStart, selStart);
-        else
-            SelectRange(selStart, selStart, true);
         return false;
     }
+    Marks.Selecting = false;
 
     const int selLines = Storage.CountLines(selStart, sel);
     Viewport.FollowEdit(GetCursorLine() - (cursorAtStart ? 0 : selLines), selLines, Storage.LineCount());
@@ -126,8 +123,18 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
 bool EditorBuffer::InsertChars(std::string_view text, bool selectText)
 {
     const int length = static_cast<int>(text.size());
-    Marks.ShiftMarks(length, 0, Marks.Start(), Marks.End(), GetCursor());
-    return InsertBytes(Bytes(text), length, UndoRecord.Enabled, selectText);
+    const int start = Marks.Start();
+    const int end = Marks.End();
+    const int at = GetCursor();
+    if (!InsertBytes(Bytes(text), length, UndoRecord.Enabled, selectText))
+        return false;
+    Marks.ShiftMarks(length, 0, start, end, at);
+    return true;
+}
+
+bool EditorBuffer::HasRoomFor(int count) const
+{
+    return Storage.Fits(Storage.Length() + UndoRecord.Deleted() + count);
 }
 
 bool EditorBuffer::DeleteSelection()
@@ -137,9 +144,11 @@ bool EditorBuffer::DeleteSelection()
 
 void EditorBuffer::TypeOver(std::uint8_t ch)
 {
-    if (Overwrite && !Marks.Any() && GetCursor() != Storage.EndOfLine(GetCursor()))
+    const bool over = Overwrite && !Marks.Any() && GetCursor() != Storage.EndOfLine(GetCursor());
+    if (over)
         Marks.Set(GetCursor(), Storage.CharAfter(GetCursor()));
-    InsertChars(std::string_view(reinterpret_cast<const char*>(&ch), 1), false);
+    if (!InsertChars(std::string_view(reinterpret_cast<const char*>(&ch), 1), false) && over)
+        Marks.Set(GetCursor(), GetCursor());
 }
 
 void EditorBuffer::RemoveRange(int start, int end, bool deleteSelection)

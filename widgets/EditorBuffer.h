@@ -69,7 +69,10 @@ public:
     // Editing. Every change of the text goes through InsertChars.
     bool InsertChars(std::string_view text, bool selectText);
     bool DeleteSelection();
+    // Types one character; in overwrite mode it replaces the one at the cursor.
     void TypeOver(std::uint8_t ch);
+    // Whether `count` more characters fit beside the text and the undo record.
+    bool HasRoomFor(int count) const;
     void RemoveRange(int start, int end, bool deleteSelection);
     void UndoLastEdit();
     void SelectRange(int newStart, int newEnd, bool cursorAtStart);

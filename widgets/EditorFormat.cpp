@@ -37,9 +37,6 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
     const int before = editor.GetCursor();
     const int oldLength = text.Length();
     const int start = text.StartOfLine(before);
-    int limitWord = text.WordAfter(start);
-    if (AutoIndent && text.CharAt(start) == Blank)
-        limitWord = std::min(text.WordAfter(start), before);
 
     editor.TrimLineEnd(0);
     if (editor.GetCursorColumn() == 0) {
@@ -50,14 +47,21 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
         if (!WrapFirstWord(editor, start))
             return false;
     } else {
-        int q = editor.GetCursor();
-        while (q - start > RightMargin && q > start)
-            q = text.WordBefore(q);
-        if (q == limitWord) {
+        // The earliest break leaves the line's first word (after its
+        // indentation) where it is: a break before it would only push the
+        // word down and leave an empty line, however long the word is.
+        const int lineEnd = text.EndOfLine(start);
+        int firstWord = start;
+        while (firstWord < lineEnd && !EditorText::IsWordChar(text.CharAt(firstWord)))
+            ++firstWord;
+        const int secondWord = text.WordAfter(firstWord);
+        if (secondWord >= editor.GetCursor()) {
             editor.Ask(request::CannotWrap);
-            editor.PlaceCursor(q, 0);
             return false;
         }
+        int q = editor.GetCursor();
+        while (q - start > RightMargin && q > secondWord)
+            q = text.WordBefore(q);
         editor.PlaceCursor(q, 0);
         editor.BreakLine(0);
     }
@@ -136,13 +140,26 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
     do {
         editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
         editor.TrimLineEnd(0);
+        // The blanks that replace the line break must fit before the break
+        // goes, or two words would be glued together; a full buffer leaves
+        // the rest of the paragraph as it is.
+        const std::string_view blanks = EndsSentence(text.CharAt(editor.GetCursor() - 1)) ? "  " : " ";
+        if (!editor.HasRoomFor(static_cast<int>(blanks.size()))) {
+            editor.Ask(request::BufferFull);
+            return false;
+        }
         if (editor.GetCursor() != editor.Selection().ParagraphEnd - 2)
             editor.RemoveRange(editor.GetCursor(), text.WordAfter(editor.GetCursor()), true);
         editor.TrimLineEnd(0);
-        editor.InsertChars(EndsSentence(text.CharAt(editor.GetCursor() - 1)) ? "  " : " ", false);
+        if (!editor.InsertChars(blanks, false))
+            return false;
         editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
         while (lineLength() > RightMargin) {
             const int length = lineLength();
+            if (text.Length() >= text.BufferSize() - 1) {   // no room for the break
+                editor.Ask(request::BufferFull);
+                return false;
+            }
             if (!WrapLine(editor, centre))
                 return false;
             // A line whose only break point is a control character would

@@ -213,15 +213,52 @@ TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
     EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
 }
 
-TEST(EditorCommands, AnInsertionThatDoesNotFitCollapsesTheSelectionOntoItsStart)
+TEST(EditorCommands, ARefusedInsertionChangesNothing)
 {
-    EditorBuffer editor(6, 46, 5);
-    LoadMarked(editor, "a[bcdef]|");
-    editor.InsertChars(std::string(12, 'x'), false);   // more than the buffer can ever hold
-    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
-    LoadMarked(editor, "a[|bcdef]");
-    editor.InsertChars(std::string(12, 'x'), false);
-    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+    struct Case { const char* Name; const char* Marked; bool Overwrite; std::string Inserted; };
+    const Case cases[] = {
+        {"selection before the cursor", "a[bcdef]|", false, std::string(12, 'x')},
+        {"selection after the cursor", "a[|bcdef]", false, std::string(12, 'x')},
+        {"full buffer, no selection", "abcd|ef", false, "x"},
+        {"full buffer, overwrite at the line end", "abcdef|", true, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorBuffer editor(6, 46, 5);
+        LoadMarked(editor, c.Marked);
+        editor.Overwrite = c.Overwrite;
+        const int cursor = editor.GetCursor();
+        editor.PlaceCursor(5, 0);
+        editor.SetMark(1);
+        editor.PlaceCursor(2, 0);
+        editor.SetMark(2);
+        LoadMarked(editor, c.Marked);   // marks survive a reload of the text
+        ASSERT_EQ(editor.GetCursor(), cursor);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(editor.InsertChars(c.Inserted, false));
+        EXPECT_EQ(EncodeMarked(editor), c.Marked);
+        EXPECT_EQ(editor.Selection().Mark(1), 5);
+        EXPECT_EQ(editor.Selection().Mark(2), 2);
+    }
+}
+
+TEST(EditorCommands, RefusedKeystrokesLeaveThePlaceMarks)
+{
+    // Ctrl+K 1 at column 5 of a full buffer, three refused letters: Ctrl+Q 1 comes back to column 5.
+    EditorBuffer editor(10, 46, 5);
+    LoadMarked(editor, "abcde|fghij");
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('1'));
+    Type(editor, "xyz");
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('r'));
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('1'));
+    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
+    // Overwrite on a full buffer is refused too and leaves no selection behind.
+    Press(editor, Key(ui::kbIns));
+    Type(editor, "x");
+    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
 }
 
 TEST(EditorCommands, EnterOnAFullBufferStops)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,13 +73,27 @@ TEST_F(Formatting, WrapTakesBackACharacterThatMakesOneWordTooLong)
     EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::WordTooLong});
 }
 
-TEST_F(Formatting, WrapStopsAtTheSecondWordWhenNothingBreaksBeforeIt)
+TEST_F(Formatting, WrapNeverBreaksBeforeTheFirstWord)
 {
-    Editor.Format.WordWrap = true;
-    LoadMarked(Editor, "ab " + std::string(43, 'c') + "|");
-    Type(Editor, "d");
-    EXPECT_EQ(EncodeMarked(Editor), "ab |" + std::string(43, 'c') + "d");
-    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+    // A word longer than the margin (a URL) keeps its own line; typing goes on after it.
+    struct Case { std::string Marked; std::string Typed; std::string Expected; std::vector<std::uint16_t> Requests; };
+    const std::string url = "http://" + std::string(45, 'u');
+    const Case cases[] = {
+        {"ab " + std::string(43, 'c') + "|", "d", "ab\r\n" + std::string(43, 'c') + "d|", {}},
+        {url + " mo|", "re", url + "\r\nmore|", {}},
+        {url + "\r\nx|", " y", url + "\r\nx y|", {}},
+        {"  " + url + "|", "v", "  " + url + "v|", {request::CannotWrap}},
+        {"see " + url + " and|", "so", "see\r\n" + url + "\r\nandso|", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Marked + " + " + c.Typed);
+        Requests.clear();
+        Editor.Format.WordWrap = true;
+        LoadMarked(Editor, c.Marked);
+        Type(Editor, c.Typed);
+        EXPECT_EQ(EncodeMarked(Editor), c.Expected);
+        EXPECT_EQ(Requests, c.Requests);
+    }
 }
 
 TEST_F(Formatting, WrapNeedsTwoFreeBytes)
@@ -123,6 +139,50 @@ TEST_F(Formatting, ReformatWrapsAtTheMargin)
     LoadMarked(Editor, "|aaaa bbbb cccc dddd eeee\r\nffff gggg hhhh iiii jjjj kkkk\r\nllll\r\n\r\nnext");
     Press(Editor, Key(ui::kbCtrlB));
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njjjj kkkk llll\r\n|\r\nnext");
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::string spaced = text;
+    std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::istringstream in(spaced);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::size_t ParagraphBreaks(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("\r\n\r\n"); at != std::string::npos; at = text.find("\r\n\r\n", at + 4))
+        ++count;
+    return count;
+}
+
+TEST_F(Formatting, ReformatOnAFullBufferKeepsEveryWordAndParagraph)
+{
+    // Two paragraphs of short lines, the first ending in sentences, padded
+    // to leave `free` bytes of the 1000.
+    std::string first;
+    for (int i = 0; i < 12; ++i)
+        first += "word" + std::to_string(i) + " text" + (i % 2 == 0 ? "." : "") + "\r\n";
+    const std::string second = "tail words\r\nof the second\r\n";
+    for (int free : {0, 1, 2, 5}) {
+        SCOPED_TRACE("free bytes: " + std::to_string(free));
+        const std::string padding(1000 - free - first.size() - 2 - second.size(), 'p');
+        const std::string text = first + "\r\n" + second + padding;
+        Requests.clear();
+        LoadMarked(Editor, "|" + text);
+        Press(Editor, Key(ui::kbCtrlB));
+        const std::string after = Editor.Text();
+        EXPECT_EQ(Words(after), Words(text));
+        EXPECT_EQ(ParagraphBreaks(after), 1u);
+        EXPECT_LE(after.size(), 1000u);
+        if (free < 2) {
+            EXPECT_NE(std::find(Requests.begin(), Requests.end(), request::BufferFull), Requests.end());
+        }
+    }
 }
 
 TEST_F(Formatting, ReformatOfOneLineLeavesItsBlanks)
