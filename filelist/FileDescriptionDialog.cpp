@@ -66,8 +66,9 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
                                                                       ShowRangeError(message);
                                                                   }));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 3, 17, 4), "Downloadcounter", Counter));
-    Description = &Insert(
-        std::make_unique<widgets::DescriptionEditor>(ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize)));
+    Description = &Insert(std::make_unique<widgets::DescriptionEditor>(
+        ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize),
+        [this](widgets::EditorRequest& request) { return AnswerEditor(request); }));
     Description->Model().Format.RightMargin = RightMargin;
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 4, 13, 5), "Description", Description));
     Insert(std::make_unique<ui::Button>(ui::Rect(13, 10, 23, 12), "O~K~", ui::cmOK, ui::bfDefault));
@@ -77,6 +78,22 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
     // empty counter to let the focus go, which it refuses, so the editor is
     // selected directly.
     Description->Select();
+}
+
+std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& request)
+{
+    // Only what the sysop must know is shown: a paste or a reformat that
+    // stopped at the limit. The other requests keep their silent Cancel.
+    std::string message;
+    if (request.Code == widgets::request::PasteCut)
+        message = "The description holds " + std::to_string(DescriptionBufferSize) + " characters: the last "
+            + std::to_string(request.Options) + " pasted characters did not fit.";
+    else if (request.Code == widgets::request::BufferFull)
+        message = "The description is full: the rest of the paragraph was left as it is.";
+    ui::Program* program = GetProgram();
+    if (!message.empty() && program != nullptr)
+        ui::MessageBox(*program, message, ui::mfWarning | ui::mfOKButton);
+    return widgets::RequestCancelled;
 }
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)

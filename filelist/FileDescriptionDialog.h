@@ -13,6 +13,7 @@ class Program;
 namespace widgets {
 class DescriptionEditor;
 class NumericInputLine;
+struct EditorRequest;
 }  // namespace widgets
 
 namespace filelist {
@@ -36,6 +37,7 @@ public:
     widgets::DescriptionEditor* Description = nullptr;
 
 private:
+    std::uint16_t AnswerEditor(const widgets::EditorRequest& request);
     void ShowRangeError(const std::string& message);
 };
 

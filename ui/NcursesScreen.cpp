@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/Commands.h"
 #include "ui/Cp437.h"
 #include "ui/Keys.h"
 
@@ -250,10 +251,16 @@ void NcursesScreen::TakeTerminal()
     DragReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
     if (DragReporting)
         SendNow("\033[?1002h");
+    // Pasted text comes bracketed, so it reaches the editor as text and not
+    // as keys (a TAB in it would move the focus, a blank press a button).
+    SendNow("\033[?2004h");
 }
 
 void NcursesScreen::ReleaseTerminal()
 {
+    SendNow("\033[?2004l");
+    if (BlockShown)
+        SendCursorShape(false);
     if (DragReporting)
         SendNow("\033[?1002l");
     curs_set(InitialCursor);
@@ -295,6 +302,15 @@ void NcursesScreen::BindNamedKey(const char* capability, KeyEvent key)
     const int code = key_defined(sequence);
     if (code > 0)
         BoundKeys[code] = key;
+}
+
+int NcursesScreen::BindOwnCode(const char* sequence)
+{
+    const int code = FirstOwnCode + NextOwnCode;
+    if (define_key(sequence, code) != OK)
+        return 0;
+    ++NextOwnCode;
+    return code;
 }
 
 void NcursesScreen::BindSequence(const char* sequence, KeyEvent key)
@@ -342,6 +358,11 @@ void NcursesScreen::BindEditingKeys()
         }
     }
     // VT220 and rxvt forms of Home and End, rxvt's modified arrows.
+    PasteBeginCode = BindOwnCode("\033[200~");
+    PasteEndCode = BindOwnCode("\033[201~");
+    // Ctrl-Tab where the terminal reports it (xterm's modifyOtherKeys, the CSI u form).
+    BindSequence("\033[27;5;9~", KeyEvent{kbCtrlTab, shift::Ctrl});
+    BindSequence("\033[9;5u", KeyEvent{kbCtrlTab, shift::Ctrl});
     BindSequence("\033[7~", EditingEvent(Editing(kbHome), 0));
     BindSequence("\033[8~", EditingEvent(Editing(kbEnd), 0));
     const char* rxvtArrows = "ABCD";
@@ -422,16 +443,39 @@ void NcursesScreen::Flush()
 {
     if (Suspended)
         return;
-    const int visibility = Shape == CursorShape::Hidden ? 0 : Shape == CursorShape::Block ? 2 : 1;
+    const int visibility = Shape == CursorShape::Hidden ? 0 : 1;
     if (visibility != ShownCursor) {
-        // A terminal without a block cursor shows the normal one.
-        if (curs_set(visibility) == ERR && visibility == 2)
-            curs_set(1);
+        curs_set(visibility);
         ShownCursor = visibility;
+    }
+    const bool block = Shape == CursorShape::Block;
+    if (block != BlockShown) {
+        SendCursorShape(block);
+        BlockShown = block;
     }
     if (visibility != 0)
         wmove(stdscr, CursorPos.Y, CursorPos.X);
     wrefresh(stdscr);
+}
+
+void NcursesScreen::SendCursorShape(bool block)
+{
+    // terminfo's Ss/Se where the entry has them; otherwise the DECSCUSR
+    // sequence (2 a steady block, 0 the terminal's own shape), which the
+    // xterm family, tmux, screen and VTE understand. The Linux console
+    // knows neither and has its own very visible cursor for the block.
+    const char* set = tigetstr(const_cast<char*>("Ss"));
+    const char* reset = tigetstr(const_cast<char*>("Se"));
+    if (IsValidString(set) && IsValidString(reset)) {
+        SendNow(block ? tiparm(set, 2) : reset);
+        return;
+    }
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term).starts_with("linux")) {
+        curs_set(block ? 2 : 1);
+        return;
+    }
+    SendNow(block ? "\033[2 q" : "\033[0 q");
 }
 
 void NcursesScreen::Suspend()
@@ -458,6 +502,7 @@ void NcursesScreen::Resume()
     wrefresh(stdscr);
     if (DragReporting)
         SendNow("\033[?1002h");
+    SendNow("\033[?2004h");
 }
 
 std::optional<Event> NcursesScreen::NextEvent(int timeoutMs)
@@ -575,9 +620,37 @@ std::optional<Event> NcursesScreen::DecodeKeyCode(int code)
         const int n = code - KEY_F0 - 1;
         return KeyEventOf(FunctionKey(n % 12 + 1, Mods[static_cast<std::size_t>(n / 12)]));
     }
+    if (code == PasteBeginCode && PasteBeginCode != 0)
+        return ReadPaste();
     if (const auto it = BoundKeys.find(code); it != BoundKeys.end())
         return KeyEventOf(it->second);
     return std::nullopt;
+}
+
+std::optional<Event> NcursesScreen::ReadPaste()
+{
+    // Everything up to the closing bracket is text. A terminal that never
+    // closes it (the connection broke) ends the paste after a quiet second.
+    PastedText.clear();
+    for (;;) {
+        wtimeout(stdscr, 1000);
+        wint_t ch = 0;
+        const int result = wget_wch(stdscr, &ch);
+        if (result == ERR || (result == KEY_CODE_YES && static_cast<int>(ch) == PasteEndCode))
+            break;
+        if (result == KEY_CODE_YES) {
+            if (static_cast<int>(ch) == KEY_ENTER)
+                PastedText.push_back('\r');
+            continue;
+        }
+        if (ch == '\r' || ch == '\n' || ch == '\t') {
+            PastedText.push_back(static_cast<char>(ch));
+        } else if (ch >= 0x20 && ch != 0x7F) {
+            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch)); byte && *byte >= 0x20)
+                PastedText.push_back(static_cast<char>(*byte));
+        }
+    }
+    return Event::CommandEvent(cmPasteText, &PastedText);
 }
 
 // Alt arrives as an Escape in front of the key; an Escape with nothing after
@@ -594,6 +667,8 @@ std::optional<Event> NcursesScreen::DecodeAltPrefixed()
         Pending.push_back(escape);
         return escape;
     }
+    if (result == OK && ch == '\t')
+        return Event::KeyPress(kbAltTab, shift::Alt);
     if (result == OK && ch < 128) {
         const std::uint16_t alt = AltKeyFor(static_cast<char>(ch));
         if (alt != 0)

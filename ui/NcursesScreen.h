@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <span>
 #include <unordered_map>
 
@@ -51,6 +52,9 @@ private:
     std::optional<Event> DecodeKeyCode(int code);
     std::optional<Event> DecodeAltPrefixed();
     std::optional<Event> DecodeMouse();
+    std::optional<Event> ReadPaste();
+    int BindOwnCode(const char* sequence);
+    void SendCursorShape(bool block);
 
     void* Terminal = nullptr;  // the curses SCREEN of this session
     bool Suspended = false;
@@ -67,6 +71,10 @@ private:
     std::deque<Event> Pending;
     std::unordered_map<int, KeyEvent> BoundKeys;  // key codes assigned at run time
     int NextOwnCode = 0;
+    int PasteBeginCode = 0;
+    int PasteEndCode = 0;
+    bool BlockShown = false;
+    std::string PastedText;    // the text of the last paste event, until the next one
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ui/Commands.h"
@@ -33,6 +34,7 @@ DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, Edi
     GrowMode = ui::grow::HiX | ui::grow::HiY;
     EventMask = ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command
         | ui::EventKind::Broadcast;
+    HelpCtx = hcDescriptionEditor;
     ShowCursor();
     Text.View().SetUpdateSink(this);
 }
@@ -169,9 +171,15 @@ void DescriptionEditor::SetState(std::uint16_t flag, bool enable)
 
 void DescriptionEditor::HandleEvent(ui::Event& event)
 {
-    // Tab moves the focus in the dialog; Ctrl+I is the editor's own tab.
-    if (event.What == ui::EventKind::KeyDown && event.Key.KeyCode == ui::kbTab)
+    // A terminal sends Tab and Ctrl+I as the same byte, so in the editor
+    // Tab is the editor's tab to the next stop; Ctrl+Tab and Alt+Tab (Esc
+    // Tab) move on to the next control, and Shift+Tab back, as the dialog's
+    // Tab does elsewhere.
+    if (event.What == ui::EventKind::KeyDown
+        && (event.Key.KeyCode == ui::kbCtrlTab || event.Key.KeyCode == ui::kbAltTab)) {
+        event.Key = ui::KeyEvent{ui::kbTab, 0};
         return;
+    }
     ui::View::HandleEvent(event);
     switch (event.What) {
         case ui::EventKind::MouseDown:
@@ -182,6 +190,12 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
             HandleKey(event);
             break;
         case ui::EventKind::Command: {
+            if (event.Command == ui::cmPasteText) {
+                if (event.Info != nullptr)
+                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info), !Text.CursorLineVisible());
+                ClearEvent(event);
+                break;
+            }
             ui::Program* program = GetProgram();
             const std::uint8_t shift = program != nullptr ? program->Backend().ShiftState() : 0;
             if (Text.HandleCommand(event.Command, shift))

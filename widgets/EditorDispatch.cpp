@@ -16,15 +16,21 @@ constexpr std::uint8_t Blank = 0x20;
 
 KeyResult EditorDispatch::HandleKey(EditorBuffer& editor, ui::KeyEvent key)
 {
+    // The second key of a pair is read without regard to case, and its
+    // Shift (or Caps Lock: a terminal cannot tell them apart) only makes it
+    // a capital, never a selection.
+    std::uint8_t shiftState = key.Shift;
+    if (PrefixState != 0 && key.CharCode() >= 0x20)
+        shiftState = static_cast<std::uint8_t>(shiftState & ~ui::shift::AnyShift);
     const KeyTranslation translation = TranslateKey(key, PrefixState);
     if (translation.Kind == KeyTranslationKind::Prefix)
         return {KeyOutcome::Consumed, 0, key};
     const bool centre = !editor.CursorLineVisible();
-    const std::uint8_t selectMode = editor.Selection().ModeFor(key.Shift);
+    const std::uint8_t selectMode = editor.Selection().ModeFor(shiftState);
     if (translation.Kind == KeyTranslationKind::Command) {
         const std::uint16_t command = translation.Command;
         if (command == cmFind || command == cmReplace || command == cmSearchAgain) {
-            HandleCommand(editor, command, key.Shift);
+            HandleCommand(editor, command, shiftState);
             return {KeyOutcome::Consumed, 0, key};
         }
         if (ExecuteCommand(editor, command, selectMode, centre))

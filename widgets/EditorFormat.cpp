@@ -215,6 +215,57 @@ void EditorFormat::CenterLine(EditorBuffer& editor)
     editor.PlaceCursor(text.EndOfLine(cursor()), mode);
 }
 
+int EditorFormat::BlanksToNextStop(int column) const
+{
+    const int settingsLength = static_cast<int>(TabSettings.size());
+    int stop = column + 2;   // counted from 1, as the settings are
+    while (stop <= settingsLength && TabSettings[static_cast<std::size_t>(stop - 1)] == ' ' && stop < settingsLength)
+        ++stop;
+    if (stop > RightMargin || stop > settingsLength)
+        return 1;
+    return stop - column - 1;
+}
+
+void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool centre)
+{
+    editor.View().BeginUpdate();
+    editor.DeleteSelection();
+    std::string text;
+    int column = editor.GetCursorColumn();
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        const char c = pasted[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
+                ++i;
+            text += "\r\n";
+            column = 0;
+        } else if (c == '\t') {
+            const int blanks = BlanksToNextStop(column);
+            text.append(static_cast<std::size_t>(blanks), ' ');
+            column += blanks;
+        } else {
+            text.push_back(c);
+            ++column;
+        }
+    }
+    const EditorText& store = editor.Store();
+    const int room = std::max(0, store.BufferSize() - store.Length() - editor.Undo().Deleted());
+    if (static_cast<int>(text.size()) > room) {
+        std::size_t keep = static_cast<std::size_t>(room);
+        if (keep > 0 && text[keep - 1] == '\r')   // never half a line end
+            --keep;
+        EditorRequest request;
+        request.Code = request::PasteCut;
+        request.Options = static_cast<std::uint16_t>(std::min<std::size_t>(text.size() - keep, 0xFFFF));
+        text.resize(keep);
+        editor.Ask(request);
+    }
+    if (!text.empty())
+        editor.InsertChars(text, false);
+    editor.KeepCursorVisible(centre);
+    editor.View().EndUpdate();
+}
+
 void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
 {
     const EditorText& text = editor.Store();

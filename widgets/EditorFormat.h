@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace widgets {
 
@@ -32,11 +33,17 @@ public:
     void AskTabSettings(EditorBuffer& editor);
     void ToggleWordWrap(EditorBuffer& editor);
     void ToggleAutoIndent(EditorBuffer& editor);
+    // Puts pasted text in place of the selection: line ends of any form
+    // become CR LF, a TAB becomes blanks to the next tab stop (one blank
+    // where no stop is left before the margin). What does not fit is cut
+    // off, and the owner is told once.
+    void Paste(EditorBuffer& editor, std::string_view pasted, bool centre);
 
 private:
     bool WrapFirstWord(EditorBuffer& editor, int lineStart);
     void FindParagraphEnd(EditorBuffer& editor);
     bool JoinParagraphLines(EditorBuffer& editor, bool centre);
+    int BlanksToNextStop(int column) const;
 };
 
 }  // namespace widgets

@@ -50,7 +50,7 @@ TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
     r.Screen.PushText("99");
     r.Keys({ui::kbShiftTab});
     r.Screen.PushText("BAR.ARJ");
-    r.Keys({ui::kbTab, ui::kbTab, ui::kbTab, ui::kbEnter});   // name, counter, editor, OK
+    r.Keys({ui::kbTab, ui::kbTab, ui::kbCtrlTab, ui::kbEnter});   // name, counter, editor, OK
     EXPECT_EQ(r.Run(v), ui::cmOK);
     EXPECT_EQ(v, (Values{"BAR.ARJ", 99, "new first\r\nsecond"}));
     EXPECT_TRUE(r.Program.Showed("File description"));

@@ -147,16 +147,45 @@ TEST_F(EditorScreen, ALineBeyondTheColumnLimitHidesTheCursor)
     EXPECT_EQ(Screen.CursorAt(), Cell(0, 0));
 }
 
-TEST_F(EditorScreen, TabIsLeftToTheDialogAndEnterIsNot)
+TEST_F(EditorScreen, TabIsTheTabStopAndCtrlOrAltTabLeaveTheEditor)
 {
+    // The terminal sends Tab and Ctrl+I as one byte: both are the tab stop here.
     Load("ab|");
-    const ui::Event tab = Key(ui::kbTab);
-    EXPECT_EQ(tab.What, ui::EventKind::KeyDown);
-    EXPECT_EQ(Editor->Model().Text(), "ab");
+    EXPECT_EQ(Key(ui::kbTab).What, ui::EventKind::Nothing);
+    EXPECT_EQ(Editor->Model().Text(), "ab  ");
     EXPECT_EQ(Key(ui::kbEnter).What, ui::EventKind::Nothing);
     EXPECT_EQ(Editor->Model().Text(), "ab\r\n");
     EXPECT_EQ(Key(ui::kbCtrlI).What, ui::EventKind::Nothing);
     EXPECT_EQ(Editor->Model().Text(), "ab\r\n    ");
+    for (const std::uint16_t leave : {ui::kbCtrlTab, ui::kbAltTab}) {
+        const ui::Event left = Key(leave);
+        EXPECT_EQ(left.What, ui::EventKind::KeyDown);
+        EXPECT_EQ(left.Key.KeyCode, ui::kbTab);   // the dialog's own Tab
+    }
+    const ui::Event back = Key(ui::kbShiftTab);
+    EXPECT_EQ(back.What, ui::EventKind::KeyDown);
+    EXPECT_EQ(back.Key.KeyCode, ui::kbShiftTab);
+    EXPECT_EQ(Editor->Model().Text(), "ab\r\n    ");
+}
+
+TEST_F(EditorScreen, PastedTextArrivesAsText)
+{
+    // TABs to the next stop, every line end form as CR LF, nothing as keys.
+    struct Case { const char* Marked; std::string Pasted; const char* Expected; };
+    const Case cases[] = {
+        {"|", "a\tb\r\nc\rd\ne", "a   b\r\nc\r\nd\r\ne"},
+        {"x[yz]|", "\t1 2", "x   1 2"},
+        {"|end", "one\r\n\r\ntwo\r\n", "one\r\n\r\ntwo\r\nend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        Load(c.Marked);
+        std::string pasted = c.Pasted;
+        ui::Event event = ui::Event::CommandEvent(ui::cmPasteText, &pasted);
+        Editor->HandleEvent(event);
+        EXPECT_EQ(event.What, ui::EventKind::Nothing);
+        EXPECT_EQ(Editor->Model().Text(), c.Expected);
+    }
 }
 
 TEST_F(EditorScreen, UnboundKeysAndOwnerCommandsGoOn)

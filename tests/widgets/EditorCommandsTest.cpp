@@ -70,6 +70,26 @@ TEST(EditorCommands, CursorMovement)
     });
 }
 
+// A capital as the terminal reports it: the letter with Shift held (or Caps Lock on).
+ui::KeyEvent Capital(char c)
+{
+    return {CharKey(c).KeyCode, ui::shift::LeftShift};
+}
+
+TEST(EditorCommands, SecondKeysOfPairsIgnoreCaseAndNeverSelect)
+{
+    RunCases({
+        {"Ctrl+Q D", "a|bc\r\nd", {Key(ui::kbCtrlQ), CharKey('d')}, "abc|\r\nd"},
+        {"Ctrl+Q Shift+D", "a|bc\r\nd", {Key(ui::kbCtrlQ), Capital('D')}, "abc|\r\nd"},
+        {"Ctrl+Q Ctrl+D", "a|bc\r\nd", {Key(ui::kbCtrlQ), Key(ui::kbCtrlD)}, "abc|\r\nd"},
+        {"Ctrl+Q Shift+C", "a|bc\r\nd", {Key(ui::kbCtrlQ), Capital('C')}, "abc\r\nd|"},
+        {"Ctrl+Q Shift+1 after Ctrl+K 1", "ab|cd", {Key(ui::kbCtrlK), CharKey('1'), Key(ui::kbCtrlQ), Capital('S'),
+                                                    Key(ui::kbCtrlQ), Capital('1')}, "ab|cd"},
+        {"Ctrl+K Shift+H", "a[bc]|d", {Key(ui::kbCtrlK), Capital('H')}, "abc|d"},
+        {"Shift on a first key still selects", "|abc", {ShiftRight}, "[a]|bc"},
+    });
+}
+
 TEST(EditorCommands, Deletion)
 {
     RunCases({

@@ -185,6 +185,26 @@ TEST_F(Formatting, ReformatOnAFullBufferKeepsEveryWordAndParagraph)
     }
 }
 
+TEST_F(Formatting, APasteLargerThanTheRoomIsCutWithOneMessage)
+{
+    struct Case { int Free; std::string Pasted; std::string Lands; bool Cut; };
+    const Case cases[] = {
+        {10, "one\ttwo\r\nthree", "one two\r\nt", true},   // the TAB is blanks to the stop at column 5
+        {10, "abcdefghi\r\nj", "abcdefghi", true},          // never half a line end
+        {10, "a\tb\nc", "a   b\r\nc", false},               // fits: no message
+        {0, "xyz", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pasted + " into " + std::to_string(c.Free) + " free bytes");
+        Requests.clear();
+        const std::string filler(static_cast<std::size_t>(1000 - c.Free) - 4, 'f');
+        LoadMarked(Editor, "|\r\n" + filler + "\r\n");
+        Editor.Format.Paste(Editor, c.Pasted, false);
+        EXPECT_EQ(Editor.Text(), c.Lands + "\r\n" + filler + "\r\n");
+        EXPECT_EQ(Requests, c.Cut ? std::vector<std::uint16_t>{request::PasteCut} : std::vector<std::uint16_t>{});
+    }
+}
+
 TEST_F(Formatting, ReformatOfOneLineLeavesItsBlanks)
 {
     LoadMarked(Editor, "one two.|\r\n\r\nnext");
