@@ -17,7 +17,6 @@ namespace filelist {
 
 namespace {
 
-constexpr std::size_t MaxRow = 255;
 constexpr std::string_view LineBreak = "\r\n";
 
 bool IsDigit(char c)
@@ -195,8 +194,8 @@ std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, cons
     std::vector<ListRow> rows;
     for (const std::string_view line : DescriptionLines(description)) {
         std::string text = (rows.empty() ? head : std::string(ContinuationIndent, ' ')) + std::string(line);
-        if (text.size() > MaxRow)
-            text.resize(MaxRow);
+        if (text.size() > MaxRowLength)
+            text.resize(MaxRowLength);
         const LineKind kind = text.front() == ' ' ? LineKind::Continuation : LineKind::FileEntry;
         rows.push_back({std::move(text), kind});
     }

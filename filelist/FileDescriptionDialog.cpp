@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "filelist/EditCommentDialog.h"
+#include "lists/ListFormat.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/InputLine.h"
@@ -22,7 +24,20 @@ constexpr std::size_t NameAt = 0;
 constexpr std::size_t CounterAt = NameAt + 1 + DescriptionNameLength;
 constexpr std::size_t LengthAt = CounterAt + 4;
 constexpr std::size_t TextAt = LengthAt + 2;
-constexpr int RightMargin = 46;
+// The description starts in column 32 of a list line, so a margin of 46
+// fills the 78 columns a list line shows on the BBS, like a comment.
+constexpr int RightMargin = CommentLength - static_cast<int>(ContinuationIndent);
+static_assert(RightMargin == 46);
+
+// The longest description line the rows keep whole: a row is at most
+// MaxRowLength long and its description starts after the name field, the
+// date and size, and "[dd] " (continuation rows: after the indent).
+std::size_t LineRoom(std::size_t line, std::string_view name)
+{
+    const std::size_t start =
+        line == 0 ? NameFieldWidth(name.size()) + FileBlockWidth + 5 : ContinuationIndent;
+    return MaxRowLength - start;
+}
 
 using Record = std::array<unsigned char, FileDescriptionRecordSize>;
 
@@ -94,6 +109,35 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
     if (!message.empty() && program != nullptr)
         ui::MessageBox(*program, message, ui::mfWarning | ui::mfOKButton);
     return widgets::RequestCancelled;
+}
+
+bool FileDescriptionDialog::Valid(std::uint16_t command)
+{
+    if (command == ui::cmOK) {
+        const std::string text = Description->Model().Text();
+        const std::string name = Name->Data;
+        std::size_t line = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\r', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::size_t length = end - start;
+            if (length > LineRoom(line, name)) {
+                ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length)
+                               + " characters; a list line holds " + std::to_string(LineRoom(line, name))
+                               + " of them. Break it with Enter or shorten it.");
+                return false;
+            }
+            start = end + 1;
+            if (start < text.size() && text[start] == '\n')
+                ++start;
+            if (end == text.size())
+                break;
+            ++line;
+        }
+    }
+    return ui::Dialog::Valid(command);
 }
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)

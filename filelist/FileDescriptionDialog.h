@@ -32,6 +32,10 @@ class FileDescriptionDialog : public ui::Dialog {
 public:
     FileDescriptionDialog();
 
+    // OK is refused, with a message naming the line, while a description
+    // line is longer than a list row can hold: nothing is ever cut on save.
+    bool Valid(std::uint16_t command) override;
+
     ui::InputLine* Name = nullptr;
     widgets::NumericInputLine* Counter = nullptr;
     widgets::DescriptionEditor* Description = nullptr;

@@ -60,7 +60,9 @@ TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
 
 TEST(FileDescriptionDialog, CutsTheNameTo12AndKeepsWholeTexts)
 {
-    const std::string full(1000, 'd');
+    std::string full;   // 1000 characters in lines that a list row holds
+    for (int i = 0; i < 10; ++i)
+        full += std::string(98, 'd') + "\r\n";
     const struct {
         Values in;
         Values out;
@@ -93,6 +95,30 @@ TEST(FileDescriptionDialog, CancelLeavesTheValuesAlsoWithABadCounter)
         EXPECT_EQ(r.Run(v), ui::cmCancel);
         EXPECT_EQ(v, (Values{"FOO.ZIP", 3, "text"}));
         EXPECT_FALSE(r.Program.Showed("Value not within range"));
+    }
+}
+
+TEST(FileDescriptionDialog, ALineTooLongForTheListKeepsTheDialogOpen)
+{
+    // A list row holds 255 characters and the description starts in column 32.
+    struct Case { std::string Description; bool Refused; };
+    const Case cases[] = {
+        {"short\r\n" + std::string(223, 'x'), false},
+        {"short\r\n" + std::string(224, 'x'), true},
+        {std::string(224, 'y'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description.size());
+        Running r;
+        Values v{"FOO.ZIP", 3, c.Description};
+        r.Keys({ui::kbAltK});
+        if (c.Refused)
+            r.Keys({ui::kbEnter, ui::kbEsc});   // the message answered, then the dialog cancelled
+        const std::uint16_t result = r.Run(v);
+        EXPECT_EQ(result, c.Refused ? ui::cmCancel : ui::cmOK);
+        EXPECT_EQ(v.Description, c.Description);
+        const std::string line = c.Description.find('\r') == std::string::npos ? "Line 1" : "Line 2";
+        EXPECT_EQ(r.Program.Showed(line + " of the description"), c.Refused);
     }
 }
 
