@@ -292,6 +292,7 @@ void ListEditorApp::RunCommand(std::string_view tail)
 
 void ListEditorApp::Idle()
 {
+    ui::Application::Idle();   // the status line follows the focused view
     if (Heap != nullptr)
         Heap->Update();
     if (Clock != nullptr)

@@ -43,23 +43,30 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
         editor.BreakLine(0);
         return true;
     }
-    if (text.WordBefore(editor.GetCursor()) <= start) {
-        if (!WrapFirstWord(editor, start))
-            return false;
-    } else {
-        // The earliest break leaves the line's first word (after its
-        // indentation) where it is: a break before it would only push the
-        // word down and leave an empty line, however long the word is.
-        const int lineEnd = text.EndOfLine(start);
-        int firstWord = start;
-        while (firstWord < lineEnd && !EditorText::IsWordChar(text.CharAt(firstWord)))
-            ++firstWord;
-        const int secondWord = text.WordAfter(firstWord);
-        if (secondWord >= editor.GetCursor()) {
-            editor.Ask(request::CannotWrap);
+    // The earliest break leaves the line's first word (after its
+    // indentation) where it is: a break before it would only push the word
+    // down and leave an empty line, however long the word is.
+    const int cursor = editor.GetCursor();
+    const int lineEnd = text.EndOfLine(start);
+    int firstWord = start;
+    while (firstWord < lineEnd && !EditorText::IsWordChar(text.CharAt(firstWord)))
+        ++firstWord;
+    const int secondWord = text.WordAfter(firstWord);
+    if (secondWord >= cursor) {
+        // Only the first word lies before the cursor. A blank just typed
+        // after it (the trimming took it, or it stands before the cursor)
+        // starts the next word on a new line; a letter makes the word run
+        // past the margin on its own line, and nothing typed is lost.
+        if (cursor == before && text.CharAt(text.CharBefore(cursor)) != Blank) {
+            editor.Ask(request::WordTooLong);
             return false;
         }
-        int q = editor.GetCursor();
+        const bool indent = AutoIndent;
+        AutoIndent = AutoIndent && firstWord < cursor;   // never repeat blanks that reach the cursor
+        editor.BreakLine(0);
+        AutoIndent = indent;
+    } else {
+        int q = cursor;
         while (q - start > RightMargin && q > secondWord)
             q = text.WordBefore(q);
         editor.PlaceCursor(q, 0);
@@ -67,32 +74,6 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
     }
     editor.KeepCursorVisible(centre);
     editor.PlaceCursor(before + text.Length() - oldLength, 0);
-    return true;
-}
-
-bool EditorFormat::WrapFirstWord(EditorBuffer& editor, int lineStart)
-{
-    const EditorText& text = editor.Store();
-    bool anyBlank = false;
-    bool allBlank = true;
-    for (int p = lineStart; p < editor.GetCursor(); ++p) {
-        if (text.CharAt(p) == Blank)
-            anyBlank = true;
-        else
-            allBlank = false;
-    }
-    if (!anyBlank) {
-        // One word fills the line: the character just typed is taken back.
-        editor.Ask(request::WordTooLong);
-        editor.RemoveRange(text.CharBefore(editor.GetCursor()), editor.GetCursor(), true);
-        return false;
-    }
-    if (allBlank) {
-        const bool indent = AutoIndent;
-        AutoIndent = false;
-        editor.BreakLine(0);
-        AutoIndent = indent;
-    }
     return true;
 }
 

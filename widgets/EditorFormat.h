@@ -40,7 +40,6 @@ public:
     void Paste(EditorBuffer& editor, std::string_view pasted, bool centre);
 
 private:
-    bool WrapFirstWord(EditorBuffer& editor, int lineStart);
     void FindParagraphEnd(EditorBuffer& editor);
     bool JoinParagraphLines(EditorBuffer& editor, bool centre);
     int BlanksToNextStop(int column) const;

@@ -64,26 +64,24 @@ TEST_F(Formatting, WrapOnABlankDropsItAndStartsANewLine)
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii j\r\n|");
 }
 
-TEST_F(Formatting, WrapTakesBackACharacterThatMakesOneWordTooLong)
-{
-    Editor.Format.WordWrap = true;
-    LoadMarked(Editor, std::string(46, 'x') + "|");
-    Type(Editor, "y");
-    EXPECT_EQ(EncodeMarked(Editor), std::string(46, 'x') + "|");
-    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::WordTooLong});
-}
-
 TEST_F(Formatting, WrapNeverBreaksBeforeTheFirstWord)
 {
-    // A word longer than the margin (a URL) keeps its own line; typing goes on after it.
+    // A word longer than the margin (a URL) keeps its own line and loses
+    // nothing typed; a blank after it starts the next word on a new line.
     struct Case { std::string Marked; std::string Typed; std::string Expected; std::vector<std::uint16_t> Requests; };
     const std::string url = "http://" + std::string(45, 'u');
+    const std::uint16_t tooLong = request::WordTooLong;
     const Case cases[] = {
+        {std::string(46, 'x') + "|", "y", std::string(46, 'x') + "y|", {tooLong}},
+        {std::string(46, 'x') + "|", " next", std::string(46, 'x') + "\r\nnext|", {}},
+        {"|", url + " and more", url + "\r\nand more|", std::vector<std::uint16_t>(url.size() - 46, tooLong)},
         {"ab " + std::string(43, 'c') + "|", "d", "ab\r\n" + std::string(43, 'c') + "d|", {}},
         {url + " mo|", "re", url + "\r\nmore|", {}},
         {url + "\r\nx|", " y", url + "\r\nx y|", {}},
-        {"  " + url + "|", "v", "  " + url + "v|", {request::CannotWrap}},
+        {"  " + url + "|", "v", "  " + url + "v|", {tooLong}},
+        {"  " + url + "|", " w", "  " + url + "\r\nw|", {}},
         {"see " + url + " and|", "so", "see\r\n" + url + "\r\nandso|", {}},
+        {url.substr(0, 50) + "|" + url.substr(50), " ", url.substr(0, 50) + "\r\n|" + url.substr(50), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Marked + " + " + c.Typed);
@@ -94,6 +92,16 @@ TEST_F(Formatting, WrapNeverBreaksBeforeTheFirstWord)
         EXPECT_EQ(EncodeMarked(Editor), c.Expected);
         EXPECT_EQ(Requests, c.Requests);
     }
+}
+
+TEST_F(Formatting, WrapWithAutoIndentKeepsTheIndentAfterALongWord)
+{
+    const std::string url = "http://" + std::string(45, 'u');
+    Editor.Format.WordWrap = true;
+    Editor.Format.AutoIndent = true;
+    LoadMarked(Editor, "  " + url + "|");
+    Type(Editor, " w");
+    EXPECT_EQ(EncodeMarked(Editor), "  " + url + "\r\n  w|");
 }
 
 TEST_F(Formatting, WrapNeedsTwoFreeBytes)
@@ -233,13 +241,14 @@ TEST_F(Formatting, ReformatWithAnOpenSelectionKeepsTheText)
 
 TEST_F(Formatting, ReformatGivesUpOnALineThatCannotGetShorter)
 {
-    // The second line's only break point is a run of control characters;
-    // wrapping it can never shorten it, so reformatting must stop.
+    // The second line's only break point is a run of control characters:
+    // no word follows "cccc", so it runs past the margin on its own and
+    // reformatting stops there.
     const std::string controls(44, '\x01');
     LoadMarked(Editor, "|aa bb\r\ncccc " + controls + "\r\n\r\nz");
     Press(Editor, Key(ui::kbCtrlB));
     EXPECT_EQ(Editor.Text(), "aa bb\r\ncccc " + controls + "\r\n\r\nz");
-    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::WordTooLong});
 }
 
 TEST_F(Formatting, CentreLine)
