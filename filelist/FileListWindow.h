@@ -45,8 +45,12 @@ public:
     FileListView* View = nullptr;
     ListContext& Context;
 
+protected:
+    void Closed() override;
+
 private:
     bool Usable = true;
+    bool NumberGiven = false;   // back to the number set, at close
 };
 
 // Builds a list window for an area and, when its list does not fit, tells
