@@ -36,12 +36,12 @@ DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, Edi
         | ui::EventKind::Broadcast;
     HelpCtx = hcDescriptionEditor;
     ShowCursor();
-    Text.View().SetUpdateSink(this);
+    Text.View().Updates.SetSink(this);
 }
 
 DescriptionEditor::~DescriptionEditor()
 {
-    Text.View().SetUpdateSink(nullptr);
+    Text.View().Updates.SetSink(nullptr);
 }
 
 void DescriptionEditor::ChangeBounds(const ui::Rect& bounds)
@@ -166,7 +166,7 @@ void DescriptionEditor::SetState(std::uint16_t flag, bool enable)
     if ((flag & ui::state::Active) != 0)
         UpdateEditCommands();
     if ((flag & ui::state::Exposed) != 0 && enable)
-        Text.View().EndUpdate();
+        Text.View().Updates.EndUpdate();
 }
 
 void DescriptionEditor::HandleEvent(ui::Event& event)
@@ -235,7 +235,7 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
     if (event.Mouse.Double)
         selectMode |= selectmode::Lines;
     do {
-        Text.View().BeginUpdate();
+        Text.View().Updates.BeginUpdate();
         const ui::Point mouse = MakeLocal(event.Mouse.Where);
         if (event.What == ui::EventKind::MouseAuto) {
             int column = Text.View().Column();
@@ -254,7 +254,7 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
         const int y = std::clamp(mouse.Y, 0, std::max(0, Size.Y - 1));
         Text.PlaceCursor(Text.View().PositionAt(Text.Store(), x, y), selectMode);
         selectMode |= selectmode::Extend;
-        Text.View().EndUpdate();
+        Text.View().Updates.EndUpdate();
     } while (MouseEvent(event, ui::EventKind::MouseMove | ui::EventKind::MouseAuto));
 }
 

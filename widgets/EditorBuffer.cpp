@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "widgets/EditorLines.h"
+
 namespace widgets {
 
 namespace {
@@ -65,7 +67,7 @@ void EditorBuffer::Reset()
     Viewport.Reset();
     UndoRecord.Forget();
     Modified = false;
-    Viewport.RequestUpdate(updateflag::View);
+    Viewport.Updates.RequestUpdate(updateflag::View);
 }
 
 void EditorBuffer::KeepCursorVisible(bool centre)
@@ -107,16 +109,16 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
             UndoRecord.ReleaseBefore(sel, del);
     }
 
-    const int lineStart = Storage.StartOfLine(GetCursor());
+    const int lineStart = StartOfLine(Storage, GetCursor());
     Viewport.RememberLine(GetCursorLine(), lineStart);
-    CursorColumn = Storage.ColumnAt(lineStart, GetCursor());
+    CursorColumn = ColumnAt(Storage, lineStart, GetCursor());
     Marks.Set(selectText ? Marks.Start() : GetCursor(), GetCursor());
     if (allowUndo)
         UndoRecord.Record(del, length);
     Viewport.FollowEdit(GetCursorLine(), 0, Storage.LineCount());
     Modified = true;
     const int lines = Storage.CountLines(GetCursor() - length, length);
-    Viewport.RequestUpdate(selLines == 0 && lines == 0 ? updateflag::Row : updateflag::View);
+    Viewport.Updates.RequestUpdate(selLines == 0 && lines == 0 ? updateflag::Row : updateflag::View);
     return true;
 }
 
@@ -144,9 +146,9 @@ bool EditorBuffer::DeleteSelection()
 
 void EditorBuffer::TypeOver(std::uint8_t ch)
 {
-    const bool over = Overwrite && !Marks.Any() && GetCursor() != Storage.EndOfLine(GetCursor());
+    const bool over = Overwrite && !Marks.Any() && GetCursor() != EndOfLine(Storage, GetCursor());
     if (over)
-        Marks.Set(GetCursor(), Storage.CharAfter(GetCursor()));
+        Marks.Set(GetCursor(), CharAfter(Storage, GetCursor()));
     if (!InsertChars(std::string_view(reinterpret_cast<const char*>(&ch), 1), false) && over)
         Marks.Set(GetCursor(), GetCursor());
 }
@@ -191,13 +193,13 @@ void EditorBuffer::SelectRange(int newStart, int newEnd, bool cursorAtStart)
 
     if (target != GetCursor()) {
         Storage.MoveGapTo(target);
-        const int lineStart = Storage.StartOfLine(target);
+        const int lineStart = StartOfLine(Storage, target);
         Viewport.RememberLine(GetCursorLine(), lineStart);
-        CursorColumn = Storage.ColumnAt(lineStart, target);
+        CursorColumn = ColumnAt(Storage, lineStart, target);
         UndoRecord.Forget();
     }
     Marks.Set(newStart, newEnd);
-    Viewport.RequestUpdate(flag);
+    Viewport.Updates.RequestUpdate(flag);
 }
 
 void EditorBuffer::PlaceCursor(int p, std::uint8_t selectMode)
@@ -207,14 +209,14 @@ void EditorBuffer::PlaceCursor(int p, std::uint8_t selectMode)
         anchor = GetCursor() == Marks.Start() ? Marks.End() : Marks.Start();
     if (p < anchor) {
         if ((selectMode & selectmode::Lines) != 0) {
-            p = Storage.LineAbove(Storage.LineBelow(p));
-            anchor = Storage.LineBelow(Storage.LineAbove(anchor));
+            p = LineAbove(Storage, LineBelow(Storage, p));
+            anchor = LineBelow(Storage, LineAbove(Storage, anchor));
         }
         SelectRange(p, anchor, true);
     } else {
         if ((selectMode & selectmode::Lines) != 0) {
-            p = Storage.LineBelow(p);
-            anchor = Storage.LineAbove(Storage.LineBelow(anchor));
+            p = LineBelow(Storage, p);
+            anchor = LineAbove(Storage, LineBelow(Storage, anchor));
         }
         SelectRange(anchor, p, false);
     }
@@ -235,14 +237,14 @@ void EditorBuffer::HideSelection()
 void EditorBuffer::ToggleOverwrite()
 {
     Overwrite = !Overwrite;
-    Viewport.RequestUpdate(updateflag::Cursor);
+    Viewport.Updates.RequestUpdate(updateflag::Cursor);
 }
 
 void EditorBuffer::TrimLineEnd(std::uint8_t selectMode)
 {
     const int before = GetCursor();
-    const int end = Storage.EndOfLine(before);
-    const int start = Storage.StartOfLine(before);
+    const int end = EndOfLine(Storage, before);
+    const int start = StartOfLine(Storage, before);
     int q = end;
     while (q > start && Storage.CharAt(q - 1) == Blank)
         --q;
@@ -256,7 +258,7 @@ void EditorBuffer::TrimLineEnd(std::uint8_t selectMode)
 
 void EditorBuffer::BreakLine(std::uint8_t selectMode)
 {
-    const int start = Storage.StartOfLine(GetCursor());
+    const int start = StartOfLine(Storage, GetCursor());
     TrimLineEnd(selectMode);
     int indentEnd = start;
     while (indentEnd < GetCursor() && (Storage.CharAt(indentEnd) == Blank || Storage.CharAt(indentEnd) == TabChar))
@@ -272,7 +274,7 @@ void EditorBuffer::BreakLine(std::uint8_t selectMode)
         InsertChars(indentation, false);
     const int length = Storage.Length();
     const int cursor = GetCursor();
-    PlaceCursor(Storage.MoveByLines(GetCursor(), -1), selectMode);
+    PlaceCursor(MoveByLines(Storage, GetCursor(), -1), selectMode);
     TrimLineEnd(selectMode);
     PlaceCursor(cursor - (length - Storage.Length()), selectMode);
 }

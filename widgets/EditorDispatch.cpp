@@ -5,6 +5,7 @@
 #include "widgets/EditorBuffer.h"
 #include "widgets/EditorCommands.h"
 #include "widgets/EditorKeys.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 
@@ -56,17 +57,17 @@ bool EditorDispatch::HandleCommand(EditorBuffer& editor, std::uint16_t command, 
 
 void EditorDispatch::TypeCharacter(EditorBuffer& editor, std::uint8_t ch, bool centre)
 {
-    editor.View().BeginUpdate();
+    editor.View().Updates.BeginUpdate();
     editor.TypeOver(ch);
     if (editor.Format.WordWrap && editor.GetCursorColumn() > editor.Format.RightMargin)
         editor.Format.WrapLine(editor, centre);
     editor.KeepCursorVisible(centre);
-    editor.View().EndUpdate();
+    editor.View().Updates.EndUpdate();
 }
 
 bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t selectMode, bool centre)
 {
-    editor.View().BeginUpdate();
+    editor.View().Updates.BeginUpdate();
     bool handled = true;
     switch (command) {
         case cmCut:
@@ -84,7 +85,7 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
             break;
     }
     if (!handled) {
-        editor.View().EndUpdate();
+        editor.View().Updates.EndUpdate();
         return false;
     }
     editor.KeepCursorVisible(centre);
@@ -95,7 +96,7 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
     if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != cmUndo
         && editor.Modified)
         editor.TrimLineEnd(selectMode);
-    editor.View().EndUpdate();
+    editor.View().Updates.EndUpdate();
     return true;
 }
 
@@ -107,20 +108,20 @@ bool EditorDispatch::ExecuteMoveCommand(EditorBuffer& editor, std::uint16_t comm
     const int line = editor.GetCursorLine();
     int target = 0;
     switch (command) {
-        case cmCharLeft:  target = text.CharBefore(cursor); break;
-        case cmCharRight: target = text.CharAfter(cursor); break;
-        case cmWordLeft:  target = text.WordBefore(cursor); break;
-        case cmWordRight: target = text.WordAfter(cursor); break;
-        case cmLineStart: target = text.StartOfLine(cursor); break;
-        case cmLineEnd:   target = text.EndOfLine(cursor); break;
-        case cmLineUp:    target = text.MoveByLines(cursor, -1); break;
-        case cmLineDown:  target = text.MoveByLines(cursor, 1); break;
-        case cmPageUp:    target = text.MoveByLines(cursor, -(view.Height() - 1)); break;
-        case cmPageDown:  target = text.MoveByLines(cursor, view.Height() - 1); break;
+        case cmCharLeft:  target = CharBefore(text, cursor); break;
+        case cmCharRight: target = CharAfter(text, cursor); break;
+        case cmWordLeft:  target = WordBefore(text, cursor); break;
+        case cmWordRight: target = WordAfter(text, cursor); break;
+        case cmLineStart: target = StartOfLine(text, cursor); break;
+        case cmLineEnd:   target = EndOfLine(text, cursor); break;
+        case cmLineUp:    target = MoveByLines(text, cursor, -1); break;
+        case cmLineDown:  target = MoveByLines(text, cursor, 1); break;
+        case cmPageUp:    target = MoveByLines(text, cursor, -(view.Height() - 1)); break;
+        case cmPageDown:  target = MoveByLines(text, cursor, view.Height() - 1); break;
         case cmTextStart: target = 0; break;
         case cmTextEnd:   target = text.Length(); break;
-        case cmBottomRow: target = text.MoveByLines(cursor, view.Line() + view.Height() - line - 1); break;
-        case cmTopRow:    target = text.MoveByLines(cursor, view.Line() - line); break;
+        case cmBottomRow: target = MoveByLines(text, cursor, view.Line() + view.Height() - line - 1); break;
+        case cmTopRow:    target = MoveByLines(text, cursor, view.Line() - line); break;
         default:          return false;
     }
     editor.PlaceCursor(target, selectMode);
@@ -132,12 +133,12 @@ bool EditorDispatch::ExecuteDeleteCommand(EditorBuffer& editor, std::uint16_t co
     const EditorText& text = editor.Store();
     const int cursor = editor.GetCursor();
     switch (command) {
-        case cmBackSpace: editor.RemoveRange(text.CharBefore(cursor), cursor, true); break;
-        case cmDelChar:   editor.RemoveRange(cursor, text.CharAfter(cursor), true); break;
-        case cmDelWord:   editor.RemoveRange(cursor, text.WordAfter(cursor), false); break;
-        case cmDelStart:  editor.RemoveRange(text.StartOfLine(cursor), cursor, false); break;
-        case cmDelEnd:    editor.RemoveRange(cursor, text.EndOfLine(cursor), false); break;
-        case cmDelLine:   editor.RemoveRange(text.StartOfLine(cursor), text.LineBelow(cursor), false); break;
+        case cmBackSpace: editor.RemoveRange(CharBefore(text, cursor), cursor, true); break;
+        case cmDelChar:   editor.RemoveRange(cursor, CharAfter(text, cursor), true); break;
+        case cmDelWord:   editor.RemoveRange(cursor, WordAfter(text, cursor), false); break;
+        case cmDelStart:  editor.RemoveRange(StartOfLine(text, cursor), cursor, false); break;
+        case cmDelEnd:    editor.RemoveRange(cursor, EndOfLine(text, cursor), false); break;
+        case cmDelLine:   editor.RemoveRange(StartOfLine(text, cursor), LineBelow(text, cursor), false); break;
         default:          return false;
     }
     return true;
@@ -160,7 +161,7 @@ bool EditorDispatch::ExecuteFormatCommand(EditorBuffer& editor, std::uint16_t co
         case cmToggleIndent:      format.ToggleAutoIndent(editor); break;
         case cmInsertLine:
             editor.BreakLine(selectMode);
-            editor.PlaceCursor(editor.Store().EndOfLine(editor.Store().MoveByLines(editor.GetCursor(), -1)),
+            editor.PlaceCursor(EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.GetCursor(), -1)),
                                selectMode);
             break;
         case cmJumpLine:          editor.Search.JumpToLine(editor, selectMode); break;
@@ -191,10 +192,10 @@ void EditorDispatch::ScrollDown(EditorBuffer& editor)
     const EditorViewport& view = editor.View();
     const int p = editor.GetCursor();
     const int lineBefore = editor.GetCursorLine();
-    editor.PlaceCursor(text.MoveByLines(p, view.Line() + view.Height() - lineBefore), 0);
+    editor.PlaceCursor(MoveByLines(text, p, view.Line() + view.Height() - lineBefore), 0);
     editor.KeepCursorVisible(false);
     if (editor.GetCursorLine() - lineBefore > view.Height() - 1)
-        editor.PlaceCursor(text.MoveByLines(p, 1), 0);
+        editor.PlaceCursor(MoveByLines(text, p, 1), 0);
     else
         editor.PlaceCursor(p, 0);
 }
@@ -205,10 +206,10 @@ void EditorDispatch::ScrollUp(EditorBuffer& editor)
     const EditorViewport& view = editor.View();
     const int p = editor.GetCursor();
     const int lineBefore = editor.GetCursorLine();
-    editor.PlaceCursor(text.MoveByLines(p, -(lineBefore - view.Line() + 1)), 0);
+    editor.PlaceCursor(MoveByLines(text, p, -(lineBefore - view.Line() + 1)), 0);
     editor.KeepCursorVisible(false);
     if (lineBefore - editor.GetCursorLine() > view.Height() - 1)
-        editor.PlaceCursor(text.MoveByLines(p, -1), 0);
+        editor.PlaceCursor(MoveByLines(text, p, -1), 0);
     else
         editor.PlaceCursor(p, 0);
 }
@@ -216,13 +217,13 @@ void EditorDispatch::ScrollUp(EditorBuffer& editor)
 void EditorDispatch::SelectToWordEnd(EditorBuffer& editor)
 {
     const EditorText& text = editor.Store();
-    const int end = text.EndOfLine(editor.GetCursor());
+    const int end = EndOfLine(text, editor.GetCursor());
     if (text.CharAt(editor.GetCursor()) == Blank || editor.GetCursor() == end)
         return;
     editor.StartSelection();
     while (text.CharAt(editor.GetCursor() + 1) > 32 && editor.GetCursor() < end)
-        editor.PlaceCursor(text.CharAfter(editor.GetCursor()), selectmode::Extend);
-    editor.PlaceCursor(text.CharAfter(editor.GetCursor()), selectmode::Extend);
+        editor.PlaceCursor(CharAfter(text, editor.GetCursor()), selectmode::Extend);
+    editor.PlaceCursor(CharAfter(text, editor.GetCursor()), selectmode::Extend);
 }
 
 }  // namespace widgets

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "widgets/EditorBuffer.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 
@@ -36,7 +37,7 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
         return false;
     const int before = editor.GetCursor();
     const int oldLength = text.Length();
-    const int start = text.StartOfLine(before);
+    const int start = StartOfLine(text, before);
 
     editor.TrimLineEnd(0);
     if (editor.GetCursorColumn() == 0) {
@@ -47,17 +48,17 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
     // indentation) where it is: a break before it would only push the word
     // down and leave an empty line, however long the word is.
     const int cursor = editor.GetCursor();
-    const int lineEnd = text.EndOfLine(start);
+    const int lineEnd = EndOfLine(text, start);
     int firstWord = start;
-    while (firstWord < lineEnd && !EditorText::IsWordChar(text.CharAt(firstWord)))
+    while (firstWord < lineEnd && !IsWordChar(text.CharAt(firstWord)))
         ++firstWord;
-    const int secondWord = text.WordAfter(firstWord);
+    const int secondWord = WordAfter(text, firstWord);
     if (secondWord >= cursor) {
         // Only the first word lies before the cursor. A blank just typed
         // after it (the trimming took it, or it stands before the cursor)
         // starts the next word on a new line; a letter makes the word run
         // past the margin on its own line, and nothing typed is lost.
-        if (cursor == before && text.CharAt(text.CharBefore(cursor)) != Blank) {
+        if (cursor == before && text.CharAt(CharBefore(text, cursor)) != Blank) {
             editor.Ask(request::WordTooLong);
             return false;
         }
@@ -68,7 +69,7 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
     } else {
         int q = cursor;
         while (q - start > RightMargin && q > secondWord)
-            q = text.WordBefore(q);
+            q = WordBefore(text, q);
         editor.PlaceCursor(q, 0);
         editor.BreakLine(0);
     }
@@ -86,9 +87,9 @@ bool EditorFormat::ReformatParagraph(EditorBuffer& editor, bool centre)
     if (!WordWrap)
         ToggleWordWrap(editor);
     const int before = editor.GetCursor();
-    const int start = text.StartOfLine(before);
-    if (text.EndOfLine(before) != start) {
-        if (text.WordAfter(start) - start >= RightMargin - 1) {
+    const int start = StartOfLine(text, before);
+    if (EndOfLine(text, before) != start) {
+        if (WordAfter(text, start) - start >= RightMargin - 1) {
             editor.Ask(request::CannotWrap);
             return false;
         }
@@ -98,7 +99,7 @@ bool EditorFormat::ReformatParagraph(EditorBuffer& editor, bool centre)
             return false;
     }
     if (editor.GetCursor() < text.Length())
-        editor.PlaceCursor(text.MoveByLines(editor.GetCursor(), 1), 0);
+        editor.PlaceCursor(MoveByLines(text, editor.GetCursor(), 1), 0);
     return true;
 }
 
@@ -108,18 +109,18 @@ void EditorFormat::FindParagraphEnd(EditorBuffer& editor)
     // the marks' shifting keeps it in step with the edits that follow.
     const EditorText& text = editor.Store();
     do {
-        editor.PlaceCursor(text.MoveByLines(editor.GetCursor(), 1), 0);
-        editor.SetParagraphEnd(text.EndOfLine(editor.GetCursor()));
+        editor.PlaceCursor(MoveByLines(text, editor.GetCursor(), 1), 0);
+        editor.SetParagraphEnd(EndOfLine(text, editor.GetCursor()));
     } while (editor.GetCursor() < text.Length()
-             && text.EndOfLine(editor.GetCursor()) != text.StartOfLine(editor.GetCursor()));
+             && EndOfLine(text, editor.GetCursor()) != StartOfLine(text, editor.GetCursor()));
 }
 
 bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
 {
     const EditorText& text = editor.Store();
-    auto lineLength = [&] { return text.EndOfLine(editor.GetCursor()) - text.StartOfLine(editor.GetCursor()); };
+    auto lineLength = [&] { return EndOfLine(text, editor.GetCursor()) - StartOfLine(text, editor.GetCursor()); };
     do {
-        editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
+        editor.PlaceCursor(EndOfLine(text, editor.GetCursor()), 0);
         editor.TrimLineEnd(0);
         // The blanks that replace the line break must fit before the break
         // goes, or two words would be glued together; a full buffer leaves
@@ -130,11 +131,11 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
             return false;
         }
         if (editor.GetCursor() != editor.Selection().ParagraphEnd - 2)
-            editor.RemoveRange(editor.GetCursor(), text.WordAfter(editor.GetCursor()), true);
+            editor.RemoveRange(editor.GetCursor(), WordAfter(text, editor.GetCursor()), true);
         editor.TrimLineEnd(0);
         if (!editor.InsertChars(blanks, false))
             return false;
-        editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
+        editor.PlaceCursor(EndOfLine(text, editor.GetCursor()), 0);
         while (lineLength() > RightMargin) {
             const int length = lineLength();
             if (text.Length() >= text.BufferSize() - 1) {   // no room for the break
@@ -150,7 +151,7 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
                 return false;
             }
         }
-        editor.PlaceCursor(text.EndOfLine(editor.GetCursor()), 0);
+        editor.PlaceCursor(EndOfLine(text, editor.GetCursor()), 0);
     } while (editor.GetCursor() < text.Length() && editor.GetCursor() < editor.Selection().ParagraphEnd - 2);
     return true;
 }
@@ -173,27 +174,27 @@ void EditorFormat::CenterLine(EditorBuffer& editor)
     const std::uint8_t mode = 0;
     auto cursor = [&] { return editor.GetCursor(); };
 
-    int end = text.EndOfLine(cursor());
-    const int start = text.StartOfLine(cursor());
+    int end = EndOfLine(text, cursor());
+    const int start = StartOfLine(text, cursor());
     if (end == start)
         return;
     editor.PlaceCursor(start, mode);
     editor.TrimLineEnd(mode);
     if (text.CharAt(cursor()) == Blank) {
-        end = text.EndOfLine(cursor());
-        const int word = text.WordAfter(cursor());
+        end = EndOfLine(text, cursor());
+        const int word = WordAfter(text, cursor());
         if (word > end || end - word > RightMargin)
             return;
         editor.RemoveRange(cursor(), word, true);
-        editor.PlaceCursor(text.StartOfLine(cursor()), mode);
-    } else if (text.EndOfLine(cursor()) - text.StartOfLine(cursor()) > RightMargin) {
+        editor.PlaceCursor(StartOfLine(text, cursor()), mode);
+    } else if (EndOfLine(text, cursor()) - StartOfLine(text, cursor()) > RightMargin) {
         return;
     }
-    const int length = text.EndOfLine(cursor()) - text.StartOfLine(cursor());
+    const int length = EndOfLine(text, cursor()) - StartOfLine(text, cursor());
     const int pad = (RightMargin - length) / 2;
     if (pad > 0)
         editor.InsertChars(std::string(static_cast<std::size_t>(pad), ' '), false);
-    editor.PlaceCursor(text.EndOfLine(cursor()), mode);
+    editor.PlaceCursor(EndOfLine(text, cursor()), mode);
 }
 
 int EditorFormat::BlanksToNextStop(int column) const
@@ -209,7 +210,7 @@ int EditorFormat::BlanksToNextStop(int column) const
 
 void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool centre)
 {
-    editor.View().BeginUpdate();
+    editor.View().Updates.BeginUpdate();
     editor.DeleteSelection();
     std::string text;
     int column = editor.GetCursorColumn();
@@ -244,7 +245,7 @@ void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool cen
     if (!text.empty())
         editor.InsertChars(text, false);
     editor.KeepCursorVisible(centre);
-    editor.View().EndUpdate();
+    editor.View().Updates.EndUpdate();
 }
 
 void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
@@ -264,15 +265,15 @@ void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
     for (int j = 1; j <= stop - column - 1; ++j) {
         const int cursor = editor.GetCursor();
         if (editor.Overwrite) {
-            if (stop > text.EndOfLine(cursor) - text.StartOfLine(cursor) || stop > settingsLength) {
-                editor.PlaceCursor(text.StartOfLine(text.MoveByLines(cursor, 1)), selectMode);
+            if (stop > EndOfLine(text, cursor) - StartOfLine(text, cursor) || stop > settingsLength) {
+                editor.PlaceCursor(StartOfLine(text, MoveByLines(text, cursor, 1)), selectMode);
                 return;
             }
             if (cursor < text.Length())
-                editor.PlaceCursor(text.CharAfter(cursor), selectMode);
+                editor.PlaceCursor(CharAfter(text, cursor), selectMode);
         } else {
             if (stop > RightMargin || stop > settingsLength) {
-                editor.PlaceCursor(text.StartOfLine(text.MoveByLines(cursor, 1)), selectMode);
+                editor.PlaceCursor(StartOfLine(text, MoveByLines(text, cursor, 1)), selectMode);
                 return;
             }
             pad.push_back(' ');
@@ -309,13 +310,13 @@ void EditorFormat::AskTabSettings(EditorBuffer& editor)
 void EditorFormat::ToggleWordWrap(EditorBuffer& editor)
 {
     WordWrap = !WordWrap;
-    editor.View().RequestUpdate(updateflag::Cursor | updateflag::View);
+    editor.View().Updates.RequestUpdate(updateflag::Cursor | updateflag::View);
 }
 
 void EditorFormat::ToggleAutoIndent(EditorBuffer& editor)
 {
     AutoIndent = !AutoIndent;
-    editor.View().RequestUpdate(updateflag::Cursor | updateflag::View);
+    editor.View().Updates.RequestUpdate(updateflag::Cursor | updateflag::View);
 }
 
 }  // namespace widgets

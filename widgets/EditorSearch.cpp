@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "widgets/EditorBuffer.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 
@@ -54,10 +55,10 @@ void EditorSearch::SearchAgain(EditorBuffer& editor, bool centre)
         while (i < length && same(text.CharAt(p + i), static_cast<std::uint8_t>(find[static_cast<std::size_t>(i)])))
             ++i;
         if (i == length) {
-            editor.View().BeginUpdate();
+            editor.View().Updates.BeginUpdate();
             editor.SelectRange(p, p + length, false);
             editor.KeepCursorVisible(centre);
-            editor.View().EndUpdate();
+            editor.View().Updates.EndUpdate();
             return;
         }
     }
@@ -78,7 +79,7 @@ void EditorSearch::JumpToLine(EditorBuffer& editor, std::uint8_t selectMode)
     const EditorText& text = editor.Store();
     int p = 0;
     for (int n = 1; n < line && p < text.Length(); ++n)
-        p = text.LineBelow(p);
+        p = LineBelow(text, p);
     editor.PlaceCursor(p, selectMode);
 }
 

@@ -9,8 +9,6 @@ namespace widgets {
 namespace {
 
 constexpr std::uint8_t Cr = 0x0D;
-constexpr std::uint8_t Lf = 0x0A;
-constexpr std::uint8_t TabChar = 0x09;
 
 }  // namespace
 
@@ -61,109 +59,6 @@ std::uint8_t EditorText::CharAt(int p) const
     if (p < 0 || p >= TextLength)
         return 0;
     return Bytes[static_cast<std::size_t>(Offset(p))];
-}
-
-int EditorText::EndOfLine(int p) const
-{
-    while (p < TextLength && CharAt(p) != Cr)
-        ++p;
-    return std::min(p, TextLength);
-}
-
-int EditorText::StartOfLine(int p) const
-{
-    while (p > 0) {
-        --p;
-        if (CharAt(p) == Cr) {
-            const int after = p + 1;
-            if (after != GapStart && after < TextLength && CharAt(after) == Lf)
-                return after + 1;
-            return after;
-        }
-    }
-    return 0;
-}
-
-int EditorText::CharAfter(int p) const
-{
-    if (p >= TextLength)
-        return TextLength;
-    if (p + 1 < TextLength && CharAt(p) == Cr && CharAt(p + 1) == Lf)
-        return p + 2;
-    return p + 1;
-}
-
-int EditorText::CharBefore(int p) const
-{
-    if (p <= 0)
-        return 0;
-    if (p >= 2 && CharAt(p - 2) == Cr && CharAt(p - 1) == Lf)
-        return p - 2;
-    return p - 1;
-}
-
-int EditorText::ColumnAt(int lineStart, int p) const
-{
-    int column = 0;
-    for (int i = lineStart; i < p; ++i) {
-        if (CharAt(i) == TabChar)
-            column |= 7;
-        ++column;
-    }
-    return column;
-}
-
-int EditorText::PositionAtColumn(int lineStart, int column) const
-{
-    int position = 0;
-    int p = lineStart;
-    while (position < column && p < TextLength && CharAt(p) != Cr) {
-        if (CharAt(p) == TabChar)
-            position |= 7;
-        ++position;
-        ++p;
-    }
-    if (position > column)
-        --p;
-    return p;
-}
-
-int EditorText::MoveByLines(int p, int count) const
-{
-    int before = p;
-    p = StartOfLine(p);
-    const int column = ColumnAt(p, before);
-    while (count != 0) {
-        before = p;
-        if (count < 0) {
-            p = LineAbove(p);
-            ++count;
-        } else {
-            p = LineBelow(p);
-            --count;
-        }
-    }
-    if (p != before)
-        p = PositionAtColumn(p, column);
-    return p;
-}
-
-int EditorText::WordAfter(int p) const
-{
-    while (p < TextLength && IsWordChar(CharAt(p)))
-        p = CharAfter(p);
-    while (p < TextLength && !IsWordChar(CharAt(p)))
-        p = CharAfter(p);
-    return p;
-}
-
-int EditorText::WordBefore(int p) const
-{
-    while (p > 0 && !IsWordChar(CharAt(CharBefore(p))))
-        p = CharBefore(p);
-    while (p > 0 && IsWordChar(CharAt(CharBefore(p))))
-        p = CharBefore(p);
-    return p;
 }
 
 void EditorText::MoveGapTo(int p)

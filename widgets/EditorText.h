@@ -10,7 +10,8 @@ namespace widgets {
 // The text of the description editor in a gap buffer of fixed capacity. The
 // gap stands at the cursor, so typing and deleting at the cursor move no
 // text; the bytes at the back of the gap hold what the current edit group
-// deleted, for undo. It counts lines as it goes. The editor buffer owns it.
+// deleted, for undo. It counts lines as it goes. The editor buffer owns it;
+// EditorLines walks it by lines, columns and words.
 class EditorText {
 public:
     static constexpr int MaxBufferLength = 65520;
@@ -30,20 +31,8 @@ public:
     void Load(std::span<const std::uint8_t> text);
     std::string Text() const;
 
-    // Positions run from 0 to Length(); CR LF counts as one step.
+    // Positions run from 0 to Length(); walking them is EditorLines' work.
     std::uint8_t CharAt(int p) const;
-    int EndOfLine(int p) const;
-    int StartOfLine(int p) const;
-    int CharAfter(int p) const;
-    int CharBefore(int p) const;
-    int LineBelow(int p) const { return CharAfter(EndOfLine(p)); }
-    int LineAbove(int p) const { return StartOfLine(CharBefore(p)); }
-    int ColumnAt(int lineStart, int p) const;
-    int PositionAtColumn(int lineStart, int column) const;
-    int MoveByLines(int p, int count) const;
-    int WordAfter(int p) const;
-    int WordBefore(int p) const;
-    static bool IsWordChar(std::uint8_t c) { return c >= 33; }
     // The line breaks among the `length` characters from p on, which lie on one side of the gap.
     int CountLines(int p, int length) const;
 

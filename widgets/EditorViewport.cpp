@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/EditorLines.h"
 #include "widgets/EditorText.h"
 
 namespace widgets {
@@ -17,7 +18,7 @@ void EditorViewport::ScrollTo(int column, int line, int lineCount)
     if (column != ViewColumn || line != ViewLine) {
         ViewColumn = column;
         ViewLine = line;
-        RequestUpdate(updateflag::View);
+        Updates.RequestUpdate(updateflag::View);
     }
 }
 
@@ -36,7 +37,7 @@ void EditorViewport::Resize(int width, int height, int lineCount)
     ViewHeight = std::max(1, height);
     ViewColumn = std::max(0, std::min(ViewColumn, ColumnLimit - ViewWidth));
     ViewLine = std::max(0, std::min(ViewLine, lineCount - ViewHeight));
-    RequestUpdate(updateflag::View);
+    Updates.RequestUpdate(updateflag::View);
 }
 
 void EditorViewport::FollowEdit(int cursorLine, int deletedLines, int lineCount)
@@ -66,11 +67,11 @@ int EditorViewport::LineStartForRow(const EditorText& text, int row) const
     int p = TopLinePosition;
     int number = TopLineNumber;
     while (number < line) {
-        p = text.LineBelow(p);
+        p = LineBelow(text, p);
         ++number;
     }
     while (number > line) {
-        p = text.LineAbove(p);
+        p = LineAbove(text, p);
         --number;
     }
     return p;
@@ -78,34 +79,8 @@ int EditorViewport::LineStartForRow(const EditorText& text, int row) const
 
 int EditorViewport::PositionAt(const EditorText& text, int column, int row) const
 {
-    return text.PositionAtColumn(text.MoveByLines(TopLinePosition, row + ViewLine - TopLineNumber),
+    return PositionAtColumn(text, MoveByLines(text, TopLinePosition, row + ViewLine - TopLineNumber),
                                  column + ViewColumn);
-}
-
-void EditorViewport::EndUpdate()
-{
-    if (UpdateLock > 0) {
-        --UpdateLock;
-        if (UpdateLock == 0)
-            ApplyUpdate();
-    }
-}
-
-void EditorViewport::RequestUpdate(std::uint8_t flags)
-{
-    UpdateFlags = static_cast<std::uint8_t>(UpdateFlags | flags);
-    if (UpdateLock == 0)
-        ApplyUpdate();
-}
-
-void EditorViewport::ApplyUpdate()
-{
-    if (UpdateFlags == 0)
-        return;
-    const std::uint8_t flags = UpdateFlags;
-    UpdateFlags = 0;
-    if (Sink != nullptr)
-        Sink->ApplyEditorUpdate(flags);
 }
 
 }  // namespace widgets

@@ -2,24 +2,11 @@
 
 #include <cstdint>
 
+#include "widgets/EditorUpdates.h"
+
 namespace widgets {
 
 class EditorText;
-
-// Pending redraw work, collected while updates are locked.
-namespace updateflag {
-constexpr std::uint8_t Cursor = 0x01;   // the screen cursor and the edit commands
-constexpr std::uint8_t Row = 0x02;      // the cursor's row
-constexpr std::uint8_t View = 0x04;     // the whole view
-}  // namespace updateflag
-
-// Receives the redraw work the editor has collected once updates are
-// unlocked. The view that owns the buffer implements it.
-class EditorUpdateSink {
-public:
-    virtual ~EditorUpdateSink() = default;
-    virtual void ApplyEditorUpdate(std::uint8_t flags) = 0;
-};
 
 // The part of the text the view shows, as plain numbers so that scrolling
 // works without a screen, and the redraw work collected for the view. It
@@ -52,24 +39,16 @@ public:
     // The text position under view cell (column, row), both already clamped into the view.
     int PositionAt(const EditorText& text, int column, int row) const;
 
-    void BeginUpdate() { ++UpdateLock; }
-    void EndUpdate();
-    void RequestUpdate(std::uint8_t flags);
-    void SetUpdateSink(EditorUpdateSink* sink) { Sink = sink; }
-    int GetUpdateLock() const { return UpdateLock; }
+    // The redraw work collected for the view; scrolling adds to it.
+    EditorUpdates Updates;
 
 private:
-    void ApplyUpdate();
-
-    EditorUpdateSink* Sink = nullptr;
     int ViewColumn = 0;
     int ViewLine = 0;
     int ViewWidth = 1;
     int ViewHeight = 1;
     int TopLineNumber = 0;
     int TopLinePosition = 0;
-    int UpdateLock = 0;
-    std::uint8_t UpdateFlags = 0;
 };
 
 }  // namespace widgets

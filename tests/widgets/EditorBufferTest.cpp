@@ -7,6 +7,7 @@
 
 #include "tests/widgets/EditorTestText.h"
 #include "ui/Keys.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 namespace {
@@ -144,7 +145,7 @@ TEST(EditorBuffer, KeepCursorVisibleScrollsJustEnoughOrCentres)
     editor.KeepCursorVisible(false);
     EXPECT_EQ(editor.View().Line(), 7);
     EXPECT_EQ(editor.View().Column(), 7);
-    editor.PlaceCursor(editor.Store().MoveByLines(0, 4), 0);
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 4), 0);
     editor.KeepCursorVisible(true);
     EXPECT_EQ(editor.View().Line(), 3);
     EXPECT_EQ(editor.View().Column(), 0);
@@ -161,7 +162,7 @@ TEST(EditorBuffer, OneRedrawPerEventAndOnlyTheRowForPlainTyping)
     EditorBuffer editor = test::MakeDescriptionEditor();
     editor.SetText("abc\r\ndef");
     RecordingSink sink;
-    editor.View().SetUpdateSink(&sink);
+    editor.View().Updates.SetSink(&sink);
 
     test::Type(editor, "x");
     ASSERT_EQ(sink.Applied.size(), 1u);

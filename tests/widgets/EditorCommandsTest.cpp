@@ -8,6 +8,7 @@
 #include "tests/widgets/EditorTestText.h"
 #include "ui/Keys.h"
 #include "widgets/EditorCommands.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 namespace {
@@ -363,7 +364,7 @@ TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
         text += "line" + std::to_string(i) + "\r\n";
     EditorBuffer editor = test::MakeDescriptionEditor();
     editor.SetText(text);
-    editor.PlaceCursor(editor.Store().MoveByLines(0, 12), 0);   // no scrolling yet: line 12 is out of view
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 12), 0);   // no scrolling yet: line 12 is out of view
     Type(editor, "x");
     EXPECT_EQ(editor.View().Line(), 12 - 5 / 2);
     Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
@@ -388,7 +389,7 @@ TEST(EditorCommands, ScrollingByOneLine)
     EXPECT_EQ(editor.GetCursorLine(), 1);
 
     // Elsewhere it stays on its text line.
-    editor.PlaceCursor(editor.Store().MoveByLines(0, 3), 0);
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 3), 0);
     Press(editor, Key(ui::kbCtrlZ));
     EXPECT_EQ(editor.View().Line(), 2);
     EXPECT_EQ(editor.GetCursorLine(), 3);
@@ -396,7 +397,7 @@ TEST(EditorCommands, ScrollingByOneLine)
     Press(editor, Key(ui::kbCtrlW));
     EXPECT_EQ(editor.View().Line(), 1);
     EXPECT_EQ(editor.GetCursorLine(), 3);
-    editor.PlaceCursor(editor.Store().MoveByLines(0, 5), 0);
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 5), 0);
     Press(editor, Key(ui::kbCtrlW));     // on the bottom row it goes up with the text
     EXPECT_EQ(editor.View().Line(), 0);
     EXPECT_EQ(editor.GetCursorLine(), 4);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ui/Keys.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets::test {
 
@@ -25,14 +26,14 @@ std::string CheckEditorInvariants(const EditorBuffer& editor)
     const auto crsBefore = std::count(text.begin(), text.begin() + editor.GetCursor(), '\r');
     if (editor.GetCursorLine() != crsBefore)
         return "cursor line != CRs before the cursor";
-    const int lineStart = editor.Store().StartOfLine(editor.GetCursor());
-    if (editor.GetCursorColumn() != editor.Store().ColumnAt(lineStart, editor.GetCursor()))
+    const int lineStart = StartOfLine(editor.Store(), editor.GetCursor());
+    if (editor.GetCursorColumn() != ColumnAt(editor.Store(), lineStart, editor.GetCursor()))
         return "cursor column out of step";
     if (editor.View().Line() < 0 || editor.View().Line() > std::max(0, editor.Store().LineCount() - editor.View().Height()))
         return "view line out of range";
     if (editor.View().Column() < 0 || editor.View().Column() > std::max(0, EditorBuffer::ColumnLimit - editor.View().Width()))
         return "view column out of range";
-    if (editor.View().GetUpdateLock() != 0)
+    if (editor.View().Updates.GetLock() != 0)
         return "updates left locked";
     std::vector<std::uint8_t> record(editor.DataSize(), 0xEE);
     editor.GetData(record);
