@@ -48,7 +48,7 @@ void DescriptionEditor::ChangeBounds(const ui::Rect& bounds)
 {
     Origin = bounds.A;
     Size = bounds.Size();
-    Text.SetViewSize(Size.X, Size.Y);
+    Text.View().Resize(Size.X, Size.Y, Text.Store().LineCount());
 }
 
 std::size_t DescriptionEditor::DataSize()
@@ -139,7 +139,7 @@ void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
 void DescriptionEditor::UpdateScrollBars()
 {
     if (Horizontal != nullptr)
-        Horizontal->SetParams(Text.View().Column(), 0, EditorBuffer::ColumnLimit - Size.X, Size.X / 2, 1);
+        Horizontal->SetParams(Text.View().Column(), 0, EditorViewport::ColumnLimit - Size.X, Size.X / 2, 1);
     if (Vertical != nullptr)
         Vertical->SetParams(Text.View().Line(), 0, std::max(0, Text.Store().LineCount() - Size.Y), Size.Y - 1, 1);
 }

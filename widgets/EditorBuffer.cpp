@@ -89,7 +89,7 @@ bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allo
 
     const long before = static_cast<long>(Storage.Length()) + UndoRecord.Deleted();
     const long newSize = before - sel + del + length;
-    if (newSize > before && (newSize > MaxBufferLength || !Storage.Fits(static_cast<int>(newSize)))) {
+    if (newSize > before && (newSize > EditorText::MaxBufferLength || !Storage.Fits(static_cast<int>(newSize)))) {
         // Refused as a whole: text, selection, cursor and marks stay as they are.
         Ask(request::OutOfMemory);
         return false;

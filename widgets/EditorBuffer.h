@@ -39,10 +39,6 @@ struct EditCommandState {
 // owning view draws it.
 class EditorBuffer {
 public:
-    static constexpr int ColumnLimit = EditorViewport::ColumnLimit;
-    static constexpr int MaxBufferLength = EditorText::MaxBufferLength;
-    static constexpr int DefaultRightMargin = EditorFormat::DefaultRightMargin;
-
     EditorBuffer(int bufferSize, int viewWidth, int viewHeight, EditorRequestHook hook = {});
 
     // Data transfer: a 16-bit text length, then the text, then zeros up to the buffer size.
@@ -64,7 +60,6 @@ public:
     bool CursorLineVisible() const { return Viewport.ShowsLine(GetCursorLine()); }
     void KeepCursorVisible(bool centre);
     void ScrollView(int column, int line) { Viewport.ScrollTo(column, line, Storage.LineCount()); }
-    void SetViewSize(int width, int height) { Viewport.Resize(width, height, Storage.LineCount()); }
 
     // Editing. Every change of the text goes through InsertChars.
     bool InsertChars(std::string_view text, bool selectText);
@@ -84,7 +79,6 @@ public:
     void ToggleOverwrite();
     void SetMark(int digit) { Marks.SetMark(digit, GetCursor()); }
     void SetParagraphEnd(int p) { Marks.ParagraphEnd = p; }
-    void SetUndoEnabled(bool enabled) { UndoRecord.Enabled = enabled; }
 
     // Events, already stripped of the view's concerns: a key (Tab excluded),
     // or a command from elsewhere.

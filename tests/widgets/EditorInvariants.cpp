@@ -31,7 +31,7 @@ std::string CheckEditorInvariants(const EditorBuffer& editor)
         return "cursor column out of step";
     if (editor.View().Line() < 0 || editor.View().Line() > std::max(0, editor.Store().LineCount() - editor.View().Height()))
         return "view line out of range";
-    if (editor.View().Column() < 0 || editor.View().Column() > std::max(0, EditorBuffer::ColumnLimit - editor.View().Width()))
+    if (editor.View().Column() < 0 || editor.View().Column() > std::max(0, EditorViewport::ColumnLimit - editor.View().Width()))
         return "view column out of range";
     if (editor.View().Updates.GetLock() != 0)
         return "updates left locked";
