@@ -259,8 +259,10 @@ void NcursesScreen::TakeTerminal()
 void NcursesScreen::ReleaseTerminal()
 {
     SendNow("\033[?2004l");
-    if (BlockShown)
-        SendCursorShape(false);
+    if (ShapeChanged)
+        SendCursorShape(ShapeReset);
+    ShapeChanged = false;
+    ShapeSent = ShapeUnknown;
     if (DragReporting)
         SendNow("\033[?1002l");
     curs_set(InitialCursor);
@@ -447,35 +449,47 @@ void NcursesScreen::Flush()
     if (visibility != ShownCursor) {
         curs_set(visibility);
         ShownCursor = visibility;
+        ShapeSent = ShapeUnknown;   // the console's curs_set is its shape too
     }
-    const bool block = Shape == CursorShape::Block;
-    if (block != BlockShown) {
-        SendCursorShape(block);
-        BlockShown = block;
+    const int shape = Shape == CursorShape::Block ? ShapeBlock : ShapeNormal;
+    if (visibility != 0 && shape != ShapeSent) {
+        SendCursorShape(shape);
+        ShapeSent = shape;
+        ShapeChanged = true;
     }
     if (visibility != 0)
         wmove(stdscr, CursorPos.Y, CursorPos.X);
     wrefresh(stdscr);
 }
 
-void NcursesScreen::SendCursorShape(bool block)
+void NcursesScreen::SendCursorShape(int shape)
 {
-    // terminfo's Ss/Se where the entry has them; otherwise the DECSCUSR
-    // sequence (2 a steady block, 0 the terminal's own shape), which the
-    // xterm family, tmux, screen and VTE understand. The Linux console
-    // knows neither and has its own very visible cursor for the block.
-    const char* set = tigetstr(const_cast<char*>("Ss"));
-    const char* reset = tigetstr(const_cast<char*>("Se"));
-    if (IsValidString(set) && IsValidString(reset)) {
-        SendNow(block ? tiparm(set, 2) : reset);
-        return;
-    }
+    // The normal cursor is an underline and the overwrite cursor a block, as
+    // on the PC: many terminals draw their own cursor as a block, so leaving
+    // it as it is would tell the two modes apart by the blink alone. The
+    // terminfo's Ss where the entry has it, otherwise the DECSCUSR sequence
+    // (1 a blinking block, 3 a blinking underline, 0 the terminal's own
+    // shape), which the xterm family, tmux, screen and VTE understand.
+    // The Linux console knows neither: its normal cursor is an underline
+    // and its very visible one a block.
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::string_view(term).starts_with("linux")) {
-        curs_set(block ? 2 : 1);
+        if (shape != ShapeReset)
+            curs_set(shape == ShapeBlock ? 2 : 1);
         return;
     }
-    SendNow(block ? "\033[2 q" : "\033[0 q");
+    // Se of the xterm entries is a steady block, not the shape the sysop
+    // set up; 0 gives that back.
+    if (shape == ShapeReset) {
+        SendNow("\033[0 q");
+        return;
+    }
+    const int code = shape == ShapeBlock ? 1 : 3;
+    if (const char* set = tigetstr(const_cast<char*>("Ss")); IsValidString(set)) {
+        SendNow(tiparm(set, code));
+        return;
+    }
+    SendNow(code == 1 ? "\033[1 q" : "\033[3 q");
 }
 
 void NcursesScreen::Suspend()
@@ -499,6 +513,7 @@ void NcursesScreen::Resume()
     reset_prog_mode();
     clearok(curscr, TRUE);
     ShownCursor = -1;
+    ShapeSent = ShapeUnknown;
     wrefresh(stdscr);
     if (DragReporting)
         SendNow("\033[?1002h");

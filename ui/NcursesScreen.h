@@ -54,7 +54,10 @@ private:
     std::optional<Event> DecodeMouse();
     std::optional<Event> ReadPaste();
     int BindOwnCode(const char* sequence);
-    void SendCursorShape(bool block);
+    // The cursor's shape as sent to the terminal: unknown (the terminal's
+    // own), the normal underline, the block; reset gives the terminal's own back.
+    static constexpr int ShapeUnknown = -1, ShapeReset = -1, ShapeNormal = 0, ShapeBlock = 1;
+    void SendCursorShape(int shape);
 
     void* Terminal = nullptr;  // the curses SCREEN of this session
     bool Suspended = false;
@@ -73,7 +76,8 @@ private:
     int NextOwnCode = 0;
     int PasteBeginCode = 0;
     int PasteEndCode = 0;
-    bool BlockShown = false;
+    int ShapeSent = ShapeUnknown;
+    bool ShapeChanged = false;   // a shape was sent since the terminal was taken
     std::string PastedText;    // the text of the last paste event, until the next one
 };
 

@@ -68,6 +68,24 @@ until [ "$(dialog_rows)" = "$reference" ]; do
 done
 cancel_dialog
 
+# Ins switches overwrite on: the cursor becomes a block (DECSCUSR 1, as
+# the terminal is told), and off again: the normal underline (3).
+cursor_log=$E2E_TMP/cursor.log
+: > "$cursor_log"
+open_dialog
+e2e_tmux pipe-pane -O -t $s "cat >> '$cursor_log'"
+sent_last() {
+    local text
+    text=$(tr '\033' '^' < "$cursor_log" | grep -o '\^\[[0-9] q' | tail -n 1)
+    [ "$text" = "^[$1 q" ]
+}
+e2e_send $s Insert
+user_wait_until 5 "no block cursor in overwrite mode: $(tr '\033' '^' < "$cursor_log" | grep -o '\^\[[0-9] q' | tr '\n' ' ')" sent_last 1
+e2e_send $s Insert
+user_wait_until 5 "no normal cursor back in insert mode" sent_last 3
+e2e_tmux pipe-pane -t $s
+cancel_dialog
+
 # A paste larger than the 1000 characters of a description: what fits
 # lands, and one message says what was cut; the dialog stays open.
 for i in $(seq 10 69); do printf 'line %d of a long paste\r\n' "$i"; done > "$E2E_TMP/long-paste"
@@ -138,7 +156,11 @@ e2e_type $s "exit"
 e2e_send $s Enter
 e2e_wait $s "Uploads (drive D)"
 
+e2e_tmux pipe-pane -O -t $s "cat >> '$cursor_log'"
 user_quit $s
+e2e_tmux pipe-pane -t $s
+# The terminal's own cursor shape is given back.
+sent_last 0 || e2e_fail "the cursor shape was not given back at the end: $(tr '\033' '^' < "$cursor_log" | grep -o '\^\[[0-9] q' | tr '\n' ' ')"
 # After the end the terminal is out of paste mode: a paste echoes plain.
 paste_line "after-the-end"
 e2e_wait $s "after-the-end"
