@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "filelist/EditCommentDialog.h"
 #include "lists/ListFormat.h"
@@ -111,30 +113,50 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
     return widgets::RequestCancelled;
 }
 
+namespace {
+
+// The description's lines, without their CR LF.
+std::vector<std::string_view> LinesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\r', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        if (end == text.size())
+            return lines;
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
+}  // namespace
+
+void FileDescriptionDialog::SetData(const void* record)
+{
+    ui::Dialog::SetData(record);
+    LoadedDescription = Description->Model().Text();
+}
+
 bool FileDescriptionDialog::Valid(std::uint16_t command)
 {
     if (command == ui::cmOK) {
         const std::string text = Description->Model().Text();
         const std::string name = Name->Data;
-        std::size_t line = 0;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\r', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::size_t length = end - start;
-            if (length > LineRoom(line, name)) {
-                ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length)
-                               + " characters; a list line holds " + std::to_string(LineRoom(line, name))
-                               + " of them. Break it with Enter or shorten it.");
-                return false;
-            }
-            start = end + 1;
-            if (start < text.size() && text[start] == '\n')
-                ++start;
-            if (end == text.size())
-                break;
-            ++line;
+        const std::vector<std::string_view> loaded = LinesOf(LoadedDescription);
+        const std::vector<std::string_view> lines = LinesOf(text);
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            const std::size_t length = lines[line].size();
+            // A line the list already held that long is kept as it was.
+            if (length <= LineRoom(line, name) || std::find(loaded.begin(), loaded.end(), lines[line]) != loaded.end())
+                continue;
+            ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length)
+                           + " characters; a list line holds " + std::to_string(LineRoom(line, name))
+                           + " of them. Break it with Enter or shorten it.");
+            return false;
         }
     }
     return ui::Dialog::Valid(command);

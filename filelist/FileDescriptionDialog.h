@@ -33,8 +33,10 @@ public:
     FileDescriptionDialog();
 
     // OK is refused, with a message naming the line, while a description
-    // line is longer than a list row can hold: nothing is ever cut on save.
+    // line the sysop typed or pasted is longer than a list row can hold; a
+    // line the list held that long already stays as it was.
     bool Valid(std::uint16_t command) override;
+    void SetData(const void* record) override;
 
     ui::InputLine* Name = nullptr;
     widgets::NumericInputLine* Counter = nullptr;
@@ -42,6 +44,8 @@ public:
 
 private:
     std::uint16_t AnswerEditor(const widgets::EditorRequest& request);
+
+    std::string LoadedDescription;   // as SetData gave it, for the check of long lines
     void ShowRangeError(const std::string& message);
 };
 

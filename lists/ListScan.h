@@ -23,12 +23,20 @@ FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& 
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
-// Comment. Marks already set stay. Returns how many lines it marked anew.
+// Comment. A file listed more than once keeps all its entries open. Marks already set stay. Returns how many lines it marked anew.
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
+// Whether a file of the directory that holds the list `listPath` belongs to
+// the list rather than to the area: the list itself, its backup, a
+// temporary file of a save, or a recovery copy (the list's name followed by
+// ".recover", in any case).
+bool IsListOwnFile(std::string_view name, std::string_view listPath);
+
 // The same over the plain files of an area's file directory (a path ending
-// in a backslash); a directory that cannot be read holds no files.
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory);
+// in a backslash). A directory that cannot be read marks nothing and adds
+// nothing: it would look empty. Find new leaves out the files that
+// IsListOwnFile names when the list lies in that directory.
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath = {});
 int MarkMissing(LineStore& store, std::string_view fileDirectory);
 
 }  // namespace filelist

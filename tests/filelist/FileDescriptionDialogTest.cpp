@@ -98,27 +98,37 @@ TEST(FileDescriptionDialog, CancelLeavesTheValuesAlsoWithABadCounter)
     }
 }
 
-TEST(FileDescriptionDialog, ALineTooLongForTheListKeepsTheDialogOpen)
+TEST(FileDescriptionDialog, ALineTypedTooLongForTheListKeepsTheDialogOpen)
 {
-    // A list row holds 255 characters and the description starts in column 32.
-    struct Case { std::string Description; bool Refused; };
+    // A list row holds 255 characters and the description starts in column
+    // 32. A line the list already held longer is kept as it was, unless the
+    // sysop changes it.
+    struct Case { std::string Loaded; std::string Typed; bool Refused; std::string Line; };
+    const std::string longLine(306, 'l');
     const Case cases[] = {
-        {"short\r\n" + std::string(223, 'x'), false},
-        {"short\r\n" + std::string(224, 'x'), true},
-        {std::string(224, 'y'), true},
+        {"short\r\n" + std::string(222, 'x'), "x", false, ""},
+        {"short\r\n" + std::string(222, 'x'), "xx", true, "Line 2"},
+        {std::string(223, 'y'), "y", true, "Line 1"},
+        {"short\r\n" + longLine, "", false, ""},
+        {longLine + "\r\nshort", "", false, ""},
+        {"short\r\n" + longLine, "l", true, "Line 2"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Description.size());
+        SCOPED_TRACE(std::to_string(c.Loaded.size()) + " + " + c.Typed);
         Running r;
-        Values v{"FOO.ZIP", 3, c.Description};
+        Values v{"FOO.ZIP", 3, c.Loaded};
+        r.Keys({ui::kbCtrlPgDn});   // to the text's end
+        r.Screen.PushText(c.Typed);
         r.Keys({ui::kbAltK});
         if (c.Refused)
             r.Keys({ui::kbEnter, ui::kbEsc});   // the message answered, then the dialog cancelled
         const std::uint16_t result = r.Run(v);
         EXPECT_EQ(result, c.Refused ? ui::cmCancel : ui::cmOK);
-        EXPECT_EQ(v.Description, c.Description);
-        const std::string line = c.Description.find('\r') == std::string::npos ? "Line 1" : "Line 2";
-        EXPECT_EQ(r.Program.Showed(line + " of the description"), c.Refused);
+        EXPECT_EQ(v.Description, c.Refused ? c.Loaded : c.Loaded + c.Typed);
+        EXPECT_EQ(r.Program.Showed(" of the description"), c.Refused);
+        if (c.Refused) {
+            EXPECT_TRUE(r.Program.Showed(c.Line + " of the description"));
+        }
     }
 }
 
