@@ -58,7 +58,7 @@ void ListEditorApp::Start()
 {
     const areas::AreaListResult areasRead = areas::ReadAreaList(Context.Areas, platform::GetEnv("PB"));
     if (!areasRead.Message.empty())
-        ui::MessageBox(*this, "\x03" + areasRead.Message, ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(*this, areasRead.Message);
     if (areasRead.Code == 11)
         OpenWindow(0);
     else

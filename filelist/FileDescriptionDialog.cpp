@@ -107,9 +107,8 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
             + std::to_string(request.Options) + " pasted characters did not fit.";
     else if (request.Code == widgets::request::BufferFull)
         message = "The description is full: the rest of the paragraph was left as it is.";
-    ui::Program* program = GetProgram();
-    if (!message.empty() && program != nullptr)
-        ui::MessageBox(*program, message, ui::mfWarning | ui::mfOKButton);
+    if (!message.empty())
+        ui::ShowWarning(GetProgram(), message);
     return widgets::RequestCancelled;
 }
 
@@ -164,8 +163,7 @@ bool FileDescriptionDialog::Valid(std::uint16_t command)
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)
 {
-    if (ui::Program* program = GetProgram())
-        ui::MessageBox(*program, message, ui::mfError | ui::mfOKButton);
+    ui::ShowError(GetProgram(), message, ui::MessageLayout::AsWritten);
 }
 
 std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,
