@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/DosPath.h"
@@ -17,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
+constexpr std::size_t MinBufferSize = 512;
 constexpr char CtrlZ = 0x1A;
 
 }  // namespace
@@ -44,26 +46,29 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
         return std::nullopt;
     }
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-    return TextReader(std::move(file));
+    const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    return TextReader(std::move(file), static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)));
 }
 
-TextReader::TextReader(FileHandle file) : file(std::move(file)) {}
+TextReader::TextReader(FileHandle file, std::size_t capacity)
+    : file(std::move(file)), buffer(std::make_unique_for_overwrite<char[]>(capacity)), capacity(capacity)
+{
+}
 
 bool TextReader::Fill()
 {
     if (atEnd)
         return false;
-    buffer.resize(BufferSize);
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), BufferSize);
+        const ssize_t got = ::read(file.Get(), buffer.get(), capacity);
         if (got > 0) {
-            buffer.resize(static_cast<std::size_t>(got));
+            filled = static_cast<std::size_t>(got);
             position = 0;
-            const std::size_t ctrlZ = buffer.find(CtrlZ);
-            if (ctrlZ != std::string::npos) {
-                buffer.resize(ctrlZ);
+            const char* ctrlZ = std::find(buffer.get(), buffer.get() + filled, CtrlZ);
+            if (ctrlZ != buffer.get() + filled) {
+                filled = static_cast<std::size_t>(ctrlZ - buffer.get());
                 atEnd = true;
-                return !buffer.empty();
+                return filled > 0;
             }
             return true;
         }
@@ -73,7 +78,7 @@ bool TextReader::Fill()
             failed = true;
             SetLastErrorFromErrno(errno);
         }
-        buffer.clear();
+        filled = 0;
         position = 0;
         atEnd = true;
         return false;
@@ -86,10 +91,10 @@ bool TextReader::ReadLine(std::string& line, std::size_t maxLength)
     lastLineWasCut = false;
     bool any = false;
     for (;;) {
-        if (position >= buffer.size() && !Fill())
+        if (position >= filled && !Fill())
             return any;
-        const char* begin = buffer.data() + position;
-        const char* end = buffer.data() + buffer.size();
+        const char* begin = buffer.get() + position;
+        const char* end = buffer.get() + filled;
         const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
         const std::size_t length = static_cast<std::size_t>(stop - begin);
         if (length > 0) {
@@ -105,9 +110,9 @@ bool TextReader::ReadLine(std::string& line, std::size_t maxLength)
         const char terminator = *stop;
         ++position;
         if (terminator == '\r') {
-            if (position >= buffer.size())
+            if (position >= filled)
                 Fill();
-            if (position < buffer.size() && buffer[position] == '\n')
+            if (position < filled && buffer[position] == '\n')
                 ++position;
         }
         return true;

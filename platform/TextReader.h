@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +25,17 @@ public:
     bool Failed() const { return failed; }
 
 private:
-    explicit TextReader(FileHandle file);
+    TextReader(FileHandle file, std::size_t capacity);
     bool Fill();   // false at the end, the Ctrl-Z or an error
 
     FileHandle file;
-    std::string buffer;
+    // The bytes read and not yet consumed are buffer[position, filled). The
+    // storage is made once per reader, as large as the file plus one byte
+    // (at most 64 KB), and never cleared: a small list is read by one read
+    // and its end seen by the next.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t filled = 0;
     std::size_t position = 0;
     bool atEnd = false;
     bool failed = false;

@@ -5,11 +5,15 @@
 #include "tests/lists/ListCheck.h"
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,23 +25,34 @@ void Check(bool condition, const char* what)
     }
 }
 
-// Plain stdio: the fuzzer reads and writes a file several times per input.
-void ReadFile(const std::string& path, std::string& bytes)
+// Plain system calls on a buffer of the whole run: every input is written
+// once and its saves read back twice, so each costs an open, a write or two
+// reads (the second sees the end), and a close.
+void ReadFile(const std::string& path, std::string& bytes, std::vector<char>& buffer)
 {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    Check(file != nullptr, "cannot read the list back");
-    char buffer[8192];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, got);
-    std::fclose(file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(fd >= 0, "cannot read the list back");
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        Check(got >= 0, "cannot read the list back");
+        if (got == 0)
+            break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
 }
 
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    Check(file != nullptr && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0,
-          "cannot write the input");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Check(fd >= 0, "cannot write the input");
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t put = ::write(fd, data + done, size - done);
+        Check(put > 0, "cannot write the input");
+        done += static_cast<std::size_t>(put);
+    }
+    Check(::close(fd) == 0, "cannot write the input");
 }
 
 // What every input shares, made once for the whole run: the temporary
@@ -62,6 +77,8 @@ struct Workspace {
     filelist::LineStore Again;
     std::string FirstSave;
     std::string SecondSave;
+    // Larger than any input libFuzzer makes here and the CR LF a save may add.
+    std::vector<char> ReadBuffer = std::vector<char>(256 * 1024);
 };
 
 Workspace& Shared()
@@ -87,13 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(filelist::SaveList(store, listPath).Written, "first save failed");
     std::string& first = work.FirstSave;
-    ReadFile(listPath, first);
+    ReadFile(listPath, first, work.ReadBuffer);
     const std::string original(reinterpret_cast<const char*>(data), size);
     Check(!karvotest::FirstLostLine(original, first), "save lost a line");
     filelist::LineStore& again = work.Again;
     Check(filelist::LoadList(again, listPath, fileDirectory).Usable(), "saved list does not load");
     Check(filelist::SaveList(again, listPath).Written, "second save failed");
-    ReadFile(listPath, work.SecondSave);
+    ReadFile(listPath, work.SecondSave, work.ReadBuffer);
     Check(work.SecondSave == first, "second save differs from the first");
     return 0;
 }

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/ExtendedError.h"
@@ -91,6 +93,26 @@ TEST(TextReader, HandlesLineEndsAcrossItsBuffer)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].Text.size(), 64u * 1024 - 1);
     EXPECT_EQ(lines[1].Text, "b" + std::string(70000, 'c'));
+}
+
+TEST(TextReader, ReadsWhatAFileGainedAfterItWasOpened)
+{
+    // The reader's buffer is sized by the file as it was opened; text added
+    // before the reading still comes, across several small reads.
+    TempDir dir;
+    const std::string path = dir.Write("grows.bbs", "one\r");
+    auto reader = TextReader::Open(path);
+    ASSERT_TRUE(reader);
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    const std::string longLine(3000, 'x');
+    std::fputs(("\n" + longLine + "\r\ntwo").c_str(), file);
+    std::fclose(file);
+    std::string line;
+    std::vector<std::string> lines;
+    while (reader->ReadLine(line, SIZE_MAX))
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", longLine, "two"}));
 }
 
 TEST(TextReader, OpenFailsForMissingFilesAndDirectories)
