@@ -24,21 +24,13 @@ void EraseFileOf(const std::string& row, const ListedFileEraser& erase, DeleteMa
 DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const ListedFileEraser& erase)
 {
     DeleteMarkedResult result;
-    for (std::size_t position = 0; position < store.Count(); ++position) {
-        while (position < store.Count() && store.IsMarked(position)) {
-            if (eraseFiles && store.Kind(position) == LineKind::FileEntry)
+    if (eraseFiles) {
+        for (std::size_t position = 0; position < store.Count(); ++position)
+            if (store.IsMarked(position) && store.Kind(position) == LineKind::FileEntry)
                 EraseFileOf(store.Text(position), erase, result);
-            const bool lastLine = store.Count() == 1;
-            store.RemoveLineAt(position);
-            ++result.Removed;
-            if (lastLine) {
-                // The store keeps its last line; leave it as a plain empty line.
-                store.SetMark(position, false);
-                store.SetKind(position, LineKind::Comment);
-                return result;
-            }
-        }
     }
+    // One pass over the store, whatever the number of marked lines.
+    result.Removed = static_cast<int>(store.RemoveMarkedLines());
     return result;
 }
 

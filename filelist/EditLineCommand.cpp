@@ -12,6 +12,7 @@
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -155,12 +156,14 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
         return false;
     // Settled before anything changes, so a refusal leaves file and list alone.
     if (WouldPassCapacity(store, i, DescriptionLines(fields.Description).size())) {
-        Warn(program, "The list cannot hold more than 2000 lines. The entry is left as it was.");
+        Warn(program, "The list cannot hold more than " + ui::GroupDigits(LineStore::MaxLines) +
+                          " lines. The entry is left as it was.");
         return false;
     }
     const std::string kept = RenamedTo(program, fields.Name, name, fileDirectory);
-    const DirectoryIndex files(ScanDirectory(fileDirectory));
-    ReplaceEntryBlock(store, i, EntryRows(kept, fields.Counter, files.Find(kept), fields.Description));
+    // One name is looked up, not the whole directory.
+    const std::optional<DirectoryEntry> file = LookUpFile(fileDirectory, kept);
+    ReplaceEntryBlock(store, i, EntryRows(kept, fields.Counter, file ? &*file : nullptr, fields.Description));
     return true;
 }
 

@@ -31,6 +31,15 @@ std::string AreaName(const ListContext& context, int index)
     return context.Areas.At(static_cast<std::size_t>(index)).Name;
 }
 
+std::string RefusalReason(const LoadResult& loaded)
+{
+    if (loaded.TooLong)
+        return "it has more lines than a list window holds (" + ui::GroupDigits(LineStore::MaxLines) + ")";
+    if (loaded.LineTooLong)
+        return "it holds a line longer than " + ui::GroupDigits(MaxListLineLength) + " characters, so it is no list";
+    return "it could not be read whole";
+}
+
 }  // namespace
 
 FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
@@ -47,8 +56,7 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
-    const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory);
-    Usable = loaded.Usable();
+    Loaded = LoadList(View->Store, ListPath, FileDirectory);
     View->UpdateRanges();
     Modified = false;
 }
@@ -67,9 +75,8 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     if (window->IsUsable())
         return window;
     ui::MessageBox(program,
-                   "\x03" + ui::EscapePercent(window->ListPath) +
-                       " cannot be opened: it has more lines than a list window holds (2000) or could not be read "
-                       "whole. Nothing was changed.",
+                   "\x03" + ui::EscapePercent(window->ListPath) + " cannot be opened: " +
+                       RefusalReason(window->LoadOutcome()) + ". Nothing was changed.",
                    ui::mfError | ui::mfOKButton);
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "filelist/ListReader.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -29,7 +30,9 @@ public:
     void HandleEvent(ui::Event& event) override;
 
     // Whether the list could be read into the window.
-    bool IsUsable() const { return Usable; }
+    bool IsUsable() const { return Loaded.Usable(); }
+    // How reading the list went.
+    const LoadResult& LoadOutcome() const { return Loaded; }
 
     void SaveList();
     void CloseList();
@@ -46,7 +49,7 @@ public:
     ListContext& Context;
 
 private:
-    bool Usable = true;
+    LoadResult Loaded;
 };
 
 // Builds a list window for an area and, when its list does not fit, tells

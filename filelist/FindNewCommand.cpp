@@ -7,6 +7,7 @@
 #include "filelist/ListScan.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -22,7 +23,7 @@ void ReportLeftOut(ui::Program& program, const FindNewResult& result)
     if (result.NoRoom > 0)
         ui::MessageBox(program,
                        "\x03" + FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                           std::to_string(LineStore::MaxLines) + " lines).",
+                           ui::GroupDigits(LineStore::MaxLines) + " lines).",
                        ui::mfWarning | ui::mfOKButton);
     if (result.Unlistable > 0)
         ui::MessageBox(program,

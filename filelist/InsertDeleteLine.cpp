@@ -6,6 +6,7 @@
 #include "filelist/FileListWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -34,7 +35,9 @@ void InsertLine(FileListWindow& window)
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
     if (!store.InsertLineAt(std::min(line, store.Count()), {}, LineKind::Comment)) {
         if (ui::Program* program = window.GetProgram())
-            ui::MessageBox(*program, "\x03The list cannot hold more than 2000 lines. No line is inserted.",
+            ui::MessageBox(*program,
+                           "\x03The list cannot hold more than " + ui::GroupDigits(LineStore::MaxLines) +
+                               " lines. No line is inserted.",
                            ui::mfWarning | ui::mfOKButton);
         return;
     }

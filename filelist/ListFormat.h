@@ -25,6 +25,9 @@ std::string FoundPrefix(std::string_view name, std::uint32_t packedTime, std::ui
 // Name field followed by "   <MISSING>  ".
 std::string MissingPrefix(std::string_view name);
 std::string FormatDate(std::uint32_t packedTime);
+// Writes the date and size of the file into the block of a FileEntry row,
+// over the missing marker or an older date and size.
+void PutFileBlock(std::string& row, const DirectoryEntry& file);
 std::string FormatSize(std::uint64_t size);
 
 // The row of a file found on disk that has no description yet.

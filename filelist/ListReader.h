@@ -6,13 +6,18 @@
 
 namespace filelist {
 
+// No list line is this long; a file that holds a longer one is not a list,
+// and reading it whole could take all memory.
+constexpr std::size_t MaxListLineLength = 65536;
+
 struct LoadResult {
     bool Opened = false;      // false: the list file could not be opened ("Nothing found")
     bool TooLong = false;     // the list does not fit in the store; the store is left empty
+    bool LineTooLong = false; // a line is longer than MaxListLineLength; the store is left empty
     bool ReadFailed = false;  // reading stopped on an error; the store is left empty
     // Whether the window may show the list: a list that was only read in part
     // must never be saved over the whole one.
-    bool Usable() const { return !TooLong && !ReadFailed; }
+    bool Usable() const { return !TooLong && !LineTooLong && !ReadFailed; }
     bool operator==(const LoadResult&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/DirectoryEntry.h"
+#include "filelist/DirectoryScan.h"
 #include "filelist/LineStore.h"
 
 #include <string_view>
@@ -17,13 +18,19 @@ struct FindNewResult {
 };
 
 // Appends a "No description available" entry for every file of `files` that
-// no line of the store names. Each line accounts for one file only: the
-// first still unmatched line of that name, compared without regard to case.
-FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
+// no line of the store names, in byte order of their names. Each line
+// accounts for one file only: of the files named alike (without regard to
+// case), the first ones in byte order take the lines of that name. Only the
+// files added are looked at beyond their names.
+FindNewResult FindNewFiles(LineStore& store, FileSource& files);
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
 // Comment. Marks already set stay. Returns how many lines it marked anew.
+// Names alone decide (no stat where the directory tells the kind).
+int MarkMissing(LineStore& store, FileSource& files);
+
+FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
 // The same over the plain files of an area's file directory (a path ending

@@ -135,7 +135,7 @@ bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lin
     const std::size_t count = target.View->Store.Count();
     if (count + lines <= LineStore::MaxLines)
         return true;
-    Warn(program, "The list of " + target.Title + " has room for " + std::to_string(LineStore::MaxLines - count) +
+    Warn(program, "The list of " + target.Title + " has room for " + ui::GroupDigits(LineStore::MaxLines - count) +
                       " more lines, " + std::to_string(lines) + " are marked. Nothing was moved.");
     return false;
 }

@@ -44,7 +44,7 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
         return std::nullopt;
     }
     if (mode == Mode::Create)
-        ForgetDirectoryOf(*host);
+        NoteChangeOf(*host);
     return ByteFile(std::move(file), mode);
 }
 

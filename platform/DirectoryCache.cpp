@@ -1,6 +1,7 @@
 #include "platform/DirectoryCache.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -45,6 +46,50 @@ std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& di
     if (found == it->NameByUpperCase.end())
         return std::nullopt;
     return found->second;
+}
+
+void DirectoryCache::NoteChange(const std::string& directory, std::string_view name)
+{
+    std::lock_guard lock(mutex);
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.Directory == directory; });
+    if (it == entries.end())
+        return;
+    struct stat directoryStat = {};
+    struct stat info = {};
+    const std::string upper = UpperCaseAscii(name);
+    if (name.empty() || ::stat(directory.c_str(), &directoryStat) != 0) {
+        entries.erase(it);
+        return;
+    }
+    if (::lstat((directory + "/" + std::string(name)).c_str(), &info) == 0) {
+        Add(*it, std::string(name), upper);
+    } else {
+        const auto found = it->NameByUpperCase.find(upper);
+        if (found != it->NameByUpperCase.end() && found->second == name) {
+            // Another variant may still stand for it; only a new read tells which.
+            if (it->Shared.count(upper) != 0) {
+                entries.erase(it);
+                return;
+            }
+            it->NameByUpperCase.erase(found);
+        }
+    }
+    it->Device = directoryStat.st_dev;
+    it->Inode = directoryStat.st_ino;
+    it->ModifiedAt = directoryStat.st_mtim;
+}
+
+void DirectoryCache::Add(Entry& entry, std::string name, const std::string& upper)
+{
+    // Byte order decides between names that differ only in case, so the
+    // same one wins on every run.
+    const auto [found, added] = entry.NameByUpperCase.try_emplace(upper, name);
+    if (added || found->second == name)
+        return;
+    entry.Shared.insert(upper);
+    if (name < found->second)
+        found->second = std::move(name);
 }
 
 void DirectoryCache::Forget(const std::string& directory)
@@ -92,17 +137,11 @@ bool DirectoryCache::Scan(const std::string& directory, Entry& entry)
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen())
         return false;
-    std::vector<std::string> names;
     while (const struct dirent* item = dir.Next()) {
         std::string_view name = item->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            Add(entry, std::string(name), UpperCaseAscii(name));
     }
-    // Byte order decides between names that differ only in case, so the
-    // same one wins on every run.
-    std::sort(names.begin(), names.end());
-    for (std::string& name : names)
-        entry.NameByUpperCase.emplace(UpperCaseAscii(name), std::move(name));
     return true;
 }
 

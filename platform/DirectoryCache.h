@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -16,9 +17,10 @@ namespace platform {
 // their upper-case form, so that looking up many names whose case differs
 // from the disk costs one directory scan instead of one per name. An entry
 // is trusted only while the directory's device, inode and modification time
-// are unchanged; this layer also forgets a directory whenever it creates,
-// renames or erases something in it (the modification time may be too coarse
-// to show that).
+// are unchanged. When this layer itself creates, renames or erases a name, it
+// tells the cache, which updates that one name and takes the directory's new
+// modification time: a save in a directory of many files must not make the
+// next lookup read the whole directory again.
 class DirectoryCache {
 public:
     explicit DirectoryCache(std::size_t capacity = 32);
@@ -35,6 +37,9 @@ public:
     // exists is a right answer, so a caller that finds it on disk need not
     // pay for the check.
     std::optional<std::string> PeekCaseVariant(const std::string& directory, std::string_view name);
+    // Brings the cached names of `directory` up to date for `name` after
+    // this program created, renamed or erased it there.
+    void NoteChange(const std::string& directory, std::string_view name);
     void Forget(const std::string& directory);
     void Clear();
 
@@ -45,10 +50,13 @@ private:
         ino_t Inode = 0;
         struct timespec ModifiedAt = {};
         std::unordered_map<std::string, std::string> NameByUpperCase;
+        // Upper-case forms that more than one name on disk shares.
+        std::unordered_set<std::string> Shared;
     };
 
     Entry* Lookup(const std::string& directory, const struct stat& directoryStat);
     static bool Scan(const std::string& directory, Entry& entry);
+    static void Add(Entry& entry, std::string name, const std::string& upper);
 
     std::mutex mutex;
     std::size_t capacity;

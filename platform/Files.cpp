@@ -160,8 +160,8 @@ bool RenameFile(std::string_view from, std::string_view to)
         destination = JoinHostPath(HostDirectoryOf(target.Path), newName);
     }
     const int err = RenameNoReplace(*source, destination);
-    ForgetDirectoryOf(*source);
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(*source);
+    NoteChangeOf(destination);
     if (err != 0) {
         SetLastErrorForPath(err, destination);
         return false;
@@ -180,8 +180,8 @@ bool ReplaceFile(std::string_view from, std::string_view to)
         ::chmod(source.c_str(), old.st_mode & 07777);
     const bool renamed = ::rename(source.c_str(), destination.c_str()) == 0;
     const int err = errno;
-    ForgetDirectoryOf(source);
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(source);
+    NoteChangeOf(destination);
     if (!renamed) {
         SetLastErrorForPath(err, source);
         return false;
@@ -198,7 +198,7 @@ bool LinkFile(std::string_view from, std::string_view to)
     const auto& [source, destination] = *paths;
     const bool linked = ::link(source.c_str(), destination.c_str()) == 0;
     const int err = errno;
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(destination);
     if (!linked) {
         SetLastErrorForPath(err, destination);
         return false;
@@ -221,7 +221,7 @@ bool EraseFile(std::string_view path)
         SetLastErrorForPath(errno, *host);
         return false;
     }
-    ForgetDirectoryOf(*host);
+    NoteChangeOf(*host);
     return true;
 }
 
@@ -256,7 +256,7 @@ std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath)
             return "";
         FileHandle file(::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.IsOpen()) {
-            ForgetDirectoryOf(*host);
+            NoteChangeOf(*host);
             return dosPath;
         }
         if (errno != EEXIST) {

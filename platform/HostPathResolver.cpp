@@ -129,9 +129,9 @@ void SetLastErrorForPath(int err, const std::string& hostPath)
     SetLastErrorFromErrno(err);
 }
 
-void ForgetDirectoryOf(const std::string& hostPath)
+void NoteChangeOf(const std::string& hostPath)
 {
-    SharedDirectoryCache().Forget(LookupKey(HostDirectoryOf(hostPath)));
+    SharedDirectoryCache().NoteChange(LookupKey(HostDirectoryOf(hostPath)), HostNameOf(hostPath));
 }
 
 }  // namespace platform

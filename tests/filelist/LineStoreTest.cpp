@@ -61,14 +61,14 @@ TEST(LineStore, InsertIsRefusedWhenFullOrOutOfRange)
     LineStore store;
     int notified = 0;
     for (std::size_t i = 0; i < LineStore::MaxLines; ++i)
-        ASSERT_TRUE(store.AppendLine(std::to_string(i), Comment));
+        ASSERT_TRUE(store.AppendLine(i == 0 ? "first" : i + 1 == LineStore::MaxLines ? "last" : "", Comment));
     store.OnCountChanged = [&notified](int) { ++notified; };
     EXPECT_TRUE(store.IsFull());
     EXPECT_FALSE(store.InsertLineAt(0, "x", Entry));
     EXPECT_FALSE(store.AppendLine("x", Entry));
     EXPECT_EQ(store.Count(), LineStore::MaxLines);
-    EXPECT_EQ(store.Text(0), "0");
-    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), "1999");
+    EXPECT_EQ(store.Text(0), "first");
+    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), "last");
     EXPECT_EQ(notified, 0);
 
     LineStore small;

@@ -33,7 +33,7 @@ std::string Found(const char* name)
     return NoDescriptionRow({name, 0x1C650000, 100});
 }
 
-TEST(FindNewFiles, AppendsUnlistedFilesInScanOrderAfterEverything)
+TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderAfterEverything)
 {
     LineStore store;
     Fill(store, {{"foo.zip      05/03/94   1k [00] lower case", Entry},
@@ -50,7 +50,8 @@ TEST(FindNewFiles, AppendsUnlistedFilesInScanOrderAfterEverything)
     EXPECT_EQ(result, (FindNewResult{.Added = 5}));
     EXPECT_TRUE(result.Modified());
     std::vector<Line> expected = before;
-    for (const char* name : {"NEW2.ZIP", "CONT.ZIP", "BLANK.ZIP", "TWICE.ZIP", "new1.zip"})
+    // Of three files named like the two TWICE lines, the last in byte order is new.
+    for (const char* name : {"BLANK.ZIP", "CONT.ZIP", "NEW2.ZIP", "new1.zip", "twice.zip"})
         expected.push_back({Found(name), Entry});
     EXPECT_EQ(LinesOf(store), expected);
 
