@@ -1,8 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "filelist/LineStore.h"
+#include "lists/LineStore.h"
 #include "ui/Scroller.h"
 
 namespace filelist {
@@ -42,6 +43,9 @@ public:
     void Refresh();
 
     LineStore Store;
+    // Called after each drawing of the rows, so that the window can show
+    // the new position.
+    std::function<void()> OnDrawn;
 
 private:
     void KeepCursorInRows();

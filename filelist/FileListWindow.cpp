@@ -1,6 +1,6 @@
 #include "filelist/FileListWindow.h"
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "areas/AreaList.h"
 #include "filelist/ArchiveCommands.h"
 #include "filelist/ClipboardCommands.h"
@@ -11,12 +11,13 @@
 #include "filelist/InsertDeleteLine.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
-#include "filelist/ListReader.h"
-#include "filelist/ListWriter.h"
+#include "lists/ListReader.h"
+#include "lists/ListWriter.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "ui/Commands.h"
+#include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
@@ -48,9 +49,10 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     Options |= ui::option::Tileable;
     ui::Rect inside = GetExtent();
     inside.Grow(-1, -1);
-    ui::ScrollBar* h = StandardScrollBar(false);
+    HBar = StandardScrollBar(false);
     ui::ScrollBar* v = StandardScrollBar(true);
-    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context.DrawSuspension));
+    View = &Insert(std::make_unique<FileListView>(inside, HBar, v, Context.DrawSuspension));
+    View->OnDrawn = [this] { ShowPosition(); };
 
     const areas::FileArea& area = Context.Areas.At(static_cast<std::size_t>(areaIndex));
     AreaIndex = areaIndex;
@@ -59,6 +61,37 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     Loaded = LoadList(View->Store, ListPath, FileDirectory);
     View->UpdateRanges();
     Modified = false;
+}
+
+std::string FileListWindow::PositionText(std::size_t line, int maxSize) const
+{
+    const std::size_t count = View->Store.Count();
+    if (count < PositionShownFrom)
+        return {};
+    std::string text = "line " + ui::GroupDigits(line) + " of " + ui::GroupDigits(count);
+    if (static_cast<int>(text.size()) > maxSize)
+        text = ui::GroupDigits(line) + "/" + ui::GroupDigits(count);
+    return static_cast<int>(text.size()) > maxSize ? std::string() : text;
+}
+
+std::string FileListWindow::GetPositionText(int maxSize)
+{
+    return PositionText(static_cast<std::size_t>(View->CurrentLine()) + 1, maxSize);
+}
+
+void FileListWindow::ShowPosition()
+{
+    if (WindowFrame == nullptr)
+        return;
+    // The bar makes room for the longest text of this list, so that it
+    // keeps its length while the cursor moves.
+    const int columns = ui::Frame::PositionTextColumns(PositionText(View->Store.Count(), Size.X - 6));
+    const ui::Rect bar(2, Size.Y - 1, std::max(3, Size.X - 2 - columns), Size.Y);
+    if (HBar != nullptr && HBar->GetBounds() != bar) {
+        HBar->ChangeBounds(bar);
+        HBar->DrawView();
+    }
+    WindowFrame->DrawBottomEdge();
 }
 
 FileListWindow::~FileListWindow()

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "filelist/ListReader.h"
+#include "lists/ListReader.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -28,6 +28,10 @@ public:
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
+    // "line 12,345 of 50,000" for a list of PositionShownFrom lines or more.
+    std::string GetPositionText(int maxSize) override;
+
+    static constexpr std::size_t PositionShownFrom = 1000;
 
     // Whether the list could be read into the window.
     bool IsUsable() const { return Loaded.Usable(); }
@@ -49,7 +53,12 @@ public:
     ListContext& Context;
 
 private:
+    // Keeps the bottom edge's bar clear of the position text and draws it.
+    void ShowPosition();
+    std::string PositionText(std::size_t line, int maxSize) const;
+
     LoadResult Loaded;
+    ui::ScrollBar* HBar = nullptr;
 };
 
 // Builds a list window for an area and, when its list does not fit, tells

@@ -1,6 +1,9 @@
 #include "platform/DosPath.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/DirectoryCache.h"
 #include "platform/ExtendedError.h"
@@ -90,6 +93,37 @@ TEST(DosPath, CachedNamesFollowChangesMadeBehindTheLayer)
     std::filesystem::remove(dir.File("first.txt"));
     EXPECT_EQ(ToHostPath(dir.Path().string() + "/SECOND.TXT"), dir.Path().string() + "/second.txt");
     EXPECT_EQ(ToHostPath(dir.Path().string() + "/FIRST.TXT"), dir.Path().string() + "/FIRST.TXT");
+}
+
+TEST(DirectoryCache, ChangesTheProgramMakesUpdateTheNamesItKnows)
+{
+    TempDir dir;
+    dir.Write("Both.txt", "1");
+    dir.Write("BOTH.TXT", "2");
+    dir.Write("only.txt", "3");
+    const std::string d = dir.Path().string();
+    DirectoryCache cache;
+    const auto variant = [&](const char* name) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(d.c_str(), &info), 0);
+        return cache.FindCaseVariant(d, info, name);
+    };
+    EXPECT_EQ(variant("ONLY.TXT"), "only.txt");
+
+    dir.Write("New.Txt", "4");
+    cache.NoteChange(d, "New.Txt");
+    EXPECT_EQ(variant("NEW.TXT"), "New.Txt");
+    std::filesystem::remove(dir.File("only.txt"));
+    cache.NoteChange(d, "only.txt");
+    EXPECT_EQ(variant("ONLY.TXT"), std::nullopt);
+    // Of two names alike, the other one stands in once the first is gone.
+    EXPECT_EQ(variant("both.txt"), "BOTH.TXT");
+    std::filesystem::remove(dir.File("BOTH.TXT"));
+    cache.NoteChange(d, "BOTH.TXT");
+    EXPECT_EQ(variant("both.txt"), "Both.txt");
+    dir.Write("BOTH.txt", "5");
+    cache.NoteChange(d, "BOTH.txt");
+    EXPECT_EQ(variant("both.txt"), "BOTH.txt");
 }
 
 TEST(DosPath, PlainFileNames)

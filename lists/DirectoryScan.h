@@ -1,0 +1,94 @@
+#pragma once
+
+#include "lists/DirectoryEntry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace filelist {
+
+// The plain files of an area's file directory (a DOS path ending in a
+// backslash), in byte order of their names; none when it cannot be read.
+// It stats every file: the list operations read names only (FileSource).
+std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory);
+
+// The plain file `name` of an area's file directory, looked up as a path
+// is (the name as written, then a case variant): the cost of one name, not
+// of the directory. Nullopt when it is not there or is no plain file name.
+std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::string_view name);
+
+// Where the list operations take the files of an area from: one read of a
+// directory's names, and a stat only for the files an operation needs the
+// date and size of.
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // Hands on once each name that may be a plain file; `certain` says that
+    // it is one without a stat. False when the files cannot be read.
+    virtual bool ReadNames(const std::function<void(std::string_view name, bool certain)>& visit) = 0;
+    // The plain file of a name ReadNames handed on, or nullopt when it is no
+    // (longer a) plain file.
+    virtual std::optional<DirectoryEntry> Describe(std::string_view name) = 0;
+};
+
+// The files of a directory on disk.
+class DirectoryFiles : public FileSource {
+public:
+    explicit DirectoryFiles(std::string_view fileDirectory) : dosDirectory_(fileDirectory) {}
+    bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
+    std::optional<DirectoryEntry> Describe(std::string_view name) override;
+
+private:
+    std::string dosDirectory_;
+    std::optional<std::string> hostDirectory_;
+};
+
+// Files known already, in the order given (each one a plain file).
+class GivenFiles : public FileSource {
+public:
+    explicit GivenFiles(std::vector<DirectoryEntry> files) : files_(std::move(files)) {}
+    bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
+    std::optional<DirectoryEntry> Describe(std::string_view name) override;
+
+private:
+    std::vector<DirectoryEntry> files_;
+};
+
+// A set of distinct names, equal when they differ in ASCII case only,
+// looked up without building an upper-case copy of the name asked for: the
+// list operations look up every name of a directory in it. The names it
+// holds are views, which must outlive the table.
+class NameTable {
+public:
+    static constexpr std::uint32_t None = static_cast<std::uint32_t>(-1);
+
+    explicit NameTable(std::size_t expected = 0);
+    // The number of the name (its first insertion), new or already there.
+    std::uint32_t Insert(std::string_view name);
+    std::uint32_t Find(std::string_view name) const;
+    std::size_t Size() const { return names_.size(); }
+
+private:
+    struct Slot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Number = None;
+    };
+    std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> names_;
+};
+
+// Finds the plain files that the names stand for with one read of the
+// source's names and one stat per distinct file found (none for a name that
+// is not there): the name as written first, then the first case variant in
+// byte order. Nullopt when the source cannot be read.
+std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
+                                                                    const std::vector<std::string_view>& names);
+
+}  // namespace filelist

@@ -1,0 +1,172 @@
+#include "lists/ListScan.h"
+
+#include "lists/ListFormat.h"
+#include "tests/lists/StoreBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace filelist {
+namespace {
+
+using test::Cont;
+using test::Comment;
+using test::Entry;
+using test::Fill;
+using test::Line;
+using test::LinesOf;
+
+const std::string Indent(32, ' ');
+
+std::vector<DirectoryEntry> Files(std::initializer_list<const char*> names)
+{
+    std::vector<DirectoryEntry> files;
+    for (const char* name : names)
+        files.push_back({name, 0x1C650000, 100});   // 05/03/94
+    return files;
+}
+
+std::string Found(const char* name)
+{
+    return NoDescriptionRow({name, 0x1C650000, 100});
+}
+
+TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderAfterEverything)
+{
+    LineStore store;
+    Fill(store, {{"foo.zip      05/03/94   1k [00] lower case", Entry},
+                 {"TWICE.ZIP       <MISSING>  [00] ", Entry},
+                 {"TWICE.ZIP       <MISSING>  [00] ", Entry},
+                 {Indent + "CONT.ZIP is no name", Cont},
+                 {"Nothing found"},
+                 {" BLANK.ZIP comment with a leading blank"},
+                 {""}});
+    const auto before = LinesOf(store);
+    const FindNewResult result = FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing",
+                                                            "CONT.ZIP", "BLANK.ZIP", "TWICE.ZIP", "TWICE.ZIP",
+                                                            "new1.zip"}));
+    EXPECT_EQ(result, (FindNewResult{.Added = 5}));
+    EXPECT_TRUE(result.Modified());
+    std::vector<Line> expected = before;
+    // Of three files named like the two TWICE lines, the last in byte order is new.
+    for (const char* name : {"BLANK.ZIP", "CONT.ZIP", "NEW2.ZIP", "new1.zip", "twice.zip"})
+        expected.push_back({Found(name), Entry});
+    EXPECT_EQ(LinesOf(store), expected);
+
+    EXPECT_EQ(FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing", "CONT.ZIP", "BLANK.ZIP",
+                                         "TWICE.ZIP", "TWICE.ZIP", "new1.zip"})),
+              FindNewResult{});
+    EXPECT_EQ(LinesOf(store), expected);
+}
+
+TEST(FindNewFiles, NamesThatCannotHeadALineAreCountedNotAdded)
+{
+    LineStore store;
+    Fill(store, {{""}});
+    const std::string longName(256, 'L');
+    const FindNewResult result = FindNewFiles(store, Files({"with blank.zip", "+plus.zip", "ok.zip", longName.c_str()}));
+    EXPECT_EQ(result, (FindNewResult{.Added = 1, .Unlistable = 3}));
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{""}, {Found("ok.zip"), Entry}}));
+}
+
+TEST(FindNewFiles, AppendsWhatFitsAndCountsTheRest)
+{
+    LineStore store;
+    for (std::size_t i = 0; i < LineStore::MaxLines - 2; ++i)
+        store.AppendLine(" filler", LineKind::Comment);
+    const FindNewResult result = FindNewFiles(store, Files({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(result, (FindNewResult{.Added = 2, .NoRoom = 3}));
+    EXPECT_EQ(store.Count(), LineStore::MaxLines);
+    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), Found("B"));
+}
+
+TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)
+{
+    LineStore store;
+    Fill(store, {{"HERE.ZIP     x", Entry}, {Indent + "h", Cont},
+                 {"GONE.ZIP     x", Entry}, {Indent + "g1", Cont}, {Indent + "g2", Cont},
+                 {"here.zip     listed twice", Entry},
+                 {" comment"}, {Indent + "after a comment", Cont},
+                 {"MARKED.ZIP   x", Entry, true},
+                 {"LOWER.ZIP    x", Entry},
+                 {""}});
+    EXPECT_EQ(MarkMissing(store, Files({"here.zip", "lower.zip", "MARKED.ZIP", "OTHER.ZIP"})), 5);
+    const std::vector<bool> marks = {false, false, true, true, true, true, false, true, true, false, false};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.IsMarked(i), marks[i]);
+    }
+}
+
+TEST(MarkMissing, EmptyOrAbsentDirectoryMarksEveryEntryAndContinuation)
+{
+    karvo::test::TempDir dir;
+    LineStore store;
+    Fill(store, {{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}});
+    EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "NOWHERE\\"), 2);
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry, true}, {Indent + "a", Cont, true}, {" comment"}, {""}}));
+}
+
+// Given files that count how often an operation asks for a file's date and
+// size: on disk each of those is a stat.
+struct CountingFiles : GivenFiles {
+    using GivenFiles::GivenFiles;
+    std::optional<DirectoryEntry> Describe(std::string_view name) override
+    {
+        Asked.emplace_back(name);
+        return GivenFiles::Describe(name);
+    }
+    std::vector<std::string> Asked;
+};
+
+TEST(ListScan, OnlyTheFilesAnOperationNeedsAreLookedAt)
+{
+    CountingFiles files(Files({"a.zip", "B.ZIP", "b.zip", "new.zip", "OTHER.ZIP"}));
+    // Opening: the files listed, each once, the exact name before a variant.
+    const auto found = FindFiles(files, {"A.ZIP", "b.zip", "gone.zip", "a.zip", "a/b"});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 5u);
+    EXPECT_EQ((*found)[0]->Name, "a.zip");
+    EXPECT_EQ((*found)[1]->Name, "b.zip");
+    EXPECT_FALSE((*found)[2]);
+    EXPECT_EQ((*found)[3]->Name, "a.zip");
+    EXPECT_FALSE((*found)[4]);
+    EXPECT_EQ(files.Asked, (std::vector<std::string>{"a.zip", "b.zip"}));
+
+    LineStore store;
+    Fill(store, {{"A.ZIP    x", Entry}, {"B.ZIP    x", Entry}, {"GONE.ZIP x", Entry}, {"OTHER.ZIP x", Entry}, {""}});
+    files.Asked.clear();
+    EXPECT_EQ(MarkMissing(store, files), 1);
+    EXPECT_TRUE(store.IsMarked(2));
+    EXPECT_TRUE(files.Asked.empty());
+
+    // Find new: of B.ZIP and b.zip the first in byte order has the line.
+    const FindNewResult result = FindNewFiles(store, files);
+    EXPECT_EQ(result.Added, 2);
+    EXPECT_EQ(store.Text(5), Found("b.zip"));
+    EXPECT_EQ(store.Text(6), Found("new.zip"));
+    EXPECT_EQ(files.Asked, (std::vector<std::string>{"b.zip", "new.zip"}));
+}
+
+TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)
+{
+    karvo::test::TempDir dir;
+    dir.Write("listed.zip", "x");
+    dir.Write("new.zip", std::string(1024, 'x'));
+    dir.Write(".hidden", "x");
+    std::filesystem::create_directory(dir.Path() / "SUBDIR");
+    LineStore store;
+    Fill(store, {{"LISTED.ZIP   x", Entry}, {"GONE.ZIP     x", Entry}, {""}});
+    const FindNewResult result = FindNewFiles(store, dir.FileDirectory());
+    EXPECT_EQ(result.Added, 1);
+    ASSERT_EQ(store.Count(), 4u);
+    EXPECT_EQ(std::string(RowName(store.Text(3))), "new.zip");
+    EXPECT_EQ(store.Text(3).substr(21), "   2k [00] No description available");
+    EXPECT_EQ(MarkMissing(store, dir.FileDirectory()), 1);
+    EXPECT_TRUE(store.IsMarked(1));
+}
+
+}  // namespace
+}  // namespace filelist
