@@ -23,6 +23,13 @@ std::uint32_t FoldedHash(std::string_view name)
     std::uint32_t hash = 2166136261u;   // FNV-1a over the upper-case bytes
     for (const char c : name)
         hash = (hash ^ Folded(c)) * 16777619u;
+    // Names that differ in their last digits only must not crowd together
+    // in the low bits the table uses.
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
     return hash;
 }
 
@@ -100,8 +107,8 @@ std::optional<DirectoryEntry> GivenFiles::Describe(std::string_view name)
 
 NameTable::NameTable(std::size_t expected)
 {
+    // A load of at most a half once `expected` names are in.
     slots_.resize(std::bit_ceil(std::max<std::size_t>(16, expected * 2)));
-    names_.reserve(expected);
 }
 
 std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t hash) const
@@ -109,7 +116,7 @@ std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t hash) const
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     while (slots_[at].Number != None &&
-           (slots_[at].Hash != hash || !SameIgnoringCase(names_[slots_[at].Number], name)))
+           (slots_[at].Hash != hash || !SameIgnoringCase(NameIn(slots_[at]), name)))
         at = (at + 1) & mask;
     return at;
 }
@@ -131,15 +138,23 @@ void NameTable::Grow()
 
 std::uint32_t NameTable::Insert(std::string_view name)
 {
-    if ((names_.size() + 1) * 2 > slots_.size())
+    if ((size_ + 1) * 2 > slots_.size())
         Grow();
     const std::uint32_t hash = FoldedHash(name);
     const std::size_t at = SlotOf(name, hash);
-    if (slots_[at].Number == None) {
-        slots_[at] = {hash, static_cast<std::uint32_t>(names_.size())};
-        names_.push_back(name);
+    Slot& slot = slots_[at];
+    if (slot.Number == None) {
+        slot.Hash = hash;
+        slot.Number = static_cast<std::uint32_t>(size_++);
+        slot.Length = static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), UINT16_MAX));
+        if (name.size() <= InlineLength) {
+            name.copy(slot.Inline, name.size());
+        } else {
+            slot.Start = static_cast<std::uint32_t>(names_.size());
+            names_.append(name.substr(0, slot.Length));
+        }
     }
-    return slots_[at].Number;
+    return slot.Number;
 }
 
 std::uint32_t NameTable::Find(std::string_view name) const

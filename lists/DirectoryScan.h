@@ -60,8 +60,7 @@ private:
 
 // A set of distinct names, equal when they differ in ASCII case only,
 // looked up without building an upper-case copy of the name asked for: the
-// list operations look up every name of a directory in it. The names it
-// holds are views, which must outlive the table.
+// list operations look up every name of a directory in it.
 class NameTable {
 public:
     static constexpr std::uint32_t None = static_cast<std::uint32_t>(-1);
@@ -70,18 +69,30 @@ public:
     // The number of the name (its first insertion), new or already there.
     std::uint32_t Insert(std::string_view name);
     std::uint32_t Find(std::string_view name) const;
-    std::size_t Size() const { return names_.size(); }
+    std::size_t Size() const { return size_; }
 
 private:
+    // A short name (most are 8.3 names) lies in its slot, so that a lookup
+    // touches one place in memory; a longer one lies in the block.
+    static constexpr std::size_t InlineLength = 20;
     struct Slot {
         std::uint32_t Hash = 0;
         std::uint32_t Number = None;
+        std::uint32_t Start = 0;
+        std::uint16_t Length = 0;
+        char Inline[InlineLength] = {};
     };
+    std::string_view NameIn(const Slot& slot) const
+    {
+        return slot.Length <= InlineLength ? std::string_view(slot.Inline, slot.Length)
+                                           : std::string_view(names_).substr(slot.Start, slot.Length);
+    }
     std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
     void Grow();
 
     std::vector<Slot> slots_;
-    std::vector<std::string_view> names_;
+    std::string names_;   // the names longer than InlineLength, one after the other
+    std::size_t size_ = 0;
 };
 
 // Finds the plain files that the names stand for with one read of the

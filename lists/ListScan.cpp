@@ -3,11 +3,20 @@
 #include "lists/ListFormat.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace filelist {
 
 namespace {
+
+std::size_t NamedLines(const LineStore& store)
+{
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        named += RowName(store.Text(i)).empty() ? 0 : 1;
+    return named;
+}
 
 // The names of the lines open for matching, and how many lines share each
 // name (without regard to case).
@@ -18,7 +27,7 @@ struct OpenNames {
 
     template <typename IsOpen>
     OpenNames(const LineStore& store, IsOpen isOpen)
-        : Table(store.Count()), NumberOfLine(store.Count(), NameTable::None)
+        : Table(NamedLines(store)), NumberOfLine(store.Count(), NameTable::None)
     {
         for (std::size_t i = 0; i < store.Count(); ++i) {
             const std::string_view name = RowName(store.Text(i));
@@ -61,23 +70,31 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files)
     {
         // A named line never begins with a blank, so every named line is open.
         OpenNames open(store, [](std::size_t) { return true; });
-        std::vector<std::vector<std::string>> alike(open.Table.Size());
+        // Per listed name, how many files bear it.
+        std::vector<std::uint32_t> seen(open.Table.Size(), 0);
+        bool crowded = false;
         ReadPlainFiles(files, [&](std::string_view name) {
             const std::uint32_t number = open.Table.Find(name);
             if (number == NameTable::None)
                 unlisted.emplace_back(name);
-            else
-                alike[number].emplace_back(name);
+            else if (++seen[number] > open.LineCount[number])
+                crowded = true;
         });
-        // Where more files than lines share a name, the first in byte order
-        // take the lines and the others are new.
-        for (std::uint32_t number = 0; number < alike.size(); ++number) {
-            std::vector<std::string>& names = alike[number];
-            if (names.size() <= open.LineCount[number])
-                continue;
-            std::sort(names.begin(), names.end());
-            for (std::size_t i = open.LineCount[number]; i < names.size(); ++i)
-                unlisted.push_back(std::move(names[i]));
+        // Where more files than lines share a name (names alike but for
+        // case: rare), the first in byte order take the lines and the others
+        // are new; only then are the names read a second time.
+        if (crowded) {
+            std::map<std::uint32_t, std::vector<std::string>> alike;
+            ReadPlainFiles(files, [&](std::string_view name) {
+                const std::uint32_t number = open.Table.Find(name);
+                if (number != NameTable::None && seen[number] > open.LineCount[number])
+                    alike[number].emplace_back(name);
+            });
+            for (auto& [number, names] : alike) {
+                std::sort(names.begin(), names.end());
+                for (std::size_t i = open.LineCount[number]; i < names.size(); ++i)
+                    unlisted.push_back(std::move(names[i]));
+            }
         }
     }
     std::sort(unlisted.begin(), unlisted.end());
