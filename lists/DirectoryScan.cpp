@@ -1,5 +1,6 @@
 #include "lists/DirectoryScan.h"
 
+#include "platform/DirectoryCache.h"
 #include "platform/DirectoryNames.h"
 #include "platform/DosPath.h"
 #include "platform/FileSearch.h"
@@ -16,21 +17,6 @@ unsigned char Folded(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-
-std::uint32_t FoldedHash(std::string_view name)
-{
-    std::uint32_t hash = 2166136261u;   // FNV-1a over the upper-case bytes
-    for (const char c : name)
-        hash = (hash ^ Folded(c)) * 16777619u;
-    // Names that differ in their last digits only must not crowd together
-    // in the low bits the table uses.
-    hash ^= hash >> 16;
-    hash *= 0x85EBCA6Bu;
-    hash ^= hash >> 13;
-    hash *= 0xC2B2AE35u;
-    hash ^= hash >> 16;
-    return hash;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
@@ -136,11 +122,20 @@ void NameTable::Grow()
     }
 }
 
+std::uint32_t NameTable::HashOf(std::string_view name)
+{
+    return platform::FoldedNameHash(name);
+}
+
 std::uint32_t NameTable::Insert(std::string_view name)
+{
+    return Insert(name, HashOf(name));
+}
+
+std::uint32_t NameTable::Insert(std::string_view name, std::uint32_t hash)
 {
     if ((size_ + 1) * 2 > slots_.size())
         Grow();
-    const std::uint32_t hash = FoldedHash(name);
     const std::size_t at = SlotOf(name, hash);
     Slot& slot = slots_[at];
     if (slot.Number == None) {
@@ -159,7 +154,12 @@ std::uint32_t NameTable::Insert(std::string_view name)
 
 std::uint32_t NameTable::Find(std::string_view name) const
 {
-    return slots_[SlotOf(name, FoldedHash(name))].Number;
+    return Find(name, HashOf(name));
+}
+
+std::uint32_t NameTable::Find(std::string_view name, std::uint32_t hash) const
+{
+    return slots_[SlotOf(name, hash)].Number;
 }
 
 std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,

@@ -71,6 +71,15 @@ public:
     std::uint32_t Find(std::string_view name) const;
     std::size_t Size() const { return size_; }
 
+    // The same with the name's hash (HashOf) at hand. A caller with many
+    // names fetches the slot of each of a batch first (Prefetch), so that
+    // the slots of a large table are read from memory together rather than
+    // one after the other.
+    static std::uint32_t HashOf(std::string_view name);
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+    std::uint32_t Insert(std::string_view name, std::uint32_t hash);
+    std::uint32_t Find(std::string_view name, std::uint32_t hash) const;
+
 private:
     // A short name (most are 8.3 names) lies in its slot, so that a lookup
     // touches one place in memory; a longer one lies in the block.

@@ -10,13 +10,52 @@ namespace filelist {
 
 namespace {
 
-std::size_t NamedLines(const LineStore& store)
+// About as many names as the store has entries (the table grows if more).
+std::size_t Entries(const LineStore& store)
 {
-    std::size_t named = 0;
+    std::size_t entries = 0;
     for (std::size_t i = 0; i < store.Count(); ++i)
-        named += RowName(store.Text(i)).empty() ? 0 : 1;
-    return named;
+        entries += store.Kind(i) == LineKind::FileEntry ? 1 : 0;
+    return entries;
 }
+
+// Names of a large table are looked at this many at a time: the slots of
+// a batch are fetched together (NameTable::Prefetch).
+constexpr std::size_t Batch = 16;
+
+// Looks up the names handed to it in batches and hands each one on to
+// `use` with its number in the table (NameTable::None when it is not there).
+template <typename Use>
+class BatchedFind {
+public:
+    BatchedFind(const NameTable& table, Use use) : table_(table), use_(use) {}
+    ~BatchedFind() { Flush(); }
+    void operator()(std::string_view name)
+    {
+        Item& item = items_[count_++];
+        item.Name.assign(name);
+        item.Hash = NameTable::HashOf(name);
+        table_.Prefetch(item.Hash);
+        if (count_ == Batch)
+            Flush();
+    }
+    void Flush()
+    {
+        for (std::size_t i = 0; i < count_; ++i)
+            use_(std::string_view(items_[i].Name), table_.Find(items_[i].Name, items_[i].Hash));
+        count_ = 0;
+    }
+
+private:
+    struct Item {
+        std::string Name;   // kept: the source's own copy may not outlive the next name
+        std::uint32_t Hash = 0;
+    };
+    const NameTable& table_;
+    Use use_;
+    Item items_[Batch];
+    std::size_t count_ = 0;
+};
 
 // The names of the lines open for matching, and how many lines share each
 // name (without regard to case).
@@ -27,18 +66,36 @@ struct OpenNames {
 
     template <typename IsOpen>
     OpenNames(const LineStore& store, IsOpen isOpen)
-        : Table(NamedLines(store)), NumberOfLine(store.Count(), NameTable::None)
+        : Table(Entries(store)), NumberOfLine(store.Count(), NameTable::None)
     {
+        // In batches, as BatchedFind does: the names stay in the store.
+        struct Named {
+            std::size_t Line;
+            std::string_view Name;
+            std::uint32_t Hash;
+        };
+        Named batch[Batch];
+        std::size_t count = 0;
+        const auto insert = [&] {
+            for (std::size_t b = 0; b < count; ++b) {
+                const std::uint32_t number = Table.Insert(batch[b].Name, batch[b].Hash);
+                if (number == LineCount.size())
+                    LineCount.push_back(0);
+                ++LineCount[number];
+                NumberOfLine[batch[b].Line] = number;
+            }
+            count = 0;
+        };
         for (std::size_t i = 0; i < store.Count(); ++i) {
             const std::string_view name = RowName(store.Text(i));
             if (name.empty() || !isOpen(i))
                 continue;
-            const std::uint32_t number = Table.Insert(name);
-            if (number == LineCount.size())
-                LineCount.push_back(0);
-            ++LineCount[number];
-            NumberOfLine[i] = number;
+            batch[count] = {i, name, NameTable::HashOf(name)};
+            Table.Prefetch(batch[count].Hash);
+            if (++count == Batch)
+                insert();
         }
+        insert();
     }
 };
 
@@ -73,13 +130,15 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files)
         // Per listed name, how many files bear it.
         std::vector<std::uint32_t> seen(open.Table.Size(), 0);
         bool crowded = false;
-        ReadPlainFiles(files, [&](std::string_view name) {
-            const std::uint32_t number = open.Table.Find(name);
-            if (number == NameTable::None)
-                unlisted.emplace_back(name);
-            else if (++seen[number] > open.LineCount[number])
-                crowded = true;
-        });
+        {
+            BatchedFind find(open.Table, [&](std::string_view name, std::uint32_t number) {
+                if (number == NameTable::None)
+                    unlisted.emplace_back(name);
+                else if (++seen[number] > open.LineCount[number])
+                    crowded = true;
+            });
+            ReadPlainFiles(files, [&](std::string_view name) { find(name); });
+        }
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
         // are new; only then are the names read a second time.
@@ -126,11 +185,13 @@ int MarkMissing(LineStore& store, FileSource& files)
     // How many files there are of each listed name: that many of its lines
     // (the first ones) stand for a file that exists.
     std::vector<std::uint32_t> present(open.Table.Size(), 0);
-    ReadPlainFiles(files, [&](std::string_view name) {
-        const std::uint32_t number = open.Table.Find(name);
-        if (number != NameTable::None)
-            ++present[number];
-    });
+    {
+        BatchedFind find(open.Table, [&](std::string_view, std::uint32_t number) {
+            if (number != NameTable::None)
+                ++present[number];
+        });
+        ReadPlainFiles(files, [&](std::string_view name) { find(name); });
+    }
     std::vector<bool> closed(store.Count(), false);
     for (std::size_t line = 0; line < store.Count(); ++line) {
         const std::uint32_t number = open.NumberOfLine[line];

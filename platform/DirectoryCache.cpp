@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/DosPath.h"
 #include "platform/ScopedDirectory.h"
 
 namespace platform {
@@ -17,7 +17,111 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+unsigned char Folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Folded(a[i]) != Folded(b[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+std::uint32_t FoldedNameHash(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;   // FNV-1a over the upper-case bytes
+    for (const char c : name)
+        hash = (hash ^ Folded(c)) * 16777619u;
+    // Names that differ in their last digits only must not crowd together
+    // in the low bits that tables use.
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
+    return hash;
+}
+
+void DirectoryNameIndex::Reserve(std::size_t names)
+{
+    names_.reserve(names);
+    block_.reserve(names * 16);
+}
+
+void DirectoryNameIndex::Add(std::string_view name)
+{
+    names_.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(block_.size()),
+                      static_cast<std::uint32_t>(name.size())});
+    block_.append(name);
+}
+
+void DirectoryNameIndex::Sort()
+{
+    // By one byte of the hash at a time, lowest first: four passes over the
+    // names, however many there are.
+    std::vector<Name> other(names_.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::size_t start[257] = {};
+        for (const Name& name : names_)
+            ++start[(name.Hash >> shift & 0xFF) + 1];
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const Name& name : names_)
+            other[start[name.Hash >> shift & 0xFF]++] = name;
+        names_.swap(other);
+    }
+}
+
+std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
+{
+    const std::uint32_t hash = FoldedNameHash(name);
+    const auto first = std::lower_bound(names_.begin(), names_.end(), hash,
+                                        [](const Name& n, std::uint32_t h) { return n.Hash < h; });
+    std::optional<std::string_view> best;
+    for (auto it = first; it != names_.end() && it->Hash == hash; ++it) {
+        const std::string_view text = TextOf(*it);
+        // Byte order decides between names that differ only in case, so the
+        // same one wins on every run.
+        if (SameIgnoringCase(text, name) && (!best || text < *best))
+            best = text;
+    }
+    if (!best)
+        return std::nullopt;
+    return std::string(*best);
+}
+
+void DirectoryNameIndex::Insert(std::string_view name)
+{
+    const std::uint32_t hash = FoldedNameHash(name);
+    auto at = std::lower_bound(names_.begin(), names_.end(), hash,
+                               [](const Name& n, std::uint32_t h) { return n.Hash < h; });
+    for (auto it = at; it != names_.end() && it->Hash == hash; ++it)
+        if (TextOf(*it) == name)
+            return;
+    names_.insert(at, {hash, static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(name.size())});
+    block_.append(name);
+}
+
+void DirectoryNameIndex::Erase(std::string_view name)
+{
+    const std::uint32_t hash = FoldedNameHash(name);
+    auto it = std::lower_bound(names_.begin(), names_.end(), hash,
+                               [](const Name& n, std::uint32_t h) { return n.Hash < h; });
+    for (; it != names_.end() && it->Hash == hash; ++it) {
+        if (TextOf(*it) == name) {
+            names_.erase(it);   // its letters stay in the block, unused
+            return;
+        }
+    }
+}
 
 DirectoryCache::DirectoryCache(std::size_t capacity) : capacity(capacity == 0 ? 1 : capacity) {}
 
@@ -29,10 +133,7 @@ std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& di
     Entry* entry = Lookup(directory, directoryStat);
     if (entry == nullptr)
         return std::nullopt;
-    auto found = entry->NameByUpperCase.find(UpperCaseAscii(name));
-    if (found == entry->NameByUpperCase.end())
-        return std::nullopt;
-    return found->second;
+    return entry->Names.Find(name);
 }
 
 std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& directory, std::string_view name)
@@ -42,10 +143,7 @@ std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& di
                            [&](const Entry& e) { return e.Directory == directory; });
     if (it == entries.end())
         return std::nullopt;
-    auto found = it->NameByUpperCase.find(UpperCaseAscii(name));
-    if (found == it->NameByUpperCase.end())
-        return std::nullopt;
-    return found->second;
+    return it->Names.Find(name);
 }
 
 void DirectoryCache::NoteChange(const std::string& directory, std::string_view name)
@@ -57,39 +155,31 @@ void DirectoryCache::NoteChange(const std::string& directory, std::string_view n
         return;
     struct stat directoryStat = {};
     struct stat info = {};
-    const std::string upper = UpperCaseAscii(name);
     if (name.empty() || ::stat(directory.c_str(), &directoryStat) != 0) {
         entries.erase(it);
         return;
     }
-    if (::lstat((directory + "/" + std::string(name)).c_str(), &info) == 0) {
-        Add(*it, std::string(name), upper);
-    } else {
-        const auto found = it->NameByUpperCase.find(upper);
-        if (found != it->NameByUpperCase.end() && found->second == name) {
-            // Another variant may still stand for it; only a new read tells which.
-            if (it->Shared.count(upper) != 0) {
-                entries.erase(it);
-                return;
-            }
-            it->NameByUpperCase.erase(found);
-        }
-    }
+    if (::lstat((directory + "/" + std::string(name)).c_str(), &info) == 0)
+        it->Names.Insert(name);
+    else
+        it->Names.Erase(name);
     it->Device = directoryStat.st_dev;
     it->Inode = directoryStat.st_ino;
     it->ModifiedAt = directoryStat.st_mtim;
 }
 
-void DirectoryCache::Add(Entry& entry, std::string name, const std::string& upper)
+void DirectoryCache::NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names)
 {
-    // Byte order decides between names that differ only in case, so the
-    // same one wins on every run.
-    const auto [found, added] = entry.NameByUpperCase.try_emplace(upper, name);
-    if (added || found->second == name)
-        return;
-    entry.Shared.insert(upper);
-    if (name < found->second)
-        found->second = std::move(name);
+    Entry entry;
+    entry.Directory = directory;
+    entry.Device = directoryStat.st_dev;
+    entry.Inode = directoryStat.st_ino;
+    entry.ModifiedAt = directoryStat.st_mtim;
+    names.Sort();
+    entry.Names = std::move(names);
+    std::lock_guard lock(mutex);
+    std::erase_if(entries, [&](const Entry& e) { return e.Directory == directory; });
+    Keep(std::move(entry));
 }
 
 void DirectoryCache::Forget(const std::string& directory)
@@ -102,6 +192,13 @@ void DirectoryCache::Clear()
 {
     std::lock_guard lock(mutex);
     entries.clear();
+}
+
+void DirectoryCache::Keep(Entry entry)
+{
+    if (entries.size() >= capacity)
+        entries.erase(entries.begin());
+    entries.push_back(std::move(entry));
 }
 
 DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
@@ -126,9 +223,7 @@ DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
     entry.ModifiedAt = directoryStat.st_mtim;
     if (!Scan(directory, entry))
         return nullptr;
-    if (entries.size() >= capacity)
-        entries.erase(entries.begin());
-    entries.push_back(std::move(entry));
+    Keep(std::move(entry));
     return &entries.back();
 }
 
@@ -140,8 +235,9 @@ bool DirectoryCache::Scan(const std::string& directory, Entry& entry)
     while (const struct dirent* item = dir.Next()) {
         std::string_view name = item->d_name;
         if (name != "." && name != "..")
-            Add(entry, std::string(name), UpperCaseAscii(name));
+            entry.Names.Add(name);
     }
+    entry.Names.Sort();
     return true;
 }
 

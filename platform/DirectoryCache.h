@@ -3,24 +3,56 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace platform {
 
-// Remembers the names of a few recently searched directories, indexed by
-// their upper-case form, so that looking up many names whose case differs
-// from the disk costs one directory scan instead of one per name. An entry
-// is trusted only while the directory's device, inode and modification time
-// are unchanged. When this layer itself creates, renames or erases a name, it
-// tells the cache, which updates that one name and takes the directory's new
-// modification time: a save in a directory of many files must not make the
-// next lookup read the whole directory again.
+// A hash of a name that names differing in ASCII case only share.
+std::uint32_t FoldedNameHash(std::string_view name);
+
+// The names of one directory as one read found them, looked up without
+// regard to ASCII case: the names lie one after the other in one block,
+// indexed by their folded hashes, so that a directory of 100,000 names
+// costs two allocations and a sort, not one node per name.
+class DirectoryNameIndex {
+public:
+    void Reserve(std::size_t names);
+    void Add(std::string_view name);   // during the read; Sort() after it
+    void Sort();
+    // The name equal to `name` ignoring ASCII case, the first in byte order
+    // when several are; nullopt when there is none.
+    std::optional<std::string> Find(std::string_view name) const;
+    // After the index is sorted: a name made or taken away later.
+    void Insert(std::string_view name);
+    void Erase(std::string_view name);
+    std::size_t Size() const { return names_.size(); }
+
+private:
+    struct Name {
+        std::uint32_t Hash;
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    std::string_view TextOf(const Name& name) const { return std::string_view(block_).substr(name.Start, name.Length); }
+    std::vector<Name> names_;   // by hash once sorted
+    std::string block_;
+};
+
+// Remembers the names of a few recently read directories, so that looking
+// up many names whose case differs from the disk costs one read of the
+// directory instead of one per name, and a name that is not there is told
+// so at once. An entry is trusted only while the directory's device, inode
+// and modification time are unchanged. A read of a directory's names made
+// for another purpose (opening a list, Find new) leaves its names here
+// (NoteRead). When this layer itself creates, renames or erases a name, it
+// tells the cache, which updates that one name and takes the directory's
+// new modification time: a save in a directory of many files must not make
+// the next lookup read the whole directory again.
 class DirectoryCache {
 public:
     explicit DirectoryCache(std::size_t capacity = 32);
@@ -32,7 +64,7 @@ public:
                                                const struct stat& directoryStat,
                                                std::string_view name);
     // The case variant the cache last saw for `name`, without checking that
-    // the directory is unchanged (nor scanning it when it is not cached).
+    // the directory is unchanged (nor reading it when it is not cached).
     // Once the name as written is known to be absent, any variant that still
     // exists is a right answer, so a caller that finds it on disk need not
     // pay for the check.
@@ -40,6 +72,9 @@ public:
     // Brings the cached names of `directory` up to date for `name` after
     // this program created, renamed or erased it there.
     void NoteChange(const std::string& directory, std::string_view name);
+    // Takes the names of a complete read of `directory`; `directoryStat` is
+    // its stat from before the read. The index need not be sorted.
+    void NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names);
     void Forget(const std::string& directory);
     void Clear();
 
@@ -49,14 +84,12 @@ private:
         dev_t Device = 0;
         ino_t Inode = 0;
         struct timespec ModifiedAt = {};
-        std::unordered_map<std::string, std::string> NameByUpperCase;
-        // Upper-case forms that more than one name on disk shares.
-        std::unordered_set<std::string> Shared;
+        DirectoryNameIndex Names;
     };
 
     Entry* Lookup(const std::string& directory, const struct stat& directoryStat);
+    void Keep(Entry entry);
     static bool Scan(const std::string& directory, Entry& entry);
-    static void Add(Entry& entry, std::string name, const std::string& upper);
 
     std::mutex mutex;
     std::size_t capacity;

@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include "platform/DirectoryCache.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/HostPathResolver.h"
@@ -65,6 +68,11 @@ std::optional<std::string> ReadDirectoryNames(std::string_view dosDirectory,
     if (!host)
         return std::nullopt;
     const std::string& directory = *host;
+    // Stated before the read, so that a change during it makes what the read
+    // leaves in the cache stale.
+    const std::string key = directory.empty() ? std::string(".") : HostDirectoryOf(directory + "x");
+    struct stat before = {};
+    const bool stated = ::stat(key.c_str(), &before) == 0;
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -73,19 +81,28 @@ std::optional<std::string> ReadDirectoryNames(std::string_view dosDirectory,
             SetLastErrorFromErrno(errno);
         return std::nullopt;
     }
+    DirectoryNameIndex names;
+    // A directory takes some 32 bytes of its size per name on most file
+    // systems: room for the names without growing the index step by step.
+    if (stated)
+        names.Reserve(std::min<std::size_t>(static_cast<std::size_t>(before.st_size) / 32, std::size_t{1} << 20));
     for (;;) {
         errno = 0;
         const struct dirent* entry = dir.Next();
         if (entry == nullptr)
             break;
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
+        if (name != "." && name != "..") {
+            names.Add(name);
             visit(name, KindOf(entry->d_type));
+        }
     }
     if (errno != 0) {
         SetLastErrorFromErrno(errno);
         return std::nullopt;
     }
+    if (stated)
+        SharedDirectoryCache().NoteRead(key, before, std::move(names));
     return directory;
 }
 

@@ -1,8 +1,10 @@
 // Saving a list of 2000 lines in a directory that holds only the list and
 // in one that also holds 100,000 files: the save must cost the same. Run
-// after run, and with the program's record of directory names emptied
-// before each save (the first save after the program starts). Prints the
-// ratios.
+// after run, and as the first save after the list was opened (the
+// program's record of directory names emptied before the list is read), and
+// as a save that no read of the directory came before (a new list). Prints
+// the ratios.
+#include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "platform/DirectoryCache.h"
 #include "tests/lists/BenchmarkFloors.h"
@@ -40,14 +42,21 @@ const Area& AreaOf(int files)
     return *area;
 }
 
-void Save(benchmark::State& state, bool fresh)
+enum class Before { Save, Open, Nothing };
+
+void Save(benchmark::State& state, Before before)
 {
     const Area& area = AreaOf(static_cast<int>(state.range(0)));
     const std::string list = area.Dir / "FILES.BBS";
+    if (!filelist::SaveList(area.Store, list).Written)
+        state.SkipWithError("the list was not saved");
+    filelist::LineStore opened;
     for (auto _ : state) {
-        if (fresh) {
+        if (before != Before::Save) {
             state.PauseTiming();
             platform::SharedDirectoryCache().Clear();
+            if (before == Before::Open && !filelist::LoadList(opened, list, area.Dir.FileDirectory()).Usable())
+                state.SkipWithError("the list did not open");
             state.ResumeTiming();
         }
         if (!filelist::SaveList(area.Store, list).Written)
@@ -55,11 +64,13 @@ void Save(benchmark::State& state, bool fresh)
     }
 }
 
-void SaveAgain(benchmark::State& state) { Save(state, false); }
-void SaveFirst(benchmark::State& state) { Save(state, true); }
+void SaveAgain(benchmark::State& state) { Save(state, Before::Save); }
+void SaveAfterOpen(benchmark::State& state) { Save(state, Before::Open); }
+void SaveUnread(benchmark::State& state) { Save(state, Before::Nothing); }
 
 BENCHMARK(SaveAgain)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveFirst)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAfterOpen)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveUnread)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -69,7 +80,8 @@ int main(int argc, char** argv)
     karvotest::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("save among 100,000 files / alone", "SaveAgain/100000", "SaveAgain/0");
-    reporter.PrintRatio("first save among 100,000 files / alone", "SaveFirst/100000", "SaveFirst/0");
+    reporter.PrintRatio("first save after opening, among 100,000 / alone", "SaveAfterOpen/100000", "SaveAfterOpen/0");
+    reporter.PrintRatio("save with no read before, among 100,000 / alone", "SaveUnread/100000", "SaveUnread/0");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/DosPath.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -124,6 +125,74 @@ TEST(DirectoryCache, ChangesTheProgramMakesUpdateTheNamesItKnows)
     dir.Write("BOTH.txt", "5");
     cache.NoteChange(d, "BOTH.txt");
     EXPECT_EQ(variant("both.txt"), "BOTH.txt");
+}
+
+// A read of a directory's names made for another purpose leaves them in
+// the cache: names are then found, and found absent, without another read.
+// The test makes files behind the cache's back and puts the directory's
+// time back, so that only answers from what the read left miss them.
+TEST(DirectoryCache, NamesOfAReadAnswerWithoutAnotherRead)
+{
+    TempDir dir;
+    dir.Write("Listed.zip", "1");
+    dir.Write("Erased.zip", "2");
+    const std::string d = dir.Path().string();
+    struct stat read = {};
+    ASSERT_EQ(::stat(d.c_str(), &read), 0);
+    DirectoryCache cache;
+    DirectoryNameIndex names;
+    names.Add("Listed.zip");
+    names.Add("Erased.zip");
+    cache.NoteRead(d, read, std::move(names));
+    const auto behindTheBack = [&](const char* name) {
+        struct stat before = {};
+        ASSERT_EQ(::stat(d.c_str(), &before), 0);
+        dir.Write(name, "x");
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, d.c_str(), times, 0), 0);
+    };
+    const auto variant = [&](const char* name) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(d.c_str(), &info), 0);
+        return cache.FindCaseVariant(d, info, name);
+    };
+    behindTheBack("Unseen.zip");
+    behindTheBack("LISTED.ZIP");   // first in byte order, were the names read again
+    EXPECT_EQ(variant("UNSEEN.ZIP"), std::nullopt);
+    EXPECT_EQ(variant("listed.ZIP"), "Listed.zip");
+    // The program's own changes update the names it knows.
+    std::filesystem::remove(dir.File("Erased.zip"));
+    cache.NoteChange(d, "Erased.zip");
+    EXPECT_EQ(variant("ERASED.ZIP"), std::nullopt);
+    dir.Write("ERASED.Zip", "3");
+    cache.NoteChange(d, "ERASED.Zip");
+    EXPECT_EQ(variant("erased.zip"), "ERASED.Zip");
+    // Once the directory changes behind its back, the names are read again.
+    dir.Write("later.zip", "4");
+    EXPECT_EQ(variant("LATER.ZIP"), "later.zip");
+    EXPECT_EQ(variant("UNSEEN.ZIP"), "Unseen.zip");
+    EXPECT_EQ(variant("listed.ZIP"), "LISTED.ZIP");
+}
+
+TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
+{
+    DirectoryNameIndex index;
+    for (int i = 0; i < 3000; ++i)
+        index.Add("file" + std::to_string(i) + ".zip");
+    index.Add("Both.txt");
+    index.Add("BOTH.TXT");
+    index.Sort();
+    EXPECT_EQ(index.Size(), 3002u);
+    for (int i = 0; i < 3000; i += 7)
+        EXPECT_EQ(index.Find("FILE" + std::to_string(i) + ".ZIP"), "file" + std::to_string(i) + ".zip");
+    EXPECT_EQ(index.Find("file3000.zip"), std::nullopt);
+    EXPECT_EQ(index.Find("both.txt"), "BOTH.TXT");
+    index.Erase("BOTH.TXT");
+    EXPECT_EQ(index.Find("both.txt"), "Both.txt");
+    index.Insert("both.TXT");
+    index.Insert("both.TXT");
+    EXPECT_EQ(index.Size(), 3002u);
+    EXPECT_EQ(index.Find("BOTH.txt"), "Both.txt");
 }
 
 TEST(DosPath, PlainFileNames)
