@@ -58,7 +58,10 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
+    RememberDiskVersion();
     Loaded = LoadList(View->Store, ListPath, FileDirectory);
+    Problem = Loaded.Unreadable ? Loaded.Problem : std::string{};
+    DirectoryProblem = Loaded.DirectoryProblem;
     View->UpdateRanges();
     Modified = false;
 }
@@ -94,9 +97,23 @@ void FileListWindow::ShowPosition()
     WindowFrame->DrawBottomEdge();
 }
 
+void FileListWindow::RememberDiskVersion()
+{
+    DiskVersion = platform::StampOf(ListPath);
+}
+
 FileListWindow::~FileListWindow()
 {
+    if (!NumberGiven)
+        Context.Numbers.Release(Number);
+}
+
+void FileListWindow::Closed()
+{
+    // The next window opened may take the number at once, before this one
+    // is destroyed.
     Context.Numbers.Release(Number);
+    NumberGiven = true;
 }
 
 std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,
@@ -105,8 +122,22 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     if (areaIndex < 0 || static_cast<std::size_t>(areaIndex) >= context.Areas.Count())
         return nullptr;
     auto window = std::make_unique<FileListWindow>(context, bounds, areaIndex);
-    if (window->IsUsable())
+    if (!window->Problem.empty()) {
+        ui::MessageBox(program,
+                       "\x03" + ui::EscapePercent(window->ListPath + " cannot be read: " + window->Problem +
+                                                   ". The list is not opened."),
+                       ui::mfError | ui::mfOKButton);
+        return nullptr;
+    }
+    if (window->IsUsable()) {
+        if (!window->DirectoryProblem.empty())
+            ui::MessageBox(program,
+                           "\x03" + ui::EscapePercent("The file directory " + window->FileDirectory +
+                                                       " cannot be read: " + window->DirectoryProblem +
+                                                       ". Its files show as <UNKNOWN>."),
+                           ui::mfWarning | ui::mfOKButton);
         return window;
+    }
     ui::MessageBox(program,
                    "\x03" + ui::EscapePercent(window->ListPath) + " cannot be opened: " +
                        RefusalReason(window->LoadOutcome()) + ". Nothing was changed.",
@@ -114,15 +145,40 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     return nullptr;
 }
 
-void FileListWindow::SaveList()
+bool FileListWindow::SaveList()
 {
+    ui::Program* program = GetProgram();
+    // Someone else saved the list since this window read or wrote it: their
+    // version goes only if the sysop says so.
+    if (program != nullptr && platform::StampOf(ListPath) != DiskVersion &&
+        ui::MessageBox(*program,
+                       "\x03" + ui::EscapePercent(ListPath) +
+                           " has been changed on disk since it was read. Overwrite it?",
+                       ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+        return false;
     const SaveResult saved = filelist::SaveList(View->Store, ListPath);
-    if (ui::Program* program = GetProgram()) {
+    if (program != nullptr) {
         for (const std::string& message : saved.Messages)
             ui::MessageBox(*program, "\x03" + ui::EscapePercent(message), ui::mfWarning | ui::mfOKButton);
     }
-    if (saved.Written)
-        Modified = false;
+    if (!saved.Written)
+        return false;
+    Modified = false;
+    RememberDiskVersion();
+    return true;
+}
+
+bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command)
+{
+    const std::string problem = platform::DirectoryProblem(window.FileDirectory);
+    if (problem.empty())
+        return false;
+    if (program != nullptr)
+        ui::MessageBox(*program,
+                       "\x03" + ui::EscapePercent(std::string(command) + " is not done: the file directory " +
+                                                   window.FileDirectory + " cannot be read (" + problem + ")."),
+                       ui::mfError | ui::mfOKButton);
+    return true;
 }
 
 void FileListWindow::CloseList()

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "lists/ListReader.h"
+#include "platform/Files.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -38,7 +41,9 @@ public:
     // How reading the list went.
     const LoadResult& LoadOutcome() const { return Loaded; }
 
-    void SaveList();
+    // Saves the list; false when it was not saved (a failure, shown to the
+    // sysop, or the sysop kept a list changed on disk by someone else).
+    bool SaveList();
     void CloseList();
     void MarkLine();
     void UnmarkAll();
@@ -48,18 +53,35 @@ public:
     int AreaIndex = 0;
     std::string FileDirectory;
     std::string ListPath;
+    // Why the list could not be read at all (no window is then shown), and
+    // why its file directory could not be read, when they could not.
+    std::string Problem;
+    std::string DirectoryProblem;
     bool Modified = false;
     FileListView* View = nullptr;
     ListContext& Context;
+
+protected:
+    void Closed() override;
 
 private:
     // Keeps the bottom edge's bar clear of the position text and draws it.
     void ShowPosition();
     std::string PositionText(std::size_t line, int maxSize) const;
+    void RememberDiskVersion();
 
     LoadResult Loaded;
     ui::ScrollBar* HBar = nullptr;
+    bool NumberGiven = false;   // back to the number set, at close
+    // The list file as this window last read or wrote it (none when it
+    // did not exist), to notice a save by someone else.
+    std::optional<platform::FileStamp> DiskVersion;
 };
+
+// True, after telling the sysop (when there is a program), when the area's file directory cannot be
+// read (or lies on an unmapped drive): `command` then does nothing, since
+// such a directory would look empty.
+bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command);
 
 // Builds a list window for an area and, when its list does not fit, tells
 // the sysop and gives none.

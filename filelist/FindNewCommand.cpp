@@ -35,7 +35,9 @@ void ReportLeftOut(ui::Program& program, const FindNewResult& result)
 
 void FindNewFiles(FileListWindow& window)
 {
-    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory);
+    if (RefuseUnreadableArea(window.GetProgram(), window, "Find new files"))
+        return;
+    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath);
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
@@ -46,6 +48,8 @@ void FindNewFiles(FileListWindow& window)
 
 void MarkNonExisting(FileListWindow& window)
 {
+    if (RefuseUnreadableArea(window.GetProgram(), window, "Mark non-existing"))
+        return;
     MarkMissing(window.View->Store, window.FileDirectory);
     window.View->Refresh();
 }

@@ -2,11 +2,13 @@
 
 #include "lists/DirectoryScan.h"
 #include "lists/ListFormat.h"
+#include "platform/ExtendedError.h"
 #include "platform/Files.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace filelist {
 
@@ -18,6 +20,16 @@ LoadResult Refused(LineStore& store, LoadResult result)
     return result;
 }
 
+// The list as read, its entries shown as unknown when the file directory
+// could not be read (`problem` says why).
+LoadResult UnknownWhere(LineStore& store, const std::vector<std::size_t>& entries, std::string problem)
+{
+    if (!problem.empty())
+        for (const std::size_t at : entries)
+            store.SetText(at, UnknownRow(store.Text(at)));
+    return {.Opened = true, .DirectoryProblem = std::move(problem)};
+}
+
 }  // namespace
 
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory)
@@ -25,10 +37,21 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     store.Clear();
     std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
     if (!reader) {
+        const std::uint16_t code = platform::LastExtendedError().Code;
+        const std::string reason = platform::LastErrorText();
+        const platform::FileStatus status = platform::StatusOf(listPath);
+        // Only a list that is not there is an empty one; anything else that
+        // cannot be read must not be replaced by one.
+        if (status.Kind != platform::FileKind::Missing ||
+            (code != platform::dosError::FileNotFound && code != platform::dosError::PathNotFound)) {
+            const bool strange = status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing;
+            return {.Unreadable = true, .Problem = strange ? "it " + platform::NotPlainFileReason(status) : reason};
+        }
         store.AppendLine("Nothing found", LineKind::Comment);
         store.AppendLine("", LineKind::Comment);
         return {};
     }
+    std::string directoryProblem = platform::DirectoryProblem(fileDirectory);
     // Every entry is read as missing first; one read of the directory's
     // names then tells which files are there, and only those are looked at.
     std::vector<std::size_t> entries;
@@ -49,16 +72,16 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         if (!store.AppendLine("", LineKind::Comment))
             return Refused(store, {.Opened = true, .TooLong = true});
     }
-    if (entries.empty())
-        return {.Opened = true};
+    if (entries.empty() || !directoryProblem.empty())
+        return UnknownWhere(store, entries, std::move(directoryProblem));
     std::vector<std::string_view> names;
     names.reserve(entries.size());
     for (const std::size_t at : entries)
         names.push_back(RowName(store.Text(at)));
     DirectoryFiles directory(fileDirectory);
     const auto files = FindFiles(directory, names);
-    if (!files)
-        return {.Opened = true};
+    if (!files)   // it could be opened a moment ago, but not read to its end
+        return UnknownWhere(store, entries, platform::LastErrorText());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (const std::optional<DirectoryEntry>& file = (*files)[i]) {
             std::string row = store.Text(entries[i]);

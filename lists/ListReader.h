@@ -2,29 +2,38 @@
 
 #include "lists/LineStore.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace filelist {
 
-// No list line is this long; a file that holds a longer one is not a list,
-// and reading it whole could take all memory.
-constexpr std::size_t MaxListLineLength = 65536;
+// The longest list line read: a file that holds a longer one is no list,
+// and a file without line ends must not fill the memory.
+constexpr std::size_t MaxListLineLength = 64 * 1024;
 
 struct LoadResult {
     bool Opened = false;      // false: the list file could not be opened ("Nothing found")
     bool TooLong = false;     // the list does not fit in the store; the store is left empty
     bool LineTooLong = false; // a line is longer than MaxListLineLength; the store is left empty
     bool ReadFailed = false;  // reading stopped on an error; the store is left empty
+    // The list exists but cannot be read (no permission, a directory, a
+    // device, a FIFO); the store is left empty and Problem says why.
+    bool Unreadable = false;
+    std::string Problem = {};
+    // Why the file directory could not be read, when it could not: its
+    // entries then show as unknown, not as missing.
+    std::string DirectoryProblem = {};
     // Whether the window may show the list: a list that was only read in part
     // must never be saved over the whole one.
-    bool Usable() const { return !TooLong && !LineTooLong && !ReadFailed; }
+    bool Usable() const { return !TooLong && !LineTooLong && !ReadFailed && !Unreadable; }
     bool operator==(const LoadResult&) const = default;
 };
 
 // Reads the list file into the (emptied) store, each line as a row, every
 // file entry with the date and size of its file in fileDirectory (a DOS path
 // ending in a backslash). Lines are kept whole; every list read ends with an
-// empty Comment line. A list file that cannot be opened gives the two lines
+// empty Comment line. A list file that does not exist gives the two lines
 // "Nothing found" and an empty line.
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory);
 

@@ -1,8 +1,12 @@
 #include "lists/ListScan.h"
 
 #include "lists/ListFormat.h"
+#include "lists/ListWriter.h"
+#include "platform/DosPath.h"
+#include "platform/Files.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -120,7 +124,7 @@ bool ReadPlainFiles(FileSource& files, Visit visit)
 
 }  // namespace
 
-FindNewResult FindNewFiles(LineStore& store, FileSource& files)
+FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
 {
     FindNewResult result;
     std::vector<std::string> unlisted;
@@ -160,6 +164,8 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files)
     // Appended in one step, so that the view follows once, not per file.
     std::vector<LineStore::NewLine> added;
     for (const std::string& name : unlisted) {
+        if (leaveOut && leaveOut(name))
+            continue;
         if (!CanStandInListLine(name)) {
             ++result.Unlistable;
             continue;
@@ -182,22 +188,23 @@ int MarkMissing(LineStore& store, FileSource& files)
 {
     const auto isOpen = [&store](std::size_t i) { return store.Kind(i) != LineKind::Comment; };
     OpenNames open(store, isOpen);
-    // How many files there are of each listed name: that many of its lines
-    // (the first ones) stand for a file that exists.
-    std::vector<std::uint32_t> present(open.Table.Size(), 0);
+    // Which listed names a file bears. Files that cannot be read mark
+    // nothing: they would look like none.
+    std::vector<bool> present(open.Table.Size(), false);
     {
         BatchedFind find(open.Table, [&](std::string_view, std::uint32_t number) {
             if (number != NameTable::None)
-                ++present[number];
+                present[number] = true;
         });
-        ReadPlainFiles(files, [&](std::string_view name) { find(name); });
+        if (!ReadPlainFiles(files, [&](std::string_view name) { find(name); }))
+            return 0;
     }
     std::vector<bool> closed(store.Count(), false);
+    // Every entry of an existing file stays, however often it is listed.
     for (std::size_t line = 0; line < store.Count(); ++line) {
         const std::uint32_t number = open.NumberOfLine[line];
-        if (number == NameTable::None || present[number] == 0)
+        if (number == NameTable::None || !present[number])
             continue;
-        --present[number];
         for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
             closed[i] = true;
     }
@@ -223,10 +230,30 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
     return MarkMissing(store, given);
 }
 
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory)
+bool IsListOwnFile(std::string_view name, std::string_view listPath)
 {
+    if (platform::IsTempFileName(name))
+        return true;
+    const auto nameOf = [](std::string_view path) {
+        const std::size_t cut = path.find_last_of("\\/:");
+        return platform::UpperCaseAscii(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    };
+    const std::string list = nameOf(listPath);
+    if (list.empty())
+        return false;
+    const std::string upper = platform::UpperCaseAscii(name);
+    const std::string recover = list + ".RECOVER";
+    return upper == list || upper == nameOf(BackupName(listPath)) || upper.compare(0, recover.size(), recover) == 0;
+}
+
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath)
+{
+    const bool listInDirectory =
+        !listPath.empty() && platform::SameDirectoryOf(listPath, std::string(fileDirectory) + "x");
     DirectoryFiles files(fileDirectory);
-    return FindNewFiles(store, files);
+    return FindNewFiles(store, files, [&](std::string_view name) {
+        return platform::IsTempFileName(name) || (listInDirectory && IsListOwnFile(name, listPath));
+    });
 }
 
 int MarkMissing(LineStore& store, std::string_view fileDirectory)

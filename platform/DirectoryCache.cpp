@@ -136,6 +136,17 @@ std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& di
     return entry->Names.Find(name);
 }
 
+bool DirectoryCache::ForEachName(const std::string& directory, const struct stat& directoryStat,
+                                 const std::function<void(std::string_view)>& visit)
+{
+    std::lock_guard lock(mutex);
+    Entry* entry = Lookup(directory, directoryStat);
+    if (entry == nullptr)
+        return false;
+    entry->Names.ForEach(visit);
+    return true;
+}
+
 std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& directory, std::string_view name)
 {
     std::lock_guard lock(mutex);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ public:
     void Insert(std::string_view name);
     void Erase(std::string_view name);
     std::size_t Size() const { return names_.size(); }
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const Name& name : names_)
+            visit(TextOf(name));
+    }
 
 private:
     struct Name {
@@ -69,6 +76,11 @@ public:
     // exists is a right answer, so a caller that finds it on disk need not
     // pay for the check.
     std::optional<std::string> PeekCaseVariant(const std::string& directory, std::string_view name);
+    // Hands on every name of `directory`, from the names known while they
+    // are fresh (read anew otherwise); false when it cannot be read. `visit`
+    // must not call the cache.
+    bool ForEachName(const std::string& directory, const struct stat& directoryStat,
+                     const std::function<void(std::string_view)>& visit);
     // Brings the cached names of `directory` up to date for `name` after
     // this program created, renamed or erased it there.
     void NoteChange(const std::string& directory, std::string_view name);

@@ -36,7 +36,8 @@ floor=$(strace -c -e trace=getdents64 -o "$E2E_TMP/floor" ls -f "$area" > /dev/n
 [ -n "$floor" ] && [ "$floor" -gt 0 ] || e2e_fail "the plain read was not counted"
 
 mapfile -t environment < "$demo/karvo.env"
-e2e_start $s "cd '$demo' && strace -f -c -o '$E2E_TMP/counts' '$karvo'" "${environment[@]}"
+# LeakSanitizer cannot run under ptrace.
+e2e_start $s "cd '$demo' && strace -f -c -o '$E2E_TMP/counts' '$karvo'" "${environment[@]}" ASAN_OPTIONS=detect_leaks=0
 e2e_wait $s "Open filelist" 20
 user_choose_area $s 3
 e2e_wait $s "O K" 20
