@@ -60,11 +60,17 @@ void DirectoryNameIndex::Add(std::string_view name)
 {
     names_.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(block_.size()),
                       static_cast<std::uint32_t>(name.size())});
+    if (!name.empty() && name.front() == '~')
+        temporary_.push_back(names_.back());
     block_.append(name);
+    ++size_;
 }
 
 void DirectoryNameIndex::Sort()
 {
+    names_.insert(names_.end(), recent_.begin(), recent_.end());
+    recent_.clear();
+    std::erase_if(names_, [](const Name& name) { return name.Length == Gone; });
     // By one byte of the hash at a time, lowest first: four passes over the
     // names, however many there are.
     std::vector<Name> other(names_.size());
@@ -80,19 +86,33 @@ void DirectoryNameIndex::Sort()
     }
 }
 
+std::pair<std::vector<DirectoryNameIndex::Name>::const_iterator, std::vector<DirectoryNameIndex::Name>::const_iterator>
+DirectoryNameIndex::Sorted(std::uint32_t hash) const
+{
+    const auto first = std::lower_bound(names_.begin(), names_.end(), hash,
+                                        [](const Name& n, std::uint32_t h) { return n.Hash < h; });
+    auto last = first;
+    while (last != names_.end() && last->Hash == hash)
+        ++last;
+    return {first, last};
+}
+
 std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
 {
     const std::uint32_t hash = FoldedNameHash(name);
-    const auto first = std::lower_bound(names_.begin(), names_.end(), hash,
-                                        [](const Name& n, std::uint32_t h) { return n.Hash < h; });
     std::optional<std::string_view> best;
-    for (auto it = first; it != names_.end() && it->Hash == hash; ++it) {
-        const std::string_view text = TextOf(*it);
+    const auto consider = [&](const Name& candidate) {
+        if (candidate.Hash != hash || candidate.Length == Gone)
+            return;
+        const std::string_view text = TextOf(candidate);
         // Byte order decides between names that differ only in case, so the
         // same one wins on every run.
         if (SameIgnoringCase(text, name) && (!best || text < *best))
             best = text;
-    }
+    };
+    const auto [first, last] = Sorted(hash);
+    std::for_each(first, last, consider);
+    std::for_each(recent_.begin(), recent_.end(), consider);
     if (!best)
         return std::nullopt;
     return std::string(*best);
@@ -101,25 +121,36 @@ std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
 void DirectoryNameIndex::Insert(std::string_view name)
 {
     const std::uint32_t hash = FoldedNameHash(name);
-    auto at = std::lower_bound(names_.begin(), names_.end(), hash,
-                               [](const Name& n, std::uint32_t h) { return n.Hash < h; });
-    for (auto it = at; it != names_.end() && it->Hash == hash; ++it)
-        if (TextOf(*it) == name)
-            return;
-    names_.insert(at, {hash, static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(name.size())});
+    const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
+    const auto [first, last] = Sorted(hash);
+    if (std::any_of(first, last, same) || std::any_of(recent_.begin(), recent_.end(), same))
+        return;
+    recent_.push_back({hash, static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(name.size())});
+    if (!name.empty() && name.front() == '~')
+        temporary_.push_back(recent_.back());
     block_.append(name);
+    ++size_;
+    if (recent_.size() > RecentLimit)
+        Sort();
 }
 
 void DirectoryNameIndex::Erase(std::string_view name)
 {
     const std::uint32_t hash = FoldedNameHash(name);
-    auto it = std::lower_bound(names_.begin(), names_.end(), hash,
-                               [](const Name& n, std::uint32_t h) { return n.Hash < h; });
-    for (; it != names_.end() && it->Hash == hash; ++it) {
-        if (TextOf(*it) == name) {
-            names_.erase(it);   // its letters stay in the block, unused
-            return;
-        }
+    const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
+    std::erase_if(temporary_, same);
+    const auto recent = std::find_if(recent_.begin(), recent_.end(), same);
+    if (recent != recent_.end()) {
+        recent_.erase(recent);
+        --size_;
+        return;
+    }
+    const auto [first, last] = Sorted(hash);
+    const auto found = std::find_if(first, last, same);
+    if (found != last) {
+        // Its letters stay in the block, unused.
+        names_[static_cast<std::size_t>(found - names_.begin())].Length = Gone;
+        --size_;
     }
 }
 
@@ -136,14 +167,14 @@ std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& di
     return entry->Names.Find(name);
 }
 
-bool DirectoryCache::ForEachName(const std::string& directory, const struct stat& directoryStat,
-                                 const std::function<void(std::string_view)>& visit)
+bool DirectoryCache::ForEachTemporaryName(const std::string& directory, const struct stat& directoryStat,
+                                          const std::function<void(std::string_view)>& visit)
 {
     std::lock_guard lock(mutex);
     Entry* entry = Lookup(directory, directoryStat);
     if (entry == nullptr)
         return false;
-    entry->Names.ForEach(visit);
+    entry->Names.ForEachMarkedTemporary(visit);
     return true;
 }
 

@@ -28,26 +28,46 @@ public:
     // The name equal to `name` ignoring ASCII case, the first in byte order
     // when several are; nullopt when there is none.
     std::optional<std::string> Find(std::string_view name) const;
-    // After the index is sorted: a name made or taken away later.
+    // After the index is sorted: a name made or taken away later. Neither
+    // moves the sorted names: a name taken away is only marked gone, and a
+    // few names made lie beside them until there are enough to sort in.
     void Insert(std::string_view name);
     void Erase(std::string_view name);
-    std::size_t Size() const { return names_.size(); }
+    std::size_t Size() const { return size_; }
     template <typename Visit>
     void ForEach(Visit visit) const
     {
         for (const Name& name : names_)
+            if (name.Length != Gone)
+                visit(TextOf(name));
+        for (const Name& name : recent_)
+            visit(TextOf(name));
+    }
+    // The same for the names that begin with "~", the mark of temporary
+    // files, without a walk over all the others.
+    template <typename Visit>
+    void ForEachMarkedTemporary(Visit visit) const
+    {
+        for (const Name& name : temporary_)
             visit(TextOf(name));
     }
 
 private:
+    static constexpr std::uint32_t Gone = static_cast<std::uint32_t>(-1);
+    static constexpr std::size_t RecentLimit = 64;
     struct Name {
         std::uint32_t Hash;
         std::uint32_t Start;
-        std::uint32_t Length;
+        std::uint32_t Length;   // Gone: taken away
     };
     std::string_view TextOf(const Name& name) const { return std::string_view(block_).substr(name.Start, name.Length); }
-    std::vector<Name> names_;   // by hash once sorted
+    // The sorted names of that hash, gone ones among them.
+    std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> Sorted(std::uint32_t hash) const;
+    std::vector<Name> names_;    // by hash once sorted
+    std::vector<Name> recent_;   // made since, in no order
+    std::vector<Name> temporary_;   // the names beginning with "~"
     std::string block_;
+    std::size_t size_ = 0;
 };
 
 // Remembers the names of a few recently read directories, so that looking
@@ -76,11 +96,12 @@ public:
     // exists is a right answer, so a caller that finds it on disk need not
     // pay for the check.
     std::optional<std::string> PeekCaseVariant(const std::string& directory, std::string_view name);
-    // Hands on every name of `directory`, from the names known while they
-    // are fresh (read anew otherwise); false when it cannot be read. `visit`
+    // Hands on every name of `directory` that begins with "~" (as the
+    // program's temporary files do), from the names known while they are
+    // fresh (read anew otherwise); false when it cannot be read. `visit`
     // must not call the cache.
-    bool ForEachName(const std::string& directory, const struct stat& directoryStat,
-                     const std::function<void(std::string_view)>& visit);
+    bool ForEachTemporaryName(const std::string& directory, const struct stat& directoryStat,
+                              const std::function<void(std::string_view)>& visit);
     // Brings the cached names of `directory` up to date for `name` after
     // this program created, renamed or erased it there.
     void NoteChange(const std::string& directory, std::string_view name);

@@ -299,7 +299,7 @@ int RemoveLeftoverTempFiles(std::string_view dosDirectoryOrFilePath)
     struct stat directoryStat = {};
     std::vector<std::string> names;
     if (::stat(key.c_str(), &directoryStat) != 0 ||
-        !SharedDirectoryCache().ForEachName(key, directoryStat, [&](std::string_view name) {
+        !SharedDirectoryCache().ForEachTemporaryName(key, directoryStat, [&](std::string_view name) {
             if (IsTempFileName(name))
                 names.emplace_back(name);
         }))

@@ -97,6 +97,8 @@ public:
     // Writes cells at local position x, y, clipped to the view, its owners and
     // the views in front of them.
     void WriteCells(int x, int y, std::span<const Cell> cells);
+    // The same downwards from x, y: one cell per row.
+    void WriteColumn(int x, int y, std::span<const Cell> cells);
     void WriteChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
     void WriteText(int x, int y, std::string_view text, std::uint8_t attr);
     // A view with the Shadow state darkens the cells two columns to its
@@ -169,6 +171,9 @@ public:
 protected:
     // Asks the program to refresh the screen cursor after this event.
     void CursorChanged();
+
+private:
+    void WriteRun(int x, int y, std::span<const Cell> cells, bool down);
 };
 
 // Sends an event to a view and gives the view that cleared it, if any.

@@ -76,7 +76,21 @@ void View::DrawView()
 
 void View::WriteCells(int x, int y, std::span<const Cell> cells)
 {
-    if (y < 0 || y >= Size.Y || cells.empty() || !Exposed())
+    if (y < 0 || y >= Size.Y)
+        return;
+    WriteRun(x, y, cells, false);
+}
+
+void View::WriteColumn(int x, int y, std::span<const Cell> cells)
+{
+    if (x < 0 || x >= Size.X)
+        return;
+    WriteRun(x, y, cells, true);
+}
+
+void View::WriteRun(int x, int y, std::span<const Cell> cells, bool down)
+{
+    if (cells.empty() || !Exposed())
         return;
     Program* program = GetProgram();
     if (program == nullptr)
@@ -84,6 +98,7 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
 
     // The visible part of this view: its extent cut by every owner, minus
     // the subviews that lie in front of it (or of its owners) in each group.
+    // Worked out once for the whole run.
     Rect clip(MakeGlobal({0, 0}), MakeGlobal(Size));
     std::vector<Rect> covers;
     std::vector<Rect> shadows;
@@ -94,10 +109,11 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
         return;
 
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int lx = x + static_cast<int>(i);
-        if (lx < 0 || lx >= Size.X)
+        const int lx = down ? x : x + static_cast<int>(i);
+        const int ly = down ? y + static_cast<int>(i) : y;
+        if (lx < 0 || lx >= Size.X || ly < 0 || ly >= Size.Y)
             continue;
-        const Point g = MakeGlobal({lx, y});
+        const Point g = MakeGlobal({lx, ly});
         if (!clip.Contains(g))
             continue;
         const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(g); });

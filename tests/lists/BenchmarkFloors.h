@@ -48,6 +48,29 @@ inline std::size_t PlainRead(const std::string& path)
     return total;
 }
 
+// One save as the file system alone can do it: the text written to a new
+// file and flushed, the old file linked to the backup name (the old backup
+// erased first), the new file renamed over the old one and the directory
+// flushed. Returns false when a step fails.
+inline bool PlainSave(const std::string& directory, const std::string& text)
+{
+    const std::string temp = directory + "/~PLAIN.TMP", list = directory + "/FILES.BBS";
+    const std::string backup = directory + "/FILES.bak";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    ::unlink(backup.c_str());
+    if (!written || ::link(list.c_str(), backup.c_str()) != 0 || ::rename(temp.c_str(), list.c_str()) != 0)
+        return false;
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return flushed;
+}
+
 // Creates `count` empty files named by `name(i)` in `directory`.
 template <typename Name>
 void CreateEmptyFiles(const std::string& directory, int count, Name name)

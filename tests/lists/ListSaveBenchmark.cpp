@@ -2,8 +2,11 @@
 // in one that also holds 100,000 files: the save must cost the same. Run
 // after run, and as the first save after the list was opened (the
 // program's record of directory names emptied before the list is read), and
-// as a save that no read of the directory came before (a new list). Prints
-// the ratios.
+// as a save that no read of the directory came before (a new list); beside
+// the floor of a save, the same steps done with plain calls in the same
+// directories (the file system's own cost of a large directory). Prints the
+// ratios.
+#include "lists/ListFormat.h"
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "platform/DirectoryCache.h"
@@ -64,10 +67,25 @@ void Save(benchmark::State& state, Before before)
     }
 }
 
+void PlainSave(benchmark::State& state)
+{
+    const Area& area = AreaOf(static_cast<int>(state.range(0)));
+    const std::string list = area.Dir / "FILES.BBS";
+    if (!filelist::SaveList(area.Store, list).Written)
+        state.SkipWithError("the list was not saved");
+    std::string text;
+    for (std::size_t i = 0; i < area.Store.Count(); ++i)
+        text += filelist::WrittenLine(area.Store.Text(i), area.Store.Kind(i)) + "\r\n";
+    for (auto _ : state)
+        if (!karvotest::PlainSave(area.Dir.Path().string(), text))
+            state.SkipWithError("the plain save failed");
+}
+
 void SaveAgain(benchmark::State& state) { Save(state, Before::Save); }
 void SaveAfterOpen(benchmark::State& state) { Save(state, Before::Open); }
 void SaveUnread(benchmark::State& state) { Save(state, Before::Nothing); }
 
+BENCHMARK(PlainSave)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgain)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAfterOpen)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveUnread)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -80,6 +98,9 @@ int main(int argc, char** argv)
     karvotest::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("save among 100,000 files / alone", "SaveAgain/100000", "SaveAgain/0");
+    reporter.PrintRatio("floor: plain save among 100,000 / alone", "PlainSave/100000", "PlainSave/0");
+    reporter.PrintRatio("save / plain save, alone", "SaveAgain/0", "PlainSave/0");
+    reporter.PrintRatio("save / plain save, among 100,000 files", "SaveAgain/100000", "PlainSave/100000");
     reporter.PrintRatio("first save after opening, among 100,000 / alone", "SaveAfterOpen/100000", "SaveAfterOpen/0");
     reporter.PrintRatio("save with no read before, among 100,000 / alone", "SaveUnread/100000", "SaveUnread/0");
     benchmark::Shutdown();

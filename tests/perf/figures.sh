@@ -11,9 +11,14 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-0.5}
 jobs=${KARVO_JOBS:-6}
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKARVO_BENCH=ON > /dev/null
-cmake --build build/bench -j"$jobs" --target karvo karvo_makefilecfg karvo_makezoo \
-    list_load_benchmark list_scan_benchmark list_save_benchmark list_view_benchmark > /dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKARVO_BENCH=ON &&
+       cmake --build build/bench -j"$jobs" --target karvo karvo_makefilecfg karvo_makezoo \
+           list_load_benchmark list_scan_benchmark list_save_benchmark list_view_benchmark; } > "$log" 2>&1; then
+    cat "$log"
+    exit 1
+fi
 
 for benchmark in list_load_benchmark list_scan_benchmark list_save_benchmark list_view_benchmark; do
     binary=$(find build/bench -type f -name "$benchmark" -perm -u+x -not -path '*/CMakeFiles/*' | head -n 1)

@@ -223,6 +223,36 @@ TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
     index.Insert("both.TXT");
     EXPECT_EQ(index.Size(), 3002u);
     EXPECT_EQ(index.Find("BOTH.txt"), "Both.txt");
+    // Names made and taken away after the read, more than lie beside the
+    // sorted ones before they are sorted in.
+    for (int i = 0; i < 200; ++i)
+        index.Insert("New" + std::to_string(i) + ".zip");
+    for (int i = 0; i < 200; i += 2)
+        index.Erase("New" + std::to_string(i) + ".zip");
+    index.Erase("file7.zip");
+    index.Erase("FILE8.ZIP");   // not the name on disk: nothing goes
+    EXPECT_EQ(index.Size(), 3002u + 100 - 1);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(index.Find("NEW" + std::to_string(i) + ".ZIP"),
+                  i % 2 ? std::optional<std::string>("New" + std::to_string(i) + ".zip") : std::nullopt);
+    EXPECT_EQ(index.Find("file7.zip"), std::nullopt);
+    EXPECT_EQ(index.Find("file8.zip"), "file8.zip");
+    std::size_t visited = 0;
+    index.ForEach([&](std::string_view) { ++visited; });
+    EXPECT_EQ(visited, index.Size());
+    // The names that begin with "~", read or made, and not those taken away.
+    index.Insert("~KVAAAAA.TMP");
+    index.Insert("~KVBBBBB.TMP");
+    index.Erase("~KVAAAAA.TMP");
+    DirectoryNameIndex read;
+    read.Add("~KVCCCCC.TMP");
+    read.Add("a~b.zip");
+    read.Sort();
+    for (DirectoryNameIndex* i : {&index, &read}) {
+        std::vector<std::string> marked;
+        i->ForEachMarkedTemporary([&](std::string_view name) { marked.emplace_back(name); });
+        EXPECT_EQ(marked, std::vector<std::string>{i == &index ? "~KVBBBBB.TMP" : "~KVCCCCC.TMP"});
+    }
 }
 
 TEST(DosPath, PlainFileNames)
