@@ -3,6 +3,7 @@
 
 #include "app/ListEditorApp.h"
 #include "app/RuntimeErrorReport.h"
+#include "app/TerminationSignals.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
@@ -13,7 +14,12 @@
 #include "platform/Memory.h"
 #include "ui/NcursesScreen.h"
 
-int main()
+namespace {
+
+// The editor's whole run. Whatever escapes it has been shown in the report
+// box while the screen stood, and the screen's session has given the
+// terminal back on the way out.
+int RunEditor()
 {
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
@@ -25,12 +31,27 @@ int main()
     filelist::ListContext context{numbers, areaList, clipboard, archivers};
     platform::SystemClock clock;
 
+    app::InstallRuntimeErrorReport(&ui::NcursesScreen::RestoreTerminalFromSignal);
+    const app::TerminationSignals signals;
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
-    app::InstallRuntimeErrorReport(editor);
-    editor.Start();
-    editor.ShowAbout();
-    app::MaybeForceFatalError();
-    editor.Run();
+    editor.PendingSignal = &app::TerminationSignals::Pending;
+    editor.EndProcess = &app::TerminationSignals::EndProcess;
+    try {
+        editor.Start();
+        editor.ShowAbout();
+        app::MaybeForceFatalError();
+        editor.Run();
+    } catch (...) {
+        app::ShowExceptionReport(editor, std::current_exception());
+        throw;
+    }
     return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main()
+{
+    return app::RunGuarded(RunEditor);
 }

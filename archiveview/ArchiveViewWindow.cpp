@@ -6,12 +6,13 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archiveview/ExtractFromArchive.h"
+#include "platform/AsciiText.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
+#include "ui/StaticText.h"
 
 namespace archive {
 
@@ -20,19 +21,13 @@ namespace {
 constexpr char CheckMark = '\xFB';
 constexpr std::size_t MarkedNameWidth = 14;
 
-std::string TwoDigits(unsigned value)
-{
-    char text[4];
-    std::snprintf(text, sizeof text, "%02u", value % 100);
-    return text;
-}
-
 // The date-time fields straight from their bits, so that every field keeps
 // its two digits whatever a damaged header holds.
 std::string DateTimeText(std::uint32_t packed)
 {
     const unsigned date = packed >> 16;
     const unsigned time = packed & 0xFFFFu;
+    using platform::TwoDigits;
     return TwoDigits(1980 + (date >> 9)) + "/" + TwoDigits((date >> 5) & 0x0Fu) + "/" + TwoDigits(date & 0x1Fu) +
            "  " + TwoDigits(time >> 11) + ":" + TwoDigits((time >> 5) & 0x3Fu) + ":" + TwoDigits((time & 0x1Fu) * 2);
 }
@@ -53,7 +48,7 @@ Listing ReadListing(std::string_view path)
         listing.Opened = true;
         ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
-            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false});
+            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName});
     } catch (const ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
@@ -69,8 +64,8 @@ std::string ArchiveEntryRow(const ArchiveEntryItem& item)
     row += item.Name;
     if (row.size() < MarkedNameWidth)
         row.append(MarkedNameWidth - row.size(), ' ');
-    char size[16];
-    std::snprintf(size, sizeof size, "%4lu", static_cast<unsigned long>(item.Size / 1024) + 1);
+    char size[24];
+    std::snprintf(size, sizeof size, "%4llu", static_cast<unsigned long long>(item.Size / 1024) + 1);
     return row + "  " + size + " Kb  " + DateTimeText(item.Time);
 }
 
@@ -106,15 +101,29 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(item.Name);
+            names.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
     return names;
 }
 
+std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t width)
+{
+    const std::string lead = "Extract to ";
+    std::string line = lead + std::string(shownDirectory);
+    if (line.size() > width && width > lead.size() + 3)
+        line = lead + "..." + std::string(shownDirectory.substr(shownDirectory.size() - (width - lead.size() - 3)));
+    return line.substr(0, width);
+}
+
 ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                                     const ArchiverList& archivers)
-    : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName), ArchiveName(std::move(archiveName)), Archivers(archivers)
+                                     const ArchiverList& archivers, std::string extractDirectory)
+    : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName),
+      ArchiveName(std::move(archiveName)),
+      ExtractTo(std::move(extractDirectory)),
+      Archivers(archivers)
 {
     Options |= ui::option::Centered;
+    Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 1, 48, 2),
+                                            ExtractDirectoryLine(ShownDirectory(ExtractTo), 45)));
     ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(48, 2, 49, 12)));
     List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, 48, 12), &bar, std::move(items)));
     Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 17, 15), "~E~xtract", cmExtract, ui::bfNormal));
@@ -136,9 +145,16 @@ void ArchiveViewWindow::Extract()
     ui::Program* program = GetProgram();
     if (program == nullptr)
         return;
-    const std::string command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames());
-    if (command.empty()) {
-        ui::MessageBox(*program, "Don't know how to handle this archive", ui::mfWarning | ui::mfOKButton);
+    if (!IsExistingDirectory(ExtractTo)) {
+        ReportMissingDirectory(*program, ExtractTo);
+        return;
+    }
+    const ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
+    if (command.Command.empty()) {
+        // A reason given already (members refused, a command too long) is
+        // the whole answer.
+        if (command.Warning.empty())
+            ui::ShowWarning(*program, "Don't know how to handle this archive", ui::MessageLayout::AsWritten);
         return;
     }
     RunArchiver(*program, command);
@@ -152,17 +168,14 @@ void ShowArchive(ui::Program& program, const ArchiverList& archivers, std::strin
         return;
     }
     if (listing.ReadFailed)
-        ui::MessageBox(program,
-                       "\x03" "Error reading " + ui::EscapePercent(path) +
-                           ". Only the files listed before the error are shown.",
-                       ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(program,
+                        "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
     program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers));
 }
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)
 {
-    ui::MessageBox(program, "\x03" "Cannot identify " + ui::EscapePercent(path) + " as a known archive.",
-                   ui::mfWarning | ui::mfOKButton);
+    ui::ShowWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
 }
 
 }  // namespace archive

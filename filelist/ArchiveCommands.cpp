@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/ExtractDirectory.h"
 #include "archiveview/ArchiveViewWindow.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "filelist/FileListView.h"
@@ -11,6 +12,7 @@
 #include "filelist/ListContext.h"
 #include "lists/ListFormat.h"
 #include "platform/DosPath.h"
+#include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/Program.h"
 
@@ -70,8 +72,13 @@ void ImportDiz(FileListWindow& window)
         archive::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
-    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName) == ui::cmOK)
-        InsertTextFromFile(window, DizName);
+    const std::string directory = archive::ExtractDirectory();
+    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) != ui::cmOK)
+        return;
+    // The copy is the import's own: once its lines are in the list it goes.
+    const std::string diz = archive::PathIn(directory, DizName);
+    InsertTextFromFile(window, diz);
+    platform::EraseFile(diz);
 }
 
 }  // namespace filelist

@@ -41,6 +41,17 @@ std::string RefusalReason(const LoadResult& loaded)
     return "it could not be read whole";
 }
 
+// The message box has four rows of 35 columns: the list's path takes at
+// most three of them, its end kept, and the question the last.
+std::string SaveQuestion(std::string_view listPath)
+{
+    constexpr std::size_t MaxPath = 3 * 35;
+    std::string path(listPath);
+    if (path.size() > MaxPath)
+        path = "..." + path.substr(path.size() - (MaxPath - 3));
+    return "\x03" + ui::EscapePercent(path) + "\r\x03Text has been changed. Save it?";
+}
+
 }  // namespace
 
 FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
@@ -123,25 +134,17 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
         return nullptr;
     auto window = std::make_unique<FileListWindow>(context, bounds, areaIndex);
     if (!window->Problem.empty()) {
-        ui::MessageBox(program,
-                       "\x03" + ui::EscapePercent(window->ListPath + " cannot be read: " + window->Problem +
-                                                   ". The list is not opened."),
-                       ui::mfError | ui::mfOKButton);
+        ui::ShowError(program, window->ListPath + " cannot be read: " + window->Problem + ". The list is not opened.");
         return nullptr;
     }
     if (window->IsUsable()) {
         if (!window->DirectoryProblem.empty())
-            ui::MessageBox(program,
-                           "\x03" + ui::EscapePercent("The file directory " + window->FileDirectory +
-                                                       " cannot be read: " + window->DirectoryProblem +
-                                                       ". Its files show as <UNKNOWN>."),
-                           ui::mfWarning | ui::mfOKButton);
+            ui::ShowWarning(program, "The file directory " + window->FileDirectory + " cannot be read: " +
+                                     window->DirectoryProblem + ". Its files show as <UNKNOWN>.");
         return window;
     }
-    ui::MessageBox(program,
-                   "\x03" + ui::EscapePercent(window->ListPath) + " cannot be opened: " +
-                       RefusalReason(window->LoadOutcome()) + ". Nothing was changed.",
-                   ui::mfError | ui::mfOKButton);
+    ui::ShowError(program, window->ListPath + " cannot be opened: " + RefusalReason(window->LoadOutcome()) +
+                               ". Nothing was changed.");
     return nullptr;
 }
 
@@ -159,11 +162,11 @@ bool FileListWindow::SaveList()
     const SaveResult saved = filelist::SaveList(View->Store, ListPath);
     if (program != nullptr) {
         for (const std::string& message : saved.Messages)
-            ui::MessageBox(*program, "\x03" + ui::EscapePercent(message), ui::mfWarning | ui::mfOKButton);
+            ui::ShowWarning(*program, message);
     }
     if (!saved.Written)
         return false;
-    Modified = false;
+    SetModified(false);
     RememberDiskVersion();
     return true;
 }
@@ -173,24 +176,60 @@ bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, st
     const std::string problem = platform::DirectoryProblem(window.FileDirectory);
     if (problem.empty())
         return false;
-    if (program != nullptr)
-        ui::MessageBox(*program,
-                       "\x03" + ui::EscapePercent(std::string(command) + " is not done: the file directory " +
-                                                   window.FileDirectory + " cannot be read (" + problem + ")."),
-                       ui::mfError | ui::mfOKButton);
+    ui::ShowError(program, std::string(command) + " is not done: the file directory " + window.FileDirectory +
+                           " cannot be read (" + problem + ").");
     return true;
 }
 
-void FileListWindow::CloseList()
+void FileListWindow::SetModified(bool modified)
 {
-    if (Modified) {
-        ui::Program* program = GetProgram();
-        if (program != nullptr &&
-            ui::MessageBox(*program, "\x03Text has been changed. Save it?",
-                           ui::mfWarning | ui::mfYesButton | ui::mfNoButton) == ui::cmYes)
-            SaveList();
+    if (modified == Modified)
+        return;
+    Modified = modified;
+    if (WindowFrame != nullptr)
+        WindowFrame->DrawView();
+}
+
+bool FileListWindow::MayDiscardChanges()
+{
+    if (!Modified || CloseAgreed)
+        return true;
+    ui::Program* program = GetProgram();
+    if (program == nullptr)
+        return false;  // nobody to ask: the changes stay
+    // The question is about this list: it comes to the front first.
+    Select();
+    switch (ui::MessageBox(*program, SaveQuestion(ListPath), ui::mfWarning | ui::mfYesNoCancel)) {
+        case ui::cmYes: return SaveList();
+        case ui::cmNo: return true;
+        default: return false;
     }
+}
+
+bool FileListWindow::Valid(std::uint16_t command)
+{
+    if ((command == ui::cmClose || command == ui::cmQuit) && !MayDiscardChanges())
+        return false;
+    return ui::Window::Valid(command);
+}
+
+bool FileListWindow::CloseList()
+{
+    if (!MayDiscardChanges())
+        return false;
+    // Close asks Valid again; the answer just given holds for this close.
+    CloseAgreed = true;
+    if (GetProgram() == nullptr) {
+        Close();  // outside a program the window goes at once: nothing may follow
+        return true;
+    }
+    // The program destroys a closed window between events, so the window
+    // is still here to say whether it left the desktop.
     Close();
+    const bool closed = Owner == nullptr;
+    if (!closed)
+        CloseAgreed = false;  // a later close asks again
+    return closed;
 }
 
 void FileListWindow::MarkLine()
@@ -242,7 +281,7 @@ void FileListWindow::HandleEvent(ui::Event& event)
                     SaveList();
                 break;
             case app::cmCloseList:
-                CloseList();  // the window is gone afterwards: touch nothing
+                CloseList();  // a closed window has left the desktop: nothing more for it
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;

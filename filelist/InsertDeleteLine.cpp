@@ -34,14 +34,11 @@ void InsertLine(FileListWindow& window)
     LineStore& store = window.View->Store;
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
     if (!store.InsertLineAt(std::min(line, store.Count()), {}, LineKind::Comment)) {
-        if (ui::Program* program = window.GetProgram())
-            ui::MessageBox(*program,
-                           "\x03The list cannot hold more than " + ui::GroupDigits(LineStore::MaxLines) +
-                               " lines. No line is inserted.",
-                           ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(window.GetProgram(), "The list cannot hold more than " +
+                                             ui::GroupDigits(LineStore::MaxLines) + " lines. No line is inserted.");
         return;
     }
-    window.Modified = true;
+    window.SetModified();
     window.View->Refresh();
 }
 
@@ -54,7 +51,7 @@ void DeleteLine(FileListWindow& window)
     // The scroller may not reach the asked top: keep the cursor on the line.
     const int line = after.TopLine + after.CursorRow;
     view.SetCursorRow(line - view.TopLine());
-    window.Modified = true;
+    window.SetModified();
     view.Refresh();
 }
 

@@ -28,11 +28,6 @@ namespace filelist {
 
 namespace {
 
-void Warn(ui::Program& program, const std::string& text)
-{
-    ui::MessageBox(program, "\x03" + ui::EscapePercent(text), ui::mfWarning | ui::mfOKButton);
-}
-
 ui::Group& DesktopOf(ui::Program& program)
 {
     return program.DeskTop != nullptr ? *program.DeskTop : program;
@@ -77,7 +72,7 @@ bool SameDrive(const std::string& first, const std::string& second)
 void MoveByCopy(ui::Program& program, const std::string& source, const std::string& target)
 {
     for (const std::string& warning : archive::MoveFileByCopy(source, target).Warnings)
-        Warn(program, warning);
+        ui::ShowWarning(program, warning);
 }
 
 struct FileMove {
@@ -99,7 +94,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         // the sysop hears of the failed move as usual.
         if (!archive::FileExists(source)) {
             if (move.SameDrive)
-                Warn(program, renameFailed);
+                ui::ShowWarning(program, renameFailed);
             else
                 MoveByCopy(program, source, target);
             return;
@@ -108,7 +103,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
                            ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
             return;
         if (!platform::EraseFile(target))
-            Warn(program, "Unable to erase the file " + target);
+            ui::ShowWarning(program, "Unable to erase the file " + target);
     }
     if (!move.SameDrive) {
         MoveByCopy(program, source, target);
@@ -119,7 +114,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
     if (platform::LastExtendedError().Code == platform::dosError::NotSameDevice)
         MoveByCopy(program, source, target);
     else
-        Warn(program, renameFailed);
+        ui::ShowWarning(program, renameFailed);
 }
 
 std::size_t MarkedCount(const LineStore& store)
@@ -135,8 +130,9 @@ bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lin
     const std::size_t count = target.View->Store.Count();
     if (count + lines <= LineStore::MaxLines)
         return true;
-    Warn(program, "The list of " + target.Title + " has room for " + ui::GroupDigits(LineStore::MaxLines - count) +
-                      " more lines, " + std::to_string(lines) + " are marked. Nothing was moved.");
+    ui::ShowWarning(program, "The list of " + target.Title + " has room for " +
+                             ui::GroupDigits(LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
+                             " are marked. Nothing was moved.");
     return false;
 }
 
@@ -200,7 +196,7 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
     }
     DeleteMarkedLines(source, false, {});
     if (!refused.empty())
-        Warn(*program, "Not moved, the entries stay in this list: " + refused + ".");
+        ui::ShowWarning(*program, "Not moved, the entries stay in this list: " + refused + ".");
 
     target->SetModified();
     target->View->Refresh();

@@ -160,8 +160,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         dir.Write("work/FILE_ID.DIZ", "stale");
         ExtractWritesDiz("NEW ONE\r\nnew two\r\n");
         CursorTo(c.Current);
-        screen.PushKey(ui::kbEnter);   // "Erase file from disk?": OK
-        Send(app::cmImportDiz);
+        Send(app::cmImportDiz);   // no question: the extracted copy is removed
         ASSERT_EQ(app.Tails.size(), 1u);
         EXPECT_EQ(app.Tails[0], "/c x '" + dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
         const std::vector<Line> after = LinesOf(Store());
@@ -169,6 +168,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         EXPECT_EQ(std::vector<Line>(after.begin() + 1, after.begin() + 6), c.Expected);
         EXPECT_TRUE(window->Modified);
         EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
+        EXPECT_EQ(screen.ScriptLeft(), 0u);
     }
 }
 
@@ -220,16 +220,21 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
     const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
     app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    dir.Write("out/KEEP.TXT", "the sysop's");
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", dir / "out");
     CursorTo(1);
-    screen.PushKey(ui::kbEsc);   // "Erase file from disk?": keep it
     Send(app::cmImportDiz);
     const std::vector<Line> after = LinesOf(Store());
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));
     EXPECT_EQ(after[5], (Line{Indent + "(c) 1994", Cont}));
     EXPECT_TRUE(window->Modified);
-    EXPECT_TRUE(dir.Exists("work/FILE_ID.DIZ"));
-    EXPECT_FALSE(dir.Exists("work/GAME.EXE"));
+    // Extracted into KARVO_EXTRACT, and the copy removed after the import.
+    EXPECT_FALSE(dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("out/GAME.EXE"));
+    EXPECT_TRUE(dir.Exists("out/KEEP.TXT"));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
 }
 
 }  // namespace
