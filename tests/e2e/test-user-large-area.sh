@@ -48,7 +48,8 @@ e2e_expect $s "line 1 of 2,001"
 e2e_send $s Home Enter
 e2e_wait $s "File description"
 e2e_type $s "Edited "
-e2e_send $s Tab Enter
+# Esc Tab: from the description editor to OK (Tab is its tab stop).
+e2e_send $s M-Tab Enter
 e2e_wait_gone $s "File description"
 e2e_wait $s "Edited A description of file 0"
 e2e_send $s F2
