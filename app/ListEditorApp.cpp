@@ -1,6 +1,9 @@
 #include "app/ListEditorApp.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
@@ -11,7 +14,9 @@
 #include "areas/OpenFileListDialog.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "areas/AreaList.h"
 #include "platform/CommandInterpreter.h"
+#include "platform/DosPath.h"
 #include "platform/Environment.h"
 #include "ui/Commands.h"
 #include "ui/Desktop.h"
@@ -45,12 +50,19 @@ ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& 
     BuildViews();
 }
 
-void ListEditorApp::Start()
+void ListEditorApp::Start(const std::vector<std::string>& lists)
 {
     const areas::AreaListResult areasRead = areas::ReadAreaList(Context.Areas, platform::GetEnv("PB"));
-    if (!areasRead.Message.empty())
+    // Lists named on the command line need no area list, so its complaint
+    // would only be in the way.
+    if (!areasRead.Message.empty() && lists.empty())
         ui::MessageBox(*this, "\x03" + areasRead.Message, ui::mfWarning | ui::mfOKButton);
-    if (areasRead.Code == 11)
+    if (!lists.empty()) {
+        for (const std::string& list : lists)
+            OpenListPath(list);
+        if (ActiveWindow() == nullptr)
+            OpenList();
+    } else if (areasRead.Code == 11)
         OpenWindow(0);
     else
         OpenList();
@@ -69,6 +81,48 @@ void ListEditorApp::OpenWindow(int areaIndex)
 }
 
 ListEditorApp::~ListEditorApp() = default;
+
+namespace {
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    const std::optional<std::string> hostA = platform::ToHostPath(a);
+    const std::optional<std::string> hostB = platform::ToHostPath(b);
+    if (!hostA || !hostB)
+        return false;
+    std::error_code error;
+    if (std::filesystem::equivalent(*hostA, *hostB, error))
+        return true;
+    // A list not written yet is the same when its path is.
+    return error && *hostA == *hostB;
+}
+
+// The directory part of a list path, ending in a separator, so that a file
+// name can follow it as in an area's file path.
+std::string DirectoryOf(const std::string& listPath)
+{
+    const std::size_t separator = listPath.find_last_of("\\/:");
+    if (separator == std::string::npos)
+        return ".\\";
+    return listPath.substr(0, separator + 1);
+}
+
+}  // namespace
+
+void ListEditorApp::OpenListPath(const std::string& listPath)
+{
+    for (std::size_t i = 0; i < Context.Areas.Count(); ++i) {
+        if (IsSameFile(Context.Areas.At(i).ListPath, listPath)) {
+            OpenWindow(static_cast<int>(i));
+            return;
+        }
+    }
+    // A list of no configured area gets an area of its own, titled with its
+    // path, so that every list operation (Move to other window among them)
+    // finds its directories as for any other area.
+    Context.Areas.Add(areas::FileArea(listPath, DirectoryOf(listPath), listPath));
+    OpenWindow(static_cast<int>(Context.Areas.Count() - 1));
+}
 
 namespace {
 

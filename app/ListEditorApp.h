@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/Application.h"
 
@@ -36,9 +38,13 @@ public:
     std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& bounds) override;
     void ScreenResized() override;
 
-    // The rest of the start-up: the area list, the first window or the Open
-    // filelist dialog, the gadgets. The About box follows.
-    void Start();
+    // The rest of the start-up: the area list, then a window for each list
+    // the command line named, else the first window or the Open filelist
+    // dialog; the gadgets. The About box follows.
+    void Start(const std::vector<std::string>& lists = {});
+    // Opens a list given by its path: the area whose list it is, else a
+    // window over the list and the directory it lies in.
+    void OpenListPath(const std::string& listPath);
     void RunCommand(std::string_view tail);
     void OpenList();
     void CloseActiveList();

@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
+#include "app/CommandLine.h"
 #include "app/ListEditorApp.h"
 #include "app/RuntimeErrorReport.h"
 #include "archive/ControlFile.h"
@@ -13,8 +15,13 @@
 #include "platform/Memory.h"
 #include "ui/NcursesScreen.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    // Help, version and the check need no terminal and do not start the editor.
+    const app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
+    if (const std::optional<int> status = app::RunWithoutTerminal(commandLine, std::cout, std::cerr))
+        return *status;
+
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
     archive::ArchiverList archivers = archive::ReadControlFile(platform::ProgramDirectory(), std::cout, std::cin);
@@ -28,7 +35,7 @@ int main()
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
     app::InstallRuntimeErrorReport(editor);
-    editor.Start();
+    editor.Start(commandLine.Lists);
     editor.ShowAbout();
     app::MaybeForceFatalError();
     editor.Run();

@@ -22,6 +22,19 @@ LoadResult Refused(LineStore& store, LoadResult result)
 
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory)
 {
+    // The directory is scanned once, on the first entry, instead of one
+    // search per entry: each search would read the directory again whenever
+    // the case of a name differs from the disk.
+    std::optional<DirectoryIndex> directory;
+    return LoadList(store, listPath, [&](std::string_view name) {
+        if (!directory)
+            directory.emplace(ScanDirectory(fileDirectory));
+        return directory->Find(name);
+    });
+}
+
+LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup)
+{
     store.Clear();
     std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
     if (!reader) {
@@ -29,15 +42,6 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         store.AppendLine("", LineKind::Comment);
         return {};
     }
-    // The directory is scanned once, on the first entry, instead of one
-    // search per entry: each search would read the directory again whenever
-    // the case of a name differs from the disk.
-    std::optional<DirectoryIndex> directory;
-    const FileLookup lookup = [&](std::string_view name) {
-        if (!directory)
-            directory.emplace(ScanDirectory(fileDirectory));
-        return directory->Find(name);
-    };
     ReaderState state = ReaderState::OutsideEntry;
     std::string line;
     while (reader->ReadLine(line, SIZE_MAX)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/LineStore.h"
+#include "filelist/ListFormat.h"
 
 #include <string_view>
 
@@ -22,5 +23,7 @@ struct LoadResult {
 // empty Comment line. A list file that cannot be opened gives the two lines
 // "Nothing found" and an empty line.
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory);
+// The same with the entries' files found through `lookup`.
+LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup);
 
 }  // namespace filelist

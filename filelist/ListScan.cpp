@@ -54,14 +54,23 @@ private:
 
 }  // namespace
 
+std::vector<std::size_t> UnlistedFiles(const LineStore& store, const std::vector<DirectoryEntry>& files)
+{
+    std::vector<std::size_t> unlisted;
+    // A named line never begins with a blank, so every named line is open.
+    OpenLineIndex open(store, [](std::size_t) { return true; });
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        if (open.TakeFirst(files[f].Name, [](std::size_t) { return false; }) == OpenLineIndex::NoLine)
+            unlisted.push_back(f);
+    }
+    return unlisted;
+}
+
 FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files)
 {
     FindNewResult result;
-    // A named line never begins with a blank, so every named line is open.
-    OpenLineIndex open(store, [](std::size_t) { return true; });
-    for (const DirectoryEntry& file : files) {
-        if (open.TakeFirst(file.Name, [](std::size_t) { return false; }) != OpenLineIndex::NoLine)
-            continue;
+    for (const std::size_t f : UnlistedFiles(store, files)) {
+        const DirectoryEntry& file = files[f];
         if (!CanStandInListLine(file.Name))
             ++result.Unlistable;
         else if (!store.AppendLine(NoDescriptionRow(file), LineKind::FileEntry))
@@ -72,7 +81,7 @@ FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& 
     return result;
 }
 
-int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
+std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vector<DirectoryEntry>& files)
 {
     const auto isOpen = [&store](std::size_t i) { return store.Kind(i) != LineKind::Comment; };
     std::vector<bool> closed(store.Count(), false);
@@ -84,9 +93,19 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
         for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
             closed[i] = true;
     }
-    int marked = 0;
+    std::vector<std::size_t> lines;
     for (std::size_t i = 0; i < store.Count(); ++i) {
-        if (isOpen(i) && !closed[i] && !store.IsMarked(i)) {
+        if (isOpen(i) && !closed[i])
+            lines.push_back(i);
+    }
+    return lines;
+}
+
+int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
+{
+    int marked = 0;
+    for (const std::size_t i : LinesWithoutFile(store, files)) {
+        if (!store.IsMarked(i)) {
             store.SetMark(i, true);
             ++marked;
         }

@@ -21,10 +21,17 @@ struct FindNewResult {
 // first still unmatched line of that name, compared without regard to case.
 FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
 
+// The positions in `files` of the files that Find new would add (or leave
+// out for want of room or a listable name), in the order of `files`.
+std::vector<std::size_t> UnlistedFiles(const LineStore& store, const std::vector<DirectoryEntry>& files);
+
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
 // Comment. Marks already set stay. Returns how many lines it marked anew.
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
+
+// The lines that Mark non-existing marks (marked or not), in list order.
+std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vector<DirectoryEntry>& files);
 
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash); a directory that cannot be read holds no files.
