@@ -34,7 +34,8 @@ bool IsListCommand(std::uint16_t command)
 {
     return command == cmSaveList || (command >= cmFindNew && command <= cmMoveMarked) ||
            (command >= cmUnmarkAll && command <= cmMoveToOther) || command == cmCopyLines ||
-           command == cmPasteLines || command == cmImportDiz;
+           command == cmPasteLines || command == cmImportDiz || command == cmImportAllDiz || command == cmSearch ||
+           command == cmSearchAgain;
 }
 
 // "~"-marked hot letters; "@" stands for Alt, "^" for Ctrl and 0x18 (an up
@@ -159,6 +160,9 @@ ui::Menu ListMenu()
     menu.Items.push_back(Item("M~a~rk line", cmMarkLine, ui::kbAltM, "@M"));
     menu.Items.push_back(Item("~U~nmark all lines", cmUnmarkAll, ui::kbAltU, "@U"));
     menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~S~earch...", cmSearch, ui::kbF7, "F7"));
+    menu.Items.push_back(Item("Search a~g~ain", cmSearchAgain, ui::kbShiftF7, ShiftMark + "F7"));
+    menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~D~elete marked lines", cmDeleteMarked, ui::kbAltD, "@D"));
     menu.Items.push_back(Item("M~o~ve marked lines", cmMoveMarked, ui::kbAltV, "@V"));
     menu.Items.push_back(Item("Move to other ~w~indow", cmMoveToOther, ui::kbAltB, "@B"));
@@ -169,6 +173,7 @@ ui::Menu ListMenu()
     menu.Items.push_back(Item("Insert ~t~ext from file", cmInsertText, ui::kbAltF4, "@F4"));
     menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+    menu.Items.push_back(Item("Import all des~c~riptions", cmImportAllDiz, ui::kbAltG, "@G"));
     return menu;
 }
 

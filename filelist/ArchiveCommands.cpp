@@ -5,8 +5,10 @@
 
 #include "archive/ArchiveViewWindow.h"
 #include "archive/ExtractFromArchive.h"
+#include "filelist/DescriptionImport.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
 #include "filelist/ListFormat.h"
@@ -70,7 +72,13 @@ void ImportDiz(FileListWindow& window)
         archive::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
-    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName) == ui::cmOK)
+    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName) != ui::cmOK)
+        return;
+    // An entry that only says it has no description gets the archive's in
+    // its place; any other keeps its own and gets the lines below it.
+    if (LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, std::string(DizName)))
+        window.View->Refresh();
+    else
         InsertTextFromFile(window, DizName);
 }
 

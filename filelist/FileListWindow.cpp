@@ -7,6 +7,7 @@
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/FindNewCommand.h"
 #include "filelist/InsertDeleteLine.h"
 #include "filelist/InsertTextCommand.h"
@@ -14,6 +15,7 @@
 #include "filelist/ListReader.h"
 #include "filelist/ListWriter.h"
 #include "filelist/MoveToOtherCommand.h"
+#include "filelist/SearchCommand.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "ui/Commands.h"
@@ -163,6 +165,9 @@ void FileListWindow::HandleEvent(ui::Event& event)
             case app::cmInsertText: InsertTextFromFile(*this); break;
             case app::cmViewArchive: ViewArchive(*this); break;
             case app::cmImportDiz: ImportDiz(*this); break;
+            case app::cmImportAllDiz: ImportAllDescriptions(*this); break;
+            case app::cmSearch: SearchList(*this); break;
+            case app::cmSearchAgain: SearchAgain(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

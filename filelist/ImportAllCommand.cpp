@@ -1,0 +1,117 @@
+#include "filelist/ImportAllCommand.h"
+
+#include <optional>
+#include <vector>
+
+#include "archive/ExtractFromArchive.h"
+#include "filelist/DescriptionImport.h"
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
+#include "filelist/ListFormat.h"
+#include "platform/CommandInterpreter.h"
+#include "platform/DosPath.h"
+#include "platform/Files.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Program.h"
+#include "ui/ProgressLine.h"
+
+namespace filelist {
+
+namespace {
+
+std::string Counted(int count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Runs the archiver with its input and output away from the terminal: the
+// screen stays as it is between the archives of one run, and no archiver
+// can stop the run with a question.
+bool ExtractQuietly(ui::Program& program, const ListContext& context, const std::string& archivePath,
+                    const std::string& member)
+{
+    const std::string command = archive::BuildExtractCommand(program, context.Archivers, archivePath, {member});
+    if (command.empty())
+        return false;
+    if (platform::FileExistsPlain(member))
+        platform::EraseFile(member);
+    platform::RunCommandInterpreter("/c " + command + " </dev/null >/dev/null 2>&1");
+    return platform::FileExistsPlain(member);
+}
+
+enum class Outcome { Skipped, Imported, WithoutDiz, Unreadable };
+
+Outcome ImportOne(FileListWindow& window, ui::Program& program, std::size_t line)
+{
+    const std::string name(RowName(window.View->Store.Text(line)));
+    if (!platform::IsPlainFileName(name))
+        return Outcome::Skipped;
+    const std::string path = window.FileDirectory + name;
+    const ArchiveDescription found = DescriptionMember(path);
+    switch (found.What) {
+        case ArchiveDescription::Kind::NotAnArchive: return Outcome::Skipped;
+        case ArchiveDescription::Kind::Unreadable: return Outcome::Unreadable;
+        case ArchiveDescription::Kind::NoDescription: return Outcome::WithoutDiz;
+        case ArchiveDescription::Kind::Found: break;
+    }
+    if (!platform::IsPlainFileName(found.Member) || !ExtractQuietly(program, window.Context, path, found.Member))
+        return Outcome::Unreadable;
+    return ReplaceFromExtracted(window, line, found.Member) ? Outcome::Imported : Outcome::Unreadable;
+}
+
+}  // namespace
+
+std::string ImportSummary(const ImportTally& tally)
+{
+    std::string text = Counted(tally.Imported, "description", "descriptions") + " imported, " +
+                       Counted(tally.WithoutDiz, "archive", "archives") + " without FILE_ID.DIZ, " +
+                       std::to_string(tally.Unreadable) + " could not be read";
+    if (tally.Cancelled)
+        text += "; stopped by Escape";
+    return text + ".";
+}
+
+bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member)
+{
+    const std::optional<std::vector<std::string>> lines = ReadDescriptionFile(member);
+    platform::EraseFile(member);
+    if (!lines || !ReplaceDescription(window.View->Store, line, *lines))
+        return false;
+    window.SetModified();
+    return true;
+}
+
+ImportTally ImportAllDescriptions(FileListWindow& window)
+{
+    ImportTally tally;
+    ui::Program* program = window.GetProgram();
+    if (program == nullptr)
+        return tally;
+    const std::vector<std::size_t> lines = EntriesLackingDescription(window.View->Store);
+    {
+        ui::ProgressLine progress(*program);
+        // From the bottom up, so that the description lines put below one
+        // entry leave the positions of the entries still to do as they are.
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (!progress.Step(" Importing descriptions: " + std::to_string(n + 1) + " of " +
+                               std::to_string(lines.size()) + "   Esc stops")) {
+                tally.Cancelled = true;
+                break;
+            }
+            switch (ImportOne(window, *program, lines[lines.size() - 1 - n])) {
+                case Outcome::Imported: ++tally.Imported; break;
+                case Outcome::WithoutDiz: ++tally.WithoutDiz; break;
+                case Outcome::Unreadable: ++tally.Unreadable; break;
+                case Outcome::Skipped: break;
+            }
+        }
+    }
+    window.View->UpdateRanges();
+    window.View->Refresh();
+    ui::MessageBox(*program, "\x03" + ui::EscapePercent(ImportSummary(tally)), ui::mfInformation | ui::mfOKButton);
+    return tally;
+}
+
+}  // namespace filelist
