@@ -7,11 +7,11 @@
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "app/HeapView.h"
 #include "app/WindowListDialog.h"
 #include "areas/AreaListReader.h"
-#include "areas/OpenFileListDialog.h"
+#include "filelist/OpenFileListDialog.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
 #include "areas/AreaList.h"

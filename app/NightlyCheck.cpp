@@ -7,7 +7,7 @@
 
 #include "areas/AreaList.h"
 #include "areas/AreaListReader.h"
-#include "filelist/ListCheck.h"
+#include "lists/ListCheck.h"
 #include "platform/DosPath.h"
 
 namespace app {

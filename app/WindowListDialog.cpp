@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"

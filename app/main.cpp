@@ -8,7 +8,7 @@
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
-#include "filelist/StringQueue.h"
+#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"

@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "archive/ArchiveViewWindow.h"
-#include "archive/ExtractFromArchive.h"
-#include "filelist/DescriptionImport.h"
+#include "archiveview/ArchiveViewWindow.h"
+#include "archiveview/ExtractFromArchive.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
-#include "filelist/ListFormat.h"
+#include "lists/DescriptionText.h"
+#include "lists/ListFormat.h"
 #include "platform/DosPath.h"
 #include "ui/Commands.h"
 #include "ui/Program.h"

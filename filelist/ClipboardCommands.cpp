@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "filelist/DeleteMarked.h"
-#include "filelist/DirectoryScan.h"
+#include "lists/DeleteMarked.h"
+#include "lists/DirectoryScan.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/ListFormat.h"
-#include "filelist/StringQueue.h"
+#include "lists/ListFormat.h"
+#include "lists/StringQueue.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 

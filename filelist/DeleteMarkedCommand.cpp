@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "archive/FileUtilities.h"
-#include "filelist/DeleteMarked.h"
+#include "lists/DeleteMarked.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/StrangeFilesDialog.h"

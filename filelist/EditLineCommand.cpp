@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "filelist/DirectoryScan.h"
+#include "lists/DirectoryScan.h"
 #include "filelist/EditCommentDialog.h"
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"

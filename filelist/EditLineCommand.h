@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "filelist/LineStore.h"
-#include "filelist/ListFormat.h"
+#include "lists/LineStore.h"
+#include "lists/ListFormat.h"
 
 namespace ui {
 class Program;

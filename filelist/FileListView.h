@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "filelist/LineStore.h"
+#include "lists/LineStore.h"
 #include "ui/Scroller.h"
 
 namespace filelist {

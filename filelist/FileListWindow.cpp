@@ -1,6 +1,6 @@
 #include "filelist/FileListWindow.h"
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "areas/AreaList.h"
 #include "filelist/ArchiveCommands.h"
 #include "filelist/ClipboardCommands.h"
@@ -12,8 +12,8 @@
 #include "filelist/InsertDeleteLine.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
-#include "filelist/ListReader.h"
-#include "filelist/ListWriter.h"
+#include "lists/ListReader.h"
+#include "lists/ListWriter.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/SearchCommand.h"
 #include "filelist/WindowNumberSet.h"

@@ -4,7 +4,7 @@
 
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
-#include "filelist/ListScan.h"
+#include "lists/ListScan.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 

@@ -3,12 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "archive/ExtractFromArchive.h"
-#include "filelist/DescriptionImport.h"
+#include "archive/ArchiveDescription.h"
+#include "archiveview/ExtractFromArchive.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/ListFormat.h"
+#include "lists/DescriptionText.h"
+#include "lists/ListFormat.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
@@ -49,12 +50,12 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, std::size_t line
     if (!platform::IsPlainFileName(name))
         return Outcome::Skipped;
     const std::string path = window.FileDirectory + name;
-    const ArchiveDescription found = DescriptionMember(path);
+    const archive::ArchiveDescription found = archive::DescriptionMember(path);
     switch (found.What) {
-        case ArchiveDescription::Kind::NotAnArchive: return Outcome::Skipped;
-        case ArchiveDescription::Kind::Unreadable: return Outcome::Unreadable;
-        case ArchiveDescription::Kind::NoDescription: return Outcome::WithoutDiz;
-        case ArchiveDescription::Kind::Found: break;
+        case archive::ArchiveDescription::Kind::NotAnArchive: return Outcome::Skipped;
+        case archive::ArchiveDescription::Kind::Unreadable: return Outcome::Unreadable;
+        case archive::ArchiveDescription::Kind::NoDescription: return Outcome::WithoutDiz;
+        case archive::ArchiveDescription::Kind::Found: break;
     }
     if (!platform::IsPlainFileName(found.Member) || !ExtractQuietly(program, window.Context, path, found.Member))
         return Outcome::Unreadable;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filelist/LineStore.h"
+#include "lists/LineStore.h"
 
 namespace filelist {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <system_error>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "archive/FileUtilities.h"
-#include "areas/OpenFileListDialog.h"
-#include "filelist/DeleteMarked.h"
+#include "filelist/OpenFileListDialog.h"
+#include "lists/DeleteMarked.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/ListFormat.h"
+#include "lists/ListFormat.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "platform/DosPath.h"

@@ -8,7 +8,7 @@
 
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
-#include "filelist/ListSearch.h"
+#include "lists/ListSearch.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"

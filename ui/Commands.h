@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The framework's command numbers. The framework reserves 0 to 999; the
-// program's own commands start at 1000 (app/Commands.h). Every command can be
+// program's own commands start at 1000 (commands/Commands.h). Every command can be
 // disabled through the program's command set; a disabled command is never
 // delivered.
 namespace ui {

@@ -5,7 +5,7 @@
 
 #include "tests/support/TempDir.h"
 #include "app/ClockView.h"
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "app/HeapView.h"
 #include "app/ListEditorApp.h"
 #include "archive/ControlFile.h"
@@ -13,7 +13,7 @@
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/StringQueue.h"
+#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "ui/Commands.h"
 #include "ui/Desktop.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/StringQueue.h"
+#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "tests/support/SnapshotProgram.h"

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/ArchiveCommands.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/StringQueue.h"
+#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "platform/CommandInterpreter.h"
-#include "tests/archive/ArchiveViewApp.h"
-#include "StoreBuilder.h"
+#include "tests/archiveview/ArchiveViewApp.h"
+#include "tests/lists/StoreBuilder.h"
 #include "tests/support/TempDir.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"

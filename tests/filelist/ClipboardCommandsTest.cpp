@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "StoreBuilder.h"
-#include "app/Commands.h"
+#include "tests/lists/StoreBuilder.h"
+#include "commands/Commands.h"
 #include "filelist/ClipboardCommands.h"
 #include "ui/Keys.h"
 #include "ui/View.h"

@@ -8,9 +8,9 @@
 
 #include <utime.h>
 
-#include "filelist/DirectoryScan.h"
+#include "lists/DirectoryScan.h"
 #include "tests/filelist/DialogScript.h"
-#include "tests/filelist/StoreBuilder.h"
+#include "tests/lists/StoreBuilder.h"
 #include "tests/support/TempDir.h"
 #include "ui/Keys.h"
 

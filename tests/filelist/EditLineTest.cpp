@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/filelist/StoreBuilder.h"
+#include "tests/lists/StoreBuilder.h"
 
 namespace filelist {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "filelist/WindowQuery.h"
 #include "ListWindowFixture.h"
 #include "ui/Commands.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "filelist/FindNewCommand.h"
 #include "ui/Keys.h"
 #include "ui/View.h"

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/StringQueue.h"
+#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "tests/filelist/DialogScript.h"
-#include "tests/filelist/ListCheck.h"
+#include "tests/lists/ListCheck.h"
 #include "tests/support/TempDir.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"

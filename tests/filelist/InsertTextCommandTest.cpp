@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "StoreBuilder.h"
-#include "app/Commands.h"
+#include "tests/lists/StoreBuilder.h"
+#include "commands/Commands.h"
 #include "filelist/InsertTextCommand.h"
 #include "ui/Keys.h"
 #include "ui/View.h"

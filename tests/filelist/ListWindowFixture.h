@@ -9,7 +9,7 @@
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "filelist/StringQueue.h"
+#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "StoreBuilder.h"
-#include "app/Commands.h"
+#include "tests/lists/StoreBuilder.h"
+#include "commands/Commands.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/WindowQuery.h"
 #include "ui/Keys.h"

@@ -1,0 +1,180 @@
+#include "lists/ListFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace filelist {
+
+namespace {
+
+constexpr std::uint64_t KiB = 1024;
+constexpr std::uint64_t MiB = 1024 * KiB;
+constexpr std::uint64_t GiB = 1024 * MiB;
+constexpr std::uint64_t MaxFigure = 9999;
+
+// Joins two texts; also keeps GCC 12 from a false -Wrestrict alarm that
+// `"literal" + std::string` raises at -O3.
+std::string Joined(std::string_view first, std::string_view second)
+{
+    std::string text;
+    text.reserve(first.size() + second.size());
+    text.append(first).append(second);
+    return text;
+}
+
+std::string TwoDigits(unsigned value)
+{
+    char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
+    return text;
+}
+
+std::string PaddedName(std::string_view name)
+{
+    std::string field(name);
+    field.resize(NameFieldWidth(name.size()), ' ');
+    return field;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+// The counter and the description of a FileEntry row, from the text that
+// followed the name on disk. A counter is a "[" right at the start (after
+// blanks) up to the first "]"; the blanks before it go, so the counter starts
+// right after the date and size. Text without one gets "[00] " and stays
+// whole, so a bracket inside the description stays where it was. A "[" that
+// is never closed is kept as it stands, also without its blanks: otherwise
+// every save would add the blanks of the name field to them again.
+std::string CounterAndDescription(std::string_view rest)
+{
+    const std::string_view trimmed = WithoutLeadingBlanks(rest);
+    if (trimmed.empty() || trimmed.front() != '[')
+        return Joined("[00] ", rest);
+    return std::string(trimmed);
+}
+
+ListRow FileEntryRow(std::string_view line, const FileLookup& lookup)
+{
+    const std::size_t blank = line.find(' ');
+    const std::string_view name = line.substr(0, blank);
+    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+    const DirectoryEntry* file = lookup ? lookup(name) : nullptr;
+    std::string row = file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name);
+    row += CounterAndDescription(rest);
+    return {std::move(row), LineKind::FileEntry};
+}
+
+std::string Indented(std::string_view text)
+{
+    return Joined(std::string(ContinuationIndent, ' '), text);
+}
+
+}  // namespace
+
+std::size_t NameFieldWidth(std::size_t nameLength)
+{
+    return std::max(NameFieldMin, nameLength + 1);
+}
+
+std::string FormatDate(std::uint32_t packedTime)
+{
+    const unsigned date = packedTime >> 16;
+    const unsigned day = date & 0x1F;
+    const unsigned month = (date >> 5) & 0x0F;
+    const unsigned year = 1980 + (date >> 9);
+    return TwoDigits(day) + "/" + TwoDigits(month) + "/" + TwoDigits(year % 100);
+}
+
+std::string FormatSize(std::uint64_t size)
+{
+    std::uint64_t figure = size / KiB + 1;
+    char unit = 'k';
+    if (figure > MaxFigure) {
+        figure = size / MiB + 1;
+        unit = 'M';
+    }
+    if (figure > MaxFigure) {
+        // The block is 6 columns wide whatever the size; the writer relies on it.
+        figure = std::min(size / GiB + 1, MaxFigure);
+        unit = 'G';
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%4u%c ", static_cast<unsigned>(figure), unit);
+    return text;
+}
+
+std::string FoundPrefix(std::string_view name, std::uint32_t packedTime, std::uint64_t size)
+{
+    return PaddedName(name) + FormatDate(packedTime) + FormatSize(size);
+}
+
+std::string MissingPrefix(std::string_view name)
+{
+    return PaddedName(name) + "   <MISSING>  ";
+}
+
+std::string NoDescriptionRow(const DirectoryEntry& file)
+{
+    return FoundPrefix(file.Name, file.Time, file.Size) + "[00] No description available";
+}
+
+std::string_view RowName(std::string_view row)
+{
+    const std::size_t blank = row.find(' ');
+    return blank == std::string_view::npos ? std::string_view{} : row.substr(0, blank);
+}
+
+bool CanStandInListLine(std::string_view name)
+{
+    return !name.empty() && name.size() <= 255 && name.front() != '+'
+        && name.find_first_of(std::string_view(" \r\n\x1A\\/", 6)) == std::string_view::npos;
+}
+
+std::string WrittenLine(std::string_view row, LineKind kind)
+{
+    if (row.empty())
+        return {};
+    switch (kind) {
+        case LineKind::FileEntry: {
+            std::string line(row);
+            const std::size_t field = NameFieldWidth(std::min(row.find(' '), row.size()));
+            if (field < line.size())
+                line.erase(field, FileBlockWidth);
+            return line;
+        }
+        case LineKind::Continuation: {
+            // Only the indent goes, so a row that lost part of it keeps its text.
+            const std::size_t text = std::min(row.find_first_not_of(' '), ContinuationIndent);
+            return Joined("+", row.substr(std::min(text, row.size())));
+        }
+        case LineKind::Comment:
+            break;
+    }
+    return std::string(row);
+}
+
+ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup& lookup)
+{
+    const bool inside = state == ReaderState::InsideEntry;
+    if (line.empty()) {
+        state = ReaderState::OutsideEntry;
+        return {{}, LineKind::Comment};
+    }
+    if (line.front() == ' ') {
+        if (!inside)
+            return {std::string(line), LineKind::Comment};
+        return {Indented(WithoutLeadingBlanks(line)), LineKind::Continuation};
+    }
+    if (line.front() == '+') {
+        if (!inside)
+            return {Joined(" ", line), LineKind::Comment};
+        return {Indented(line.substr(1)), LineKind::Continuation};
+    }
+    state = ReaderState::InsideEntry;
+    return FileEntryRow(line, lookup);
+}
+
+}  // namespace filelist

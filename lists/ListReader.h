@@ -1,0 +1,29 @@
+#pragma once
+
+#include "lists/LineStore.h"
+#include "lists/ListFormat.h"
+
+#include <string_view>
+
+namespace filelist {
+
+struct LoadResult {
+    bool Opened = false;      // false: the list file could not be opened ("Nothing found")
+    bool TooLong = false;     // the list does not fit in the store; the store is left empty
+    bool ReadFailed = false;  // reading stopped on an error; the store is left empty
+    // Whether the window may show the list: a list that was only read in part
+    // must never be saved over the whole one.
+    bool Usable() const { return !TooLong && !ReadFailed; }
+    bool operator==(const LoadResult&) const = default;
+};
+
+// Reads the list file into the (emptied) store, each line as a row, every
+// file entry with the date and size of its file in fileDirectory (a DOS path
+// ending in a backslash). Lines are kept whole; every list read ends with an
+// empty Comment line. A list file that cannot be opened gives the two lines
+// "Nothing found" and an empty line.
+LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory);
+// The same with the entries' files found through `lookup`.
+LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup);
+
+}  // namespace filelist

@@ -1,0 +1,127 @@
+#include "lists/ListWriter.h"
+
+
+#include "lists/ListFormat.h"
+#include "platform/DosPath.h"
+#include "platform/FileSearch.h"
+#include "platform/Files.h"
+
+#include <utility>
+
+namespace filelist {
+
+namespace {
+
+// Erases the temporary file unless the save put it in place.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    ~TempFileGuard()
+    {
+        if (!path_.empty())
+            platform::EraseFile(path_);
+    }
+    const std::string& Path() const { return path_; }
+    void Release() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+// The directory part of a DOS path, with its separator or drive colon.
+std::string_view DirectoryOf(std::string_view path)
+{
+    const std::size_t end = path.find_last_of("\\/:");
+    return end == std::string_view::npos ? std::string_view{} : path.substr(0, end + 1);
+}
+
+bool WriteStore(const LineStore& store, const std::string& path)
+{
+    std::optional<platform::TextWriter> writer = platform::TextWriter::Create(path);
+    if (!writer)
+        return false;
+    bool written = true;
+    for (std::size_t i = 0; i < store.Count() && written; ++i)
+        written = writer->WriteLine(WrittenLine(store.Text(i), store.Kind(i)));
+    return writer->Commit() && written;
+}
+
+// The list path with the file name as it stands on disk, so that a list
+// named in another case keeps its name when the new version replaces it.
+std::string OnDiskListPath(std::string_view listPath)
+{
+    const std::string_view directory = DirectoryOf(listPath);
+    const std::string_view name = listPath.substr(directory.size());
+    platform::FileSearch search;
+    if (!search.First(listPath, platform::attr::Archive | platform::attr::ReadOnly))
+        return std::string(listPath);
+    const std::string& found = search.Found().Name;
+    if (platform::UpperCaseAscii(found) != platform::UpperCaseAscii(name))
+        return std::string(listPath);   // the name held wildcards: never write to another file
+    return std::string(directory) + found;
+}
+
+bool NamesDirectory(std::string_view path)
+{
+    platform::FileSearch search;
+    return search.First(path, platform::attr::Directory | platform::attr::Hidden)
+        && (search.Found().Attr & platform::attr::Directory) != 0;
+}
+
+std::string NotSavedMessage(std::string_view listPath)
+{
+    return "Cannot open " + std::string(listPath) + " for output. Changes are not saved.";
+}
+
+}  // namespace
+
+std::string BackupName(std::string_view listPath)
+{
+    const std::size_t mark = listPath.find_last_of(".\\/");
+    if (mark != std::string_view::npos && listPath[mark] == '.')
+        return std::string(listPath.substr(0, mark + 1)) + "bak";
+    return std::string(listPath) + ".bak";
+}
+
+SaveResult SaveList(const LineStore& store, std::string_view listPath)
+{
+    SaveResult result;
+    // A list path that names a directory must not get the directory renamed
+    // to the backup name.
+    if (NamesDirectory(listPath)) {
+        result.Messages.push_back(NotSavedMessage(listPath));
+        return result;
+    }
+    TempFileGuard temp(platform::MakeTempNameIn(listPath));
+    if (temp.Path().empty() || !WriteStore(store, temp.Path())) {
+        result.Messages.push_back(NotSavedMessage(listPath));
+        return result;
+    }
+    const std::string target = OnDiskListPath(listPath);
+    const std::string backup = BackupName(listPath);
+    // A list whose own extension is "bak" is its own backup: erasing the
+    // backup would erase the list.
+    const bool ownBackup = platform::UpperCaseAscii(backup) == platform::UpperCaseAscii(listPath);
+    if (!ownBackup && platform::FileExistsPlain(backup))
+        platform::EraseFile(backup);
+    // The old list becomes the backup by a second name, so that a list
+    // stands under its own name at every moment; where the file system has
+    // no such links it is renamed, as on DOS.
+    const bool backedUp =
+        !ownBackup && (platform::LinkFile(target, backup) || platform::RenameFile(target, backup));
+    if (!backedUp)
+        result.Messages.push_back("Cannot rename old file, there will be no backup");
+    if (!platform::ReplaceFile(temp.Path(), target)) {
+        if (backedUp && !platform::FileExistsPlain(target))
+            platform::RenameFile(backup, target);   // the old list back in its place
+        result.Messages.push_back(NotSavedMessage(listPath));
+        return result;
+    }
+    temp.Release();
+    result.Written = true;
+    return result;
+}
+
+}  // namespace filelist

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archiveview/ArchiveViewWindow.h"
+#include "archive/ArchiverCommand.h"
+#include "platform/CommandInterpreter.h"
+#include "tests/archiveview/ArchiveViewApp.h"
+#include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
+#include "ui/Keys.h"
+#include "ui/MemoryScreen.h"
+
+namespace {
+
+using archive::ArchiveEntryItem;
+using archive::ArchiveEntryRow;
+using archive::ArchiverList;
+using archive::QuoteForShell;
+using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
+using karvo::test::ScopedEnv;
+
+constexpr std::uint16_t May12Of1994 = ((1994 - 1980) << 9) | (5 << 5) | 12;
+constexpr std::uint16_t At134506 = (13 << 11) | (45 << 5) | 3;
+constexpr std::uint32_t Packed(std::uint16_t date, std::uint16_t time) { return (std::uint32_t{date} << 16) | time; }
+
+TEST(ArchiveEntryRow, ShowsMarkNameSizeRoundedUpAndDate)
+{
+    const std::uint32_t may1994 = Packed(May12Of1994, At134506);
+    const std::uint32_t jan2005 = Packed(((2005 - 1980) << 9) | (1 << 5) | 2, (3 << 11) | (4 << 5) | 0);
+    struct Row {
+        ArchiveEntryItem Item;
+        std::string Expected;
+    };
+    const Row rows[] = {
+        // marker and name filled to 14, two blanks, size in 4, " Kb  ", date-time
+        {{"README.TXT", 2560, may1994, false}, "  README.TXT  " "  " "   3" " Kb  " "94/05/12  13:45:06"},
+        {{"README.TXT", 2560, may1994, true}, "\xFB README.TXT  " "  " "   3" " Kb  " "94/05/12  13:45:06"},
+        {{"A", 0, jan2005, false}, "  A           " "  " "   1" " Kb  " "05/01/02  03:04:00"},
+        {{"B", 1024, jan2005, false}, "  B           " "  " "   2" " Kb  " "05/01/02  03:04:00"},
+        {{"LONGFILENAME", 1023, jan2005, true}, "\xFB LONGFILENAME" "  " "   1" " Kb  " "05/01/02  03:04:00"},
+        {{"HUGE.BIN", 0xFFFFFFFFu, 0, false}, "  HUGE.BIN    " "  " "4194304" " Kb  " "80/00/00  00:00:00"},
+        {{"ODD", 0, 0xFFFFFFFFu, false}, "  ODD         " "  " "   1" " Kb  " "07/15/31  31:63:62"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Item.Name);
+        EXPECT_EQ(ArchiveEntryRow(row.Item), row.Expected);
+    }
+}
+
+// An 80 by 25 screen: the desktop spans rows 1 to 23, so the 51 by 16
+// window, centred in it, stands at column 14, row 4 of the screen; its list
+// starts at column 17, row 6, and is 45 columns wide.
+constexpr int ListX = 17, ListY = 6, ListWidth = 45;
+
+class ArchiveViewTest : public ::testing::Test {
+protected:
+    ArchiveViewTest() : inDir(dir.Path())
+    {
+        WriteFile(dir.File("T.ZOO"), MakeZooArchive({{"A.TXT", "a", May12Of1994, At134506},
+                                                     {"BIG.DAT", std::string(2560, 'b'), May12Of1994, At134506},
+                                                     {"C.TXT", "", May12Of1994, At134506}}));
+        path = dir.File("T.ZOO");
+    }
+
+    void Show() { archive::ShowArchive(app, archivers, path); }
+    // The list's row as the first recorded screen showed it.
+    std::string ListRow(int row) const { return app.Shots.at(0).at(ListY + row).substr(ListX, ListWidth); }
+    std::string Pad(std::string text) const { return text + std::string(ListWidth - text.size(), ' '); }
+
+    TempDir dir;
+    CurrentDirectoryScope inDir;
+    std::string path;
+    ui::MemoryScreen screen{80, 25};
+    ArchiveViewApp app{screen};
+    ArchiverList archivers = {{".ZOO", "x %archive %filelist ", " "}};
+};
+
+TEST_F(ArchiveViewTest, ListsEveryStoredFileInACentredWindowTitledWithThePath)
+{
+    screen.PushKey(ui::kbEsc);
+    Show();
+    ASSERT_EQ(app.Shots.size(), 1u);
+    const std::vector<std::string>& shown = app.Shots[0];
+    EXPECT_NE(shown[4].find(path), std::string::npos) << shown[4];
+    EXPECT_EQ(static_cast<unsigned char>(shown[4][14]), 0xC9);   // the frame's top left corner
+    EXPECT_EQ(static_cast<unsigned char>(shown[19][64]), 0xBC);  // and its bottom right one
+    EXPECT_EQ(ListRow(0), Pad("  A.TXT       " "  " "   1" " Kb  " "94/05/12  13:45:06"));
+    EXPECT_EQ(ListRow(1), Pad("  BIG.DAT     " "  " "   3" " Kb  " "94/05/12  13:45:06"));
+    EXPECT_EQ(ListRow(2), Pad("  C.TXT       " "  " "   1" " Kb  " "94/05/12  13:45:06"));
+    EXPECT_EQ(ListRow(3), Pad(""));
+    EXPECT_NE(shown[17].find("Extract"), std::string::npos);
+    EXPECT_NE(shown[17].find("Close"), std::string::npos);
+    EXPECT_TRUE(app.Tails.empty());
+}
+
+TEST_F(ArchiveViewTest, ExtractRunsTheArchiverOnTheMarkedNamesInListOrder)
+{
+    // Mark C.TXT with Space, then A.TXT with a double click; BIG.DAT is
+    // marked and unmarked again. Extract twice: the marks stay.
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
+    screen.PushClick({ListX + 3, ListY}, true);
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbAltE);
+    screen.PushKey(ui::kbAltE);
+    screen.PushKey(ui::kbEsc);
+    Show();
+    const std::string expected = "/c x " + QuoteForShell(path) + " 'A.TXT' 'C.TXT' ";
+    EXPECT_EQ(app.Tails, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(app.Shots.back().at(ListY).substr(ListX, 7), "\xFB A.TXT");
+    EXPECT_EQ(app.Shots.back().at(ListY + 1).substr(ListX, 9), "  BIG.DAT");
+    EXPECT_EQ(app.Shots.back().at(ListY + 2).substr(ListX, 7), "\xFB C.TXT");
+}
+
+TEST_F(ArchiveViewTest, ExtractWithNothingMarkedOrAnEmptyArchivePassesAnEmptyList)
+{
+    WriteFile(dir.File("EMPTY.ZOO"), MakeZooArchive({}));
+    for (const std::string& archive : {path, dir.File("EMPTY.ZOO")}) {
+        SCOPED_TRACE(archive);
+        app.Tails.clear();
+        screen.PushKey(ui::kbAltE);
+        screen.PushKey(ui::kbEsc);
+        archive::ShowArchive(app, archivers, archive);
+        EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(archive) + "  "}));
+    }
+    EXPECT_EQ(app.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
+}
+
+TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
+{
+    struct Case {
+        const char* Name;
+        ArchiverList Archivers;
+        std::vector<std::string> Messages;
+    };
+    std::filesystem::create_directory(dir.Path() / "KARVO.ARC");   // cannot be written
+    const Case cases[] = {
+        {"no definition", {{".ZIP", "x %archive ", " "}}, {"Don't know how to handle this archive"}},
+        {"list file", {{".ZOO", "x %ctlfile ", " "}},
+         {"Cannot open KARVO.ARC for output", "Don't know how to handle this archive"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        app.Shots.clear();
+        archivers = c.Archivers;
+        screen.PushKey(ui::kbAltE);
+        for (std::size_t i = 0; i < c.Messages.size(); ++i)
+            screen.PushKey(ui::kbEnter);
+        screen.PushKey(ui::kbEsc);
+        Show();
+        ASSERT_EQ(app.Shots.size(), c.Messages.size() + 2);
+        for (std::size_t i = 0; i < c.Messages.size(); ++i)
+            EXPECT_TRUE(ShotShows(app.Shots[i + 1], c.Messages[i])) << c.Messages[i];
+        EXPECT_TRUE(app.Tails.empty());
+        EXPECT_EQ(screen.ScriptLeft(), 0u);
+    }
+}
+
+TEST_F(ArchiveViewTest, AFileThatIsNoKnownArchiveIsReported)
+{
+    WriteFile(dir.File("TEXT.ZIP"), "hello");
+    WriteFile(dir.File("EMPTY.ARJ"), "");
+    std::filesystem::create_directory(dir.Path() / "DIR.ZIP");
+    for (const char* name : {"MISSING.ZIP", "TEXT.ZIP", "EMPTY.ARJ", "DIR.ZIP"}) {
+        SCOPED_TRACE(name);
+        app.Shots.clear();
+        screen.PushKey(ui::kbEnter);
+        archive::ShowArchive(app, archivers, name);   // in the current directory, so the box holds it whole
+        ASSERT_EQ(app.Shots.size(), 1u);
+        EXPECT_TRUE(app.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
+        EXPECT_FALSE(app.Showed("Extract"));
+    }
+}
+
+TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory)
+{
+    if (!HasTool("zip") || !HasTool("unzip"))
+        GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
+    const std::filesystem::path source = dir.Path() / "src";
+    std::filesystem::create_directories(source / "sub");
+    WriteFile((source / "ONE.TXT").string(), "one");
+    WriteFile((source / "TWO.TXT").string(), "two");
+    WriteFile((source / "sub" / "longfilename.txt").string(), "deep");
+    WriteFile((source / "MY FILE.TXT").string(), "blank");
+    ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP ONE.TXT TWO.TXT sub/longfilename.txt 'MY FILE.TXT'"), 0);
+
+    archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
+    app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    const ScopedEnv comspec("COMSPEC", "/bin/sh");
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbAltE);
+    screen.PushKey(ui::kbEsc);
+    archive::ShowArchive(app, archivers, dir.File("T.ZIP"));
+
+    EXPECT_EQ(app.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
+    // A stored name with directories goes to the archiver as the list shows it.
+    ASSERT_EQ(app.Tails.size(), 1u);
+    // A name with a blank stays one name.
+    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfile' 'MY FILE.TXT' "), std::string::npos) << app.Tails[0];
+    EXPECT_EQ(ReadFile(dir.File("TWO.TXT")), "two");
+    EXPECT_EQ(ReadFile(dir.File("MY FILE.TXT")), "blank");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ONE.TXT"));
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiverCommand.h"
+#include "archiveview/ExtractFromArchive.h"
+#include "tests/archiveview/ArchiveViewApp.h"
+#include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
+#include "ui/Commands.h"
+#include "ui/Keys.h"
+#include "ui/MemoryScreen.h"
+
+namespace {
+
+using archive::ArchiverList;
+using archive::ExtractFromArchive;
+using archive::QuoteForShell;
+using namespace archive_test;
+using karvo::test::TempDir;
+using karvo::test::CurrentDirectoryScope;
+
+// The archive lies beside the current directory, which is where the
+// archiver puts what it extracts.
+class ExtractFromArchiveTest : public ::testing::Test {
+protected:
+    ExtractFromArchiveTest() : inDir(Work())
+    {
+        WriteFile(dir.File("A.ZIP"), "PK\x03\x04");
+        zip = dir.File("A.ZIP");
+    }
+
+    std::filesystem::path Work() const
+    {
+        std::filesystem::create_directory(dir.Path() / "work");
+        return dir.Path() / "work";
+    }
+    std::string InWork(const std::string& name) const { return (dir.Path() / "work" / name).string(); }
+    // A box that is up takes the scripted Enter; the count tells how many were shown.
+    void AnswerBoxes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            screen.PushKey(ui::kbEnter);
+    }
+
+    TempDir dir;
+    CurrentDirectoryScope inDir;
+    std::string zip;
+    ui::MemoryScreen screen{80, 25};
+    ArchiveViewApp app{screen};
+    ArchiverList archivers = {{".ZIP", "x %archive %filelist ", " "}};
+};
+
+TEST_F(ExtractFromArchiveTest, ErasesOldCopiesThenRunsTheArchiver)
+{
+    WriteFile(InWork("file_id.diz"), "old");   // any case of the name is the same file
+    bool oldCopyGone = false;
+    app.OnRunCommand = [&](const std::string&) { oldCopyGone = !std::filesystem::exists(InWork("file_id.diz")); };
+    AnswerBoxes(1);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ NOT_THERE.TXT"), ui::cmOK);
+    EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(zip) + " 'FILE_ID.DIZ' 'NOT_THERE.TXT' "}));
+    EXPECT_TRUE(oldCopyGone);
+    EXPECT_EQ(screen.ScriptLeft(), 1u) << "a missing old copy is no error";
+}
+
+TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiverStillRuns)
+{
+    std::filesystem::create_directory(InWork("FILE_ID.DIZ"));
+    AnswerBoxes(1);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ"), ui::cmOK);
+    EXPECT_TRUE(app.Showed("Unable to erase FILE_ID.DIZ"));
+    EXPECT_EQ(app.Tails.size(), 1u);
+}
+
+TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErased)
+{
+    WriteFile(dir.File("KEEP.TXT"), "keep");
+    AnswerBoxes(1);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "../KEEP.TXT .. ."), ui::cmOK);
+    EXPECT_EQ(ReadFile(dir.File("KEEP.TXT")), "keep");
+    EXPECT_EQ(screen.ScriptLeft(), 1u);
+}
+
+TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndNothingRuns)
+{
+    WriteFile(InWork("FILE_ID.DIZ"), "old");
+    WriteFile(dir.File("ZIPPED.ARJ"), "PK\x03\x04");
+    WriteFile(dir.File("TEXT.ZIP"), "hello");
+    std::filesystem::create_directory(InWork("KARVO.ARC"));
+    struct Case {
+        std::string Archive;
+        ArchiverList Archivers;
+        std::vector<std::string> Messages;
+    };
+    const std::string unhandled = ". Please insert this archivetype in your ctl-file";
+    const Case cases[] = {
+        {"../ZIPPED.ARJ", {{".ARJ", "arj ", " "}}, {"I don't know how to handle ../ZIPPED.ARJ" + unhandled}},
+        {"../TEXT.ZIP", archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
+        {"../MISSING.ZIP", archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
+        {"../A.ZIP", {{".ZIP", "x %ctlfile ", " "}},
+         {"Cannot open KARVO.ARC for output", "I don't know how to handle ../A.ZIP" + unhandled}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        app.Shots.clear();
+        AnswerBoxes(static_cast<int>(c.Messages.size()));
+        EXPECT_EQ(ExtractFromArchive(app, c.Archivers, c.Archive, "FILE_ID.DIZ"), ui::cmCancel);
+        ASSERT_EQ(app.Shots.size(), c.Messages.size());
+        for (std::size_t i = 0; i < c.Messages.size(); ++i)
+            EXPECT_TRUE(ShotShows(app.Shots[i], c.Messages[i])) << c.Messages[i];
+        EXPECT_TRUE(app.Tails.empty());
+        EXPECT_EQ(ReadFile(InWork("FILE_ID.DIZ")), "old");
+    }
+}
+
+TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
+{
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", InWork("KARVO.ARC"), error);
+    if (error || !std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is needed to make a write fail";
+    AnswerBoxes(2);
+    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
+    ASSERT_EQ(app.Shots.size(), 2u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
+    EXPECT_TRUE(ShotShows(app.Shots[1], "I don't know how to handle"));
+    EXPECT_TRUE(app.Tails.empty());
+}
+
+}  // namespace

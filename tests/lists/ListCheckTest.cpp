@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lists/ListCheck.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using karvo::test::TempDir;
+
+TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
+{
+    TempDir dir;
+    dir.Write("Here.zip", "x");
+    dir.Write("NEW.ZIP", "x");
+    dir.Write("twice.txt", "x");
+    // The list and its backup lie among the files and are never new.
+    dir.Write("FILES.bak", "old");
+    const std::string list = dir.Write("FILES.BBS",
+                                       " Header comment\r\n"
+                                       " indented comment\r\n"
+                                       "HERE.ZIP  a file listed in another case\r\n"
+                                       "GONE.ZIP  [03] gone from the disk\r\n"
+                                       "          its description line\r\n"
+                                       "TWICE.TXT listed twice, on disk once\r\n"
+                                       "twice.txt the second entry has no file\r\n");
+    const filelist::ListCheckResult result = filelist::CheckList(list, dir.FileDirectory());
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Missing, (std::vector<std::string>{"GONE.ZIP", "twice.txt"}));
+    EXPECT_EQ(result.New, (std::vector<std::string>{"NEW.ZIP"}));
+    EXPECT_FALSE(result.Matches());
+    // The check changed nothing on disk.
+    EXPECT_FALSE(dir.Exists("FILES.BBS.tmp"));
+    EXPECT_EQ(dir.Read("FILES.bak"), "old");
+}
+
+TEST(ListCheck, AListNotWrittenYetMakesEveryFileNew)
+{
+    TempDir dir;
+    dir.Write("a.txt", "x");
+    const filelist::ListCheckResult result = filelist::CheckList(dir / "FILES.BBS", dir.FileDirectory());
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.New, (std::vector<std::string>{"a.txt"}));
+    EXPECT_FALSE(dir.Exists("FILES.BBS"));
+}
+
+TEST(ListCheck, AMatchingListReportsNothing)
+{
+    TempDir dir;
+    dir.Write("A.ZIP", "x");
+    const std::string list = dir.Write("FILES.BBS", "A.ZIP the only file\r\n");
+    EXPECT_TRUE(filelist::CheckList(list, dir.FileDirectory()).Matches());
+}
+
+TEST(ListCheck, AnUnreadableDirectoryOrListIsAnErrorNotAnEmptyDirectory)
+{
+    TempDir dir;
+    const std::string list = dir.Write("FILES.BBS", "A.ZIP a file\r\n");
+    const filelist::ListCheckResult noDirectory = filelist::CheckList(list, dir.FileDirectory() + "nothere\\");
+    EXPECT_TRUE(noDirectory.Failed());
+    EXPECT_TRUE(noDirectory.Missing.empty());
+    // A directory where the list should be cannot be opened as one.
+    dir.MakeDirectory("LISTDIR");
+    EXPECT_TRUE(filelist::CheckList(dir / "LISTDIR", dir.FileDirectory()).Failed());
+}
+
+}  // namespace

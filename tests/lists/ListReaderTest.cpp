@@ -1,0 +1,167 @@
+#include "lists/ListReader.h"
+
+#include "lists/ListFormat.h"
+#include "tests/lists/StoreBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include <utime.h>
+
+namespace filelist {
+namespace {
+
+using test::Cont;
+using test::Comment;
+using test::Entry;
+using test::Line;
+using test::LinesOf;
+
+void SetLocalDate(const std::string& path, int year, int month, int day)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    const utimbuf times{when, when};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0);
+}
+
+class ListReaderTest : public ::testing::Test {
+protected:
+    LoadResult Load(const std::string& listBytes)
+    {
+        dir.Write("FILES.BBS", listBytes);
+        return LoadList(store, dir / "FILES.BBS", dir.FileDirectory());
+    }
+
+    karvo::test::TempDir dir;
+    LineStore store;
+};
+
+TEST_F(ListReaderTest, EntriesGetDateAndSizeOfTheirFilesOrTheMissingMark)
+{
+    dir.Write("FOO.ZIP", std::string(1023, 'x'));
+    SetLocalDate(dir / "FOO.ZIP", 1994, 3, 5);
+    dir.Write("lower.zip", std::string(1024, 'x'));
+    SetLocalDate(dir / "lower.zip", 2001, 1, 1);
+    dir.Write(".hidden", "");
+    std::filesystem::create_directory(dir.Path() / "SUBDIR");
+    dir.Write("SUBDIR/INNER.TXT", "");
+    const LoadResult result = Load(
+        "FOO.ZIP [05] Great game\r\n"
+        "+ second line\r\n"
+        "   third line\r\n"
+        "LOWER.ZIP Case differs\r\n"
+        "\r\n"
+        " Comment\r\n"
+        "+orphan\r\n"
+        "GONE.ZIP\r\n"
+        ".hidden hidden files are not listed files\r\n"
+        "SUBDIR directories neither\r\n"
+        "SUBDIR\\INNER.TXT nor files elsewhere\r\n"
+        "..\\FILES.BBS\r\n");
+    EXPECT_EQ(result, (LoadResult{.Opened = true}));
+    const std::string indent(32, ' ');
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{
+        {"FOO.ZIP      05/03/94   1k [05] Great game", Entry},
+        {indent + " second line", Cont},
+        {indent + "third line", Cont},
+        {"LOWER.ZIP    01/01/01   2k [00] Case differs", Entry},
+        {"", Comment},
+        {" Comment", Comment},
+        {" +orphan", Comment},
+        {"GONE.ZIP        <MISSING>  [00] ", Entry},
+        {".hidden         <MISSING>  [00] hidden files are not listed files", Entry},
+        {"SUBDIR          <MISSING>  [00] directories neither", Entry},
+        {"SUBDIR\\INNER.TXT    <MISSING>  [00] nor files elsewhere", Entry},
+        {"..\\FILES.BBS    <MISSING>  [00] ", Entry},
+        {"", Comment},
+    }));
+}
+
+TEST_F(ListReaderTest, MissingListFileOpensWithNothingFound)
+{
+    const LoadResult result = LoadList(store, dir / "NOPE.BBS", dir.FileDirectory());
+    EXPECT_EQ(result, LoadResult{});
+    EXPECT_TRUE(result.Usable());
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"Nothing found"}, {""}}));
+}
+
+TEST_F(ListReaderTest, EveryListEndsWithOneEmptyLine)
+{
+    const struct {
+        const char* Bytes;
+        std::vector<Line> Lines;
+    } cases[] = {
+        {"", {{""}}},
+        {"\r\n", {{""}}},
+        {" a\r\n", {{" a"}, {""}}},
+        {" a\r\n\r\n", {{" a"}, {""}}},
+        {" a", {{" a"}, {""}}},
+        {" a\n b\n", {{" a"}, {" b"}, {""}}},
+        {" a\r b\r\n", {{" a"}, {" b"}, {""}}},
+        {" a\r\n\x1A b\r\n", {{" a"}, {""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        EXPECT_TRUE(Load(c.Bytes).Opened);
+        EXPECT_EQ(LinesOf(store), c.Lines);
+    }
+}
+
+TEST_F(ListReaderTest, BytesPassThroughAndLongLinesStayWhole)
+{
+    const std::string longText(10000, '\xB2');
+    const std::string bytes = std::string(" \xDB\xB0\x01\x00\x7F\xFF", 7) + longText;
+    ASSERT_TRUE(Load(bytes + "\n").Opened);
+    ASSERT_EQ(store.Count(), 2u);
+    EXPECT_EQ(store.Text(0), bytes);
+}
+
+TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
+{
+    const auto lines = [](std::size_t count, const char* last) {
+        std::string bytes;
+        for (std::size_t i = 1; i < count; ++i)
+            bytes += " line\r\n";
+        return bytes + last;
+    };
+    const struct {
+        std::size_t Lines;
+        const char* Last;
+        bool Fits;
+    } cases[] = {
+        {1999, " last\r\n", true},   // the closing empty line makes 2000
+        {2000, "\r\n", true},
+        {2000, " last\r\n", false},  // no room for the closing empty line
+        {2001, "\r\n", false},
+        {6249, "\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        const LoadResult result = Load(lines(c.Lines, c.Last));
+        EXPECT_EQ(result.TooLong, !c.Fits);
+        EXPECT_EQ(result.Usable(), c.Fits);
+        EXPECT_EQ(store.Count(), c.Fits ? LineStore::MaxLines : 0u);
+    }
+}
+
+TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)
+{
+    // Reading the start of a process's memory fails with an I/O error.
+    const LoadResult result = LoadList(store, "/proc/self/mem", dir.FileDirectory());
+    ASSERT_TRUE(result.Opened);
+    EXPECT_TRUE(result.ReadFailed);
+    EXPECT_FALSE(result.Usable());
+    EXPECT_EQ(store.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace filelist

@@ -1,0 +1,130 @@
+#include "lists/ListScan.h"
+
+#include "lists/ListFormat.h"
+#include "tests/lists/StoreBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace filelist {
+namespace {
+
+using test::Cont;
+using test::Comment;
+using test::Entry;
+using test::Fill;
+using test::Line;
+using test::LinesOf;
+
+const std::string Indent(32, ' ');
+
+std::vector<DirectoryEntry> Files(std::initializer_list<const char*> names)
+{
+    std::vector<DirectoryEntry> files;
+    for (const char* name : names)
+        files.push_back({name, 0x1C650000, 100});   // 05/03/94
+    return files;
+}
+
+std::string Found(const char* name)
+{
+    return NoDescriptionRow({name, 0x1C650000, 100});
+}
+
+TEST(FindNewFiles, AppendsUnlistedFilesInScanOrderAfterEverything)
+{
+    LineStore store;
+    Fill(store, {{"foo.zip      05/03/94   1k [00] lower case", Entry},
+                 {"TWICE.ZIP       <MISSING>  [00] ", Entry},
+                 {"TWICE.ZIP       <MISSING>  [00] ", Entry},
+                 {Indent + "CONT.ZIP is no name", Cont},
+                 {"Nothing found"},
+                 {" BLANK.ZIP comment with a leading blank"},
+                 {""}});
+    const auto before = LinesOf(store);
+    const FindNewResult result = FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing",
+                                                            "CONT.ZIP", "BLANK.ZIP", "TWICE.ZIP", "TWICE.ZIP",
+                                                            "new1.zip"}));
+    EXPECT_EQ(result, (FindNewResult{.Added = 5}));
+    EXPECT_TRUE(result.Modified());
+    std::vector<Line> expected = before;
+    for (const char* name : {"NEW2.ZIP", "CONT.ZIP", "BLANK.ZIP", "TWICE.ZIP", "new1.zip"})
+        expected.push_back({Found(name), Entry});
+    EXPECT_EQ(LinesOf(store), expected);
+
+    EXPECT_EQ(FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing", "CONT.ZIP", "BLANK.ZIP",
+                                         "TWICE.ZIP", "TWICE.ZIP", "new1.zip"})),
+              FindNewResult{});
+    EXPECT_EQ(LinesOf(store), expected);
+}
+
+TEST(FindNewFiles, NamesThatCannotHeadALineAreCountedNotAdded)
+{
+    LineStore store;
+    Fill(store, {{""}});
+    const std::string longName(256, 'L');
+    const FindNewResult result = FindNewFiles(store, Files({"with blank.zip", "+plus.zip", "ok.zip", longName.c_str()}));
+    EXPECT_EQ(result, (FindNewResult{.Added = 1, .Unlistable = 3}));
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{""}, {Found("ok.zip"), Entry}}));
+}
+
+TEST(FindNewFiles, AppendsWhatFitsAndCountsTheRest)
+{
+    LineStore store;
+    for (std::size_t i = 0; i < LineStore::MaxLines - 2; ++i)
+        store.AppendLine(" filler", LineKind::Comment);
+    const FindNewResult result = FindNewFiles(store, Files({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(result, (FindNewResult{.Added = 2, .NoRoom = 3}));
+    EXPECT_EQ(store.Count(), LineStore::MaxLines);
+    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), Found("B"));
+}
+
+TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)
+{
+    LineStore store;
+    Fill(store, {{"HERE.ZIP     x", Entry}, {Indent + "h", Cont},
+                 {"GONE.ZIP     x", Entry}, {Indent + "g1", Cont}, {Indent + "g2", Cont},
+                 {"here.zip     listed twice", Entry},
+                 {" comment"}, {Indent + "after a comment", Cont},
+                 {"MARKED.ZIP   x", Entry, true},
+                 {"LOWER.ZIP    x", Entry},
+                 {""}});
+    EXPECT_EQ(MarkMissing(store, Files({"here.zip", "lower.zip", "MARKED.ZIP", "OTHER.ZIP"})), 5);
+    const std::vector<bool> marks = {false, false, true, true, true, true, false, true, true, false, false};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.IsMarked(i), marks[i]);
+    }
+}
+
+TEST(MarkMissing, EmptyOrAbsentDirectoryMarksEveryEntryAndContinuation)
+{
+    karvo::test::TempDir dir;
+    LineStore store;
+    Fill(store, {{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}});
+    EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "NOWHERE\\"), 2);
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry, true}, {Indent + "a", Cont, true}, {" comment"}, {""}}));
+}
+
+TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)
+{
+    karvo::test::TempDir dir;
+    dir.Write("listed.zip", "x");
+    dir.Write("new.zip", std::string(1024, 'x'));
+    dir.Write(".hidden", "x");
+    std::filesystem::create_directory(dir.Path() / "SUBDIR");
+    LineStore store;
+    Fill(store, {{"LISTED.ZIP   x", Entry}, {"GONE.ZIP     x", Entry}, {""}});
+    const FindNewResult result = FindNewFiles(store, dir.FileDirectory());
+    EXPECT_EQ(result.Added, 1);
+    ASSERT_EQ(store.Count(), 4u);
+    EXPECT_EQ(std::string(RowName(store.Text(3))), "new.zip");
+    EXPECT_EQ(store.Text(3).substr(21), "   2k [00] No description available");
+    EXPECT_EQ(MarkMissing(store, dir.FileDirectory()), 1);
+    EXPECT_TRUE(store.IsMarked(1));
+}
+
+}  // namespace
+}  // namespace filelist

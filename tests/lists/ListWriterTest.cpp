@@ -1,0 +1,188 @@
+#include "lists/ListWriter.h"
+
+#include "lists/ListReader.h"
+#include "tests/lists/StoreBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace filelist {
+namespace {
+
+using test::Cont;
+using test::Comment;
+using test::Entry;
+using test::Fill;
+
+std::set<std::string> NamesIn(const karvo::test::TempDir& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string NotSaved(const std::string& path)
+{
+    return "Cannot open " + path + " for output. Changes are not saved.";
+}
+
+TEST(ListWriter, BackupNames)
+{
+    const struct {
+        const char* List;
+        const char* Backup;
+    } cases[] = {
+        {"FILES", "FILES.bak"},
+        {"C:\\LISTS.DIR\\FILES", "C:\\LISTS.DIR\\FILES.bak"},
+        {"FILES.BBS", "FILES.bak"},
+        {"C:\\LISTS.DIR\\FILES.BBS", "C:\\LISTS.DIR\\FILES.bak"},
+        {"/srv/lists.dir/files", "/srv/lists.dir/files.bak"},
+        {".\\files.bbs", ".\\files.bak"},
+        {"A.B.C", "A.B.bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.List);
+        EXPECT_EQ(BackupName(c.List), c.Backup);
+    }
+}
+
+TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
+{
+    karvo::test::TempDir dir;
+    dir.Write("FILES.BBS", "old list\n");
+    dir.Write("FILES.bak", "older list\n");
+    LineStore store;
+    Fill(store, {{"FOO.ZIP      05/03/94   1k [05] Great game", Entry},
+                 {std::string(32, ' ') + " second", Cont},
+                 {"", Entry},
+                 {" Comment", Comment},
+                 {""}});
+    const SaveResult result = SaveList(store, dir / "FILES.BBS");
+    EXPECT_TRUE(result.Written);
+    EXPECT_TRUE(result.Messages.empty());
+    EXPECT_EQ(dir.Read("FILES.BBS"), "FOO.ZIP      [05] Great game\r\n+ second\r\n\r\n Comment\r\n\r\n");
+    EXPECT_EQ(dir.Read("FILES.bak"), "old list\n");
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
+}
+
+TEST(ListWriter, NewListKeepsThePermissionsOfTheOldOne)
+{
+    namespace fs = std::filesystem;
+    karvo::test::TempDir dir;
+    dir.Write("FILES.BBS", "old list\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "FILES.BBS", mode);
+    LineStore store;
+    Fill(store, {{" Comment", Comment}, {""}});
+    ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
+    EXPECT_EQ(fs::status(dir / "FILES.BBS").permissions() & fs::perms::all, mode);
+}
+
+TEST(ListWriter, ListThatDidNotExistIsWrittenWithoutBackup)
+{
+    karvo::test::TempDir dir;
+    LineStore store;
+    ASSERT_FALSE(LoadList(store, dir / "FILES.BBS", dir.FileDirectory()).Opened);
+    const SaveResult result = SaveList(store, dir / "FILES.BBS");
+    EXPECT_TRUE(result.Written);
+    EXPECT_EQ(result.Messages, std::vector<std::string>{"Cannot rename old file, there will be no backup"});
+    EXPECT_EQ(dir.Read("FILES.BBS"), "Nothing found\r\n\r\n");
+    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
+}
+
+TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
+{
+    karvo::test::TempDir dir;
+    dir.Write("files.bbs", "old\n");
+    LineStore store;
+    Fill(store, {{" new"}});
+    const SaveResult result = SaveList(store, dir / "FILES.BBS");
+    EXPECT_TRUE(result.Written);
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"files.bbs", "FILES.bak"}));
+    EXPECT_EQ(dir.Read("files.bbs"), " new\r\n");
+}
+
+TEST(ListWriter, ListNamedLikeItsBackupIsNotErased)
+{
+    karvo::test::TempDir dir;
+    dir.Write("LIST.BAK", "old\n");
+    LineStore store;
+    Fill(store, {{" new"}});
+    const SaveResult result = SaveList(store, dir / "LIST.BAK");
+    EXPECT_TRUE(result.Written);
+    EXPECT_EQ(result.Messages, std::vector<std::string>{"Cannot rename old file, there will be no backup"});
+    EXPECT_EQ(dir.Read("LIST.BAK"), " new\r\n");
+}
+
+TEST(ListWriter, ListPathNamingADirectoryLeavesItAlone)
+{
+    karvo::test::TempDir dir;
+    dir.Write("AREA/FILE.ZIP", "x");
+    LineStore store;
+    Fill(store, {{" new"}});
+    const SaveResult result = SaveList(store, dir / "area");
+    EXPECT_FALSE(result.Written);
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(dir / "area")});
+    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"AREA"});
+    EXPECT_EQ(dir.Read("AREA/FILE.ZIP"), "x");
+}
+
+TEST(ListWriter, DirectoryThatDoesNotExistSavesNothing)
+{
+    karvo::test::TempDir dir;
+    LineStore store;
+    Fill(store, {{" new"}});
+    const std::string path = dir / "NODIR/FILES.BBS";
+    const SaveResult result = SaveList(store, path);
+    EXPECT_FALSE(result.Written);
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(path)});
+    EXPECT_TRUE(NamesIn(dir).empty());
+}
+
+// Runs the save as an unprivileged user when the tests run as root, for
+// whom no directory is read-only. The child's exit code says what it saw.
+int SaveInChild(const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        LineStore store;
+        store.AppendLine(" new", LineKind::Comment);
+        const SaveResult result = SaveList(store, path);
+        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path)} ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ListWriter, SaveIntoReadOnlyDirectoryLeavesTheListAsItWas)
+{
+    karvo::test::TempDir dir;
+    const std::string old = "OLD.ZIP [01] old list\r\n\r\n";
+    dir.Write("FILES.BBS", old);
+    dir.Write("FILES.bak", "old backup");
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec |
+                                                 std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
+    EXPECT_EQ(SaveInChild(dir / "FILES.BBS"), 0);
+    EXPECT_EQ(dir.Read("FILES.BBS"), old);
+    EXPECT_EQ(dir.Read("FILES.bak"), "old backup");
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
+
+    // The same user can save once the directory may be written.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    EXPECT_EQ(SaveInChild(dir / "FILES.BBS"), 1);
+    EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
+}
+
+}  // namespace
+}  // namespace filelist

@@ -1,0 +1,51 @@
+#include "lists/ListReader.h"
+#include "lists/ListWriter.h"
+#include "tests/lists/ListCheck.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace filelist {
+namespace {
+
+TEST(RealLists, LoadSaveAndReloadLoseNothingAndSettle)
+{
+    const std::filesystem::path lists = KARVO_REAL_LISTS;
+    ASSERT_TRUE(std::filesystem::is_directory(lists)) << lists;
+    int tried = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(lists)) {
+        if (entry.path().extension() != ".bbs")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++tried;
+        karvo::test::TempDir dir;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        dir.Write("FILES.BBS", original);
+        LineStore store;
+        const LoadResult loaded = LoadList(store, dir / "FILES.BBS", dir.FileDirectory());
+        ASSERT_TRUE(loaded.Opened);
+        if (karvotest::SplitListLines(original).size() >= LineStore::MaxLines) {
+            EXPECT_TRUE(loaded.TooLong);
+            EXPECT_EQ(store.Count(), 0u);
+            continue;
+        }
+        ASSERT_TRUE(loaded.Usable());
+        ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
+        const std::string first = dir.Read("FILES.BBS");
+        EXPECT_EQ(karvotest::FirstLostLine(original, first), std::nullopt);
+        LineStore again;
+        ASSERT_TRUE(LoadList(again, dir / "FILES.BBS", dir.FileDirectory()).Usable());
+        ASSERT_TRUE(SaveList(again, dir / "FILES.BBS").Written);
+        EXPECT_EQ(dir.Read("FILES.BBS"), first);
+        EXPECT_EQ(dir.Read("FILES.bak"), first);
+    }
+    EXPECT_EQ(tried, 11);
+}
+
+}  // namespace
+}  // namespace filelist
