@@ -9,6 +9,9 @@
 #include "app/ClockView.h"
 #include "commands/Commands.h"
 #include "app/HeapView.h"
+#include "app/HelpWindow.h"
+#include "archiveview/ArchiveViewWindow.h"
+#include "filelist/FileDescriptionDialog.h"
 #include "app/WindowListDialog.h"
 #include "areas/AreaListReader.h"
 #include "filelist/OpenFileListDialog.h"
@@ -223,7 +226,8 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
     ui::Rect r = bounds;
     r.A.Y = r.B.Y - 1;
     std::vector<ui::StatusDef> defs;
-    defs.push_back(ui::StatusDef{0, 0xFFFF, {ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
+    defs.push_back(ui::StatusDef{
+        0, 0xFFFF, {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp}, ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
 }
 
@@ -247,6 +251,31 @@ ui::View* ListEditorApp::ActiveWindow() const
     if (DeskTop == nullptr)
         return nullptr;
     return DeskTop->Current;
+}
+
+void ListEditorApp::GetEvent(ui::Event& event)
+{
+    ui::Application::GetEvent(event);
+    // Help is taken here, before any modal view sees the event, so that F1
+    // works in every dialog and shows the keys of the one that is up.
+    if (event.What == ui::EventKind::Command && event.Command == cmHelp && !ShowingHelp) {
+        ShowingHelp = true;
+        ShowHelp(*this, FocusedTopic());
+        ShowingHelp = false;
+        ClearEvent(event);
+    }
+}
+
+HelpTopic ListEditorApp::FocusedTopic() const
+{
+    const ui::View* modal = ModalView();
+    if (dynamic_cast<const filelist::FileDescriptionDialog*>(modal) != nullptr)
+        return HelpTopic::DescriptionEditor;
+    if (dynamic_cast<const archive::ArchiveViewWindow*>(modal) != nullptr)
+        return HelpTopic::ArchiveView;
+    if (dynamic_cast<const filelist::FileListWindow*>(ActiveWindow()) != nullptr)
+        return HelpTopic::ListWindow;
+    return HelpTopic::Desktop;
 }
 
 void ListEditorApp::HandleEvent(ui::Event& event)

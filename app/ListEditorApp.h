@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HelpWindow.h"
 #include "ui/Application.h"
 
 namespace platform {
@@ -32,6 +33,7 @@ public:
                   std::function<std::uint32_t()> freeMemory);
     ~ListEditorApp() override;
 
+    void GetEvent(ui::Event& event) override;
     void HandleEvent(ui::Event& event) override;
     void Idle() override;
     std::unique_ptr<ui::MenuBar> InitMenuBar(const ui::Rect& bounds) override;
@@ -56,7 +58,11 @@ public:
     HeapView* Heap = nullptr;
     ClockView* Clock = nullptr;
 
+    // The help for the window that has the focus (a dialog that is up first).
+    HelpTopic FocusedTopic() const;
+
 private:
+    bool ShowingHelp = false;
     bool RouteCommand(std::uint16_t command, void* info);
     void PlaceGadgets();
 

@@ -19,6 +19,7 @@ public:
     void HandleEvent(ui::Event& event) override;
     void ScrollDraw() override;
     void ChangeBounds(const ui::Rect& bounds) override;
+    void SetState(std::uint16_t flag, bool enable) override;
     std::string_view GetPalette() const override;
 
     int TopLine() const { return Delta.Y; }
@@ -29,6 +30,8 @@ public:
     void SetCursorRow(int row);
     // Scrolls so that line is at the top (LeftColumn becomes 0).
     void ScrollToLine(int line);
+    // A click on a row of the view: the focus goes to its line.
+    void FocusRowAt(int row);
     void MoveUp();
     void MoveDown();
     void MoveHome();

@@ -224,8 +224,8 @@ bool ListViewer::HandleKey(const KeyEvent& key)
             break;
         case kbPgDn: item = Focused + Size.Y * NumCols; break;
         case kbPgUp: item = Focused - Size.Y * NumCols; break;
-        case kbHome: item = TopItem; break;
-        case kbEnd: item = TopItem + Size.Y * NumCols - 1; break;
+        case kbHome: item = 0; break;
+        case kbEnd: item = Range - 1; break;
         case kbCtrlPgDn: item = Range - 1; break;
         case kbCtrlPgUp: item = 0; break;
         default: return false;

@@ -65,9 +65,11 @@ TEST(ListViewer, KeysMoveTheFocusWithinTheList)
         {{kbUp}, 0, 0},
         {{kbPgDn}, 5, 1},
         {{kbPgDn, kbPgDn, kbPgDn, kbPgDn, kbPgDn}, 19, 15},
-        {{kbEnd}, 4, 0},
+        // Home and End go to the first and last item, not just the first and
+        // last row shown.
+        {{kbEnd}, 19, 15},
         {{kbCtrlPgDn}, 19, 15},
-        {{kbCtrlPgDn, kbHome}, 15, 15},
+        {{kbCtrlPgDn, kbHome}, 0, 0},
         {{kbCtrlPgDn, kbPgUp}, 14, 14},
         {{kbCtrlPgDn, kbCtrlPgUp}, 0, 0},
         {{kbDown, kbDown, kbDown, kbDown, kbDown, kbDown}, 6, 2},
