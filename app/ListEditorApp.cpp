@@ -359,7 +359,7 @@ void ListEditorApp::CloseActiveList()
 
 void ListEditorApp::ShowAbout()
 {
-    ShowAboutBox(*this, SystemClock);
+    ShowAboutBox(*this, SystemClock, ArchiversLine);
 }
 
 void ListEditorApp::RunCommand(std::string_view tail)

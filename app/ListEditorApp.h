@@ -55,6 +55,8 @@ public:
     // The window that list commands go to, or none.
     ui::View* ActiveWindow() const;
 
+    // The About box's line on KARVO.CTL ("KARVO.CTL: beside the program").
+    std::string ArchiversLine;
     HeapView* Heap = nullptr;
     ClockView* Clock = nullptr;
 

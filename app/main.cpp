@@ -6,6 +6,7 @@
 #include "app/ListEditorApp.h"
 #include "app/RuntimeErrorReport.h"
 #include "archive/ControlFile.h"
+#include "archive/ControlFileLocation.h"
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
 #include "lists/StringQueue.h"
@@ -24,7 +25,10 @@ int main(int argc, char** argv)
 
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
-    archive::ArchiverList archivers = archive::ReadControlFile(platform::ProgramDirectory(), std::cout, std::cin);
+    const archive::ControlFileLocation controlFile =
+        archive::FindControlFile(platform::ProgramDirectory(), platform::GetEnv("XDG_CONFIG_HOME"),
+                                 platform::GetEnv("HOME"), KARVO_DATA_FROM_BIN);
+    archive::ArchiverList archivers = archive::ReadControlFile(controlFile.Directory, std::cout, std::cin);
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
@@ -34,6 +38,7 @@ int main(int argc, char** argv)
 
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
+    editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
     app::InstallRuntimeErrorReport(editor);
     editor.Start(commandLine.Lists);
     editor.ShowAbout();
