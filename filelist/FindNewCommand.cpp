@@ -1,5 +1,6 @@
 #include "filelist/FindNewCommand.h"
 
+#include <optional>
 #include <string>
 
 #include "filelist/FileListView.h"
@@ -7,6 +8,7 @@
 #include "lists/ListScan.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/ProgressLine.h"
 
 namespace filelist {
 
@@ -30,11 +32,34 @@ void ReportLeftOut(ui::Program& program, const FindNewResult& result)
                        ui::mfWarning | ui::mfOKButton);
 }
 
+// Progress of the directory scan in the status line of a program, when
+// there is one.
+class ScanProgressLine {
+public:
+    explicit ScanProgressLine(ui::Program* program)
+    {
+        if (program != nullptr)
+            Line.emplace(*program);
+    }
+    ScanProgress Callback()
+    {
+        if (!Line)
+            return {};
+        return [this](std::size_t found) {
+            return Line->Step(" Reading the file directory: " + std::to_string(found) + " files   Esc stops");
+        };
+    }
+
+private:
+    std::optional<ui::ProgressLine> Line;
+};
+
 }  // namespace
 
 void FindNewFiles(FileListWindow& window)
 {
-    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory);
+    ScanProgressLine progress(window.GetProgram());
+    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory, progress.Callback());
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
@@ -45,7 +70,8 @@ void FindNewFiles(FileListWindow& window)
 
 void MarkNonExisting(FileListWindow& window)
 {
-    MarkMissing(window.View->Store, window.FileDirectory);
+    ScanProgressLine progress(window.GetProgram());
+    MarkMissing(window.View->Store, window.FileDirectory, progress.Callback());
     window.View->Refresh();
 }
 

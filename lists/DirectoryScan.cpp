@@ -9,6 +9,11 @@ namespace filelist {
 
 std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory)
 {
+    return *ScanDirectory(fileDirectory, {});
+}
+
+std::optional<std::vector<DirectoryEntry>> ScanDirectory(std::string_view fileDirectory, const ScanProgress& progress)
+{
     std::vector<DirectoryEntry> files;
     platform::FileSearch search;
     const std::string pattern = std::string(fileDirectory) + "*.*";
@@ -17,6 +22,8 @@ std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory)
     do {
         const platform::SearchRec& found = search.Found();
         files.push_back({found.Name, found.Time, found.Size});
+        if (progress && !progress(files.size()))
+            return std::nullopt;
     } while (search.Next());
     return files;
 }

@@ -2,6 +2,8 @@
 
 #include "lists/DirectoryEntry.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +15,13 @@ namespace filelist {
 // backslash), in the order the directory yields them; none when it cannot
 // be read.
 std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory);
+
+// Told how many files a scan has found so far; false stops the scan.
+using ScanProgress = std::function<bool(std::size_t found)>;
+
+// The same, asking `progress` after each file whether to go on; a scan it
+// stops gives nothing, so that no operation works on half a directory.
+std::optional<std::vector<DirectoryEntry>> ScanDirectory(std::string_view fileDirectory, const ScanProgress& progress);
 
 // Finds the files of one directory scan by name, as a lookup of each name
 // on disk would: the exact name first, then any case variant. One scan

@@ -113,14 +113,20 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
     return marked;
 }
 
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory)
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress)
 {
-    return FindNewFiles(store, ScanDirectory(fileDirectory));
+    const std::optional<std::vector<DirectoryEntry>> files = ScanDirectory(fileDirectory, progress);
+    if (!files)
+        return {.Cancelled = true};
+    return FindNewFiles(store, *files);
 }
 
-int MarkMissing(LineStore& store, std::string_view fileDirectory)
+int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress)
 {
-    return MarkMissing(store, ScanDirectory(fileDirectory));
+    const std::optional<std::vector<DirectoryEntry>> files = ScanDirectory(fileDirectory, progress);
+    if (!files)
+        return -1;
+    return MarkMissing(store, *files);
 }
 
 }  // namespace filelist

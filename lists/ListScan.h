@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/DirectoryEntry.h"
+#include "lists/DirectoryScan.h"
 #include "lists/LineStore.h"
 
 #include <string_view>
@@ -12,6 +13,7 @@ struct FindNewResult {
     int Added = 0;        // entries appended, in the order of the scan
     int NoRoom = 0;       // unlisted files left out because the store was full
     int Unlistable = 0;   // unlisted files whose name cannot head a list line
+    bool Cancelled = false;  // the scan was stopped: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;
 };
@@ -35,7 +37,8 @@ std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vec
 
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash); a directory that cannot be read holds no files.
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory);
-int MarkMissing(LineStore& store, std::string_view fileDirectory);
+// A scan that `progress` stops changes nothing (MarkMissing gives -1).
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
+int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
 
 }  // namespace filelist

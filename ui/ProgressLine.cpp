@@ -32,7 +32,7 @@ void ProgressLine::LookForEscape()
     while (std::optional<Event> event = Owner.Backend().NextEvent(0)) {
         if (event->What == EventKind::KeyDown && event->Key.KeyCode == kbEsc)
             Stopped = true;
-        else if (event->What != EventKind::Nothing)
+        else
             kept.push_back(*event);
     }
     for (const Event& event : kept)
@@ -41,11 +41,18 @@ void ProgressLine::LookForEscape()
 
 bool ProgressLine::Step(std::string_view text)
 {
-    LookForEscape();
+    // Input and the screen are looked at a few times a second only: a step
+    // may come for every file of a directory.
     const std::uint64_t now = Owner.MilliClock ? Owner.MilliClock() : 0;
-    if (!Visible && now - StartMs < DelayMs)
+    if (Steps++ > 0 && now - LastLookMs < LookIntervalMs)
         return !Stopped;
+    LastLookMs = now;
+    // Work too short to show is too short to stop: input is left alone
+    // until the line shows.
+    if (!Visible && now - StartMs < DelayMs)
+        return true;
     Visible = true;
+    LookForEscape();
     const Point size = Owner.ScreenSize();
     const int y = size.Y - 1;
     for (int x = 0; x < size.X; ++x) {

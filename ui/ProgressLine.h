@@ -9,12 +9,13 @@ class Program;
 
 // Progress of long work in the status line, owned by the operation for its
 // run: nothing shows until the work has taken DelayMs, so quick work does
-// not flicker. Between two steps it looks for Escape, which asks the work to
-// stop; other input waits until the work is done. The status line is drawn
+// not flicker. Once it shows, each step looks for Escape, which asks the
+// work to stop; other input waits until the work is done. The status line is drawn
 // again when the object goes.
 class ProgressLine {
 public:
     static constexpr std::uint64_t DefaultDelayMs = 500;
+    static constexpr std::uint64_t LookIntervalMs = 50;
 
     explicit ProgressLine(Program& program, std::uint64_t delayMs = DefaultDelayMs);
     ~ProgressLine();
@@ -32,6 +33,8 @@ private:
     Program& Owner;
     std::uint64_t StartMs = 0;
     std::uint64_t DelayMs;
+    std::uint64_t LastLookMs = 0;
+    std::uint64_t Steps = 0;
     bool Visible = false;
     bool Stopped = false;
 };
