@@ -12,6 +12,7 @@ namespace filelist {
 namespace {
 
 constexpr int RangeColumns = 78;
+constexpr int WheelLines = 3;
 
 // Fixed colours of unmarked rows, on a black background.
 constexpr std::uint8_t NameAttr = 0x0B;
@@ -57,6 +58,7 @@ FileListView::FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui
     Options |= ui::option::Selectable;
     ShowCursor();
     SetCursor(0, 0);
+    EventMask = EventMask | ui::EventKind::MouseWheel;
     Store.OnCountChanged = [this](int) { UpdateRanges(); };
 }
 
@@ -190,12 +192,25 @@ void FileListView::HandleEvent(ui::Event& event)
         ClearEvent(event);
         return;
     }
+    if (event.What == ui::EventKind::MouseWheel) {
+        ScrollByWheel(event.Mouse.Buttons == ui::button::WheelUp ? -WheelLines : WheelLines);
+        ClearEvent(event);
+        return;
+    }
     if (event.What == ui::EventKind::MouseDown && MouseInView(event.Mouse.Where)) {
         FocusRowAt(MakeLocal(event.Mouse.Where).Y);
         ClearEvent(event);
         return;
     }
     ui::Scroller::HandleEvent(event);
+}
+
+void FileListView::ScrollByWheel(int lines)
+{
+    // The focus keeps its row, so it moves with the text as the list scrolls.
+    const int last = std::max(0, static_cast<int>(Store.Count()) - Size.Y);
+    ScrollTo(LeftColumn(), std::clamp(TopLine() + lines, 0, last));
+    Refresh();
 }
 
 void FileListView::FocusRowAt(int row)

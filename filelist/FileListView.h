@@ -32,6 +32,8 @@ public:
     void ScrollToLine(int line);
     // A click on a row of the view: the focus goes to its line.
     void FocusRowAt(int row);
+    // A turn of the mouse wheel: the view scrolls by `lines` (up when < 0).
+    void ScrollByWheel(int lines);
     void MoveUp();
     void MoveDown();
     void MoveHome();

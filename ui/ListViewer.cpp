@@ -25,7 +25,7 @@ ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* hScrollBar, S
     : View(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols))
 {
     Options |= option::Selectable | option::FirstClick;
-    EventMask = EventMask | EventKind::Broadcast;
+    EventMask = EventMask | EventKind::Broadcast | EventKind::MouseWheel;
     SetBarSteps();
 }
 
@@ -163,6 +163,10 @@ void ListViewer::HandleEvent(Event& event)
         case EventKind::KeyDown:
             if (HandleKey(event.Key))
                 ClearEvent(event);
+            break;
+        case EventKind::MouseWheel:
+            FocusItemNum(Focused + (event.Mouse.Buttons == button::WheelUp ? -3 : 3));
+            ClearEvent(event);
             break;
         case EventKind::Broadcast:
             if (Options & option::Selectable)

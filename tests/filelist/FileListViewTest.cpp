@@ -151,4 +151,23 @@ TEST(FileListView, AClickOnALineFocusesItAndOneBelowTheListDoesNot)
     EXPECT_EQ(f.Screen.AttrAt(5, 1), 0x0F);
 }
 
+TEST(FileListView, TheWheelScrollsThreeLinesWithinTheList)
+{
+    ViewFixture f;  // six rows
+    f.Fill(10);
+    const auto wheel = [&](std::uint8_t direction) {
+        ui::Event e = ui::Event::MouseAt(ui::EventKind::MouseWheel, ui::Point{10, 3}, direction);
+        f.View->HandleEvent(e);
+        EXPECT_EQ(e.What, ui::EventKind::Nothing);
+    };
+    wheel(ui::button::WheelDown);
+    EXPECT_EQ(f.View->TopLine(), 3);
+    wheel(ui::button::WheelDown);
+    EXPECT_EQ(f.View->TopLine(), 4);  // the last six lines fill the view
+    wheel(ui::button::WheelUp);
+    EXPECT_EQ(f.View->TopLine(), 1);
+    wheel(ui::button::WheelUp);
+    EXPECT_EQ(f.View->TopLine(), 0);
+}
+
 }  // namespace

@@ -53,6 +53,19 @@ struct Fixture {
     }
 };
 
+TEST(ListViewer, TheWheelUnderThePointerMovesTheFocus)
+{
+    Fixture f(20);
+    // Through the owner, as the event loop delivers it: to the view under the pointer.
+    Event down = Event::MouseAt(EventKind::MouseWheel, Point{5, 2}, button::WheelDown);
+    f.Box->HandleEvent(down);
+    EXPECT_EQ(f.List->Focused, 3);
+    Event up = Event::MouseAt(EventKind::MouseWheel, Point{5, 2}, button::WheelUp);
+    f.Box->HandleEvent(up);
+    f.Box->HandleEvent(up);
+    EXPECT_EQ(f.List->Focused, 0);
+}
+
 TEST(ListViewer, KeysMoveTheFocusWithinTheList)
 {
     struct Case {
