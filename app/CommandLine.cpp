@@ -24,32 +24,30 @@ CommandLine Refuse(std::string why)
     return refused;
 }
 
-// Progress of a long check on a terminal: shown only once the check has
-// taken half a second, and wiped when it ends, so a quick check in a
-// terminal looks like one in cron.
-class CheckProgressLine {
-public:
-    explicit CheckProgressLine(std::ostream& err) : Err(err) {}
-    ~CheckProgressLine()
-    {
-        if (Shown)
-            Err << "\r\x1b[K" << std::flush;
-    }
-    void Show(std::size_t area, std::size_t count)
-    {
-        if (!Shown && std::chrono::steady_clock::now() - Start < std::chrono::milliseconds(500))
+}  // namespace
+
+CheckProgressLine::CheckProgressLine(std::ostream& err, bool terminal, std::chrono::milliseconds delay)
+    : Err(err), Terminal(terminal), Delay(delay)
+{
+}
+
+CheckProgressLine::~CheckProgressLine()
+{
+    if (Shown)
+        Err << "\r\x1b[K" << std::flush;
+}
+
+CheckProgress CheckProgressLine::Callback()
+{
+    if (!Terminal)
+        return {};
+    return [this](std::size_t area, std::size_t count) {
+        if (!Shown && std::chrono::steady_clock::now() - Start < Delay)
             return;
         Shown = true;
         Err << "\rChecking area " << area << " of " << count << "..." << std::flush;
-    }
-
-private:
-    std::ostream& Err;
-    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
-    bool Shown = false;
-};
-
-}  // namespace
+    };
+}
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments)
 {
@@ -143,11 +141,8 @@ std::optional<int> RunWithoutTerminal(const CommandLine& commandLine, std::ostre
             err << "karvo: " << commandLine.Refusal << "\n\n" << UsageText();
             return 2;
         case StartAction::Check: {
-            CheckProgressLine line(err);
-            CheckProgress progress;
-            if (::isatty(STDERR_FILENO))
-                progress = [&line](std::size_t area, std::size_t count) { line.Show(area, count); };
-            return RunCheck(platform::GetEnv("PB"), commandLine.Areas, out, err, progress);
+            CheckProgressLine line(err, ::isatty(STDERR_FILENO) == 1);
+            return RunCheck(platform::GetEnv("PB"), commandLine.Areas, out, err, line.Callback());
         }
     }
     return 2;

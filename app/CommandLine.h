@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/NightlyCheck.h"
 
 namespace app {
 
@@ -29,6 +32,27 @@ CommandLine ParseCommandLine(int argc, char** argv);
 // The usage that --help prints: options, settings and the keys in brief.
 std::string UsageText();
 std::string VersionText();
+
+// Progress of a long check, on standard error when that is a terminal (a
+// check run by cron mails only its report): shown only once the check has
+// taken `delay`, and wiped when it ends, so a quick check in a terminal
+// looks like one in cron.
+class CheckProgressLine {
+public:
+    CheckProgressLine(std::ostream& err, bool terminal, std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+    ~CheckProgressLine();
+    CheckProgressLine(const CheckProgressLine&) = delete;
+    CheckProgressLine& operator=(const CheckProgressLine&) = delete;
+    // What RunCheck is given: nothing at all when not on a terminal.
+    CheckProgress Callback();
+
+private:
+    std::ostream& Err;
+    bool Terminal;
+    std::chrono::milliseconds Delay;
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    bool Shown = false;
+};
 
 // Does what needs no terminal (help, version, a refused option, the check)
 // and gives the exit status; nothing when the editor is to start.

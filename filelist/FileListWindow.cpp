@@ -22,6 +22,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
+#include "ui/ProgressLine.h"
 #include "ui/ScrollBar.h"
 
 namespace filelist {
@@ -35,7 +36,8 @@ std::string AreaName(const ListContext& context, int index)
 
 }  // namespace
 
-FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
+FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex,
+                               const LoadProgress& progress)
     : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take()), Context(context)
 {
     Options |= ui::option::Tileable;
@@ -49,8 +51,9 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
-    const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory);
+    const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory, progress);
     Usable = loaded.Usable();
+    Cancelled = loaded.Cancelled;
     View->UpdateRanges();
     Modified = false;
 }
@@ -65,9 +68,18 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
 {
     if (areaIndex < 0 || static_cast<std::size_t>(areaIndex) >= context.Areas.Count())
         return nullptr;
-    auto window = std::make_unique<FileListWindow>(context, bounds, areaIndex);
+    std::unique_ptr<FileListWindow> window;
+    {
+        ui::ProgressLine line(program);
+        const std::string& listPath = context.Areas.At(static_cast<std::size_t>(areaIndex)).ListPath;
+        window = std::make_unique<FileListWindow>(context, bounds, areaIndex, [&](std::size_t lines) {
+            return line.Step(" Reading " + listPath + ": " + std::to_string(lines) + " lines   Esc stops");
+        });
+    }
     if (window->IsUsable())
         return window;
+    if (window->WasCancelled())
+        return nullptr;
     ui::MessageBox(program,
                    "\x03" + ui::EscapePercent(window->ListPath) +
                        " cannot be opened: it has more lines than a list window holds (2000) or could not be read "

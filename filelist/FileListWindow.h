@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "lists/ListReader.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -21,15 +22,18 @@ struct WindowQuery;
 // commands that the application delivers to it as notifications.
 class FileListWindow : public ui::Window {
 public:
-    // Builds the window for an area and reads its list. Check IsUsable()
-    // before inserting it: a list that does not fit is not opened.
-    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex);
+    // Builds the window for an area and reads its list, telling `progress`
+    // how far it got. Check IsUsable() before inserting it: a list that does
+    // not fit, or whose reading was stopped, is not opened.
+    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex, const LoadProgress& progress = {});
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
 
     // Whether the list could be read into the window.
     bool IsUsable() const { return Usable; }
+    // Whether the sysop stopped the reading of the list.
+    bool WasCancelled() const { return Cancelled; }
 
     void SaveList();
     void CloseList();
@@ -47,10 +51,12 @@ public:
 
 private:
     bool Usable = true;
+    bool Cancelled = false;
 };
 
-// Builds a list window for an area and, when its list does not fit, tells
-// the sysop and gives none.
+// Builds a list window for an area, with the reading's progress in the
+// status line when it takes long (Escape stops it), and, when its list does
+// not fit, tells the sysop and gives none. A stopped reading gives none.
 std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,
                                                int areaIndex);
 

@@ -20,7 +20,8 @@ LoadResult Refused(LineStore& store, LoadResult result)
 
 }  // namespace
 
-LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory)
+LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
+                    const LoadProgress& progress)
 {
     // The directory is scanned once, on the first entry, instead of one
     // search per entry: each search would read the directory again whenever
@@ -30,10 +31,11 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         if (!directory)
             directory.emplace(ScanDirectory(fileDirectory));
         return directory->Find(name);
-    });
+    }, progress);
 }
 
-LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup)
+LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup,
+                    const LoadProgress& progress)
 {
     store.Clear();
     std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
@@ -48,6 +50,8 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLooku
         const ListRow row = BuildListRow(line, state, lookup);
         if (!store.AppendLine(row.Text, row.Kind))
             return Refused(store, {.Opened = true, .TooLong = true});
+        if (progress && store.Count() % LoadProgressLines == 0 && !progress(store.Count()))
+            return Refused(store, {.Opened = true, .Cancelled = true});
     }
     if (reader->Failed())
         return Refused(store, {.Opened = true, .ReadFailed = true});

@@ -3,6 +3,8 @@
 #include "lists/LineStore.h"
 #include "lists/ListFormat.h"
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace filelist {
@@ -11,9 +13,10 @@ struct LoadResult {
     bool Opened = false;      // false: the list file could not be opened ("Nothing found")
     bool TooLong = false;     // the list does not fit in the store; the store is left empty
     bool ReadFailed = false;  // reading stopped on an error; the store is left empty
+    bool Cancelled = false;   // the progress callback stopped the reading; the store is left empty
     // Whether the window may show the list: a list that was only read in part
     // must never be saved over the whole one.
-    bool Usable() const { return !TooLong && !ReadFailed; }
+    bool Usable() const { return !TooLong && !ReadFailed && !Cancelled; }
     bool operator==(const LoadResult&) const = default;
 };
 
@@ -22,8 +25,16 @@ struct LoadResult {
 // ending in a backslash). Lines are kept whole; every list read ends with an
 // empty Comment line. A list file that cannot be opened gives the two lines
 // "Nothing found" and an empty line.
-LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory);
+//
+// A long read calls `progress` after every LoadProgressLines lines with the
+// count read so far; when it answers false the reading stops, the store is
+// left empty and the result says Cancelled.
+using LoadProgress = std::function<bool(std::size_t linesRead)>;
+constexpr std::size_t LoadProgressLines = 1024;
+LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
+                    const LoadProgress& progress = {});
 // The same with the entries' files found through `lookup`.
-LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup);
+LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup,
+                    const LoadProgress& progress = {});
 
 }  // namespace filelist

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -144,6 +145,34 @@ TEST(NightlyCheck, ErrorsGoToStandardErrorWithStatusTwo)
     EXPECT_EQ(app::RunCheck(empty.Path().string(), {}, out, err), app::CheckFailed);
     EXPECT_NE(err.str().find("FILECFG.PRO"), std::string::npos);
     EXPECT_EQ(app::RunCheck("", {}, out, err), app::CheckFailed);
+}
+
+TEST(NightlyCheck, ProgressGoesToATerminalOnlyAndIsWipedAtTheEnd)
+{
+    CheckFixture f;
+    std::ostringstream quiet;
+    {
+        // Not a terminal: even a check slower than the delay says nothing.
+        app::CheckProgressLine line(quiet, false, std::chrono::milliseconds(0));
+        EXPECT_FALSE(line.Callback());
+        EXPECT_EQ(app::RunCheck(f.Pb.Path().string(), {}, f.Out, quiet, line.Callback()), app::CheckFoundDifferences);
+    }
+    EXPECT_EQ(quiet.str(), "");
+
+    std::ostringstream terminal;
+    {
+        app::CheckProgressLine line(terminal, true, std::chrono::milliseconds(0));
+        app::RunCheck(f.Pb.Path().string(), {}, f.Out, terminal, line.Callback());
+        EXPECT_EQ(terminal.str(), "\rChecking area 1 of 2...\rChecking area 2 of 2...");
+    }
+    EXPECT_EQ(terminal.str(), "\rChecking area 1 of 2...\rChecking area 2 of 2...\r\x1b[K");
+    // A quick check shows nothing, so nothing is wiped.
+    std::ostringstream quick;
+    {
+        app::CheckProgressLine line(quick, true, std::chrono::hours(1));
+        app::RunCheck(f.Pb.Path().string(), {}, f.Out, quick, line.Callback());
+    }
+    EXPECT_EQ(quick.str(), "");
 }
 
 }  // namespace

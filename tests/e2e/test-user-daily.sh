@@ -37,6 +37,7 @@ before=$(cd "$demo" && find . -type f -exec md5sum {} + | sort)
 status=0
 (cd "$demo" && env -u TERM "${environment[@]}" "$karvo" --check > "$E2E_TMP/check" 2> "$E2E_TMP/check-err") || status=$?
 [ "$status" = 1 ] || e2e_fail "--check ended with $status, not 1: $(cat "$E2E_TMP/check-err")"
+[ ! -s "$E2E_TMP/check-err" ] || e2e_fail "--check wrote to a standard error that is no terminal: $(cat "$E2E_TMP/check-err")"
 grep -qxF "$(printf 'Games and fun\tmissing\tDOOM19S.ZIP')" "$E2E_TMP/check" ||
     e2e_fail "--check does not report DOOM19S.ZIP: $(cat "$E2E_TMP/check")"
 grep -qxF "$(printf 'Uploads (drive D)\tnew\tgame.arj')" "$E2E_TMP/check" ||

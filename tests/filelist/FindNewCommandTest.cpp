@@ -78,4 +78,25 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
     EXPECT_FALSE(window.Modified);
 }
 
+TEST(FindNewCommand, EscapeWhileALongListIsReadOpensNoWindowAndChangesNothing)
+{
+    ListOps ops;
+    const int area = ops.AddArea("Big", "C:\\FILES\\", "c/FILES");
+    std::string list;
+    for (std::size_t i = 0; i + 1 < filelist::LineStore::MaxLines; ++i)
+        list += "FILE" + std::to_string(i) + ".ZIP a file\r\n";
+    ops.WriteList(area, list);
+    // A slow disk: every look at the clock finds a second gone.
+    std::uint64_t now = 0;
+    ops.App.MilliClock = [&now] { return now += 1000; };
+    ops.Screen.PushKey(ui::kbEsc);
+    // A box would be looked at here; the idle tick is left for none.
+    ops.Screen.PushIdle();
+
+    EXPECT_EQ(filelist::OpenListWindow(ops.App, ops.Context, ops.App.GetDesktop().GetExtent(), area), nullptr);
+    EXPECT_TRUE(ops.App.Shots.empty());
+    EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), list);
+    EXPECT_FALSE(ops.Root.Exists("c/LISTS/AREA0.bak"));
+}
+
 }  // namespace
