@@ -3,7 +3,7 @@
 # need no terminal; --check reports each area's missing and new files with
 # tab-separated lines and its exit status, and changes nothing; two lists
 # named on the command line open in windows of their own; F1 shows the keys
-# of the list window; F7 finds a text in a long list, Shift-F7 wraps with a
+# of the list window, the archive view and the description editor; F7 finds a text in a long list, Shift-F7 wraps with a
 # note, and a text that no line holds is reported; Alt-G fills the missing
 # descriptions from real zip archives and leaves the others alone.
 set -euo pipefail
@@ -139,6 +139,27 @@ e2e_expect $s "PLAIN.ZIP    "
 for left in FILE_ID.DIZ DESC.SDI; do
     [ -z "$(find "$demo" -maxdepth 1 -iname "$left")" ] || e2e_fail "the extracted $left was left behind"
 done
+# F1 shows the keys of the view that is up: the archive view, the
+# description editor.
+user_goto_row $s "ALPHA.ZIP"
+e2e_send $s F4
+e2e_wait $s "README.TXT"
+e2e_send $s F1
+e2e_wait $s "Keys of the archive view"
+e2e_send $s Escape
+e2e_wait_gone $s "Keys of the archive view"
+e2e_send $s Escape
+e2e_wait_gone $s "README.TXT"
+e2e_send $s Enter
+e2e_wait $s "File description"
+e2e_send $s F1
+e2e_wait $s "Keys of the description editor"
+e2e_expect $s "Ctrl-K B"
+e2e_send $s Escape
+e2e_wait_gone $s "Keys of the description editor"
+e2e_send $s Escape
+e2e_wait_gone $s "File description"
+
 e2e_send $s F2
 user_wait_saved "$up/FILES.BBS"
 user_expect_line "$up/FILES.BBS" "ALPHA.ZIP    [00] Alpha tool 1.0"
