@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/Commands.h"
+#include "filelist/OpenFileListDialog.h"
 #include "filelist/WindowQuery.h"
 #include "ListWindowFixture.h"
 #include "ui/Commands.h"
@@ -112,6 +113,30 @@ TEST(FileListWindow, SaveWritesOnlyAChangedList)
     f.Notify(w, app::cmSaveList);
     EXPECT_FALSE(w.Modified);
     EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP      [00] old\r\n\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenFileListDialog, ADoubleClickOnAnAreaOpensItAndASingleClickOnlyFocusesIt)
+{
+    ListWindowFixture f;
+    f.AddArea("First");
+    f.AddArea("Second");
+    f.AddArea("Third");
+    // The dialog stands in the middle of the desktop; its list's first row
+    // is row 6 of the screen, from column 20.
+    const ui::Point second{24, 7};
+    f.Screen.PushClick(second, true);
+    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), 1);
+
+    f.Screen.PushClick({24, 8});
+    f.Screen.PushKey(ui::kbEsc);
+    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), std::nullopt);
+    f.Screen.PushClick({24, 6});
+    f.Screen.PushKey(ui::kbEnter);
+    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), 0);
 }
 
 }  // namespace
