@@ -60,7 +60,16 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
 
 FileListWindow::~FileListWindow()
 {
+    if (!NumberGiven)
+        Context.Numbers.Release(Number);
+}
+
+void FileListWindow::Closed()
+{
+    // The next window opened may take the number at once, before this one
+    // is destroyed.
     Context.Numbers.Release(Number);
+    NumberGiven = true;
 }
 
 std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,

@@ -49,9 +49,13 @@ public:
     FileListView* View = nullptr;
     ListContext& Context;
 
+protected:
+    void Closed() override;
+
 private:
     bool Usable = true;
     bool Cancelled = false;
+    bool NumberGiven = false;   // back to the number set, at close
 };
 
 // Builds a list window for an area, with the reading's progress in the

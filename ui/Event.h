@@ -19,6 +19,7 @@ enum class EventKind : std::uint16_t {
     Command = 0x0100,
     Broadcast = 0x0200,   // a notification or question to every subview
     Resize = 0x1000,      // the terminal changed size (back-end to program only)
+    EndOfInput = 0x2000,  // the event source is done for good: loops end with Cancel
     Mouse = 0x000F,
     Message = 0xFF00,
 };

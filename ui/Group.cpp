@@ -57,6 +57,7 @@ std::unique_ptr<View> Group::Remove(View& view)
     auto it = std::find_if(Children.begin(), Children.end(), [&](const auto& c) { return c.get() == &view; });
     if (it == Children.end())
         return nullptr;
+    Program* program = GetProgram();
     if (Current == &view) {
         // Hand the focus to the next selectable view from the front.
         View* next = nullptr;
@@ -73,6 +74,8 @@ std::unique_ptr<View> Group::Remove(View& view)
     Children.erase(it);
     owned->Owner = nullptr;
     owned->SetState(state::Active | state::Selected | state::Focused, false);
+    if (program != nullptr)
+        program->ForgetEventsFor(*owned);
     DrawView();
     return owned;
 }
@@ -95,14 +98,21 @@ View* Group::FirstThat(const std::function<bool(View&)>& pred) const
     return nullptr;
 }
 
+bool Group::IsSubview(const View* view) const
+{
+    return std::any_of(Children.begin(), Children.end(), [&](const auto& c) { return c.get() == view; });
+}
+
 void Group::ForEach(const std::function<void(View&)>& action) const
 {
     // Copy first: an action may insert or remove views.
     std::vector<View*> views;
+    views.reserve(Children.size());
     for (const auto& c : Children)
         views.push_back(c.get());
     for (View* v : views)
-        action(*v);
+        if (IsSubview(v))
+            action(*v);
 }
 
 void Group::SetCurrent(View* view)
@@ -278,19 +288,22 @@ bool Group::Valid(std::uint16_t command)
 
 std::uint16_t Group::Execute()
 {
-    Program* program = GetProgram();
+    bool inputEnded = false;
     do {
         EndState = 0;
         do {
+            BetweenEvents();
             Event event;
             GetEvent(event);
-            HandleEvent(event);
-            if (EndState == 0 && program != nullptr && program->ScriptExhausted())
+            if (event.What == EventKind::EndOfInput) {
+                // Nothing more will come: no question can be answered either.
+                inputEnded = true;
                 EndState = cmCancel;
+                break;
+            }
+            HandleEvent(event);
         } while (EndState == 0);
-        if (program != nullptr && program->ScriptExhausted())
-            break;
-    } while (!Valid(EndState));
+    } while (!inputEnded && !Valid(EndState));
     return EndState;
 }
 

@@ -43,7 +43,11 @@ public:
     View* Current = nullptr;
     // The first subview, from the front, for which pred holds.
     View* FirstThat(const std::function<bool(View&)>& pred) const;
+    // Calls action for each subview, back to front. A subview that an
+    // earlier action removed (or closed) is skipped; one it inserted is not
+    // visited.
     void ForEach(const std::function<void(View&)>& action) const;
+    bool IsSubview(const View* view) const;
 
     void SetCurrent(View* view);
     // Moves the focus to the next (or previous) selectable subview in
@@ -76,6 +80,9 @@ public:
     DeliveryPhase Phase = DeliveryPhase::Focused;
 
 protected:
+    // Called at the top of every round of Execute's loop, where no event is
+    // being handled.
+    virtual void BetweenEvents() {}
     void InsertView(std::unique_ptr<View> view, View* target);
     void DeliverFocused(Event& event);
 

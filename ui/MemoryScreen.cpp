@@ -28,10 +28,15 @@ void MemoryScreen::SetCursor(Point where, CursorShape shape)
 
 std::optional<Event> MemoryScreen::NextEvent(int)
 {
+    Event end;
+    end.What = EventKind::EndOfInput;
     if (Script.empty())
-        return std::nullopt;
+        return end;
     std::optional<Event> next = Script.front();
     Script.pop_front();
+    // The last idle tick is the wait in which the script runs dry.
+    if (!next && Script.empty())
+        return end;
     if (next && next->What == EventKind::Resize && PendingSize) {
         Dims = *PendingSize;
         Cells.assign(static_cast<std::size_t>(Dims.X * Dims.Y), Cell{});

@@ -13,8 +13,9 @@ namespace ui {
 
 // An in-memory screen for tests: a grid of cells that the program writes,
 // and a script of events that it reads. An idle tick in the script makes the
-// program see "no event waiting" once; when the script has run dry the
-// screen reports itself exhausted and every modal loop ends with Cancel.
+// program see "no event waiting" once; when the script has run dry (the
+// last idle tick included) the screen answers EndOfInput, so every modal
+// loop ends with Cancel. Pushing more events makes it live again.
 class MemoryScreen final : public ScreenBackend {
 public:
     MemoryScreen(int width, int height);
@@ -24,7 +25,6 @@ public:
     void SetCursor(Point where, CursorShape shape) override;
     void Flush() override { ++Flushes; }
     std::optional<Event> NextEvent(int timeoutMs) override;
-    bool Exhausted() const override { return Script.empty(); }
     std::uint8_t ShiftState() const override { return Shift; }
     void Suspend() override { ++Suspends; Suspended = true; }
     void Resume() override { Suspended = false; }

@@ -105,7 +105,7 @@ std::optional<Event> MenuView::NextMenuEvent()
     Event event;
     GetEvent(event);
     const Program* program = GetProgram();
-    if (program == nullptr || (event.What == EventKind::Nothing && program->ScriptExhausted()))
+    if (program == nullptr || event.What == EventKind::EndOfInput)
         return std::nullopt;
     return event;
 }

@@ -42,6 +42,7 @@ std::uint16_t Program::Run()
     SetState(state::Modal, true);
     const std::uint16_t result = Execute();
     SetState(state::Modal, false);
+    BetweenEvents();
     Flush();
     return result;
 }
@@ -69,11 +70,9 @@ bool Program::ReadBackend(Event& event)
     const int timeout = ButtonsDown != 0 ? std::min(IdleTimeoutMs, AutoRepeatIntervalMs) : IdleTimeoutMs;
     std::optional<Event> next = Screen.NextEvent(timeout);
     if (!next) {
-        Exhausted = Screen.Exhausted();
+        InputEnded = false;
         return false;
     }
-    // A script that was refilled after running dry is live again.
-    Exhausted = false;
     event = *next;
     return true;
 }
@@ -123,7 +122,7 @@ void Program::GetEvent(Event& event)
     event = Event{};
     if (!ReadBackend(event)) {
         const std::uint64_t now = MilliClock();
-        if (ButtonsDown != 0 && now >= NextAutoTime && !Exhausted) {
+        if (ButtonsDown != 0 && now >= NextAutoTime) {
             event = Event::MouseAt(EventKind::MouseAuto, LastMouse, ButtonsDown);
             NextAutoTime = now + static_cast<std::uint64_t>(AutoRepeatIntervalMs);
             return;
@@ -132,6 +131,15 @@ void Program::GetEvent(Event& event)
         Idle();
         return;
     }
+    if (event.What == EventKind::EndOfInput) {
+        // The wait in which the input ended is still an idle moment; the
+        // loops that unwind after it are not.
+        if (!InputEnded)
+            Idle();
+        InputEnded = true;
+        return;
+    }
+    InputEnded = false;
     if (event.What == EventKind::Resize) {
         ScreenDims = Screen.Size();
         Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
@@ -149,6 +157,42 @@ void Program::GetEvent(Event& event)
 void Program::PutEvent(const Event& event)
 {
     Pending.push_back(event);
+}
+
+void Program::DestroyLater(std::unique_ptr<View> view)
+{
+    if (view != nullptr)
+        Closed.push_back(std::move(view));
+}
+
+void Program::BetweenEvents()
+{
+    // A destructor may close further views: take the list first.
+    while (!Closed.empty()) {
+        std::vector<std::unique_ptr<View>> closing;
+        closing.swap(Closed);
+        closing.clear();
+    }
+}
+
+namespace {
+
+bool InSubtree(const View& root, const void* target)
+{
+    if (&root == target)
+        return true;
+    if (const auto* group = dynamic_cast<const Group*>(&root))
+        for (const auto& child : group->Subviews())
+            if (InSubtree(*child, target))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void Program::ForgetEventsFor(const View& removed)
+{
+    std::erase_if(Pending, [&](const Event& e) { return e.Info != nullptr && InSubtree(removed, e.Info); });
 }
 
 View* Program::SetModalView(View* view)

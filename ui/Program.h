@@ -44,6 +44,12 @@ public:
     // Runs a view that is already inserted somewhere, modally.
     std::uint16_t ExecuteView(View& view);
     View* SetModalView(View* view);
+    // Keeps a view that left the tree until the next safe point: the top of
+    // the program's own loop, where no handler runs, or the end of Run.
+    void DestroyLater(std::unique_ptr<View> view);
+    // Drops the queued events that name a view of this subtree (a removed
+    // view must not be reached through an event queued before).
+    void ForgetEventsFor(const View& removed);
     View* ModalView() const { return TopModal; }
     Group& DialogOwner();
 
@@ -66,9 +72,6 @@ public:
     // The texts typed into input lines with a history list, for the whole run.
     HistoryStore& Histories() { return HistoryLists; }
 
-    // True once a scripted (test) event source has run dry: modal loops end.
-    bool ScriptExhausted() const { return Exhausted; }
-
     // Milliseconds from a steady clock; tests may replace it.
     std::function<std::uint64_t()> MilliClock;
 
@@ -80,6 +83,9 @@ public:
     int DoubleClickMs = 300;
     int AutoRepeatDelayMs = 400;
     int AutoRepeatIntervalMs = 80;
+
+protected:
+    void BetweenEvents() override;
 
 private:
     void UpdateCursor();
@@ -95,7 +101,8 @@ private:
     std::vector<bool> Disabled;
     bool CommandSetChanged = false;
     View* TopModal = nullptr;
-    bool Exhausted = false;
+    std::vector<std::unique_ptr<View>> Closed;
+    bool InputEnded = false;
     HistoryStore HistoryLists;
 
     std::uint8_t ButtonsDown = 0;

@@ -30,10 +30,14 @@ void ProgressLine::LookForEscape()
 {
     std::vector<Event> kept;
     while (std::optional<Event> event = Owner.Backend().NextEvent(0)) {
-        if (event->What == EventKind::KeyDown && event->Key.KeyCode == kbEsc)
+        if (event->What == EventKind::KeyDown && event->Key.KeyCode == kbEsc) {
             Stopped = true;
-        else
+        } else {
             kept.push_back(*event);
+            // Nothing follows the end of the input; the program's loop sees it.
+            if (event->What == EventKind::EndOfInput)
+                break;
+        }
     }
     for (const Event& event : kept)
         Owner.PutEvent(event);

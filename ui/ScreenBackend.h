@@ -31,11 +31,10 @@ public:
     virtual void SetCursor(Point where, CursorShape shape) = 0;
     virtual void Flush() = 0;
     // The next key, mouse or resize event, waiting at most timeoutMs
-    // milliseconds; nothing when none came in time.
+    // milliseconds; nothing when none came in time. A source that will never
+    // give another event answers EndOfInput, and every modal loop, menu and
+    // drag then ends as if cancelled.
     virtual std::optional<Event> NextEvent(int timeoutMs) = 0;
-    // True once a scripted event source has run dry (tests); a real terminal
-    // never is.
-    virtual bool Exhausted() const { return false; }
     // The current shift state, for back-ends that can tell it.
     virtual std::uint8_t ShiftState() const { return 0; }
     // Gives the terminal back to the shell for a child program, and takes it

@@ -176,7 +176,7 @@ bool View::MouseEvent(Event& event, EventKind mask)
 {
     do {
         GetEvent(event);
-        if (Program* p = GetProgram(); p != nullptr && p->ScriptExhausted())
+        if (event.What == EventKind::EndOfInput)
             return false;
     } while (!Any(event.What & (mask | EventKind::MouseUp)));
     return event.What != EventKind::MouseUp;

@@ -108,10 +108,13 @@ void Window::Close()
     }
     if (!Valid(cmClose) || Owner == nullptr)
         return;
-    // The owner hands the window back; dropping it destroys the window, so
-    // this must be the last thing done here.
+    Program* program = GetProgram();
     std::unique_ptr<View> self = Owner->Remove(*this);
-    self.reset();
+    Closed();
+    if (program != nullptr)
+        program->DestroyLater(std::move(self));
+    // Outside a program there is no loop to wait for: the window goes at
+    // once, and nothing may follow here.
 }
 
 ScrollBar* Window::StandardScrollBar(bool vertical)
@@ -174,7 +177,7 @@ void Window::HandleCommand(Event& event)
             if (!(Flags & wfClose))
                 return;
             ClearEvent(event);
-            Close();  // may destroy this window: nothing may follow
+            Close();
             break;
         default:
             break;
@@ -249,7 +252,7 @@ void Window::DragWithKeys(std::uint8_t mode)
     for (;;) {
         Event event;
         GetEvent(event);
-        if (event.What == EventKind::Nothing && (program == nullptr || program->ScriptExhausted()))
+        if (event.What == EventKind::EndOfInput || program == nullptr)
             return;
         if (event.What != EventKind::KeyDown)
             continue;

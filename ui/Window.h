@@ -22,7 +22,8 @@ enum class WindowPalette { Blue, Cyan, Gray };
 // A framed, movable group on the desktop with a title and an optional
 // number (1 to 9 are shown and reachable with Alt-1 to Alt-9). It becomes
 // the active window when selected. The desktop (or a dialog's runner) owns
-// it; Close removes and destroys it.
+// it; Close takes it out of the tree, and the program destroys it between
+// two events of its loop.
 class Window : public Group {
 public:
     Window(const Rect& bounds, std::string title, int number);
@@ -32,10 +33,11 @@ public:
     void SizeLimits(Point& min, Point& max) override;
     std::string_view GetPalette() const override;
 
-    // Asks Valid(cmClose), then removes the window from its owner and
-    // destroys it. The caller must not touch the window afterwards unless it
-    // knows that Valid refused (the window is then still in place). A window
-    // that runs modally is not destroyed: its run ends with cmCancel.
+    // Asks Valid(cmClose), then removes the window from its owner, calls
+    // Closed() and hands the window to the program, which destroys it at the
+    // next safe point of its event loop (so the handler that closed it may
+    // still return through it). A window that runs modally is not removed:
+    // its run ends with cmCancel.
     virtual void Close();
     // Toggles between the owner's whole extent and the bounds before.
     virtual void Zoom();
@@ -57,6 +59,11 @@ public:
     WindowPalette Palette = WindowPalette::Blue;
     Rect ZoomRect;
     Frame* WindowFrame = nullptr;
+
+protected:
+    // The window has just left its owner for good (it is destroyed later):
+    // what it holds for others, such as its number, is given back here.
+    virtual void Closed() {}
 
 private:
     // cmResize, cmZoom and cmClose for this window (Info none or the window).

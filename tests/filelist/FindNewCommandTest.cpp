@@ -90,10 +90,14 @@ TEST(FindNewCommand, EscapeWhileALongListIsReadOpensNoWindowAndChangesNothing)
     std::uint64_t now = 0;
     ops.App.MilliClock = [&now] { return now += 1000; };
     ops.Screen.PushKey(ui::kbEsc);
-    // A box would be looked at here; the idle tick is left for none.
-    ops.Screen.PushIdle();
+    // A key typed meanwhile waits for after the reading; a box would take it.
+    ops.Screen.PushKey(ui::kbF2);
 
     EXPECT_EQ(filelist::OpenListWindow(ops.App, ops.Context, ops.App.GetDesktop().GetExtent(), area), nullptr);
+    ui::Event next;
+    ops.App.GetEvent(next);
+    EXPECT_EQ(next.What, ui::EventKind::KeyDown);
+    EXPECT_EQ(next.Key.KeyCode, ui::kbF2);
     EXPECT_TRUE(ops.App.Shots.empty());
     EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), list);
     EXPECT_FALSE(ops.Root.Exists("c/LISTS/AREA0.bak"));

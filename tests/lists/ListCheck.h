@@ -55,13 +55,15 @@ inline bool IsSubsequence(const std::string& wanted, const std::string& text)
 inline std::optional<std::string> FirstLostLine(const std::string& original, const std::string& saved)
 {
     const std::vector<std::string> before = SplitListLines(original);
-    const std::vector<std::string> after = SplitListLines(saved);
+    std::vector<std::string> after = SplitListLines(saved);
+    for (std::string& line : after)
+        line = WithoutBlanks(line);
     std::size_t at = 0;
     for (const std::string& line : before) {
         const std::string wanted = WithoutBlanks(line);
         if (wanted.empty())
             continue;
-        while (at < after.size() && !IsSubsequence(wanted, WithoutBlanks(after[at])))
+        while (at < after.size() && !IsSubsequence(wanted, after[at]))
             ++at;
         if (at == after.size())
             return line;

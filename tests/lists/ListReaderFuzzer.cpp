@@ -28,28 +28,47 @@ void Check(bool condition, const char* what)
     }
 }
 
-// A temporary directory for the whole run, removed when the program ends,
-// with the area's file directory in it.
-const std::filesystem::path& WorkDirectory()
+// What every input shares, made once for the whole run: the temporary
+// directory with the area's file directory in it (in memory where the host
+// has a tmpfs, since every input is written and saved twice), current for
+// the whole run so that the paths are short, and the two line stores (a
+// load empties its store first).
+struct Workspace {
+    static std::filesystem::path Base()
+    {
+        std::error_code error;
+        return std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", error)
+                   ? std::filesystem::path("/dev/shm")
+                   : std::filesystem::path();
+    }
+    karvo::test::TempDir Directory{"karvo-fuzz-", Base()};
+    std::string Files = Directory.MakeDirectory("files");
+    karvo::test::CurrentDirectoryScope InDirectory{Directory.Path()};
+    std::string ListPath = "FILES.BBS";
+    std::string FileDirectory = "files\\";
+    filelist::LineStore Store;
+    filelist::LineStore Again;
+};
+
+Workspace& Shared()
 {
-    static const karvo::test::TempDir directory("karvo-fuzz-");
-    static const std::string files = directory.MakeDirectory("files");
-    return directory.Path();
+    static Workspace workspace;
+    return workspace;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::filesystem::path& work = WorkDirectory();
-    const std::string listPath = (work / "FILES.BBS").string();
-    const std::string fileDirectory = (work / "files").string() + "\\";
+    Workspace& work = Shared();
+    const std::string& listPath = work.ListPath;
+    const std::string& fileDirectory = work.FileDirectory;
     const std::string original(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(listPath, std::ios::binary | std::ios::trunc);
         out << original;
     }
-    filelist::LineStore store;
+    filelist::LineStore& store = work.Store;
     const filelist::LoadResult loaded = filelist::LoadList(store, listPath, fileDirectory);
     Check(loaded.Opened, "list not opened");
     if (!loaded.Usable()) {
@@ -59,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(filelist::SaveList(store, listPath).Written, "first save failed");
     const std::string first = ReadFile(listPath);
     Check(!karvotest::FirstLostLine(original, first), "save lost a line");
-    filelist::LineStore again;
+    filelist::LineStore& again = work.Again;
     Check(filelist::LoadList(again, listPath, fileDirectory).Usable(), "saved list does not load");
     Check(filelist::SaveList(again, listPath).Written, "second save failed");
     Check(ReadFile(listPath) == first, "second save differs from the first");

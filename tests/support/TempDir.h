@@ -20,10 +20,12 @@ namespace karvo::test {
 // drive letter.
 class TempDir {
 public:
-    // The directory's name is `prefix` and six random characters.
-    explicit TempDir(std::string_view prefix = "karvo-")
+    // The directory's name is `prefix` and six random characters; it lies
+    // in `base` when one is given.
+    explicit TempDir(std::string_view prefix = "karvo-", const std::filesystem::path& base = {})
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
+        const std::filesystem::path parent = base.empty() ? std::filesystem::temp_directory_path() : base;
+        std::string pattern = (parent / prefix).string() + "XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary directory");
         path = pattern;

@@ -6,4 +6,5 @@ list(APPEND UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DesktopTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollBarTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ApplicationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LifetimeTest.cpp
 )
