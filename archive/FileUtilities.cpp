@@ -6,6 +6,7 @@
 
 #include "platform/ByteFile.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
 #include "platform/Files.h"
 
@@ -18,27 +19,6 @@ constexpr std::size_t CopyBufferSize = 64000;
 std::string_view UpToFirstBlank(std::string_view text)
 {
     return text.substr(0, text.find(' '));
-}
-
-std::optional<std::filesystem::file_time_type> ModificationTimeOf(std::string_view dosPath)
-{
-    const std::optional<std::string> host = platform::ToHostPath(dosPath);
-    if (!host)
-        return std::nullopt;
-    std::error_code error;
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(*host, error);
-    if (error)
-        return std::nullopt;
-    return time;
-}
-
-void SetModificationTime(std::string_view dosPath, std::filesystem::file_time_type time)
-{
-    // A copy whose time could not be set is still a whole copy.
-    if (const std::optional<std::string> host = platform::ToHostPath(dosPath)) {
-        std::error_code ignored;
-        std::filesystem::last_write_time(*host, time, ignored);
-    }
 }
 
 // Creating the target would truncate the source when both name one file.
@@ -72,23 +52,40 @@ bool FileExists(std::string_view dosPath)
     return search.First(dosPath, platform::attr::Archive);
 }
 
+std::string ListedFileProblem(std::string_view dosPath, bool erasingOrMoving)
+{
+    const platform::FileStatus status = platform::StatusOf(dosPath);
+    const std::string reason = platform::NotPlainFileReason(status);
+    if (!reason.empty())
+        return reason;
+    if (erasingOrMoving && status.Kind == platform::FileKind::Regular && status.ReadOnly)
+        return "is read-only";
+    return {};
+}
+
 bool EraseListedFile(std::string_view text)
 {
     const std::string_view path = UpToFirstBlank(text);
     const std::size_t separator = path.find_last_of("\\/");
     const std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
-    return platform::IsPlainFileName(name) && platform::EraseFile(path);
+    return platform::IsPlainFileName(name) && ListedFileProblem(path, true).empty() && platform::EraseFile(path);
 }
 
 bool EraseListedFile(std::string_view directory, std::string_view lineText)
 {
     const std::string_view name = UpToFirstBlank(lineText);
-    return platform::IsPlainFileName(name) && platform::EraseFile(std::string(directory) + std::string(name));
+    if (!platform::IsPlainFileName(name))
+        return false;
+    const std::string path = std::string(directory) + std::string(name);
+    return ListedFileProblem(path, true).empty() && platform::EraseFile(path);
 }
 
 MoveResult MoveFileByCopy(std::string_view source, std::string_view target)
 {
     const std::string sourceText(source), targetText(target);
+    // Only a regular file moves, and a read-only one stays where DOS keeps it.
+    if (const std::string problem = ListedFileProblem(source, true); !problem.empty())
+        return {false, {sourceText + " " + problem + ". It is not moved."}};
     std::optional<platform::ByteFile> from = platform::ByteFile::Open(source, platform::ByteFile::Mode::ReadWrite);
     if (!from)
         return {false, {"Error opening " + sourceText + " for input"}};
@@ -98,16 +95,18 @@ MoveResult MoveFileByCopy(std::string_view source, std::string_view target)
     if (!to)
         return {false, {"Error opening " + targetText + " for output"}};
 
-    const std::optional<std::filesystem::file_time_type> time = ModificationTimeOf(source);
-    const bool copied = CopyContents(*from, *to);
+    // The copy is on the disk, with the source's mode and times, before the
+    // source may go.
+    bool copied = CopyContents(*from, *to) && platform::TakeModeAndTimes(target, source) && to->Sync();
+    const std::string reason = copied ? std::string{} : std::string(platform::LastErrorText());
     const bool targetClosed = to->Close();
     from->Close();
-    if (!copied || !targetClosed) {
+    copied = copied && targetClosed && platform::SyncDirectoryOf(target);
+    if (!copied) {
+        const std::string why = reason.empty() ? std::string(platform::LastErrorText()) : reason;
         platform::EraseFile(target);
-        return {false, {"Error copying " + sourceText + " to " + targetText}};
+        return {false, {"Error copying " + sourceText + " to " + targetText + " (" + why + ")"}};
     }
-    if (time)
-        SetModificationTime(target, *time);
 
     MoveResult result{true, {}};
     if (!platform::EraseFile(source))

@@ -1,5 +1,6 @@
 #include "areas/AreaListReader.h"
 
+#include "platform/ExtendedError.h"
 #include "platform/RecordFile.h"
 
 #include <algorithm>
@@ -48,11 +49,18 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
         return Fallback(areas, "Environment-variable PB not found. File|Open can't be used.");
     platform::RecordFile file(AreaRecordSize);
     if (!file.Open(std::string(pbValue) + "\\FILECFG.PRO"))
-        return Fallback(areas, "FILECFG.PRO cannot be found or opened. File|Open can't be used.");
+        return Fallback(areas, "FILECFG.PRO cannot be found or opened (" + std::string(platform::LastErrorText()) +
+                                   "). File|Open can't be used.");
     std::vector<std::uint8_t> record;
     while (file.ReadRecord(record)) {
         if (auto area = ParseAreaRecord(record))
             areas.Add(std::move(*area));
+    }
+    // A read that failed half-way must not pass for a short list of areas.
+    if (file.Failed()) {
+        const std::string reason = platform::LastErrorText();
+        areas.Clear();
+        return Fallback(areas, "FILECFG.PRO could not be read whole (" + reason + "). File|Open can't be used.");
     }
     return {AreaListRead, {}};
 }

@@ -7,9 +7,12 @@
 #include "lists/DeleteMarked.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "lists/ListFormat.h"
 #include "filelist/StrangeFilesDialog.h"
+#include "platform/DosPath.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -17,6 +20,10 @@ namespace filelist {
 void DeleteMarkedLines(FileListWindow& window, bool ask)
 {
     ui::Program* program = window.GetProgram();
+    // Marks made while the directory could not be read say nothing about
+    // which files are gone.
+    if (ask && RefuseUnreadableArea(program, window, "Delete marked lines"))
+        return;
     bool eraseFiles = false;
     if (ask && program != nullptr) {
         const std::uint16_t answer = ui::MessageBox(*program, "\x03" "Delete the selected files also from disk?",
@@ -28,11 +35,25 @@ void DeleteMarkedLines(FileListWindow& window, bool ask)
     const std::string directory = window.FileDirectory;
     DeleteMarkedResult result = DeleteMarkedLines(
         window.View->Store, eraseFiles,
-        [&directory](const std::string& row) { return archive::EraseListedFile(directory, row); });
+        [&directory](const std::string& row) { return archive::EraseListedFile(directory, row); },
+        [&directory](const std::string& row) {
+            const std::string_view name = RowName(row);
+            return platform::IsPlainFileName(name) &&
+                   archive::ListedFileProblem(directory + std::string(name), true) == "is read-only";
+        });
     window.SetModified();
     window.View->UpdateRanges();
     window.View->Refresh();
-    if (result.EraseFailed && program != nullptr)
+    if (program == nullptr)
+        return;
+    if (!result.Kept.empty()) {
+        std::string names;
+        for (const std::string& name : result.Kept)
+            names += (names.empty() ? "" : ", ") + name;
+        ui::MessageBox(*program, "\x03" + ui::EscapePercent("Read-only, not erased; their entries stay: " + names + "."),
+                       ui::mfWarning | ui::mfOKButton);
+    }
+    if (result.EraseFailed)
         ShowStrangeFiles(*program, result.FailedNames.TakeAll());
 }
 

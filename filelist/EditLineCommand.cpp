@@ -8,6 +8,7 @@
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
 #include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
@@ -17,7 +18,6 @@ namespace filelist {
 
 namespace {
 
-constexpr std::size_t MaxRow = 255;
 constexpr std::string_view LineBreak = "\r\n";
 
 bool IsDigit(char c)
@@ -32,12 +32,27 @@ std::size_t CounterColumn(std::string_view row)
     return NameFieldWidth(RowName(row).size()) + FileBlockWidth;
 }
 
-// "[dd]" gives dd; any other bracket, or none, reads as 0.
+// "[dd]" gives dd and "[d]" gives d; any other bracket, or none, reads as 0.
 std::uint8_t CounterOf(std::string_view tail)
 {
     if (tail.size() >= 4 && tail[0] == '[' && IsDigit(tail[1]) && IsDigit(tail[2]) && tail[3] == ']')
         return static_cast<std::uint8_t>((tail[1] - '0') * 10 + (tail[2] - '0'));
+    if (tail.size() >= 3 && tail[0] == '[' && IsDigit(tail[1]) && tail[2] == ']')
+        return static_cast<std::uint8_t>(tail[1] - '0');
     return 0;
+}
+
+// The counter as the row holds it ("[7]", "[07]"), when the row has one that
+// reads as a number; an entry whose counter was not edited keeps it so.
+std::string CounterToken(std::string_view row)
+{
+    const std::string_view tail = row.substr(std::min(CounterColumn(row), row.size()));
+    const std::size_t close = tail.find(']');
+    if (tail.empty() || tail.front() != '[' || close == std::string_view::npos || close > 3)
+        return {};
+    const std::string_view token = tail.substr(0, close + 1);
+    const bool digits = std::all_of(token.begin() + 1, token.end() - 1, IsDigit) && token.size() > 2;
+    return digits ? std::string(token) : std::string{};
 }
 
 // The description after the counter: after its "]" and the blank behind
@@ -131,18 +146,35 @@ bool EditComment(ui::Program& program, LineStore& store, std::size_t i)
 
 // The name the entry keeps: the new one when its file could be renamed to
 // it inside the area's directory, else the old one (with the message).
+// Only a regular file is renamed; a directory, dot-file, device, FIFO or
+// socket keeps its name.
 std::string RenamedTo(ui::Program& program, const std::string& oldName, const std::string& newName,
                       std::string_view fileDirectory)
 {
     if (newName == oldName)
         return oldName;
     const std::string directory(fileDirectory);
-    if (IsAcceptableFileName(newName) && platform::IsPlainFileName(oldName) &&
-        platform::RenameFile(directory + oldName, directory + newName))
-        return newName;
-    Warn(program, "Error renaming " + Percents(oldName) + " to " + Percents(newName) +
+    const std::string refused =
+        platform::IsPlainFileName(oldName) ? platform::NotPlainFileReason(platform::StatusOf(directory + oldName)) : "";
+    if (!refused.empty()) {
+        Warn(program, Percents(oldName) + " " + refused + ". The name will not be changed.");
+        return oldName;
+    }
+    std::string reason;
+    if (IsAcceptableFileName(newName) && platform::IsPlainFileName(oldName)) {
+        if (platform::RenameFile(directory + oldName, directory + newName))
+            return newName;
+        reason = " (" + std::string(platform::LastErrorText()) + ")";
+    }
+    Warn(program, "Error renaming " + Percents(oldName) + " to " + Percents(newName) + Percents(reason) +
                       ". The name will not be changed.");
     return oldName;
+}
+
+// What the dialog's name field shows of a name: no more than it holds.
+std::string ShownName(const std::string& name)
+{
+    return name.substr(0, std::min(name.size(), DescriptionNameLength));
 }
 
 bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::string_view fileDirectory)
@@ -150,17 +182,30 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
     EntryFields fields = GatherEntry(store, i);
     if (fields.Truncated)
         Warn(program, "The description of this file is too long, it will be truncated to 1000 characters");
-    std::string name = fields.Name;
-    if (RunFileDescriptionDialog(program, name, fields.Counter, fields.Description) != ui::cmOK)
+    std::string name = ShownName(fields.Name);
+    std::uint8_t counter = fields.Counter;
+    std::string description = fields.Description;
+    if (RunFileDescriptionDialog(program, name, counter, description) != ui::cmOK)
+        return false;
+    // A name longer than the field comes back cut: only a name the sysop
+    // edited renames the file.
+    const bool nameEdited = name != ShownName(fields.Name);
+    const bool counterEdited = counter != fields.Counter;
+    if (!nameEdited && !counterEdited && description == fields.Description)
         return false;
     // Settled before anything changes, so a refusal leaves file and list alone.
-    if (WouldPassCapacity(store, i, DescriptionLines(fields.Description).size())) {
+    if (WouldPassCapacity(store, i, DescriptionLines(description).size())) {
         Warn(program, "The list cannot hold more than 2000 lines. The entry is left as it was.");
         return false;
     }
-    const std::string kept = RenamedTo(program, fields.Name, name, fileDirectory);
-    const DirectoryIndex files(ScanDirectory(fileDirectory));
-    ReplaceEntryBlock(store, i, EntryRows(kept, fields.Counter, files.Find(kept), fields.Description));
+    const std::string kept = nameEdited ? RenamedTo(program, fields.Name, name, fileDirectory) : fields.Name;
+    const std::string counterToken = counterEdited ? std::string{} : CounterToken(store.Text(i));
+    const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
+    const DirectoryIndex files(unreadable ? std::vector<DirectoryEntry>{} : ScanDirectory(fileDirectory));
+    std::vector<ListRow> rows = EntryRows(kept, counter, files.Find(kept), description, counterToken);
+    if (unreadable)
+        rows.front().Text = UnknownRow(rows.front().Text);
+    ReplaceEntryBlock(store, i, rows);
     return true;
 }
 
@@ -188,15 +233,16 @@ EntryFields GatherEntry(const LineStore& store, std::size_t first)
 }
 
 std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
-                               std::string_view description)
+                               std::string_view description, std::string_view counterToken)
 {
-    const std::string head = (file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name)) + "[" +
-                             TwoDigits(counter) + "] ";
+    const std::string counterText = counterToken.empty() ? "[" + TwoDigits(counter) + "]" : std::string(counterToken);
+    const std::string head =
+        (file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name)) + counterText + " ";
     std::vector<ListRow> rows;
     for (const std::string_view line : DescriptionLines(description)) {
+        // Lines are kept whole, as the reader keeps them: a line longer than
+        // the editor makes can only have come from the list itself.
         std::string text = (rows.empty() ? head : std::string(ContinuationIndent, ' ')) + std::string(line);
-        if (text.size() > MaxRow)
-            text.resize(MaxRow);
         const LineKind kind = text.front() == ' ' ? LineKind::Continuation : LineKind::FileEntry;
         rows.push_back({std::move(text), kind});
     }

@@ -31,16 +31,17 @@ struct EntryFields {
 };
 
 // Reads the entry whose FileEntry row is at `first`: the name, the counter
-// (0 unless the row holds "[" and exactly two digits and "]" there) and the
+// (0 unless the row holds "[" and one or two digits and "]" there) and the
 // description of the row and its Continuation rows, as many whole rows as
 // fit in MaxDescription.
 EntryFields GatherEntry(const LineStore& store, std::size_t first);
 
 // The rows of an edited entry: the head row (name, date and size or the
 // missing marker, counter) with the description's first line, then one row
-// per further line, each cut to 255 characters.
+// per further line, each kept whole. The counter is written in two digits,
+// or as `counterToken` when one is given (the row's own, unedited counter).
 std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
-                               std::string_view description);
+                               std::string_view description, std::string_view counterToken = {});
 
 // Puts `rows` in place of the entry block that starts at `first`. Refused
 // (false, nothing changed) when the list would pass the store's capacity.

@@ -51,11 +51,19 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
+    RememberDiskVersion();
     const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory, progress);
     Usable = loaded.Usable();
     Cancelled = loaded.Cancelled;
+    Problem = loaded.Unreadable ? loaded.Problem : std::string{};
+    DirectoryProblem = loaded.DirectoryProblem;
     View->UpdateRanges();
     Modified = false;
+}
+
+void FileListWindow::RememberDiskVersion()
+{
+    DiskVersion = platform::StampOf(ListPath);
 }
 
 FileListWindow::~FileListWindow()
@@ -85,10 +93,24 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
             return line.Step(" Reading " + listPath + ": " + std::to_string(lines) + " lines   Esc stops");
         });
     }
-    if (window->IsUsable())
-        return window;
     if (window->WasCancelled())
         return nullptr;
+    if (!window->Problem.empty()) {
+        ui::MessageBox(program,
+                       "\x03" + ui::EscapePercent(window->ListPath + " cannot be read: " + window->Problem +
+                                                   ". The list is not opened."),
+                       ui::mfError | ui::mfOKButton);
+        return nullptr;
+    }
+    if (window->IsUsable()) {
+        if (!window->DirectoryProblem.empty())
+            ui::MessageBox(program,
+                           "\x03" + ui::EscapePercent("The file directory " + window->FileDirectory +
+                                                       " cannot be read: " + window->DirectoryProblem +
+                                                       ". Its files show as <UNKNOWN>."),
+                           ui::mfWarning | ui::mfOKButton);
+        return window;
+    }
     ui::MessageBox(program,
                    "\x03" + ui::EscapePercent(window->ListPath) +
                        " cannot be opened: it has more lines than a list window holds (2000) or could not be read "
@@ -97,15 +119,40 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     return nullptr;
 }
 
-void FileListWindow::SaveList()
+bool FileListWindow::SaveList()
 {
+    ui::Program* program = GetProgram();
+    // Someone else saved the list since this window read or wrote it: their
+    // version goes only if the sysop says so.
+    if (program != nullptr && platform::StampOf(ListPath) != DiskVersion &&
+        ui::MessageBox(*program,
+                       "\x03" + ui::EscapePercent(ListPath) +
+                           " has been changed on disk since it was read. Overwrite it?",
+                       ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+        return false;
     const SaveResult saved = filelist::SaveList(View->Store, ListPath);
-    if (ui::Program* program = GetProgram()) {
+    if (program != nullptr) {
         for (const std::string& message : saved.Messages)
             ui::MessageBox(*program, "\x03" + ui::EscapePercent(message), ui::mfWarning | ui::mfOKButton);
     }
-    if (saved.Written)
-        Modified = false;
+    if (!saved.Written)
+        return false;
+    Modified = false;
+    RememberDiskVersion();
+    return true;
+}
+
+bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command)
+{
+    const std::string problem = platform::DirectoryProblem(window.FileDirectory);
+    if (problem.empty())
+        return false;
+    if (program != nullptr)
+        ui::MessageBox(*program,
+                       "\x03" + ui::EscapePercent(std::string(command) + " is not done: the file directory " +
+                                                   window.FileDirectory + " cannot be read (" + problem + ")."),
+                       ui::mfError | ui::mfOKButton);
+    return true;
 }
 
 void FileListWindow::CloseList()

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "lists/ListReader.h"
+#include "platform/Files.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -35,7 +38,9 @@ public:
     // Whether the sysop stopped the reading of the list.
     bool WasCancelled() const { return Cancelled; }
 
-    void SaveList();
+    // Saves the list; false when it was not saved (a failure, shown to the
+    // sysop, or the sysop kept a list changed on disk by someone else).
+    bool SaveList();
     void CloseList();
     void MarkLine();
     void UnmarkAll();
@@ -45,6 +50,10 @@ public:
     int AreaIndex = 0;
     std::string FileDirectory;
     std::string ListPath;
+    // Why the list could not be read at all (no window is then shown), and
+    // why its file directory could not be read, when they could not.
+    std::string Problem;
+    std::string DirectoryProblem;
     bool Modified = false;
     FileListView* View = nullptr;
     ListContext& Context;
@@ -53,10 +62,20 @@ protected:
     void Closed() override;
 
 private:
+    void RememberDiskVersion();
+
     bool Usable = true;
     bool Cancelled = false;
     bool NumberGiven = false;   // back to the number set, at close
+    // The list file as this window last read or wrote it (none when it
+    // did not exist), to notice a save by someone else.
+    std::optional<platform::FileStamp> DiskVersion;
 };
+
+// True, after telling the sysop (when there is a program), when the area's file directory cannot be
+// read (or lies on an unmapped drive): `command` then does nothing, since
+// such a directory would look empty.
+bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command);
 
 // Builds a list window for an area, with the reading's progress in the
 // status line when it takes long (Escape stops it), and, when its list does

@@ -58,8 +58,11 @@ private:
 
 void FindNewFiles(FileListWindow& window)
 {
+    if (RefuseUnreadableArea(window.GetProgram(), window, "Find new files"))
+        return;
     ScanProgressLine progress(window.GetProgram());
-    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory, progress.Callback());
+    const FindNewResult result =
+        FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
@@ -70,6 +73,8 @@ void FindNewFiles(FileListWindow& window)
 
 void MarkNonExisting(FileListWindow& window)
 {
+    if (RefuseUnreadableArea(window.GetProgram(), window, "Mark non-existing"))
+        return;
     ScanProgressLine progress(window.GetProgram());
     MarkMissing(window.View->Store, window.FileDirectory, progress.Callback());
     window.View->Refresh();

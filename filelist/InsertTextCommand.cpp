@@ -1,9 +1,7 @@
 #include "filelist/InsertTextCommand.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "filelist/FileListView.h"
@@ -13,6 +11,7 @@
 #include "lists/ListFormat.h"
 #include "platform/ByteFile.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
 #include "platform/Files.h"
 #include "platform/TextReader.h"
 #include "ui/Commands.h"
@@ -34,11 +33,20 @@ void Warn(ui::Program& program, const std::string& text)
     ui::MessageBox(program, "\x03" + ui::EscapePercent(text), ui::mfWarning | ui::mfOKButton);
 }
 
-bool IsDirectory(const std::string& dosPath)
+// Text is read from regular files only: a directory, device, FIFO or
+// socket is refused before anything is opened.
+bool IsNotRegular(const std::string& dosPath)
 {
-    const std::optional<std::string> host = platform::ToHostPath(dosPath);
-    std::error_code error;
-    return host && std::filesystem::is_directory(*host, error);
+    const platform::FileKind kind = platform::StatusOf(dosPath).Kind;
+    return kind != platform::FileKind::Regular && kind != platform::FileKind::Missing;
+}
+
+std::string WhyNotReadable(const std::string& dosPath)
+{
+    const platform::FileStatus status = platform::StatusOf(dosPath);
+    if (status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing)
+        return "it " + platform::NotPlainFileReason(status);
+    return platform::LastErrorText();
 }
 
 std::string Percent(std::size_t count, std::size_t total)
@@ -93,6 +101,11 @@ void OfferToErase(ui::Program& program, const std::string& name)
 {
     if (ui::MessageBox(program, "\x03" "Erase file from disk?", ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
         return;
+    // As DOS would, a read-only file stays.
+    if (platform::StatusOf(name).ReadOnly) {
+        Warn(program, name + " is read-only. It is not erased.");
+        return;
+    }
     if (!platform::EraseFile(name))
         Warn(program, "There was an error while erasing " + name + ".");
 }
@@ -115,7 +128,7 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     }
     const ReadText text = ReadRows(name, mode == ui::cmYes, LineStore::MaxLines - store.Count());
     if (!text.Opened) {
-        Warn(*program, "Cannot open the input file (" + name + ")");
+        Warn(*program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
         return;
     }
     if (text.Failed) {
@@ -161,8 +174,8 @@ std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
     if (!chosen)
         return ui::cmCancel;
     name = *chosen;
-    if (IsDirectory(name)) {
-        Warn(program, "Cannot open the input file (" + name + ")");
+    if (IsNotRegular(name)) {
+        Warn(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
         return ui::cmCancel;
     }
     std::optional<platform::ByteFile> file = platform::ByteFile::Open(name, platform::ByteFile::Mode::Read);

@@ -174,16 +174,33 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
     const bool keepFiles = SameDirectory(window.FileDirectory, target->FileDirectory);
     const FileMove move{window.FileDirectory, target->FileDirectory, SameDrive(window.FileDirectory, target->FileDirectory)};
     const std::size_t count = source.Count();
+    std::string refused;
     for (std::size_t i = 0; i < count; ++i) {
         if (!source.IsMarked(i))
             continue;
         const std::string text = source.Text(i);
         const LineKind kind = source.Kind(i);
+        if (kind == LineKind::FileEntry && !keepFiles) {
+            // A directory, a dot-file, a device or a read-only file does not
+            // move: its entry stays here, unmarked, with its description.
+            const std::string_view name = RowName(text);
+            const std::string problem = platform::IsPlainFileName(name)
+                ? archive::ListedFileProblem(move.SourceDirectory + std::string(name), true)
+                : std::string{};
+            if (!problem.empty()) {
+                refused += (refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
+                for (std::size_t j = i; j < source.EntryBlockEnd(i); ++j)
+                    source.SetMark(j, false);
+                continue;
+            }
+        }
         destination.AppendLine(text, kind);
         if (kind == LineKind::FileEntry && !keepFiles)
             MoveEntryFile(*program, move, RowName(text));
     }
     DeleteMarkedLines(source, false, {});
+    if (!refused.empty())
+        Warn(*program, "Not moved, the entries stay in this list: " + refused + ".");
 
     target->SetModified();
     target->View->Refresh();

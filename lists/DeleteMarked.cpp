@@ -1,6 +1,9 @@
 #include "lists/DeleteMarked.h"
 
 #include "lists/ListFormat.h"
+#include "platform/DosPath.h"
+
+#include <unordered_set>
 
 namespace filelist {
 
@@ -8,26 +11,55 @@ namespace {
 
 constexpr std::size_t FailedNameLength = 12;
 
-void EraseFileOf(const std::string& row, const ListedFileEraser& erase, DeleteMarkedResult& result)
+void ReportFailure(const std::string& row, DeleteMarkedResult& result)
 {
-    // A row without a name (a cleared line) names no file: handing it on would
-    // point the eraser at the directory itself.
-    const bool erased = !RowName(row).empty() && erase && erase(row);
-    if (erased)
-        return;
     result.EraseFailed = true;
     result.FailedNames.PutString(std::string_view(row).substr(0, FailedNameLength));
 }
 
+// The upper-cased names of the files that unmarked entries still name.
+std::unordered_set<std::string> NamesStillListed(const LineStore& store)
+{
+    std::unordered_set<std::string> names;
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        if (store.Kind(i) == LineKind::FileEntry && !store.IsMarked(i) && !RowName(store.Text(i)).empty())
+            names.insert(platform::UpperCaseAscii(RowName(store.Text(i))));
+    }
+    return names;
+}
+
 }  // namespace
 
-DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const ListedFileEraser& erase)
+DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const ListedFileEraser& erase,
+                                     const ListedFileKeeper& keep)
 {
     DeleteMarkedResult result;
+    const std::unordered_set<std::string> stillListed =
+        eraseFiles ? NamesStillListed(store) : std::unordered_set<std::string>{};
+    std::unordered_set<std::string> erased;
     for (std::size_t position = 0; position < store.Count(); ++position) {
         while (position < store.Count() && store.IsMarked(position)) {
-            if (eraseFiles && store.Kind(position) == LineKind::FileEntry)
-                EraseFileOf(store.Text(position), erase, result);
+            if (eraseFiles && store.Kind(position) == LineKind::FileEntry) {
+                // A copy: the row goes before the eraser's answer is used.
+                const std::string row = store.Text(position);
+                const std::string name = platform::UpperCaseAscii(RowName(row));
+                if (!name.empty() && keep && keep(row)) {
+                    result.Kept.emplace_back(RowName(row));
+                    for (std::size_t i = position; i < store.EntryBlockEnd(position); ++i)
+                        store.SetMark(i, false);
+                    break;
+                }
+                // A row without a name (a cleared line) names no file:
+                // handing it on would point the eraser at the directory.
+                if (name.empty())
+                    ReportFailure(row, result);
+                else if (!stillListed.contains(name) && !erased.contains(name)) {
+                    if (erase && erase(row))
+                        erased.insert(name);
+                    else
+                        ReportFailure(row, result);
+                }
+            }
             const bool lastLine = store.Count() == 1;
             store.RemoveLineAt(position);
             ++result.Removed;

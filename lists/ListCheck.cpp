@@ -5,68 +5,42 @@
 #include "lists/ListFormat.h"
 #include "lists/ListReader.h"
 #include "lists/ListScan.h"
-#include "lists/ListWriter.h"
-#include "platform/DosPath.h"
-#include "platform/ExtendedError.h"
-
-#include <filesystem>
-#include <optional>
+#include "platform/Files.h"
 
 namespace filelist {
-
-namespace {
-
-// The list and its backup may lie among the files they describe; neither is
-// a new upload.
-std::vector<DirectoryEntry> WithoutListFiles(std::vector<DirectoryEntry> files, std::string_view listPath,
-                                             std::string_view fileDirectory)
-{
-    const auto hostPath = [](const std::string& dosPath) {
-        const std::optional<std::string> host = platform::ToHostPath(dosPath);
-        return host ? std::filesystem::path(*host).lexically_normal() : std::filesystem::path();
-    };
-    const std::filesystem::path list = hostPath(std::string(listPath));
-    const std::filesystem::path backup = hostPath(BackupName(listPath));
-    std::erase_if(files, [&](const DirectoryEntry& file) {
-        const std::filesystem::path host = hostPath(std::string(fileDirectory) + file.Name);
-        return !host.empty() && (host == list || host == backup);
-    });
-    return files;
-}
-
-}  // namespace
 
 ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory)
 {
     ListCheckResult result;
-    std::vector<DirectoryEntry> files = ScanDirectory(fileDirectory);
-    if (files.empty() && platform::LastExtendedError().Code != platform::dosError::FileNotFound) {
-        result.Error = "the file directory " + std::string(fileDirectory) + " cannot be read";
+    // As Find new and Mark non-existing, an unreadable directory is never
+    // taken for an empty one.
+    const std::string directoryProblem = platform::DirectoryProblem(fileDirectory);
+    if (!directoryProblem.empty()) {
+        result.Error = "the file directory " + std::string(fileDirectory) + " cannot be read: " + directoryProblem;
         return result;
     }
-    const DirectoryIndex directory(WithoutListFiles(std::move(files), listPath, fileDirectory));
     LineStore store;
-    const LoadResult loaded =
-        LoadList(store, listPath, [&directory](std::string_view name) { return directory.Find(name); });
-    // A list not written yet is an empty one (the editor opens it so), but
-    // one that is there and cannot be opened is an error.
-    if (!loaded.Opened && platform::LastExtendedError().Code != platform::dosError::FileNotFound)
-        result.Error = "the list " + std::string(listPath) + " cannot be opened";
+    const LoadResult loaded = LoadList(store, listPath, fileDirectory);
+    if (loaded.Unreadable)
+        result.Error = "the list " + std::string(listPath) + " cannot be read: " + loaded.Problem;
     else if (loaded.TooLong)
         result.Error = "the list " + std::string(listPath) + " has more lines than the editor holds";
     else if (loaded.ReadFailed)
         result.Error = "the list " + std::string(listPath) + " could not be read whole";
     if (result.Failed())
         return result;
-
+    // A list not written yet is an empty one, as the editor opens it.
     if (!loaded.Opened)
         store.Clear();
-    for (const std::size_t line : LinesWithoutFile(store, directory.Files())) {
+
+    const std::vector<DirectoryEntry> files = ScanDirectory(fileDirectory);
+    for (const std::size_t line : LinesWithoutFile(store, files)) {
         if (store.Kind(line) == LineKind::FileEntry)
             result.Missing.emplace_back(RowName(store.Text(line)));
     }
-    for (const std::size_t file : UnlistedFiles(store, directory.Files()))
-        result.New.push_back(directory.Files()[file].Name);
+    const std::vector<DirectoryEntry> areaFiles = AreaFiles(files, fileDirectory, listPath);
+    for (const std::size_t file : UnlistedFiles(store, areaFiles))
+        result.New.push_back(areaFiles[file].Name);
     return result;
 }
 

@@ -17,8 +17,9 @@ struct ListCheckResult {
     bool operator==(const ListCheckResult&) const = default;
 };
 
-// Reads the list and scans the directory once each. A list that cannot be
-// opened or read whole, and a directory that cannot be read, are errors: an
+// Reads the list as the editor opens it and compares it with one scan of
+// the directory, as Mark non-existing and Find new do. A list that cannot be
+// read whole, and a directory that cannot be read, are errors: an
 // unreadable directory is never taken for an empty one.
 ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory);
 

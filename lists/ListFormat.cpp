@@ -116,6 +116,16 @@ std::string MissingPrefix(std::string_view name)
     return PaddedName(name) + "   <MISSING>  ";
 }
 
+std::string UnknownRow(std::string_view row)
+{
+    const std::size_t field = NameFieldWidth(std::min(row.find(' '), row.size()));
+    if (RowName(row).empty() || field > row.size())
+        return std::string(row);
+    std::string text(row);
+    text.replace(field, std::min(FileBlockWidth, text.size() - field), "   <UNKNOWN>  ");
+    return text;
+}
+
 std::string NoDescriptionRow(const DirectoryEntry& file)
 {
     return FoundPrefix(file.Name, file.Time, file.Size) + "[00] No description available";
@@ -148,7 +158,10 @@ std::string WrittenLine(std::string_view row, LineKind kind)
         case LineKind::Continuation: {
             // Only the indent goes, so a row that lost part of it keeps its text.
             const std::size_t text = std::min(row.find_first_not_of(' '), ContinuationIndent);
-            return Joined("+", row.substr(std::min(text, row.size())));
+            const std::string_view rest = row.substr(std::min(text, row.size()));
+            if (!rest.empty() && rest.front() == '\t')
+                return std::string(rest);
+            return Joined("+", rest);
         }
         case LineKind::Comment:
             break;
@@ -162,6 +175,13 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     if (line.empty()) {
         state = ReaderState::OutsideEntry;
         return {{}, LineKind::Comment};
+    }
+    // Real lists indent continuations with TABs too; the TABs stay, so the
+    // line is written back as it was read.
+    if (line.front() == '\t') {
+        if (!inside)
+            return {std::string(line), LineKind::Comment};
+        return {Indented(line), LineKind::Continuation};
     }
     if (line.front() == ' ') {
         if (!inside)

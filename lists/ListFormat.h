@@ -24,6 +24,10 @@ std::size_t NameFieldWidth(std::size_t nameLength);
 std::string FoundPrefix(std::string_view name, std::uint32_t packedTime, std::uint64_t size);
 // Name field followed by "   <MISSING>  ".
 std::string MissingPrefix(std::string_view name);
+// The row with its date and size block replaced by "   <UNKNOWN>  ": its
+// file's directory could not be read, so whether the file is there is not
+// known.
+std::string UnknownRow(std::string_view row);
 std::string FormatDate(std::uint32_t packedTime);
 std::string FormatSize(std::uint64_t size);
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "lists/LineStore.h"
-#include "lists/ListFormat.h"
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace filelist {
@@ -14,16 +14,27 @@ struct LoadResult {
     bool TooLong = false;     // the list does not fit in the store; the store is left empty
     bool ReadFailed = false;  // reading stopped on an error; the store is left empty
     bool Cancelled = false;   // the progress callback stopped the reading; the store is left empty
+    // The list exists but cannot be read (no permission, a directory, a
+    // device, a FIFO); the store is left empty and Problem says why.
+    bool Unreadable = false;
+    std::string Problem = {};
+    // Why the file directory could not be read, when it could not: its
+    // entries then show as unknown, not as missing.
+    std::string DirectoryProblem = {};
     // Whether the window may show the list: a list that was only read in part
     // must never be saved over the whole one.
-    bool Usable() const { return !TooLong && !ReadFailed && !Cancelled; }
+    bool Usable() const { return !TooLong && !ReadFailed && !Unreadable && !Cancelled; }
     bool operator==(const LoadResult&) const = default;
 };
+
+// The longest list line read: a longer one is no list line, and a file
+// without line ends must not fill the memory.
+constexpr std::size_t MaxListLineBytes = 64 * 1024;
 
 // Reads the list file into the (emptied) store, each line as a row, every
 // file entry with the date and size of its file in fileDirectory (a DOS path
 // ending in a backslash). Lines are kept whole; every list read ends with an
-// empty Comment line. A list file that cannot be opened gives the two lines
+// empty Comment line. A list file that does not exist gives the two lines
 // "Nothing found" and an empty line.
 //
 // A long read calls `progress` after every LoadProgressLines lines with the
@@ -32,9 +43,6 @@ struct LoadResult {
 using LoadProgress = std::function<bool(std::size_t linesRead)>;
 constexpr std::size_t LoadProgressLines = 1024;
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
-                    const LoadProgress& progress = {});
-// The same with the entries' files found through `lookup`.
-LoadResult LoadList(LineStore& store, std::string_view listPath, const FileLookup& lookup,
                     const LoadProgress& progress = {});
 
 }  // namespace filelist

@@ -2,7 +2,9 @@
 
 #include "lists/DirectoryScan.h"
 #include "lists/ListFormat.h"
+#include "lists/ListWriter.h"
 #include "platform/DosPath.h"
+#include "platform/Files.h"
 
 #include <string>
 #include <unordered_map>
@@ -87,11 +89,14 @@ std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vec
     std::vector<bool> closed(store.Count(), false);
     OpenLineIndex open(store, isOpen);
     for (const DirectoryEntry& file : files) {
-        const std::size_t line = open.TakeFirst(file.Name, [&closed](std::size_t i) { return closed[i]; });
-        if (line == OpenLineIndex::NoLine)
-            continue;
-        for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
-            closed[i] = true;
+        // Every entry of an existing file stays, however often it is listed.
+        for (;;) {
+            const std::size_t line = open.TakeFirst(file.Name, [&closed](std::size_t i) { return closed[i]; });
+            if (line == OpenLineIndex::NoLine)
+                break;
+            for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
+                closed[i] = true;
+        }
     }
     std::vector<std::size_t> lines;
     for (std::size_t i = 0; i < store.Count(); ++i) {
@@ -113,16 +118,46 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
     return marked;
 }
 
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress)
+bool IsListOwnFile(std::string_view name, std::string_view listPath)
 {
-    const std::optional<std::vector<DirectoryEntry>> files = ScanDirectory(fileDirectory, progress);
+    if (platform::IsTempFileName(name))
+        return true;
+    const auto nameOf = [](std::string_view path) {
+        const std::size_t cut = path.find_last_of("\\/:");
+        return platform::UpperCaseAscii(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    };
+    const std::string list = nameOf(listPath);
+    if (list.empty())
+        return false;
+    const std::string upper = platform::UpperCaseAscii(name);
+    const std::string recover = list + ".RECOVER";
+    return upper == list || upper == nameOf(BackupName(listPath)) || upper.compare(0, recover.size(), recover) == 0;
+}
+
+std::vector<DirectoryEntry> AreaFiles(std::vector<DirectoryEntry> files, std::string_view fileDirectory,
+                                      std::string_view listPath)
+{
+    const bool listInDirectory =
+        !listPath.empty() && platform::SameDirectoryOf(listPath, std::string(fileDirectory) + "x");
+    std::erase_if(files, [&](const DirectoryEntry& file) {
+        return platform::IsTempFileName(file.Name) || (listInDirectory && IsListOwnFile(file.Name, listPath));
+    });
+    return files;
+}
+
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath,
+                           const ScanProgress& progress)
+{
+    std::optional<std::vector<DirectoryEntry>> files = ScanDirectory(fileDirectory, progress);
     if (!files)
         return {.Cancelled = true};
-    return FindNewFiles(store, *files);
+    return FindNewFiles(store, AreaFiles(std::move(*files), fileDirectory, listPath));
 }
 
 int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress)
 {
+    if (!platform::DirectoryProblem(fileDirectory).empty())
+        return 0;
     const std::optional<std::vector<DirectoryEntry>> files = ScanDirectory(fileDirectory, progress);
     if (!files)
         return -1;

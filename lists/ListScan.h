@@ -29,16 +29,30 @@ std::vector<std::size_t> UnlistedFiles(const LineStore& store, const std::vector
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
-// Comment. Marks already set stay. Returns how many lines it marked anew.
+// Comment. A file listed more than once keeps all its entries open. Marks already set stay. Returns how many lines it marked anew.
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
 // The lines that Mark non-existing marks (marked or not), in list order.
 std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vector<DirectoryEntry>& files);
 
+// Whether a file of the directory that holds the list `listPath` belongs to
+// the list rather than to the area: the list itself, its backup, a
+// temporary file of a save, or a recovery copy (the list's name followed by
+// ".recover", in any case).
+bool IsListOwnFile(std::string_view name, std::string_view listPath);
+
+// The files of an area's directory that Find new may add: `files` without
+// temporary files and, when the list lies in that directory, without the
+// files IsListOwnFile names.
+std::vector<DirectoryEntry> AreaFiles(std::vector<DirectoryEntry> files, std::string_view fileDirectory,
+                                      std::string_view listPath);
+
 // The same over the plain files of an area's file directory (a path ending
-// in a backslash); a directory that cannot be read holds no files.
-// A scan that `progress` stops changes nothing (MarkMissing gives -1).
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
+// in a backslash). A directory that cannot be read marks nothing and adds
+// nothing: it would look empty. Find new adds only the AreaFiles. A scan
+// that `progress` stops changes nothing (MarkMissing gives -1).
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath = {},
+                           const ScanProgress& progress = {});
 int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
 
 }  // namespace filelist

@@ -3,9 +3,11 @@
 
 #include "lists/ListFormat.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
 #include "platform/Files.h"
 
+#include <optional>
 #include <utility>
 
 namespace filelist {
@@ -63,16 +65,14 @@ std::string OnDiskListPath(std::string_view listPath)
     return std::string(directory) + found;
 }
 
-bool NamesDirectory(std::string_view path)
+std::string NotSavedMessage(std::string_view listPath, std::string_view why)
 {
-    platform::FileSearch search;
-    return search.First(path, platform::attr::Directory | platform::attr::Hidden)
-        && (search.Found().Attr & platform::attr::Directory) != 0;
+    return "Cannot save " + std::string(listPath) + ": " + std::string(why) + ". Changes are not saved.";
 }
 
-std::string NotSavedMessage(std::string_view listPath)
+std::string LastError()
 {
-    return "Cannot open " + std::string(listPath) + " for output. Changes are not saved.";
+    return platform::LastErrorText();
 }
 
 }  // namespace
@@ -88,35 +88,46 @@ std::string BackupName(std::string_view listPath)
 SaveResult SaveList(const LineStore& store, std::string_view listPath)
 {
     SaveResult result;
-    // A list path that names a directory must not get the directory renamed
-    // to the backup name.
-    if (NamesDirectory(listPath)) {
-        result.Messages.push_back(NotSavedMessage(listPath));
+    // Only a regular file is replaced: a directory must not be renamed to
+    // the backup name, nor a device or FIFO taken away.
+    const platform::FileStatus status = platform::StatusOf(listPath);
+    if (status.Kind != platform::FileKind::Missing && status.Kind != platform::FileKind::Regular) {
+        result.Messages.push_back(NotSavedMessage(listPath, "it " + platform::NotPlainFileReason(status)));
         return result;
     }
-    TempFileGuard temp(platform::MakeTempNameIn(listPath));
+    // A list that is a symbolic link stays one: the file it names is
+    // replaced, beside which the new version is written.
+    const std::optional<std::string> linked = platform::LinkTargetOf(listPath);
+    const std::string target = linked ? *linked : OnDiskListPath(listPath);
+    platform::RemoveLeftoverTempFiles(target);
+    platform::FileHandle lock;
+    TempFileGuard temp(platform::MakeTempNameIn(target, &lock));
     if (temp.Path().empty() || !WriteStore(store, temp.Path())) {
-        result.Messages.push_back(NotSavedMessage(listPath));
+        result.Messages.push_back(NotSavedMessage(listPath, LastError()));
         return result;
     }
-    const std::string target = OnDiskListPath(listPath);
+    const bool existed = platform::StatusOf(target).Kind == platform::FileKind::Regular;
+    if (existed && !platform::TakeOwnerAndMode(temp.Path(), target))
+        result.Messages.push_back("The owner and group of " + std::string(listPath) + " could not be kept (" +
+                                  LastError() + "): the list now belongs to the user running the editor.");
     const std::string backup = BackupName(listPath);
     // A list whose own extension is "bak" is its own backup: erasing the
     // backup would erase the list.
     const bool ownBackup = platform::UpperCaseAscii(backup) == platform::UpperCaseAscii(listPath);
-    if (!ownBackup && platform::FileExistsPlain(backup))
-        platform::EraseFile(backup);
-    // The old list becomes the backup by a second name, so that a list
-    // stands under its own name at every moment; where the file system has
-    // no such links it is renamed, as on DOS.
-    const bool backedUp =
-        !ownBackup && (platform::LinkFile(target, backup) || platform::RenameFile(target, backup));
-    if (!backedUp)
+    if (!existed || ownBackup) {
         result.Messages.push_back("Cannot rename old file, there will be no backup");
+    } else {
+        if (platform::FileExistsPlain(backup))
+            platform::EraseFile(backup);
+        // The old list becomes the backup by a second name, or by a copy
+        // where the file system has no such links; it is never renamed
+        // away, so the list stands under its own name whatever fails.
+        if (!platform::LinkFile(target, backup) && !platform::CopyFile(target, backup))
+            result.Messages.push_back("Cannot make the backup " + backup + " (" + LastError() +
+                                      "), there will be no backup");
+    }
     if (!platform::ReplaceFile(temp.Path(), target)) {
-        if (backedUp && !platform::FileExistsPlain(target))
-            platform::RenameFile(backup, target);   // the old list back in its place
-        result.Messages.push_back(NotSavedMessage(listPath));
+        result.Messages.push_back(NotSavedMessage(listPath, LastError()));
         return result;
     }
     temp.Release();

@@ -33,16 +33,19 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
     const std::optional<std::string> host = ToHostPath(dosPath);
     if (!host)
         return std::nullopt;
-    FileHandle file(::open(host->c_str(), FlagsFor(mode) | O_CLOEXEC, 0666));
+    // Only regular files are opened; O_NONBLOCK keeps the open of a FIFO
+    // from waiting for its other end.
+    FileHandle file(::open(host->c_str(), FlagsFor(mode) | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!file.IsOpen()) {
         SetLastErrorForPath(errno, *host);
         return std::nullopt;
     }
     struct stat info = {};
-    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         SetLastDosError(dosError::AccessDenied);
         return std::nullopt;
     }
+    ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     if (mode == Mode::Create)
         ForgetDirectoryOf(*host);
     return ByteFile(std::move(file), mode);
@@ -126,6 +129,20 @@ std::uint64_t ByteFile::Size() const
     if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0)
         return 0;
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool ByteFile::Sync()
+{
+    if (!file.IsOpen()) {
+        SetLastDosError(dosError::InvalidHandle);
+        return false;
+    }
+    if (::fsync(file.Get()) != 0) {
+        failed = true;
+        SetLastErrorFromWriteErrno(errno);
+        return false;
+    }
+    return true;
 }
 
 bool ByteFile::Close()

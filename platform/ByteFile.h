@@ -25,6 +25,8 @@ public:
     std::uint64_t Position() const { return position; }
     std::uint64_t Size() const;
     bool Failed() const { return failed; }
+    // Flushes what was written to the disk (fsync); false on a failure.
+    bool Sync();
     // Closes the file; false if it was already closed or closing failed.
     bool Close();
 

@@ -20,6 +20,28 @@ char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether the ".." components of a path below a drive's mapped directory
+// would climb above it; "." and empty components stay where they are.
+bool ClimbsAboveRoot(std::string_view rest)
+{
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        const std::string_view component = rest.substr(start, end - start);
+        if (component == "..") {
+            if (--depth < 0)
+                return true;
+        } else if (!component.empty() && component != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> MapDosPath(std::string_view dosPath)
@@ -42,6 +64,11 @@ std::optional<std::string> MapDosPath(std::string_view dosPath)
         return std::nullopt;
     }
     rest.erase(0, 2);
+    // A drive is all of its mapped directory and nothing outside it.
+    if (ClimbsAboveRoot(rest)) {
+        SetLastDosError(dosError::PathNotFound);
+        return std::nullopt;
+    }
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     if (rest.empty())

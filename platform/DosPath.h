@@ -9,12 +9,14 @@ namespace platform {
 // The host path of a DOS path: "\" becomes "/", a drive letter X: is replaced
 // by the directory in KARVO_DRIVE_X, and each component that does not exist
 // as written is replaced by its case variant on disk, when there is one.
-// nullopt when the drive is not mapped (the last error is then 15) or the
-// path holds a NUL byte (error 3).
+// nullopt when the drive is not mapped (the last error is then 15), the
+// path holds a NUL byte, or its ".." components climb above the drive's
+// mapped directory (error 3).
 std::optional<std::string> ToHostPath(std::string_view dosPath);
 
 // The host path of a DOS path before any case-insensitive lookup (drive and
-// separators mapped only). nullopt when the drive is not mapped (error 15).
+// separators mapped only). nullopt when the drive is not mapped (error 15)
+// or the path is invalid as for ToHostPath (error 3).
 std::optional<std::string> MapDosPath(std::string_view dosPath);
 
 // True for a single name that stays inside its directory: false for "", ".",

@@ -1,6 +1,7 @@
 #include "platform/ExtendedError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -21,6 +22,32 @@ constexpr std::uint8_t Unknown = 1, BlockDevice = 2, Memory = 5;
 // DOS keeps this per process; we keep it per thread so that a worker thread
 // can never overwrite what the main loop is about to report.
 thread_local ExtendedError lastError;
+// The errno behind lastError; 0 when it was set from a DOS code.
+thread_local int lastErrno = 0;
+
+const char* DosErrorText(std::uint16_t code)
+{
+    using namespace dosError;
+    switch (code) {
+        case None:               return "No error";
+        case FileNotFound:       return "File not found";
+        case PathNotFound:       return "Path not found";
+        case TooManyOpenFiles:   return "Too many open files";
+        case AccessDenied:       return "Access denied";
+        case InvalidHandle:      return "Invalid handle";
+        case InsufficientMemory: return "Insufficient memory";
+        case InvalidDrive:       return "Invalid drive";
+        case NotSameDevice:      return "Not same device";
+        case NoMoreFiles:        return "No more files";
+        case WriteProtected:     return "Disk write-protected";
+        case WriteFault:         return "Write fault";
+        case ReadFault:          return "Read fault";
+        case SharingViolation:   return "Sharing violation";
+        case FileExists:         return "File exists";
+        case InvalidParameter:   return "Invalid parameter";
+        default:                 return "General failure";
+    }
+}
 
 }  // namespace
 
@@ -97,16 +124,24 @@ ExtendedError LastExtendedError()
 void SetLastErrorFromErrno(int err)
 {
     lastError = ExtendedErrorForErrno(err);
+    lastErrno = err;
 }
 
 void SetLastErrorFromWriteErrno(int err)
 {
     lastError = err == EIO ? ExtendedErrorForCode(dosError::WriteFault) : ExtendedErrorForErrno(err);
+    lastErrno = err;
 }
 
 void SetLastDosError(std::uint16_t code)
 {
     lastError = ExtendedErrorForCode(code);
+    lastErrno = 0;
+}
+
+const char* LastErrorText()
+{
+    return lastErrno != 0 ? std::strerror(lastErrno) : DosErrorText(lastError.Code);
 }
 
 }  // namespace platform

@@ -48,4 +48,10 @@ ExtendedError ExtendedErrorForErrno(int err);
 // DOS error code -> the full record DOS would report for it.
 ExtendedError ExtendedErrorForCode(std::uint16_t code);
 
+// The words for the last error, for a message to the sysop: the system's
+// own text where the failure came from a system call ("No space left on
+// device", "Permission denied"), else the DOS name of the code ("Invalid
+// drive").
+const char* LastErrorText();
+
 }  // namespace platform

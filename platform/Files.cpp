@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +11,14 @@
 #include <cerrno>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileHandle.h"
 #include "platform/HostPathResolver.h"
+#include "platform/ScopedDirectory.h"
+#include "platform/WriteAll.h"
 
 namespace platform {
 
@@ -213,7 +218,8 @@ bool EraseFile(std::string_view path)
     if (!host)
         return false;
     struct stat info = {};
-    if (::lstat(host->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // A link goes, not what it names; anything else must be a regular file.
+    if (::lstat(host->c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
         SetLastDosError(dosError::AccessDenied);
         return false;
     }
@@ -243,7 +249,7 @@ bool FileExistsPlain(std::string_view path)
     return true;
 }
 
-std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath)
+std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath, FileHandle* lock)
 {
     // Start from the process id so that two editors working in one
     // directory take different names at once, and step on from there.
@@ -257,6 +263,10 @@ std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath)
         FileHandle file(::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.IsOpen()) {
             ForgetDirectoryOf(*host);
+            if (lock != nullptr) {
+                ::flock(file.Get(), LOCK_EX | LOCK_NB);
+                *lock = std::move(file);
+            }
             return dosPath;
         }
         if (errno != EEXIST) {
@@ -266,6 +276,277 @@ std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath)
     }
     SetLastDosError(dosError::FileExists);
     return "";
+}
+
+bool IsTempFileName(std::string_view name)
+{
+    if (name.size() != 12)
+        return false;
+    const std::string upper = UpperCaseAscii(name);
+    return upper.compare(0, 3, "~KV") == 0 && upper.compare(8, 4, ".TMP") == 0;
+}
+
+int RemoveLeftoverTempFiles(std::string_view dosDirectoryOrFilePath)
+{
+    const std::optional<std::string> directory = ToHostPath(DosDirectoryPart(dosDirectoryOrFilePath));
+    if (!directory)
+        return 0;
+    const std::string where = directory->empty() ? std::string(".") : *directory;
+    std::vector<std::string> names;
+    {
+        ScopedDirectory dir(where);
+        if (!dir.IsOpen())
+            return 0;
+        while (const struct dirent* entry = dir.Next()) {
+            if (IsTempFileName(entry->d_name))
+                names.emplace_back(entry->d_name);
+        }
+    }
+    int removed = 0;
+    for (const std::string& name : names) {
+        const std::string path = JoinHostPath(where, name);
+        FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info = {};
+        // A save in progress holds its file locked; only an abandoned one
+        // can be locked here.
+        if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        ForgetDirectoryOf(JoinHostPath(where, names.front()));
+    return removed;
+}
+
+FileStatus StatusOf(std::string_view dosPath)
+{
+    FileStatus status;
+    const std::optional<std::string> mapped = MapDosPath(dosPath);
+    if (!mapped)
+        return status;
+    const ResolvedPath resolved = ResolveHostPath(*mapped);
+    if (!resolved.Exists)
+        return status;
+    const mode_t mode = resolved.Stat.st_mode;
+    if (S_ISREG(mode))
+        status.Kind = FileKind::Regular;
+    else if (S_ISDIR(mode))
+        status.Kind = FileKind::Directory;
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        status.Kind = FileKind::Device;
+    else if (S_ISFIFO(mode))
+        status.Kind = FileKind::Fifo;
+    else if (S_ISSOCK(mode))
+        status.Kind = FileKind::Socket;
+    else
+        status.Kind = FileKind::Other;
+    const std::string name = HostNameOf(resolved.Path);
+    status.Hidden = !name.empty() && name.front() == '.';
+    status.ReadOnly = (mode & S_IWUSR) == 0;
+    return status;
+}
+
+std::string NotPlainFileReason(const FileStatus& status)
+{
+    switch (status.Kind) {
+        case FileKind::Missing: return "";
+        case FileKind::Regular: return status.Hidden ? "is a hidden file" : "";
+        case FileKind::Directory: return "is a directory";
+        case FileKind::Device: return "is a device";
+        case FileKind::Fifo: return "is a FIFO";
+        case FileKind::Socket: return "is a socket";
+        case FileKind::Other: break;
+    }
+    return "is not a regular file";
+}
+
+std::string DirectoryProblem(std::string_view dosDirectory)
+{
+    std::string path(dosDirectory);
+    if (path.empty())
+        path = ".";
+    const std::optional<std::string> mapped = MapDosPath(path);
+    if (!mapped)
+        return LastErrorText();
+    std::string host = ResolveHostPath(*mapped).Path;
+    if (host.empty())
+        host = ".";
+    ScopedDirectory dir(host);
+    if (dir.IsOpen())
+        return "";
+    SetLastErrorFromErrno(errno);
+    return LastErrorText();
+}
+
+bool SameDirectoryOf(std::string_view firstPath, std::string_view secondPath)
+{
+    const auto paths = HostPathPair(firstPath, secondPath);
+    if (!paths)
+        return false;
+    struct stat a = {};
+    struct stat b = {};
+    return ::stat(Parent(paths->first).c_str(), &a) == 0 && ::stat(Parent(paths->second).c_str(), &b) == 0 &&
+           SameEntry(a, b);
+}
+
+std::optional<FileStamp> StampOf(std::string_view dosPath)
+{
+    const std::optional<std::string> host = ToHostPath(dosPath);
+    struct stat info = {};
+    if (!host || ::stat(host->c_str(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+}
+
+bool TakeOwnerAndMode(std::string_view file, std::string_view model)
+{
+    const auto paths = HostPathPair(file, model);
+    if (!paths)
+        return false;
+    const auto& [target, source] = *paths;
+    struct stat wanted = {};
+    struct stat now = {};
+    if (::stat(source.c_str(), &wanted) != 0 || ::stat(target.c_str(), &now) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    bool ownerKept = true;
+    int ownerError = 0;
+    // The owner first: a change of owner clears the set-id bits.
+    if (now.st_uid != wanted.st_uid || now.st_gid != wanted.st_gid) {
+        if (::chown(target.c_str(), wanted.st_uid, wanted.st_gid) != 0) {
+            ownerError = errno;
+            // The group alone is often still ours to give.
+            ownerKept = false;
+            if (now.st_gid != wanted.st_gid && ::chown(target.c_str(), static_cast<uid_t>(-1), wanted.st_gid) != 0)
+                ownerError = errno;
+        }
+    }
+    if (::chmod(target.c_str(), wanted.st_mode & 07777) != 0 && ownerKept) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    if (!ownerKept) {
+        SetLastErrorFromErrno(ownerError);
+        return false;
+    }
+    return true;
+}
+
+bool TakeModeAndTimes(std::string_view file, std::string_view model)
+{
+    const auto paths = HostPathPair(file, model);
+    if (!paths)
+        return false;
+    const auto& [target, source] = *paths;
+    struct stat wanted = {};
+    if (::stat(source.c_str(), &wanted) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    const struct timespec times[2] = {wanted.st_atim, wanted.st_mtim};
+    if (::chmod(target.c_str(), wanted.st_mode & 07777) != 0 ||
+        ::utimensat(AT_FDCWD, target.c_str(), times, 0) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool SyncDirectoryOf(std::string_view dosPath)
+{
+    const std::optional<std::string> host = ToHostPath(dosPath);
+    if (!host)
+        return false;
+    FileHandle dir(::open(Parent(*host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.IsOpen() || ::fsync(dir.Get()) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> LinkTargetOf(std::string_view dosPath)
+{
+    const std::optional<std::string> host = ToHostPath(dosPath);
+    struct stat info = {};
+    if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::nullopt;
+    char* real = ::realpath(host->c_str(), nullptr);
+    if (real == nullptr) {
+        SetLastErrorFromErrno(errno);
+        return std::nullopt;
+    }
+    std::string target(real);
+    ::free(real);
+    return target;
+}
+
+bool CopyFile(std::string_view from, std::string_view to)
+{
+    const auto paths = HostPathPair(from, to);
+    if (!paths)
+        return false;
+    const auto& [source, destination] = *paths;
+    FileHandle in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info = {};
+    if (!in.IsOpen() || ::fstat(in.Get(), &info) != 0) {
+        SetLastErrorForPath(errno, source);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetLastDosError(dosError::AccessDenied);
+        return false;
+    }
+    FileHandle out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
+    if (!out.IsOpen()) {
+        SetLastErrorForPath(errno, destination);
+        return false;
+    }
+    ForgetDirectoryOf(destination);
+    std::vector<char> buffer(64 * 1024);
+    bool copied = true;
+    int err = 0;
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            copied = false;
+            err = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(got))) {
+            copied = false;
+            err = errno;
+            break;
+        }
+    }
+    if (copied) {
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::fchmod(out.Get(), info.st_mode & 07777);
+        ::futimens(out.Get(), times);
+        if (::fsync(out.Get()) != 0) {
+            copied = false;
+            err = errno;
+        }
+    }
+    if (!out.Close() && copied) {
+        copied = false;
+        err = errno;
+    }
+    if (!copied) {
+        ::unlink(destination.c_str());
+        SetLastErrorFromWriteErrno(err);
+        return false;
+    }
+    SyncDirectory(Parent(destination));
+    return true;
 }
 
 }  // namespace platform

@@ -26,7 +26,8 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
     const std::optional<std::string> host = ToHostPath(dosPath);
     if (!host)
         return std::nullopt;
-    FileHandle file(::open(host->c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    FileHandle file(::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen()) {
         SetLastErrorForPath(errno, *host);
         return std::nullopt;
@@ -36,10 +37,13 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
         SetLastErrorFromErrno(errno);
         return std::nullopt;
     }
-    if (S_ISDIR(info.st_mode)) {
-        SetLastDosError(dosError::AccessDenied);
+    // Text is read from regular files only: a device such as /dev/zero
+    // never ends, a FIFO may never answer.
+    if (!S_ISREG(info.st_mode)) {
+        SetLastErrorFromErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
         return std::nullopt;
     }
+    ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     return TextReader(std::move(file));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
+#include "platform/Files.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
@@ -17,6 +18,7 @@
 #include "ui/InputLine.h"
 #include "ui/Label.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
@@ -169,6 +171,11 @@ bool FileDialog::Accept()
         return Refuse("Invalid file name");
     if (!DirectoryExists(dir))
         return Refuse("Invalid drive or directory");
+    // Only a regular file is a file to open: a device or FIFO would give
+    // endless or no input.
+    const platform::FileStatus status = platform::StatusOf(path);
+    if (status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing)
+        return Refuse(EscapePercent(path + " " + platform::NotPlainFileReason(status)));
     Chosen = path;
     return true;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,15 +115,44 @@ TEST_F(MoveFileByCopyTest, FailuresToOpenKeepTheSource)
     EXPECT_FALSE(fs::exists(To("X.ZIP")));
 }
 
-TEST_F(MoveFileByCopyTest, ReadOnlySourceCannotBeMoved)
+TEST_F(MoveFileByCopyTest, ReadOnlyAndStrangeSourcesAreNotMoved)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which may write to read-only files";
+    // Refused by what the file is, so even root, who could open it for
+    // writing, leaves a read-only file where it is.
     WriteFile(From("RO.ZIP"), "data");
     fs::permissions(From("RO.ZIP"), fs::perms::owner_read);
-    EXPECT_EQ(MoveFileByCopy(From("RO.ZIP"), To("RO.ZIP")),
-              (MoveResult{false, {"Error opening " + From("RO.ZIP") + " for input"}}));
-    EXPECT_FALSE(fs::exists(To("RO.ZIP")));
+    WriteFile(From(".HIDDEN"), "data");
+    fs::create_directory(From("SUBDIR"));
+    WriteFile(From("SUBDIR/INSIDE.ZIP"), "data");
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {{"RO.ZIP", "is read-only"}, {".HIDDEN", "is a hidden file"}, {"SUBDIR", "is a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MoveFileByCopy(From(c.Name), To(c.Name)),
+                  (MoveResult{false, {From(c.Name) + " " + c.Reason + ". It is not moved."}}));
+        EXPECT_TRUE(fs::exists(From(c.Name)));
+        EXPECT_FALSE(fs::exists(To(c.Name)));
+    }
+    EXPECT_EQ(ReadFile(From("SUBDIR/INSIDE.ZIP")), "data");
+}
+
+TEST_F(MoveFileByCopyTest, CopyKeepsTheSourcesModeWhateverTheUmask)
+{
+    WriteFile(From("SHARED.ZIP"), "data");
+    WriteFile(From("PRIVATE.ZIP"), "data");
+    fs::permissions(From("SHARED.ZIP"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(From("PRIVATE.ZIP"), fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t before = ::umask(022);
+    for (const char* name : {"SHARED.ZIP", "PRIVATE.ZIP"}) {
+        SCOPED_TRACE(name);
+        const fs::perms wanted = fs::status(From(name)).permissions();
+        EXPECT_EQ(MoveFileByCopy(From(name), To(name)), (MoveResult{true, {}}));
+        EXPECT_EQ(fs::status(To(name)).permissions(), wanted);
+    }
+    ::umask(before);
 }
 
 TEST_F(MoveFileByCopyTest, SourceThatCannotBeErasedStillCountsAsMoved)
@@ -143,7 +173,7 @@ TEST_F(MoveFileByCopyTest, FailedCopyRemovesThePartialTarget)
     if (::access("/proc/self/mem", R_OK | W_OK) != 0)
         GTEST_SKIP() << "/proc/self/mem cannot be opened for reading and writing here";
     const MoveResult result = MoveFileByCopy("/proc/self/mem", To("MEM"));
-    EXPECT_EQ(result, (MoveResult{false, {"Error copying /proc/self/mem to " + To("MEM")}}));
+    EXPECT_EQ(result, (MoveResult{false, {"Error copying /proc/self/mem to " + To("MEM") + " (Input/output error)"}}));
     EXPECT_FALSE(fs::exists(To("MEM")));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace areas {
 namespace {
@@ -82,9 +83,15 @@ TEST(AreaListReader, FallsBackToTheCurrentDirectory)
         const char* Message;
     } cases[] = {
         {"", "Environment-variable PB not found. File|Open can't be used."},
-        {pb.Path().string(), "FILECFG.PRO cannot be found or opened. File|Open can't be used."},
-        {"Q:\\BBS", "FILECFG.PRO cannot be found or opened. File|Open can't be used."},
+        {pb.Path().string(),
+         "FILECFG.PRO cannot be found or opened (No such file or directory). File|Open can't be used."},
+        {"Q:\\BBS", "FILECFG.PRO cannot be found or opened (Invalid drive). File|Open can't be used."},
+        // A read that fails half-way: the areas read before it are not shown.
+        {(pb.Path() / "broken").string(),
+         "FILECFG.PRO could not be read whole (Input/output error). File|Open can't be used."},
     };
+    pb.MakeDirectory("broken");
+    std::filesystem::create_symlink("/proc/self/mem", pb.Path() / "broken" / "FILECFG.PRO");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pb);
         AreaList areas;

@@ -91,7 +91,7 @@ e2e_send $s BTab BTab
 e2e_type $s "newtool.txt"
 e2e_send $s Tab Tab Tab Enter
 e2e_wait $s "Error renaming HELLO.TXT to"
-e2e_expect $s "newtool.txt. The name will not be"
+e2e_expect $s "newtool.txt (File exists). The name"
 e2e_send $s Enter
 e2e_wait_gone $s "Error renaming"
 e2e_wait $s "HELLO.TXT    $today   5k [42] A greeting for every new caller of this board,"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,14 +176,17 @@ TEST(EditEntry, ShowsTheDateAndSizeOfTheFileUnderItsNewName)
 
 TEST(EditEntry, KeepsTheOldNameWhenTheFileCannotTakeTheNewOne)
 {
-    const char* const names[] = {
-        "B.ZIP",     // exists already: never replaced
-        "B%.ZIP",    // the same, with a "%" that the box must show as it is
-        "../B.ZIP",  // outside the area's directory
-        "..",
-        "A B",       // would not read back as one name
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"B.ZIP", " (File exists)"},   // exists already: never replaced
+        {"B%.ZIP", " (File exists)"},  // the same, with a "%" that the box must show as it is
+        {"../B.ZIP", ""},              // outside the area's directory
+        {"..", ""},
+        {"A B", ""},                   // would not read back as one name
     };
-    for (const char* newName : names) {
+    for (const auto& [newName, reason] : cases) {
         SCOPED_TRACE(newName);
         Editing e;
         WriteDated(e.Dir, "A.ZIP", 10);
@@ -195,7 +199,7 @@ TEST(EditEntry, KeepsTheOldNameWhenTheFileCannotTakeTheNewOne)
         e.Type(newName);
         e.Keys({ui::kbAltK, ui::kbEnter});
         ASSERT_TRUE(e.Edit(0));
-        EXPECT_TRUE(e.Program.Showed(std::string("Error renaming A.ZIP to ") + newName +
+        EXPECT_TRUE(e.Program.Showed(std::string("Error renaming A.ZIP to ") + newName + reason +
                                      ". The name will not be changed."));
         EXPECT_EQ(e.Dir.Read("A.ZIP"), std::string(10, 'x'));
         EXPECT_EQ(e.Dir.Read("B.ZIP"), "b");
@@ -252,9 +256,52 @@ TEST(EditEntry, ADescriptionOfExactly1000CharactersSurvivesTheDialog)
     e.Store.AppendLine("", LineKind::Comment);
     const std::vector<Line> before = LinesOf(e.Store);
     e.Keys({ui::kbAltK});
-    ASSERT_TRUE(e.Edit(0));
+    // OK with nothing changed: no change to report.
+    EXPECT_FALSE(e.Edit(0));
     EXPECT_FALSE(e.Program.Showed(TooLong));
     EXPECT_EQ(LinesOf(e.Store), before);
+}
+
+TEST(EditEntry, WhatTheSysopDidNotChangeStaysAsItWas)
+{
+    // A name longer than the dialog's field, a one-digit counter and a line
+    // longer than the editor makes: the reader keeps all three.
+    const std::string name = "LONGFILENAME_OVER12.ZIP";
+    const std::string longLine(306, 'l');
+    const std::string head = name + " 05/03/94   1k ";
+    struct Case {
+        const char* What;
+        std::function<void(Editing&)> Script;
+        bool Changed;
+        std::string Head;   // the entry's first row afterwards
+    };
+    const Case cases[] = {
+        {"OK alone", [](Editing& e) { e.Keys({ui::kbAltK}); }, false, head + "[7] short"},
+        {"the counter edited",
+         [](Editing& e) {
+             e.Keys({ui::kbShiftTab});
+             e.Type("08");
+             e.Keys({ui::kbAltK});
+         },
+         true, head + "[08] short"},
+        {"the description edited",
+         [](Editing& e) {
+             e.Type("a ");
+             e.Keys({ui::kbAltK});
+         },
+         true, head + "[7] a short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Editing e;
+        WriteDated(e.Dir, name, 10);
+        Fill(e.Store, {{head + "[7] short", Entry}, {Indent + longLine, Cont}, {"", Comment}});
+        c.Script(e);
+        EXPECT_EQ(e.Edit(0), c.Changed);
+        EXPECT_EQ(LinesOf(e.Store), (std::vector<Line>{{c.Head, Entry}, {Indent + longLine, Cont}, {"", Comment}}));
+        EXPECT_TRUE(e.Dir.Exists(name));
+        EXPECT_FALSE(e.Dir.Exists("LONGFILENAME"));
+    }
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ TEST(GatherEntry, ReadsNameCounterAndDescription)
          {"FOO.ZIP", 7, "Great game\r\nsecond", false}},
         {{{FooRow("[00] "), Entry}}, {"FOO.ZIP", 0, "", false}},
         {{{"BAR.ZIP         <MISSING>  [99] gone", Entry}}, {"BAR.ZIP", 99, "gone", false}},
-        // Counters that are not two digits read as 0 without taking text.
-        {{{FooRow("[5] odd"), Entry}}, {"FOO.ZIP", 0, "odd", false}},
+        // A one-digit counter reads as its value; others read as 0 without
+        // taking text.
+        {{{FooRow("[5] odd"), Entry}}, {"FOO.ZIP", 5, "odd", false}},
+        {{{FooRow("[123] odd"), Entry}}, {"FOO.ZIP", 0, "odd", false}},
         {{{FooRow("[1a] odd"), Entry}}, {"FOO.ZIP", 0, "odd", false}},
         {{{FooRow("[never closed"), Entry}}, {"FOO.ZIP", 0, "[never closed", false}},
         {{{FooRow("[07]"), Entry}}, {"FOO.ZIP", 7, "", false}},
@@ -104,13 +106,14 @@ TEST(EntryRows, BuildsTheHeadRowAndOneRowPerLine)
     }
 }
 
-TEST(EntryRows, CutsEachRowTo255Characters)
+TEST(EntryRows, KeepsLongRowsWholeAndAnUneditedCounterAsItWas)
 {
     const std::string longLine(300, 'x');
     const auto rows = EntryRows("GONE.ZIP", 0, nullptr, longLine + "\r\n" + longLine);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].Text.size(), 255u);
-    EXPECT_EQ(rows[1].Text, Indent + std::string(223, 'x'));
+    EXPECT_EQ(rows[0].Text, "GONE.ZIP        <MISSING>  [00] " + longLine);
+    EXPECT_EQ(rows[1].Text, Indent + longLine);
+    EXPECT_EQ(EntryRows("GONE.ZIP", 7, nullptr, "d", "[7]").front().Text, "GONE.ZIP        <MISSING>  [7] d");
 }
 
 TEST(ReplaceEntryBlock, PutsTheNewRowsInPlaceOfTheBlock)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -83,6 +85,19 @@ TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
     }
 }
 
+TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
+{
+    Fixture f;
+    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    f.ops.Answer(ui::kbEnter);   // OK, erase it
+    f.ops.Answer(ui::kbEnter);   // the refusal
+    filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
+    EXPECT_EQ(window.View->Store.Count(), 7u);
+    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
+    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+}
+
 TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
 {
     Fixture f;
@@ -97,13 +112,25 @@ TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
 
 TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
 {
-    for (const char* name : {"C:\\IN\\GONE.TXT", "C:\\IN"}) {
+    // A FIFO without a writer would block the open, a device never ends.
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"C:\\IN\\GONE.TXT", "No such file or directory"},
+        {"C:\\IN", "it is a directory"},
+        {"C:\\IN\\PIPE", "it is a FIFO"},
+        {"C:\\IN\\ZERO", "it is a device"},
+    };
+    for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         Fixture f;
+        ASSERT_EQ(::mkfifo(f.ops.Root.File("c/IN/PIPE").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", f.ops.Root.File("c/IN/ZERO"));
         filelist::FileListWindow& window = f.ops.Open(f.area);
         f.ops.Answer(ui::kbEnter);
         filelist::InsertTextFromFile(window, name);
-        EXPECT_TRUE(f.ops.App.Saw("Cannot open the input file (" + std::string(name) + ")"));
+        EXPECT_TRUE(f.ops.App.Saw("Cannot open the input file (" + std::string(name) + "): " + reason));
         EXPECT_EQ(window.View->Store.Count(), 5u);
         EXPECT_FALSE(window.Modified);
     }

@@ -15,8 +15,11 @@ TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
     dir.Write("Here.zip", "x");
     dir.Write("NEW.ZIP", "x");
     dir.Write("twice.txt", "x");
-    // The list and its backup lie among the files and are never new.
+    // The list, its backup, a save's temporary file and a recovery copy lie
+    // among the files and are never new.
     dir.Write("FILES.bak", "old");
+    dir.Write("~KV12345.TMP", "half a save");
+    dir.Write("FILES.BBS.recover", "kept at a hangup");
     const std::string list = dir.Write("FILES.BBS",
                                        " Header comment\r\n"
                                        " indented comment\r\n"
@@ -24,10 +27,10 @@ TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
                                        "GONE.ZIP  [03] gone from the disk\r\n"
                                        "          its description line\r\n"
                                        "TWICE.TXT listed twice, on disk once\r\n"
-                                       "twice.txt the second entry has no file\r\n");
+                                       "twice.txt both entries have their file\r\n");
     const filelist::ListCheckResult result = filelist::CheckList(list, dir.FileDirectory());
     EXPECT_EQ(result.Error, "");
-    EXPECT_EQ(result.Missing, (std::vector<std::string>{"GONE.ZIP", "twice.txt"}));
+    EXPECT_EQ(result.Missing, (std::vector<std::string>{"GONE.ZIP"}));
     EXPECT_EQ(result.New, (std::vector<std::string>{"NEW.ZIP"}));
     EXPECT_FALSE(result.Matches());
     // The check changed nothing on disk.

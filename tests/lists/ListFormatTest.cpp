@@ -87,7 +87,9 @@ TEST(ListFormat, RowsBuiltFromListLines)
         {"BAR.ZIP", false, {"BAR.ZIP         <MISSING>  [00] ", LineKind::FileEntry}, true},
         {"BAR.ZIP Good [shareware] game", false, {"BAR.ZIP         <MISSING>  [00] Good [shareware] game", LineKind::FileEntry}, true},
         {"BAR.ZIP  [never closed", false, {"BAR.ZIP         <MISSING>  [never closed", LineKind::FileEntry}, true},
-        {"\tTAB desc", false, {"\tTAB            <MISSING>  [00] desc", LineKind::FileEntry}, true},
+        // TAB-led lines continue an entry as blank-led ones do, TABs kept.
+        {"\t\tTAB desc", true, {indent + "\t\tTAB desc", LineKind::Continuation}, true},
+        {"\tTAB desc", false, {"\tTAB desc", LineKind::Comment}, false},
         {"+ second line", true, {indent + " second line", LineKind::Continuation}, true},
         {"   second line", true, {indent + "second line", LineKind::Continuation}, true},
         {"     ", true, {indent, LineKind::Continuation}, true},
@@ -120,6 +122,8 @@ TEST(ListFormat, ReadAndWrittenBackWithoutChanges)
         {{std::string(79, '-')}, {std::string(79, '-') + " [00] "}},
         {{"A.ZIP [1]  x [y]"}, {"A.ZIP        [1]  x [y]"}},
         {{"\xDB\xB0\x01 \x1B[0m"}, {"\xDB\xB0\x01          [00] \x1B[0m"}},
+        {{"FOO.ZIP [07] x", "\t\tsecond", "\tthird"}, {"FOO.ZIP      [07] x", "\t\tsecond", "\tthird"}},
+        {{"", "\tTAB comment"}, {"", "\tTAB comment"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Read.front());

@@ -86,25 +86,30 @@ TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)
     LineStore store;
     Fill(store, {{"HERE.ZIP     x", Entry}, {Indent + "h", Cont},
                  {"GONE.ZIP     x", Entry}, {Indent + "g1", Cont}, {Indent + "g2", Cont},
-                 {"here.zip     listed twice", Entry},
+                 {"here.zip     listed twice: both stay", Entry},
                  {" comment"}, {Indent + "after a comment", Cont},
                  {"MARKED.ZIP   x", Entry, true},
                  {"LOWER.ZIP    x", Entry},
                  {""}});
-    EXPECT_EQ(MarkMissing(store, Files({"here.zip", "lower.zip", "MARKED.ZIP", "OTHER.ZIP"})), 5);
-    const std::vector<bool> marks = {false, false, true, true, true, true, false, true, true, false, false};
+    EXPECT_EQ(MarkMissing(store, Files({"here.zip", "lower.zip", "MARKED.ZIP", "OTHER.ZIP"})), 4);
+    const std::vector<bool> marks = {false, false, true, true, true, false, false, true, true, false, false};
     for (std::size_t i = 0; i < marks.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(store.IsMarked(i), marks[i]);
     }
 }
 
-TEST(MarkMissing, EmptyOrAbsentDirectoryMarksEveryEntryAndContinuation)
+TEST(MarkMissing, EmptyDirectoryMarksEveryEntryAndAbsentOneNothing)
 {
     karvo::test::TempDir dir;
+    dir.MakeDirectory("EMPTY");
     LineStore store;
     Fill(store, {{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}});
-    EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "NOWHERE\\"), 2);
+    // A directory that is not there may be a disk not mounted: it says
+    // nothing about which files are gone.
+    EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "NOWHERE\\"), 0);
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}}));
+    EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "EMPTY\\"), 2);
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry, true}, {Indent + "a", Cont, true}, {" comment"}, {""}}));
 }
 
@@ -143,14 +148,14 @@ TEST(ListScan, AScanStoppedByItsProgressChangesNothing)
         ++asked;
         return found < 2;
     };
-    EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), stopAtTwo).Cancelled);
+    EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), {}, stopAtTwo).Cancelled);
     EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), stopAtTwo), -1);
     EXPECT_EQ(store.Count(), 1u);
     EXPECT_FALSE(store.IsMarked(0));
     EXPECT_EQ(asked, 4u);
     // Going on to the end does the work.
     const filelist::ScanProgress always = [](std::size_t) { return true; };
-    EXPECT_EQ(filelist::FindNewFiles(store, dir.FileDirectory(), always).Added, 3);
+    EXPECT_EQ(filelist::FindNewFiles(store, dir.FileDirectory(), {}, always).Added, 3);
     EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), always), 1);
 }
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +30,9 @@ std::set<std::string> NamesIn(const karvo::test::TempDir& dir)
     return names;
 }
 
-std::string NotSaved(const std::string& path)
+std::string NotSaved(const std::string& path, const std::string& reason)
 {
-    return "Cannot open " + path + " for output. Changes are not saved.";
+    return "Cannot save " + path + ": " + reason + ". Changes are not saved.";
 }
 
 TEST(ListWriter, BackupNames)
@@ -129,7 +131,7 @@ TEST(ListWriter, ListPathNamingADirectoryLeavesItAlone)
     Fill(store, {{" new"}});
     const SaveResult result = SaveList(store, dir / "area");
     EXPECT_FALSE(result.Written);
-    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(dir / "area")});
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(dir / "area", "it is a directory")});
     EXPECT_EQ(NamesIn(dir), std::set<std::string>{"AREA"});
     EXPECT_EQ(dir.Read("AREA/FILE.ZIP"), "x");
 }
@@ -142,7 +144,7 @@ TEST(ListWriter, DirectoryThatDoesNotExistSavesNothing)
     const std::string path = dir / "NODIR/FILES.BBS";
     const SaveResult result = SaveList(store, path);
     EXPECT_FALSE(result.Written);
-    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(path)});
+    EXPECT_EQ(result.Messages, std::vector<std::string>{NotSaved(path, "Path not found")});
     EXPECT_TRUE(NamesIn(dir).empty());
 }
 
@@ -157,7 +159,7 @@ int SaveInChild(const std::string& path)
         LineStore store;
         store.AppendLine(" new", LineKind::Comment);
         const SaveResult result = SaveList(store, path);
-        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path)} ? 0 : 2);
+        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path, "Permission denied")} ? 0 : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -182,6 +184,90 @@ TEST(ListWriter, SaveIntoReadOnlyDirectoryLeavesTheListAsItWas)
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     EXPECT_EQ(SaveInChild(dir / "FILES.BBS"), 1);
     EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
+}
+
+TEST(ListWriter, AListThatIsALinkStaysALinkAndKeepsItsTargetsOwner)
+{
+    namespace fs = std::filesystem;
+    karvo::test::TempDir dir;
+    dir.Write("bbs/real.bbs", "old list\r\n");
+    fs::permissions(dir / "bbs/real.bbs", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // The BBS's own user owns the list; only root may give it back.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir / "bbs/real.bbs").c_str(), 65534, 65534), 0);
+    }
+    dir.MakeDirectory("area");
+    fs::create_symlink(dir / "bbs/real.bbs", dir / "area/FILES.BBS");
+    LineStore store;
+    Fill(store, {{" new", Comment}});
+    const SaveResult result = SaveList(store, dir / "area/FILES.BBS");
+    ASSERT_TRUE(result.Written);
+    EXPECT_TRUE(fs::is_symlink(dir / "area/FILES.BBS"));
+    EXPECT_EQ(dir.Read("bbs/real.bbs"), " new\r\n");
+    EXPECT_EQ(dir.Read("area/FILES.bak"), "old list\r\n");
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"area", "bbs"}));
+    struct stat info = {};
+    ASSERT_EQ(::stat((dir / "bbs/real.bbs").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+        EXPECT_TRUE(result.Messages.empty());
+    }
+}
+
+TEST(ListWriter, AListOfAnotherUserIsSavedWithAWordThatItsOwnerChanged)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the list to another user";
+    karvo::test::TempDir dir;
+    dir.Write("FILES.BBS", "old\r\n");
+    ASSERT_EQ(::chown((dir / "FILES.BBS").c_str(), 0, 0), 0);
+    ::chmod(dir.Path().c_str(), 0777);
+    ::chmod((dir / "FILES.BBS").c_str(), 0666);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        LineStore store;
+        store.AppendLine(" new", LineKind::Comment);
+        const SaveResult result = SaveList(store, dir / "FILES.BBS");
+        const std::string expected = "The owner and group of " + (dir / "FILES.BBS") +
+                                     " could not be kept (Operation not permitted): the list now belongs to the "
+                                     "user running the editor.";
+        ::_exit(result.Written && result.Messages == std::vector<std::string>{expected} ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("FILES.BBS"), " new\r\n");
+}
+
+TEST(ListWriter, AWriteThatFailsLeavesTheListAndNoTemporaryFile)
+{
+    karvo::test::TempDir dir;
+    const std::string old = "OLD.ZIP [01] old list\r\n\r\n";
+    dir.Write("FILES.BBS", old);
+    // A file size limit makes the first write of the new list fail, as a
+    // full disk would, while the old list and everything else stay.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LineStore store;
+        store.AppendLine(" a new list longer than the limit", LineKind::Comment);
+        const SaveResult result = SaveList(store, dir / "FILES.BBS");
+        ::_exit(!result.Written && result.Messages == std::vector<std::string>{NotSaved(dir / "FILES.BBS", "File too large")}
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("FILES.BBS"), old);
+    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
 }
 
 }  // namespace

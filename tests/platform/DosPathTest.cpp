@@ -47,6 +47,36 @@ TEST(DosPath, UnmappedDriveFailsWithInvalidDrive)
     EXPECT_EQ(ToHostPath("q:"), std::nullopt);
 }
 
+TEST(DosPath, DotDotNeverClimbsAboveTheMappedDirectoryOfADrive)
+{
+    ScopedEnv drive("KARVO_DRIVE_C", "/srv/bbs/c");
+    const struct {
+        const char* Dos;
+        const char* Host;   // nullptr: refused as an invalid path
+    } cases[] = {
+        {"C:\\AREA\\..\\FILES.BBS", "/srv/bbs/c/AREA/../FILES.BBS"},
+        {"C:\\A\\B\\..\\..\\X", "/srv/bbs/c/A/B/../../X"},
+        {"C:\\.\\A\\.\\..\\X", "/srv/bbs/c/./A/./../X"},
+        {"C:\\..\\..\\ESCAPE.BBS", nullptr},
+        {"C:\\..", nullptr},
+        {"C:..\\X", nullptr},
+        {"C:\\AREA\\..\\..\\X", nullptr},
+        {"C:\\AREA\\.\\..\\.\\..\\X", nullptr},
+        {"C:/A/../../X", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Dos);
+        SetLastDosError(dosError::None);
+        const std::optional<std::string> host = MapDosPath(c.Dos);
+        if (c.Host == nullptr) {
+            EXPECT_EQ(host, std::nullopt);
+            EXPECT_EQ(LastExtendedError().Code, dosError::PathNotFound);
+        } else {
+            EXPECT_EQ(host, std::optional<std::string>(c.Host));
+        }
+    }
+}
+
 TEST(DosPath, PathWithNulIsRefused)
 {
     EXPECT_EQ(ToHostPath(std::string_view("a\0b", 3)), std::nullopt);

@@ -4,6 +4,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <set>
 
 #include "platform/DosPath.h"
@@ -191,6 +196,139 @@ TEST(Files, TempFileWrittenThenReplacedKeepsTheListWhole)
     EXPECT_EQ(dir.Read("FILES.BBS"), "old\r\n");
     ASSERT_TRUE(ReplaceFile(temp, dir.File("files.bbs")));
     EXPECT_EQ(dir.Read("FILES.BBS"), "new\r\n");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Files, StatusTellsEveryKindOfEntryAndWhyItIsNoPlainFile)
+{
+    TempDir dir;
+    dir.Write("plain.zip", "x");
+    dir.Write(".hidden", "x");
+    dir.Write("ro.zip", "x");
+    ::chmod(dir.File("ro.zip").c_str(), 0444);
+    dir.MakeDirectory("sub");
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.File("dev"));
+    std::filesystem::create_symlink(dir.File("plain.zip"), dir.File("link.zip"));
+    const struct {
+        const char* Name;
+        FileKind Kind;
+        bool ReadOnly;
+        const char* Reason;
+    } cases[] = {
+        {"PLAIN.ZIP", FileKind::Regular, false, ""},
+        {"link.zip", FileKind::Regular, false, ""},
+        {"ro.zip", FileKind::Regular, true, ""},
+        {".hidden", FileKind::Regular, false, "is a hidden file"},
+        {"sub", FileKind::Directory, false, "is a directory"},
+        {"pipe", FileKind::Fifo, false, "is a FIFO"},
+        {"dev", FileKind::Device, false, "is a device"},
+        {"none", FileKind::Missing, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const FileStatus status = StatusOf(dir.File(c.Name));
+        EXPECT_EQ(status.Kind, c.Kind);
+        EXPECT_EQ(status.ReadOnly, c.ReadOnly);
+        EXPECT_EQ(NotPlainFileReason(status), c.Reason);
+    }
+    // Erasing refuses all but regular files and links.
+    EXPECT_FALSE(EraseFile(dir.File("pipe")));
+    EXPECT_TRUE(dir.Exists("pipe"));
+    EXPECT_TRUE(EraseFile(dir.File("dev")));
+    EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+}
+
+// Runs `check` as an unprivileged user in a child when the tests run as
+// root, who may read every directory; the exit code is the check's result.
+template <typename Check>
+bool AsUnprivileged(Check check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Files, DirectoryProblemNamesWhyADirectoryCannotBeListed)
+{
+    TempDir dir;
+    ScopedEnv drive("KARVO_DRIVE_C", dir.Path().c_str());
+    ScopedEnv unmapped("KARVO_DRIVE_Q", nullptr);
+    dir.MakeDirectory("EMPTY");
+    dir.MakeDirectory("LOCKED");
+    EXPECT_EQ(DirectoryProblem("C:\\EMPTY\\"), "");
+    EXPECT_EQ(DirectoryProblem("C:\\empty"), "");
+    EXPECT_EQ(DirectoryProblem("C:\\NONE\\"), "No such file or directory");
+    EXPECT_EQ(DirectoryProblem("Q:\\FILES\\"), "Invalid drive");
+    EXPECT_EQ(DirectoryProblem("C:\\..\\"), "Path not found");
+    // The child must reach the directory to be refused its listing.
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(dir.File("LOCKED").c_str(), 0311);
+    EXPECT_TRUE(AsUnprivileged([] { return DirectoryProblem("C:\\LOCKED\\") == "Permission denied"; }));
+}
+
+TEST(Files, StampChangesWithEveryNewVersionOfAFile)
+{
+    TempDir dir;
+    dir.Write("FILES.BBS", "one");
+    const std::optional<FileStamp> first = StampOf(dir.File("files.bbs"));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(StampOf(dir.File("FILES.BBS")), first);
+    dir.Write("NEW", "two");
+    ASSERT_EQ(::rename(dir.File("NEW").c_str(), dir.File("FILES.BBS").c_str()), 0);
+    EXPECT_NE(StampOf(dir.File("FILES.BBS")), first);
+    EXPECT_EQ(StampOf(dir.File("NONE")), std::nullopt);
+}
+
+TEST(Files, OwnerModeAndTimesGoOverToAnotherFile)
+{
+    TempDir dir;
+    dir.Write("model", "m");
+    dir.Write("copy", "c");
+    ::chmod(dir.File("model").c_str(), 0640);
+    const struct timespec times[2] = {{1000000, 0}, {2000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("model").c_str(), times, 0), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.File("model").c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(TakeOwnerAndMode(dir.File("copy"), dir.File("model")));
+    EXPECT_TRUE(TakeModeAndTimes(dir.File("copy"), dir.File("model")));
+    struct stat model = {};
+    struct stat copy = {};
+    ASSERT_EQ(::stat(dir.File("model").c_str(), &model), 0);
+    ASSERT_EQ(::stat(dir.File("copy").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_uid, model.st_uid);
+    EXPECT_EQ(copy.st_gid, model.st_gid);
+    EXPECT_EQ(copy.st_mode & 07777, 0640u);
+    EXPECT_EQ(copy.st_mtim.tv_sec, 2000000);
+
+    EXPECT_TRUE(CopyFile(dir.File("model"), dir.File("copied")));
+    EXPECT_EQ(dir.Read("copied"), "m");
+    ASSERT_EQ(::stat(dir.File("copied").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 07777, 0640u);
+    EXPECT_EQ(copy.st_mtim.tv_sec, 2000000);
+    EXPECT_FALSE(CopyFile(dir.File("model"), dir.File("copied")));   // never over an existing file
+}
+
+TEST(Files, ErrorTextIsTheSystemsWhereTheSystemFailed)
+{
+    SetLastErrorFromWriteErrno(ENOSPC);
+    EXPECT_STREQ(LastErrorText(), "No space left on device");
+    SetLastErrorFromErrno(EACCES);
+    EXPECT_STREQ(LastErrorText(), "Permission denied");
+    SetLastDosError(dosError::InvalidDrive);
+    EXPECT_STREQ(LastErrorText(), "Invalid drive");
 }
 
 }  // namespace

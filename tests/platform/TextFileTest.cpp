@@ -1,9 +1,13 @@
 #include "platform/TextReader.h"
 #include "platform/TextWriter.h"
+#include "platform/ByteFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "platform/ExtendedError.h"
@@ -96,6 +100,21 @@ TEST(TextReader, OpenFailsForMissingFilesAndDirectories)
     EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
     EXPECT_FALSE(TextReader::Open(dir.Path().string()));
     EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
+}
+
+TEST(TextAndByteFiles, OnlyRegularFilesOpenAndAFifoNeverBlocks)
+{
+    TempDir dir;
+    // Without a writer, a blocking open of the FIFO would never return.
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+    for (const char* name : {"pipe", "zero"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(TextReader::Open(dir.File(name)));
+        EXPECT_EQ(LastExtendedError().Code, dosError::AccessDenied);
+        EXPECT_FALSE(ByteFile::Open(dir.File(name), ByteFile::Mode::Read));
+        EXPECT_FALSE(ByteFile::Open(dir.File(name), ByteFile::Mode::ReadWrite));
+    }
 }
 
 TEST(TextWriter, WritesCrLfLinesThatReadBackTheSame)

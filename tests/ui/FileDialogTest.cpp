@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +166,30 @@ TEST(FileDialog, RefusesAMissingDirectoryAndRemembersTheName)
     f.Screen.PushKey(kbEnter);
     EXPECT_EQ(f.Run(), f.Dir.Dos() + "a.txt");
     EXPECT_EQ(f.App.Histories().Entries(FileHistory).front(), "a.txt");
+}
+
+TEST(FileDialog, RefusesADeviceOrAFifoAsTheFileToOpen)
+{
+    const struct {
+        const char* Name;
+        const char* Words;
+    } cases[] = {
+        {"pipe", "is a FIFO"},
+        {"zero", "is a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        ASSERT_EQ(::mkfifo(f.Dir.File("pipe").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", f.Dir.File("zero"));
+        f.Screen.PushText(c.Name);
+        f.Screen.PushKey(kbEnter);
+        f.Screen.PushIdle();
+        f.Screen.PushKey(kbEnter);  // the error box
+        f.Screen.PushKey(kbEsc);
+        EXPECT_EQ(f.Run(), std::nullopt);
+        EXPECT_TRUE(f.App.Shows(c.Words));
+    }
 }
 
 }  // namespace
