@@ -54,6 +54,8 @@ if command -v clang++ >/dev/null; then
         cmake --build build/fuzz -j"$jobs" --target "${fuzz_targets[@]}"
     fi
     mapfile -t fuzzers < <(executables build/fuzz 'fuzz_*' '*_fuzzer')
+    # The archive readers start from archives the real archivers made.
+    tests/archive/fuzz-seeds.sh "$PWD/build/fuzz/corpus"
     for fuzzer in "${fuzzers[@]}"; do
         name=$(basename "$fuzzer")
         # Absolute paths: a fuzzer may change its working directory.

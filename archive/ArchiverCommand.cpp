@@ -1,12 +1,14 @@
 #include "archive/ArchiverCommand.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "archive/ArchiveIoError.h"
 #include "archive/DetectArchiveType.h"
 #include "platform/DosPath.h"
-#include "platform/TextWriter.h"
+#include "platform/ByteFile.h"
+#include "platform/Files.h"
 
 namespace archive {
 
@@ -81,15 +83,19 @@ InsertedNames FromNames(const std::vector<std::string>& list)
     return names;
 }
 
-bool WriteListFile(const std::vector<std::string>& lines)
+bool WriteListFile(const std::string& path, const std::vector<std::string>& lines)
 {
-    std::optional<platform::TextWriter> writer = platform::TextWriter::Create(ListFileName);
-    if (!writer)
+    std::optional<platform::ByteFile> file = platform::ByteFile::Open(path, platform::ByteFile::Mode::Create);
+    if (!file)
         return false;
+    std::string text;
     for (const std::string& line : lines)
-        writer->WriteLine(line);
-    if (!writer->Commit())
+        text += line + "\n";
+    if (!file->Write(text.data(), text.size()) || !file->Close()) {
+        file.reset();
+        platform::EraseFile(path);   // a part of the list is no list
         throw ArchiveIoError("Error writing KARVO.ARC");
+    }
     return true;
 }
 
@@ -97,6 +103,22 @@ bool WriteListFile(const std::vector<std::string>& lines)
 std::string ArchiveWord(const std::string& hostPath)
 {
     return QuoteForShell(!hostPath.empty() && hostPath.front() == '-' ? "./" + hostPath : hostPath);
+}
+
+std::string AbsoluteHostPath(const std::string& hostPath)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(hostPath, ignored);
+    return absolute.empty() ? hostPath : absolute.lexically_normal().string();
+}
+
+std::string RefusedMessage(const std::vector<std::string>& refused)
+{
+    std::string names;
+    for (const std::string& name : refused)
+        names += (names.empty() ? "" : ", ") + name;
+    return "Not extracted: " + names +
+           ". A member name that begins with \"-\", is absolute or holds \"..\" never reaches the archiver.";
 }
 
 }  // namespace
@@ -116,20 +138,37 @@ std::string QuoteForShell(std::string_view text)
 
 namespace {
 
-ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePath, const InsertedNames& names)
+ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePath, const InsertedNames& names,
+                      const std::vector<std::string>& refused, std::string_view workDirectory)
 {
     const ArchiverDef* def = FindArchiver(archivers, CanonicalExtension(DetectArchiveType(archivePath)));
     if (!def)
         return {};
-    const std::optional<std::string> hostPath = platform::ToHostPath(archivePath);
+    std::optional<std::string> hostPath = platform::ToHostPath(archivePath);
     if (!hostPath)
         return {};
     // A NUL byte cannot travel in a command line; the name would arrive cut.
     if (names.HoldsNul)
-        return {"", "A file name holds a character that cannot be passed to the archiver"};
+        return {"", "A file name holds a character that cannot be passed to the archiver", ""};
+    const std::string warning = refused.empty() ? "" : RefusedMessage(refused);
+    if (!refused.empty() && names.Words.empty())
+        return {"", warning, ""};
+
+    std::string prefix;
+    std::string listFile(ListFileName);
+    // The current directory needs no change into it.
+    if (!workDirectory.empty() && workDirectory != ".\\" && workDirectory != "./") {
+        const std::optional<std::string> hostDirectory = platform::ToHostPath(workDirectory);
+        if (!hostDirectory)
+            return {};
+        prefix = "cd " + QuoteForShell(AbsoluteHostPath(*hostDirectory)) + " && ";
+        hostPath = AbsoluteHostPath(*hostPath);
+        listFile = std::string(workDirectory) + std::string(ListFileName);
+    }
 
     const std::string& pattern = def->ExtractTemplate;
-    std::string command;
+    std::string command = prefix;
+    std::string written;
     std::size_t at = 0;
     while (at < pattern.size()) {
         const std::size_t percent = pattern.find('%', at);
@@ -145,15 +184,31 @@ ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePat
         } else if (word == "%filelist") {
             command += names.Words;
         } else if (word == "%ctlfile") {
-            if (!WriteListFile(names.ListLines))
-                return {"", "Cannot open KARVO.ARC for output"};
+            if (!WriteListFile(listFile, names.ListLines))
+                return {"", "Cannot open KARVO.ARC for output", ""};
+            written = listFile;
             command += ListFileName;
         }
         at = end;   // the blank after the word stays
     }
-    if (command.size() > MaxCommandLength)
-        return {"", "The archiver command would be longer than " + std::to_string(MaxCommandLength) + " characters"};
-    return {command, ""};
+    if (command.size() > MaxCommandLength) {
+        if (!written.empty())
+            platform::EraseFile(written);
+        return {"",
+                "The archiver command would be " + std::to_string(command.size()) + " characters long; the limit is " +
+                    std::to_string(MaxCommandLength) + ". Mark fewer files, or give the names in KARVO.ARC (%ctlfile).",
+                ""};
+    }
+    return {command, warning, written};
+}
+
+// The names as given, less those that must not reach an archiver.
+std::vector<std::string> SafeNames(const std::vector<std::string>& names, std::vector<std::string>& refused)
+{
+    std::vector<std::string> safe;
+    for (const std::string& name : names)
+        (IsSafeMemberName(name) ? safe : refused).push_back(name);
+    return safe;
 }
 
 }  // namespace
@@ -161,13 +216,40 @@ ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePat
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
                                      std::string_view fileList)
 {
-    return Build(archivers, archivePath, FromBlankSeparated(fileList));
+    std::vector<std::string> refused;
+    const std::vector<std::string> safe = SafeNames(SplitBlankSeparated(fileList), refused);
+    if (refused.empty())
+        return Build(archivers, archivePath, FromBlankSeparated(fileList), refused, {});
+    return Build(archivers, archivePath, FromNames(safe), refused, {});
 }
 
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
-                                     const std::vector<std::string>& names)
+                                     const std::vector<std::string>& names, std::string_view workDirectory)
 {
-    return Build(archivers, archivePath, FromNames(names));
+    std::vector<std::string> refused;
+    const std::vector<std::string> safe = SafeNames(names, refused);
+    return Build(archivers, archivePath, FromNames(safe), refused, workDirectory);
+}
+
+bool IsSafeMemberName(std::string_view name)
+{
+    if (name.empty())
+        return true;
+    if (name.front() == '-' || name.front() == '/' || name.front() == '\\')
+        return false;
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::vector<std::string> SplitBlankSeparated(std::string_view fileList)

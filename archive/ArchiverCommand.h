@@ -12,9 +12,13 @@ namespace archive {
 // A command line built from an extract template. Command is empty when none
 // could be built; Warning, when not empty, is for the caller to show (in a
 // warning box) before it reports that the archive cannot be handled.
+// Command and Warning may both be set: the warning then names members that
+// were left out of the command. ListFile is the KARVO.ARC written for it
+// (a DOS path), which the caller removes once the archiver has ended.
 struct ArchiverCommand {
     std::string Command;
     std::string Warning;
+    std::string ListFile;
     bool operator==(const ArchiverCommand&) const = default;
 };
 
@@ -24,6 +28,12 @@ struct ArchiverCommand {
 constexpr std::size_t MaxCommandLength = 1024;
 constexpr std::string_view ListFileName = "KARVO.ARC";
 
+// False for a member name that an archiver could take for an option (it
+// begins with "-") or that leads outside the directory it extracts into (an
+// absolute path, a drive, or ".." as a component); such names never reach
+// an archiver.
+bool IsSafeMemberName(std::string_view name);
+
 // The extract command for the archive at `archivePath` (a DOS path) and the
 // blank-separated member names of `fileList`, from the first definition for
 // the archive's real type. The template is scanned once, left to right:
@@ -31,15 +41,21 @@ constexpr std::string_view ListFileName = "KARVO.ARC";
 // quoted for the shell as one literal word; %ctlfile writes the names, one
 // per line, to KARVO.ARC in the current directory and becomes KARVO.ARC;
 // any other word beginning with "%" is dropped. Inserted text is never
-// scanned again. A fault while writing KARVO.ARC throws ArchiveIoError.
+// scanned again; KARVO.ARC has LF line ends, as the POSIX archivers read
+// lists. Names that are not safe (IsSafeMemberName) are left out and named
+// in the Warning; when every name was left out there is no command, since
+// an empty list asks most archivers for every member. A fault while writing
+// KARVO.ARC throws ArchiveIoError.
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
                                      std::string_view fileList);
 
 // The same for separate member names, which may hold blanks (as names stored
 // in a ZIP archive can): each reaches the archiver as one word, and each is
-// one line of KARVO.ARC.
+// one line of KARVO.ARC. With a `workDirectory` (a DOS directory path), the
+// command first changes into it, the archive is named by its absolute path,
+// and KARVO.ARC is written there.
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
-                                     const std::vector<std::string>& names);
+                                     const std::vector<std::string>& names, std::string_view workDirectory = {});
 
 // `text` as one word of the POSIX shell: in single quotes, a quote within it
 // written as '\''.

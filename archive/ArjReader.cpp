@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <string>
 
 #include "archive/HeaderFields.h"
 #include "platform/DosTime.h"
@@ -58,14 +59,40 @@ void ArjReader::Next(ArchiveEntry& entry)
     // name starts right after whatever size this one declares.
     const std::size_t nameStart = 4 + std::size_t{header[4]};
     const std::size_t headerEnd = std::min(BufferSize, 4 + basicSize);
-    if (nameStart < headerEnd)
-        entry.Name = LastComponentName(&header[nameStart], headerEnd - nameStart);
+    if (nameStart < headerEnd) {
+        const std::uint8_t* name = &header[nameStart];
+        entry.Name = LastComponentName(name, headerEnd - nameStart);
+        // The archiver matches the whole stored path too, and that one names
+        // a single member where the listed name may stand for several.
+        const std::uint8_t* end = header.data() + headerEnd;
+        const std::string stored(name, std::find(name, end, std::uint8_t{0}));
+        if (stored != entry.Name && !entry.Name.empty())
+            entry.StoredName = stored;
+    }
     entry.Size = Le32(&header[20]);
     entry.Time = DosTimeOf(Le32(&header[12]), header[7]);
     const std::uint8_t fileType = header[10];
     const std::uint64_t dataSize =
         (fileType == CommentHeaderType || fileType == DirectoryType) ? 0 : Le32(&header[16]);
-    position += basicSize + dataSize + 10;
+    position = PastExtendedHeaders(position + 4 + basicSize + 4) + dataSize;
+}
+
+// After the basic header and its CRC come extended headers, each a 16-bit
+// size, that many bytes and their CRC, until a size of 0; the member's data
+// follows them.
+std::uint64_t ArjReader::PastExtendedHeaders(std::uint64_t at)
+{
+    const std::uint64_t fileSize = FileSize();
+    while (at < fileSize) {
+        std::uint8_t sizeField[2];
+        ReadAt(at, sizeField, sizeof sizeField);
+        at += 2;
+        const std::size_t size = Le16(sizeField);
+        if (size == 0)
+            break;
+        at += size + 4;
+    }
+    return at;
 }
 
 }  // namespace archive

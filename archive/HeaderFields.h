@@ -18,6 +18,11 @@ inline std::uint32_t Le32(const std::uint8_t* field)
            (static_cast<std::uint32_t>(field[2]) << 16) | (static_cast<std::uint32_t>(field[3]) << 24);
 }
 
+inline std::uint64_t Le64(const std::uint8_t* field)
+{
+    return static_cast<std::uint64_t>(Le32(field)) | (static_cast<std::uint64_t>(Le32(field + 4)) << 32);
+}
+
 // The listed name of a stored path (ZOO, ARC and ARJ): the bytes up to a zero
 // byte or the end of the field, where every "/" starts the name afresh, cut to
 // the first MaxEntryNameLength characters of the last component. A "\" is an

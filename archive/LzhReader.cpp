@@ -1,8 +1,8 @@
 #include "archive/LzhReader.h"
 
 #include <algorithm>
-#include <array>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "archive/HeaderFields.h"
@@ -11,33 +11,74 @@
 namespace archive {
 
 namespace {
-constexpr std::size_t HeaderSize = 126;
-constexpr std::size_t NameOffset = 22;
+
+// Enough for any level-0 or level-1 base header and the extended headers
+// that usually follow; a larger header is read again at its full size.
+constexpr std::size_t FirstReadSize = 4096;
+// Level-3 headers declare a 32-bit size; beyond this, the extended headers
+// that do not fit are not looked at.
+constexpr std::size_t MaxHeaderRead = 1 << 20;
+
 constexpr std::size_t LevelOffset = 20;
-
-// Level-2 headers, which today's LHA writers make by default: a 16-bit
-// header size, a UNIX time, and the name in an extended header.
-constexpr std::uint8_t LevelTwo = 2;
-constexpr std::size_t FirstExtensionSizeOffset = 24;
 constexpr std::uint8_t FileNameExtension = 0x01;
+constexpr std::uint8_t DirectoryNameExtension = 0x02;
+constexpr std::uint8_t PathSeparator = 0xFF;   // of the directory-name extension
 
-// The name held by the file-name extension of a level-2 header.
-std::string LevelTwoName(const std::vector<std::uint8_t>& header)
+struct StoredPath {
+    std::string Directory;
+    std::string File;
+};
+
+// The name and directory extensions of a chain that starts with the size of
+// its first extension at `sizeAt`. Each extension is its type, its data and
+// the size of the next one, in fields of `sizeWidth` bytes (2, or 4 at
+// level 3); the size counts the whole extension.
+void ReadExtensions(const std::vector<std::uint8_t>& header, std::size_t sizeAt, std::size_t sizeWidth,
+                    std::size_t limit, StoredPath& path)
 {
-    std::size_t size = Le16(&header[FirstExtensionSizeOffset]);
-    std::size_t at = FirstExtensionSizeOffset + 2;
-    // Each extension is its type, its data and the size of the next one.
-    while (size >= 3 && at + size <= header.size()) {
-        if (header[at] == FileNameExtension) {
-            const std::size_t length = std::min(size - 3, MaxEntryNameLength);
-            return std::string(reinterpret_cast<const char*>(&header[at + 1]), length);
-        }
-        const std::size_t next = Le16(&header[at + size - 2]);
+    limit = std::min(limit, header.size());
+    if (sizeAt + sizeWidth > limit)
+        return;
+    auto sizeField = [&](std::size_t at) -> std::size_t {
+        return sizeWidth == 2 ? Le16(&header[at]) : Le32(&header[at]);
+    };
+    std::size_t size = sizeField(sizeAt);
+    std::size_t at = sizeAt + sizeWidth;
+    while (size >= 1 + sizeWidth && size <= limit && at <= limit - size) {
+        const auto data = header.begin() + static_cast<std::ptrdiff_t>(at + 1);
+        const auto dataEnd = header.begin() + static_cast<std::ptrdiff_t>(at + size - sizeWidth);
+        if (header[at] == FileNameExtension)
+            path.File.assign(data, dataEnd);
+        else if (header[at] == DirectoryNameExtension)
+            path.Directory.assign(data, dataEnd);
+        const std::size_t next = sizeField(at + size - sizeWidth);
         at += size;
         size = next;
     }
-    return {};
 }
+
+// The listed name ("\"-separated, cut to twelve) and the stored path as the
+// archivers match it ("/"-separated, whole).
+void SetNames(ArchiveEntry& entry, const StoredPath& path)
+{
+    std::string whole = path.Directory;
+    if (!whole.empty() && whole.back() != '\\' && whole.back() != '/' &&
+        whole.back() != static_cast<char>(PathSeparator))
+        whole += '\\';
+    whole += path.File;
+    whole.erase(std::find(whole.begin(), whole.end(), '\0'), whole.end());
+    std::string stored = whole;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] == '/' || whole[i] == '\\' || whole[i] == static_cast<char>(PathSeparator)) {
+            whole[i] = '\\';
+            stored[i] = '/';
+        }
+    }
+    entry.Name = whole.substr(0, MaxEntryNameLength);
+    if (stored != entry.Name)
+        entry.StoredName = stored;
+}
+
 }  // namespace
 
 void LzhReader::First(ArchiveEntry& entry)
@@ -49,38 +90,74 @@ void LzhReader::First(ArchiveEntry& entry)
 
 void LzhReader::Next(ArchiveEntry& entry)
 {
-    if (ended)
-        return;
-    if (position >= FileSize()) {
+    // A header that names nothing (a damaged one, or a level-2 header
+    // without name) is passed over; the next one is listed.
+    while (!ended && ReadHeader(entry) && entry.Name.empty())
+        entry = ArchiveEntry{};
+    if (entry.Name.empty())
         ended = true;
-        return;
-    }
-    std::array<std::uint8_t, HeaderSize> header{};
-    ReadAt(position, header.data(), header.size());
-    if (header[LevelOffset] == LevelTwo && Le16(&header[0]) != 0) {
-        NextLevelTwo(entry, Le16(&header[0]));
-        return;
-    }
-    if (header[0] == 0) {
-        ended = true;
-        return;
-    }
-    // The stored name is listed as it stands, path included.
-    const std::size_t length = std::min<std::size_t>({header[21], MaxEntryNameLength, HeaderSize - NameOffset});
-    entry.Name.assign(reinterpret_cast<const char*>(&header[NameOffset]), length);
-    entry.Size = Le32(&header[11]);
-    entry.Time = Le32(&header[15]);
-    position += std::uint64_t{header[0]} + 2 + Le32(&header[7]);
 }
 
-void LzhReader::NextLevelTwo(ArchiveEntry& entry, std::size_t headerSize)
+bool LzhReader::ReadHeader(ArchiveEntry& entry)
 {
-    std::vector<std::uint8_t> header(std::max(headerSize, FirstExtensionSizeOffset + 2));
-    ReadAt(position, header.data(), header.size());
-    entry.Name = LevelTwoName(header);
+    if (position >= FileSize())
+        return false;
+    std::vector<std::uint8_t> header(FirstReadSize);
+    std::size_t got = ReadAt(position, header.data(), header.size());
+    const std::uint8_t level = header[LevelOffset];
+    const std::uint64_t compressed = Le32(&header[7]);
+    std::uint64_t headerSize = 0;   // what lies before the data
+    std::uint64_t dataSize = compressed;
+    std::size_t needed = 0;
+    switch (level) {
+        case 0:
+        case 1:
+            headerSize = std::uint64_t{header[0]} + 2;
+            // The extended headers of level 1 are counted in the data size.
+            needed = static_cast<std::size_t>(level == 0 ? headerSize : headerSize + std::min<std::uint64_t>(compressed, 0x10000));
+            dataSize = compressed;
+            if (header[0] == 0)
+                return false;
+            break;
+        case 2:
+            headerSize = Le16(&header[0]);
+            needed = static_cast<std::size_t>(headerSize);
+            break;
+        case 3:
+            headerSize = Le32(&header[24]);
+            needed = static_cast<std::size_t>(std::min<std::uint64_t>(headerSize, MaxHeaderRead));
+            break;
+        default:
+            return false;
+    }
+    if (headerSize == 0)
+        return false;
+    if (needed > got && got == FirstReadSize) {
+        header.assign(needed, 0);
+        got = ReadAt(position, header.data(), header.size());
+    }
+
+    StoredPath path;
+    if (level <= 1) {
+        const std::size_t nameLength = header[21];
+        path.File.assign(header.begin() + 22, header.begin() + 22 + static_cast<std::ptrdiff_t>(nameLength));
+        if (level == 1)   // after the name: CRC, OS id, then the first extension's size
+            ReadExtensions(header, static_cast<std::size_t>(headerSize) - 2, 2, needed, path);
+    } else if (level == 2) {
+        ReadExtensions(header, 24, 2, needed, path);
+    } else {
+        ReadExtensions(header, 28, 4, needed, path);
+    }
+    SetNames(entry, path);
     entry.Size = Le32(&header[11]);
-    entry.Time = platform::PackedTimeOf(static_cast<std::time_t>(Le32(&header[15])));
-    position += headerSize + std::uint64_t{Le32(&header[7])};
+    const std::uint32_t stamp = Le32(&header[15]);
+    entry.Time = level <= 1 ? stamp : platform::PackedTimeOf(static_cast<std::time_t>(stamp));
+
+    const std::uint64_t next = position + headerSize + dataSize;
+    if (next <= position)
+        return false;
+    position = next;
+    return true;
 }
 
 }  // namespace archive

@@ -1,51 +1,235 @@
 #include "archive/ZipReader.h"
 
 #include <algorithm>
-#include <array>
-#include <vector>
+#include <cstring>
+#include <string>
 
 #include "archive/HeaderFields.h"
 
 namespace archive {
 
 namespace {
-constexpr std::size_t HeaderSize = 30;
+
+constexpr std::size_t BlockSize = 256 * 1024;
+
+constexpr std::uint8_t LocalSignature[] = {'P', 'K', 3, 4};
+constexpr std::uint8_t CentralSignature[] = {'P', 'K', 1, 2};
+constexpr std::uint8_t EndSignature[] = {'P', 'K', 5, 6};
+constexpr std::uint8_t Zip64LocatorSignature[] = {'P', 'K', 6, 7};
+constexpr std::uint8_t Zip64EndSignature[] = {'P', 'K', 6, 6};
+
+constexpr std::size_t LocalHeaderSize = 30;
+constexpr std::size_t CentralHeaderSize = 46;
+constexpr std::size_t EndRecordSize = 22;
+constexpr std::size_t MaxCommentSize = 0xFFFF;
+constexpr std::size_t Zip64LocatorSize = 20;
+constexpr std::size_t Zip64EndSize = 56;
+
+constexpr std::uint16_t Zip64ExtraId = 0x0001;
+constexpr std::uint32_t Escaped32 = 0xFFFFFFFFu;
+constexpr std::uint16_t Escaped16 = 0xFFFFu;
+
+bool HasSignature(const std::uint8_t* at, const std::uint8_t (&signature)[4])
+{
+    return std::memcmp(at, signature, 4) == 0;
+}
+
+// The 8-byte fields of a ZIP64 extra field, in their fixed order; only the
+// ones whose 32-bit field is escaped are present.
+struct Zip64Sizes {
+    std::uint64_t Original;
+    std::uint64_t Compressed;
+};
+
+Zip64Sizes WithZip64Extra(const std::uint8_t* extra, std::size_t length, Zip64Sizes sizes)
+{
+    std::size_t at = 0;
+    while (at + 4 <= length) {
+        const std::uint16_t id = Le16(extra + at);
+        const std::size_t size = Le16(extra + at + 2);
+        const std::size_t data = at + 4;
+        if (data + size > length)
+            break;
+        if (id == Zip64ExtraId) {
+            std::size_t field = data;
+            if (sizes.Original == Escaped32 && field + 8 <= data + size) {
+                sizes.Original = Le64(extra + field);
+                field += 8;
+            }
+            if (sizes.Compressed == Escaped32 && field + 8 <= data + size)
+                sizes.Compressed = Le64(extra + field);
+            break;
+        }
+        at = data + size;
+    }
+    return sizes;
+}
+
+// Name and, where the listed twelve characters are not the whole of it, the
+// stored path. A zero byte ends a name.
+void SetNames(ArchiveEntry& entry, const std::uint8_t* name, std::size_t length)
+{
+    const std::uint8_t* end = std::find(name, name + length, std::uint8_t{0});
+    const std::string stored(name, end);
+    entry.Name = stored.substr(0, MaxEntryNameLength);
+    if (stored.size() > MaxEntryNameLength)
+        entry.StoredName = stored;
+}
+
 }  // namespace
+
+bool ZipReader::Hold(std::uint64_t at, std::size_t count)
+{
+    if (at >= blockStart && at + count <= blockStart + blockLength)
+        return true;
+    // Offsets and ZIP64 sizes are 64-bit: one past the end reads nothing.
+    if (at >= fileSize || count > fileSize - at)
+        return false;
+    block.resize(std::max(BlockSize, count));
+    blockStart = at;
+    blockLength = ReadAt(at, block.data(), block.size());
+    return count <= blockLength;
+}
 
 void ZipReader::First(ArchiveEntry& entry)
 {
+    blockLength = 0;
+    fileSize = FileSize();
+    walk = Walk::Ended;
+    if (!FindCentralDirectory()) {
+        walk = Walk::Local;
+        position = 0;
+    }
     Next(entry);
 }
 
 void ZipReader::Next(ArchiveEntry& entry)
 {
-    if (ended)
-        return;
-    std::array<std::uint8_t, HeaderSize> header{};
-    if (ReadAt(position, header.data(), header.size()) < HeaderSize || Le16(&header[26]) == 0) {
-        ended = true;
+    if (walk == Walk::Central)
+        NextCentral(entry);
+    else if (walk == Walk::Local)
+        NextLocal(entry);
+}
+
+// The end record lies in the last 22 bytes, or before a comment of up to
+// 64 KiB; its last occurrence whose comment ends with the file is taken, else
+// the last whose comment fits in the file at all.
+bool ZipReader::FindCentralDirectory()
+{
+    if (fileSize < EndRecordSize)
+        return false;
+    const std::size_t tailLength =
+        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, EndRecordSize + MaxCommentSize));
+    const std::uint64_t tailStart = fileSize - tailLength;
+    if (!Hold(tailStart, tailLength))
+        return false;
+    const std::uint8_t* tail = Bytes(tailStart);
+    std::size_t found = tailLength;
+    for (std::size_t at = tailLength - EndRecordSize + 1; at-- > 0;) {
+        if (!HasSignature(tail + at, EndSignature))
+            continue;
+        const std::size_t end = at + EndRecordSize + Le16(tail + at + 20);
+        if (end == tailLength) {
+            found = at;
+            break;
+        }
+        if (end < tailLength && found == tailLength)
+            found = at;
+    }
+    if (found == tailLength)
+        return false;
+
+    const std::uint8_t* record = tail + found;
+    const std::uint64_t endPosition = tailStart + found;
+    std::uint64_t members = Le16(record + 10);
+    std::uint64_t size = Le32(record + 12);
+    std::uint64_t offset = Le32(record + 16);
+    std::uint64_t directoryEnd = endPosition;   // where the directory is expected to end
+
+    // Fields too small for the archive are escaped; the ZIP64 end record,
+    // named by the locator just before the end record, holds them whole.
+    if ((members == Escaped16 || size == Escaped32 || offset == Escaped32) && endPosition >= Zip64LocatorSize &&
+        Hold(endPosition - Zip64LocatorSize, Zip64LocatorSize) &&
+        HasSignature(Bytes(endPosition - Zip64LocatorSize), Zip64LocatorSignature)) {
+        const std::uint64_t named = Le64(Bytes(endPosition - Zip64LocatorSize) + 8);
+        // An archive with data in front (a self-extractor) has every offset
+        // off by that much; the record then lies just before the locator.
+        const std::uint64_t before = endPosition - Zip64LocatorSize;
+        for (const std::uint64_t at : {named, before >= Zip64EndSize ? before - Zip64EndSize : named}) {
+            if (at < fileSize && Hold(at, Zip64EndSize) && HasSignature(Bytes(at), Zip64EndSignature)) {
+                members = Le64(Bytes(at) + 32);
+                size = Le64(Bytes(at) + 40);
+                offset = Le64(Bytes(at) + 48);
+                directoryEnd = at;
+                break;
+            }
+        }
+    }
+
+    walk = Walk::Central;
+    membersLeft = members;
+    if (members == 0)
+        return true;
+    for (const std::uint64_t at : {offset, directoryEnd >= size ? directoryEnd - size : offset}) {
+        if (Hold(at, CentralHeaderSize) && HasSignature(Bytes(at), CentralSignature)) {
+            position = at;
+            return true;
+        }
+    }
+    walk = Walk::Ended;
+    return false;
+}
+
+void ZipReader::NextCentral(ArchiveEntry& entry)
+{
+    while (membersLeft > 0) {
+        if (!Hold(position, CentralHeaderSize) || !HasSignature(Bytes(position), CentralSignature))
+            break;
+        const std::uint8_t* header = Bytes(position);
+        const std::size_t nameLength = Le16(header + 28);
+        const std::size_t extraLength = Le16(header + 30);
+        const std::size_t length = CentralHeaderSize + nameLength + extraLength + Le16(header + 32);
+        if (!Hold(position, length))
+            break;
+        header = Bytes(position);
+        position += length;
+        --membersLeft;
+        SetNames(entry, header + CentralHeaderSize, nameLength);
+        if (entry.Name.empty()) {   // nothing a sysop could name; the next one is listed
+            entry = ArchiveEntry{};
+            continue;
+        }
+        entry.Size = WithZip64Extra(header + CentralHeaderSize + nameLength, extraLength,
+                                    {Le32(header + 24), Le32(header + 20)})
+                         .Original;
+        entry.Time = (static_cast<std::uint32_t>(Le16(header + 14)) << 16) | Le16(header + 12);
         return;
     }
-    const std::size_t nameLength = Le16(&header[26]);
-    std::vector<std::uint8_t> name(nameLength);
-    const std::size_t got = ReadAt(position + HeaderSize, name.data(), name.size());
-    const auto zero = std::find(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(got), std::uint8_t{0});
-    const std::size_t kept = static_cast<std::size_t>(zero - name.begin());
-    entry.Name.assign(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min(kept, MaxEntryNameLength)));
-    if (kept < got) {
-        // A zero byte cuts the name short: the entry is reported without size
-        // or time, and the next header is looked for right after the zero.
-        position += HeaderSize + kept + 1;
+    walk = Walk::Ended;
+}
+
+void ZipReader::NextLocal(ArchiveEntry& entry)
+{
+    if (!Hold(position, LocalHeaderSize) || !HasSignature(Bytes(position), LocalSignature) ||
+        Le16(Bytes(position) + 26) == 0) {
+        walk = Walk::Ended;
         return;
     }
-    if (got < nameLength) {   // the file ends inside the name
-        entry = ArchiveEntry{};
-        ended = true;
+    const std::size_t nameLength = Le16(Bytes(position) + 26);
+    const std::size_t extraLength = Le16(Bytes(position) + 28);
+    if (!Hold(position, LocalHeaderSize + nameLength + extraLength)) {   // the file ends inside the header
+        walk = Walk::Ended;
         return;
     }
-    entry.Size = Le32(&header[22]);
-    entry.Time = (static_cast<std::uint32_t>(Le16(&header[12])) << 16) | Le16(&header[10]);
-    position += HeaderSize + nameLength + std::uint64_t{Le32(&header[18])} + Le16(&header[28]);
+    const std::uint8_t* header = Bytes(position);
+    SetNames(entry, header + LocalHeaderSize, nameLength);
+    const Zip64Sizes sizes =
+        WithZip64Extra(header + LocalHeaderSize + nameLength, extraLength, {Le32(header + 22), Le32(header + 18)});
+    entry.Size = sizes.Original;
+    entry.Time = (static_cast<std::uint32_t>(Le16(header + 12)) << 16) | Le16(header + 10);
+    position += LocalHeaderSize + nameLength + extraLength + sizes.Compressed;
+    if (entry.Name.empty())   // a name that starts with a zero byte ends the walk
+        walk = Walk::Ended;
 }
 
 }  // namespace archive

@@ -1,23 +1,45 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "archive/ArchiveReader.h"
 
 namespace archive {
 
-// Lists a ZIP archive by its local file headers, from the start of the file;
-// the listing ends at a short header or one whose name length is 0, which is
-// where the central directory begins in a well-formed archive.
+// Lists a ZIP archive from its central directory, which every writer puts at
+// the end: it alone holds the true sizes of members written with data
+// descriptors (encrypted or streamed archives) and the ZIP64 sizes, and it
+// is read in a few large blocks. Where no central directory is found (a
+// truncated upload, the first volume of a spanned set) the local headers are
+// walked from the start of the file instead, up to the first header that is
+// not a local header.
 class ZipReader final : public ArchiveReader {
 public:
-    // The same as Next(): the reader is used right after it was opened.
     void First(ArchiveEntry& entry) override;
     void Next(ArchiveEntry& entry) override;
 
 private:
+    enum class Walk { Central, Local, Ended };
+
+    bool FindCentralDirectory();
+    void NextCentral(ArchiveEntry& entry);
+    void NextLocal(ArchiveEntry& entry);
+    // Makes the file's bytes [at, at + count) available through Bytes(at),
+    // reading a large block when they are not held yet; false when the file
+    // ends before them.
+    bool Hold(std::uint64_t at, std::size_t count);
+    const std::uint8_t* Bytes(std::uint64_t at) const { return block.data() + (at - blockStart); }
+
+    Walk walk = Walk::Ended;
     std::uint64_t position = 0;
-    bool ended = false;
+    std::uint64_t membersLeft = 0;
+    std::uint64_t fileSize = 0;   // as the central directory's end record declares
+
+    std::vector<std::uint8_t> block;
+    std::uint64_t blockStart = 0;
+    std::size_t blockLength = 0;     // bytes of the block that the file holds
 };
 
 }  // namespace archive

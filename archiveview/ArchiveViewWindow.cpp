@@ -12,6 +12,7 @@
 #include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
+#include "ui/StaticText.h"
 
 namespace archive {
 
@@ -53,7 +54,7 @@ Listing ReadListing(std::string_view path)
         listing.Opened = true;
         ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
-            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false});
+            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName});
     } catch (const ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
@@ -69,8 +70,8 @@ std::string ArchiveEntryRow(const ArchiveEntryItem& item)
     row += item.Name;
     if (row.size() < MarkedNameWidth)
         row.append(MarkedNameWidth - row.size(), ' ');
-    char size[16];
-    std::snprintf(size, sizeof size, "%4lu", static_cast<unsigned long>(item.Size / 1024) + 1);
+    char size[24];
+    std::snprintf(size, sizeof size, "%4llu", static_cast<unsigned long long>(item.Size / 1024) + 1);
     return row + "  " + size + " Kb  " + DateTimeText(item.Time);
 }
 
@@ -106,15 +107,29 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(item.Name);
+            names.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
     return names;
 }
 
+std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t width)
+{
+    const std::string lead = "Extract to ";
+    std::string line = lead + std::string(shownDirectory);
+    if (line.size() > width && width > lead.size() + 3)
+        line = lead + "..." + std::string(shownDirectory.substr(shownDirectory.size() - (width - lead.size() - 3)));
+    return line.substr(0, width);
+}
+
 ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                                     const ArchiverList& archivers)
-    : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName), ArchiveName(std::move(archiveName)), Archivers(archivers)
+                                     const ArchiverList& archivers, std::string extractDirectory)
+    : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName),
+      ArchiveName(std::move(archiveName)),
+      ExtractTo(std::move(extractDirectory)),
+      Archivers(archivers)
 {
     Options |= ui::option::Centered;
+    Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 1, 48, 2),
+                                            ExtractDirectoryLine(ShownDirectory(ExtractTo), 45)));
     ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(48, 2, 49, 12)));
     List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, 48, 12), &bar, std::move(items)));
     Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 17, 15), "~E~xtract", cmExtract, ui::bfNormal));
@@ -136,9 +151,16 @@ void ArchiveViewWindow::Extract()
     ui::Program* program = GetProgram();
     if (program == nullptr)
         return;
-    const std::string command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames());
-    if (command.empty()) {
-        ui::MessageBox(*program, "Don't know how to handle this archive", ui::mfWarning | ui::mfOKButton);
+    if (!IsExistingDirectory(ExtractTo)) {
+        ReportMissingDirectory(*program, ExtractTo);
+        return;
+    }
+    const ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
+    if (command.Command.empty()) {
+        // A reason given already (members refused, a command too long) is
+        // the whole answer.
+        if (command.Warning.empty())
+            ui::MessageBox(*program, "Don't know how to handle this archive", ui::mfWarning | ui::mfOKButton);
         return;
     }
     RunArchiver(*program, command);

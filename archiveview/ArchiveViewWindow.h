@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/ControlFile.h"
+#include "archive/ExtractDirectory.h"
 #include "ui/Dialog.h"
 #include "ui/ListViewer.h"
 
@@ -24,12 +26,24 @@ constexpr std::uint16_t cmExtract = 2000;
 // One stored file of the archive being shown, as the reader listed it, with
 // the sysop's mark.
 struct ArchiveEntryItem {
+    ArchiveEntryItem() = default;
+    ArchiveEntryItem(std::string name, std::uint64_t size, std::uint32_t time, bool marked = false,
+                     std::string storedName = {})
+        : Name(std::move(name)), Size(size), Time(time), Marked(marked), StoredName(std::move(storedName))
+    {
+    }
+
     std::string Name;
-    std::uint32_t Size = 0;
+    std::uint64_t Size = 0;
     std::uint32_t Time = 0;   // packed DOS date-time
     bool Marked = false;
+    std::string StoredName;   // what the archiver is given, when not the Name
     bool operator==(const ArchiveEntryItem&) const = default;
 };
+
+// The line under the title: where Extract puts the files, cut at the left
+// to `width` columns.
+std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t width);
 
 // The row of an item: the check mark (0xFB) or a blank, a blank, the name
 // filled to column 14, two blanks, the size in kilobytes always rounded up
@@ -46,7 +60,8 @@ public:
     void HandleEvent(ui::Event& event) override;
     std::string GetText(int item, int maxLen) override;
 
-    // The names of the marked items in list order.
+    // The names of the marked items in list order, as the archiver is to be
+    // given them (the whole stored path where the listed name is cut).
     std::vector<std::string> MarkedNames() const;
     const std::vector<ArchiveEntryItem>& Items() const { return Entries; }
 
@@ -55,11 +70,13 @@ private:
 };
 
 // The modal window that shows one archive's stored files and extracts the
-// marked ones with the archiver that KARVO.CTL names for the archive's type.
-// ShowArchive owns it for the time it runs.
+// marked ones with the archiver that KARVO.CTL names for the archive's type,
+// into the directory it shows under its title. ShowArchive owns it for the
+// time it runs.
 class ArchiveViewWindow : public ui::Dialog {
 public:
-    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const ArchiverList& archivers);
+    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const ArchiverList& archivers,
+                      std::string extractDirectory = ExtractDirectory());
 
     void HandleEvent(ui::Event& event) override;
     // Runs the archiver on the marked members; the window stays open and
@@ -67,6 +84,7 @@ public:
     void Extract();
 
     std::string ArchiveName;
+    std::string ExtractTo;   // a DOS directory path ending with a separator
     ArchiveEntryList* List = nullptr;
 
 private:

@@ -5,6 +5,7 @@
 #include "commands/Commands.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
+#include "archive/ExtractDirectory.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
@@ -22,53 +23,73 @@ void Warn(ui::Program& program, const std::string& text)
     ui::MessageBox(program, text, ui::mfWarning | ui::mfOKButton);
 }
 
-// A name that would reach outside the current directory is never erased;
-// it is taken for a file that is not there.
-void EraseOldCopy(ui::Program& program, std::string_view name)
+// A name that would reach outside the directory is never erased; it is
+// taken for a file that is not there. A read-only copy stays, as DOS keeps
+// it.
+void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_view name)
 {
-    if (!platform::IsPlainFileName(name) || platform::EraseFile(name))
+    if (!platform::IsPlainFileName(name))
         return;
-    if (platform::LastExtendedError().Code != platform::dosError::FileNotFound)
-        Warn(program, "Unable to erase " + ui::EscapePercent(name));
+    const std::string path = PathIn(directory, name);
+    const platform::FileStatus status = platform::StatusOf(path);
+    if (status.Kind == platform::FileKind::Missing)
+        return;
+    if (!status.ReadOnly &&
+        (platform::EraseFile(path) || platform::LastExtendedError().Code == platform::dosError::FileNotFound))
+        return;
+    Warn(program, "Unable to erase " + ui::EscapePercent(name));
 }
 
 }  // namespace
 
-std::string BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
-                                const std::vector<std::string>& names)
+ArchiverCommand BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+                                    const std::vector<std::string>& names, std::string_view directory)
 {
     ArchiverCommand command;
     try {
-        command = BuildArchiverCommand(archivers, archivePath, names);
+        command = BuildArchiverCommand(archivers, archivePath, names, directory);
     } catch (const ArchiveIoError& error) {
         // A half-written KARVO.ARC must not reach the archiver; the lists
         // open in the editor are worth more than ending it here.
-        command = {"", error.what()};
+        command = {"", error.what(), ""};
     }
     if (!command.Warning.empty())
         Warn(program, "\x03" + ui::EscapePercent(command.Warning));
-    return command.Command;
+    return command;
 }
 
-void RunArchiver(ui::Program& program, const std::string& command)
+void RunArchiver(ui::Program& program, const ArchiverCommand& command)
 {
-    std::string tail = "/c " + command;
+    std::string tail = "/c " + command.Command;
     ui::Message(&program, ui::EventKind::Command, app::cmRunCommand, &tail);
+    if (!command.ListFile.empty())
+        platform::EraseFile(command.ListFile);
 }
 
 std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
-                                 std::string_view names)
+                                 std::string_view names, std::string_view directory)
 {
+    if (!IsExistingDirectory(directory)) {
+        ReportMissingDirectory(program, directory);
+        return ui::cmCancel;
+    }
     const std::vector<std::string> members = SplitBlankSeparated(names);
-    const std::string command = BuildExtractCommand(program, archivers, archivePath, members);
-    if (command.empty()) {
-        ReportUnhandledArchive(program, archivePath);
+    const ArchiverCommand command = BuildExtractCommand(program, archivers, archivePath, members, directory);
+    if (command.Command.empty()) {
+        if (command.Warning.empty())
+            ReportUnhandledArchive(program, archivePath);
         return ui::cmCancel;
     }
     for (const std::string& name : members)
-        EraseOldCopy(program, name);
+        EraseOldCopy(program, directory, name);
     RunArchiver(program, command);
     return ui::cmOK;
+}
+
+void ReportMissingDirectory(ui::Program& program, std::string_view directory)
+{
+    Warn(program, "\x03The directory to extract into, " + ui::EscapePercent(ShownDirectory(directory)) +
+                      ", does not exist. Set " + std::string(ExtractDirectoryVariable) + " to another one.");
 }
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)

@@ -10,16 +10,18 @@
 ; read as a value (an empty command) unless a comment line comes before it.
 ;
 ; These commands use the Debian archivers (packages unzip, arj, arc, unar)
-; and extract into the current directory, overwriting without asking.
+; and extract into the extract directory (KARVO_EXTRACT, else the current
+; directory), overwriting without asking.
 
 ; unzip: -o overwrite, -j no stored directories, -C names in any case
 ZIP=
 unzip -o -j -C %archive %filelist
 unzip -l %archive
 ]
-; arj: e extracts without the stored paths, -y answers every question with yes
+; arj: e extracts without the stored paths, -y answers every question with
+; yes, and !KARVO.ARC names the list file that holds the members
 ARJ=
-arj e -y %archive %filelist
+arj e -y %archive !%ctlfile
 arj l %archive
 ]
 ; unar matches the member names exactly as they are stored (lhasa would

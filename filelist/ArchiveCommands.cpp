@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/ExtractDirectory.h"
 #include "archiveview/ArchiveViewWindow.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "filelist/FileListView.h"
@@ -13,6 +14,7 @@
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
 #include "platform/DosPath.h"
+#include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/Program.h"
 
@@ -72,14 +74,18 @@ void ImportDiz(FileListWindow& window)
         archive::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
-    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName) != ui::cmOK)
+    const std::string directory = archive::ExtractDirectory();
+    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) != ui::cmOK)
         return;
     // An entry that only says it has no description gets the archive's in
-    // its place; any other keeps its own and gets the lines below it.
-    if (LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, std::string(DizName)))
+    // its place; any other keeps its own and gets the lines below it. The
+    // copy is the import's own: once its lines are in the list it goes.
+    const std::string diz = archive::PathIn(directory, DizName);
+    if (LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
         window.View->Refresh();
     else
-        InsertTextFromFile(window, DizName);
+        InsertTextFromFile(window, diz);
+    platform::EraseFile(diz);
 }
 
 }  // namespace filelist

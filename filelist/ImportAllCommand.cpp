@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "archive/ArchiveDescription.h"
+#include "archive/ArchiverCommand.h"
+#include "archive/ExtractDirectory.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
@@ -29,22 +31,33 @@ std::string Counted(int count, const std::string& one, const std::string& many)
 
 // Runs the archiver with its input and output away from the terminal: the
 // screen stays as it is between the archives of one run, and no archiver
-// can stop the run with a question.
+// can stop the run with a question. True when the member lies extracted in
+// the directory; an old copy that cannot be erased first counts as a
+// failure, so that it is never taken for the archive's.
 bool ExtractQuietly(ui::Program& program, const ListContext& context, const std::string& archivePath,
-                    const std::string& member)
+                    const std::string& directory, const std::string& member)
 {
-    const std::string command = archive::BuildExtractCommand(program, context.Archivers, archivePath, {member});
-    if (command.empty())
+    const archive::ArchiverCommand command =
+        archive::BuildExtractCommand(program, context.Archivers, archivePath, {member}, directory);
+    if (command.Command.empty())
         return false;
-    if (platform::FileExistsPlain(member))
-        platform::EraseFile(member);
-    platform::RunCommandInterpreter("/c " + command + " </dev/null >/dev/null 2>&1");
-    return platform::FileExistsPlain(member);
+    const std::string copy = archive::PathIn(directory, member);
+    if (platform::StatusOf(copy).Kind != platform::FileKind::Missing) {
+        if (!platform::EraseFile(copy) || platform::StatusOf(copy).Kind != platform::FileKind::Missing) {
+            if (!command.ListFile.empty())
+                platform::EraseFile(command.ListFile);
+            return false;
+        }
+    }
+    platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
+    if (!command.ListFile.empty())
+        platform::EraseFile(command.ListFile);
+    return platform::FileExistsPlain(copy);
 }
 
 enum class Outcome { Skipped, Imported, WithoutDiz, Unreadable };
 
-Outcome ImportOne(FileListWindow& window, ui::Program& program, std::size_t line)
+Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::string& directory, std::size_t line)
 {
     const std::string name(RowName(window.View->Store.Text(line)));
     if (!platform::IsPlainFileName(name))
@@ -57,9 +70,14 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, std::size_t line
         case archive::ArchiveDescription::Kind::NoDescription: return Outcome::WithoutDiz;
         case archive::ArchiveDescription::Kind::Found: break;
     }
-    if (!platform::IsPlainFileName(found.Member) || !ExtractQuietly(program, window.Context, path, found.Member))
+    if (!platform::IsPlainFileName(found.Member) ||
+        !ExtractQuietly(program, window.Context, path, directory, found.Member))
         return Outcome::Unreadable;
-    return ReplaceFromExtracted(window, line, found.Member) ? Outcome::Imported : Outcome::Unreadable;
+    // The extracted copy is the import's own and goes at once.
+    const std::string copy = archive::PathIn(directory, found.Member);
+    const bool imported = ReplaceFromExtracted(window, line, copy);
+    platform::EraseFile(copy);
+    return imported ? Outcome::Imported : Outcome::Unreadable;
 }
 
 }  // namespace
@@ -77,7 +95,6 @@ std::string ImportSummary(const ImportTally& tally)
 bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member)
 {
     const std::optional<std::vector<std::string>> lines = ReadDescriptionFile(member);
-    platform::EraseFile(member);
     if (!lines || !ReplaceDescription(window.View->Store, line, *lines))
         return false;
     window.SetModified();
@@ -91,6 +108,11 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
     if (program == nullptr)
         return tally;
     const std::vector<std::size_t> lines = EntriesLackingDescription(window.View->Store);
+    const std::string directory = archive::ExtractDirectory();
+    if (!lines.empty() && !archive::IsExistingDirectory(directory)) {
+        archive::ReportMissingDirectory(*program, directory);
+        return tally;
+    }
     {
         ui::ProgressLine progress(*program);
         // From the bottom up, so that the description lines put below one
@@ -101,7 +123,7 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
                 tally.Cancelled = true;
                 break;
             }
-            switch (ImportOne(window, *program, lines[lines.size() - 1 - n])) {
+            switch (ImportOne(window, *program, directory, lines[lines.size() - 1 - n])) {
                 case Outcome::Imported: ++tally.Imported; break;
                 case Outcome::WithoutDiz: ++tally.WithoutDiz; break;
                 case Outcome::Unreadable: ++tally.Unreadable; break;

@@ -143,7 +143,8 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     for (std::size_t i = 0; i < text.Rows.size(); ++i)
         store.InsertLineAt(position + i, text.Rows[i], mode == ui::cmYes ? LineKind::Continuation : LineKind::Comment);
     window.SetModified();
-    OfferToErase(*program, name);
+    if (!named)   // a named file is the caller's, which removes it itself
+        OfferToErase(*program, name);
     view.Refresh();
 }
 

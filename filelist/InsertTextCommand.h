@@ -19,7 +19,7 @@ class FileListWindow;
 void InsertTextFromFile(FileListWindow& window);
 
 // Inserts the named file's lines as description lines without asking how
-// (the FILE_ID.DIZ import); then offers to erase it.
+// (the FILE_ID.DIZ import); the file is left for the caller.
 void InsertTextFromFile(FileListWindow& window, std::string_view fileName);
 
 // Runs the file dialog, the look at the file's first bytes and the

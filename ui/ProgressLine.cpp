@@ -32,11 +32,11 @@ void ProgressLine::LookForEscape()
     while (std::optional<Event> event = Owner.Backend().NextEvent(0)) {
         if (event->What == EventKind::KeyDown && event->Key.KeyCode == kbEsc) {
             Stopped = true;
+        } else if (event->What == EventKind::EndOfInput) {
+            // Nothing follows; the source answers it again to the program's loop.
+            break;
         } else {
             kept.push_back(*event);
-            // Nothing follows the end of the input; the program's loop sees it.
-            if (event->What == EventKind::EndOfInput)
-                break;
         }
     }
     for (const Event& event : kept)

@@ -7,6 +7,7 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiveTypes.h"
+#include "platform/DosTime.h"
 #include "tests/archive/HeaderBuilders.h"
 #include "tests/archive/TestSupport.h"
 
@@ -46,7 +47,9 @@ TEST(ArjReader, NamesAreTheFirstTwelveOfTheLastComponent)
                 continue;
             }
             ASSERT_EQ(entries.size(), 2u);
-            EXPECT_EQ(entries[0], (ArchiveEntry{row.Listed, 9, 0x1CAC6DA3}));
+            // The archiver is given the whole stored path.
+            const std::string stored = row.Stored == std::string(row.Listed) ? "" : row.Stored;
+            EXPECT_EQ(entries[0], (ArchiveEntry{row.Listed, 9, 0x1CAC6DA3, stored}));
             EXPECT_EQ(entries[1].Name, "NEXT.TXT");
         }
     }
@@ -73,25 +76,69 @@ TEST(ArjReader, ArchiveWithoutFilesListsNothing)
 // --- ZIP local headers.
 
 
+// The central directory lists what the local headers may not tell: true
+// sizes, ZIP64 ones included. The end record is found before a comment, also
+// one that holds an end record's signature itself.
+TEST(ZipReader, ListsTheCentralDirectoryBeforeAnyComment)
+{
+    const std::string fakeEnd("PK\x05\x06", 4);
+    for (const bool zip64 : {false, true}) {
+        const std::uint64_t big = zip64 ? 0x140000000ull : 0xC0000000ull;   // past 4 GiB only with ZIP64
+        const std::vector<ZipMember> members = {{"README.TXT", 5, 0x1CAC6DA3, "hello"},
+                                                {"dir/a-rather-long-name.txt", big, 0x00210000, "x"},
+                                                {"EMPTY", 0, 0, ""}};
+        const std::vector<ArchiveEntry> expected = {{"README.TXT", 5, 0x1CAC6DA3},
+                                                    {"dir/a-rather", big, 0x00210000, "dir/a-rather-long-name.txt"},
+                                                    {"EMPTY", 0, 0}};
+        for (const std::string& comment : {std::string(), std::string(65535, 'c'), fakeEnd + std::string(30, 'c')}) {
+            SCOPED_TRACE(std::to_string(zip64) + " comment " + std::to_string(comment.size()));
+            EXPECT_EQ(List(ArchiveType::Zip, MakeZip(members, comment, zip64)), expected);
+        }
+    }
+    EXPECT_TRUE(List(ArchiveType::Zip, MakeZip({})).empty());
+}
+
+// An end record whose directory is not there (the last volume of a spanned
+// set, a damaged upload) leaves the walk of the local headers; a ZIP64 size
+// that leads past the end of the file ends that walk.
+TEST(ZipReader, LocalHeadersServeWhereTheCentralDirectoryIsMissing)
+{
+    Bytes zip = MakeZip({{"ONE.TXT", 1, 0, "1"}, {"TWO.TXT", 1, 0, "2"}});
+    PutLe32At(zip, zip.size() - 6, 0x7FFFFFF0u);   // the directory's offset
+    EXPECT_EQ(List(ArchiveType::Zip, zip), (std::vector<ArchiveEntry>{{"ONE.TXT", 1, 0}, {"TWO.TXT", 1, 0}}));
+
+    Bytes huge;
+    PutZipHeader(huge, "BIG.BIN", 0, 0, std::string("\x01\x00\x10\x00" "\x00\x00\x00\x00\x00\x00\x00\x80"
+                                                    "\x00\x00\x00\x00\x00\x00\x00\x80", 20));
+    PutLe32At(huge, 18, 0xFFFFFFFFu);
+    PutLe32At(huge, 22, 0xFFFFFFFFu);
+    PutZipHeader(huge, "NEVER.TXT", 0, 0);
+    EXPECT_EQ(List(ArchiveType::Zip, huge), (std::vector<ArchiveEntry>{{"BIG.BIN", 0x8000000000000000ull, 0}}));
+}
+
+// Without a central directory (a truncated upload) the local headers are
+// walked, up to the first header that is not a local one.
 TEST(ZipReader, LongNamesAreCutAndTheNextHeaderFound)
 {
     Bytes zip;
     PutZipHeader(zip, "TWENTYCHARACTERS.TXT", 40, 0x2A4320A3, "EXTRA");
     PutZipHeader(zip, "dir/sub/file.txt", 0, 0x00210000);
     PutZipHeader(zip, "LAST.TXT", 1, 0);
-    PutText(zip, "PK\x01\x02");   // a central directory entry reads as a name length of 0
-    zip.resize(zip.size() + 60, 0);
-    const std::vector<ArchiveEntry> expected = {
-        {"TWENTYCHARAC", 40, 0x2A4320A3}, {"dir/sub/file", 0, 0x00210000}, {"LAST.TXT", 1, 0}};
+    PutText(zip, "PK\x01\x02");   // a central directory entry, cut short
+    PutLe16(zip, 0x0314);
+    zip.resize(zip.size() + 60, 'n');
+    const std::vector<ArchiveEntry> expected = {{"TWENTYCHARAC", 40, 0x2A4320A3, "TWENTYCHARACTERS.TXT"},
+                                                {"dir/sub/file", 0, 0x00210000, "dir/sub/file.txt"},
+                                                {"LAST.TXT", 1, 0}};
     EXPECT_EQ(List(ArchiveType::Zip, zip), expected);
 }
 
-TEST(ZipReader, ZeroByteEndsTheNameAndReadingGoesOnAfterIt)
+TEST(ZipReader, ZeroByteEndsTheNameAndTheNextHeaderIsFound)
 {
     Bytes zip;
     PutZipHeader(zip, std::string_view("AB\0", 3), 0, 0x12345678);
     PutZipHeader(zip, "NEXT.TXT", 5, 0x00210000);
-    const std::vector<ArchiveEntry> expected = {{"AB", 0, 0}, {"NEXT.TXT", 5, 0x00210000}};
+    const std::vector<ArchiveEntry> expected = {{"AB", 0, 0x12345678}, {"NEXT.TXT", 5, 0x00210000}};
     EXPECT_EQ(List(ArchiveType::Zip, zip), expected);
 }
 
@@ -147,7 +194,7 @@ TEST(ZooReader, ChainThatDoesNotMoveForwardEnds)
 // --- LZH level-0 headers.
 
 
-TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
+TEST(LzhReader, ListsStoredPathsWithBackslashesCutToTwelve)
 {
     Bytes lzh;
     PutLzhHeader(lzh, "DIR\\SUB/README.TXT", 10, 0x1CAC6DA3);
@@ -155,11 +202,29 @@ TEST(LzhReader, ListsStoredNamesAsTheyAreCutToTwelve)
     Bytes ended = lzh;
     ended.push_back(0);   // the end marker
     PutLzhHeader(ended, "AFTER.TXT", 1, 0);
-    const std::vector<ArchiveEntry> expected = {{"DIR\\SUB/READ", 10, 0x1CAC6DA3}, {"A.TXT", 0, 0}};
+    const std::vector<ArchiveEntry> expected = {{"DIR\\SUB\\READ", 10, 0x1CAC6DA3, "DIR/SUB/README.TXT"},
+                                                {"A.TXT", 0, 0}};
     EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
     EXPECT_EQ(List(ArchiveType::Lzh, ended), expected);
 }
 
+
+// Levels 1 and 3 keep the directory in an extension of its own; directory
+// entries are listed, and the listing goes on after them.
+TEST(LzhReader, ListsDirectoriesAndFilesWithTheirDirectoryAtLevelsOneAndThree)
+{
+    Bytes lzh;
+    PutLzhLevelOneHeader(lzh, "-lhd-", "SUB\xFF", "", 0, 0x00210000);
+    PutLzhLevelOneHeader(lzh, "-lh5-", "SUB\xFF", "README.TXT", 10, 0x1CAC6DA3);
+    PutLzhLevelThreeHeader(lzh, "SUB\xFF" "DEEP\xFF", "A.TXT", 4, 0);
+    PutLzhLevelOneHeader(lzh, "-lh0-", "", "TOP.TXT", 3, 0);
+    lzh.push_back(0);
+    const std::vector<ArchiveEntry> expected = {{"SUB\\", 0, 0x00210000, "SUB/"},
+                                                {"SUB\\README.T", 10, 0x1CAC6DA3, "SUB/README.TXT"},
+                                                {"SUB\\DEEP\\A.T", 4, platform::PackedTimeOf(0), "SUB/DEEP/A.TXT"},
+                                                {"TOP.TXT", 3, 0}};
+    EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
+}
 
 TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
 {

@@ -72,7 +72,7 @@ TEST_F(ArchiverCommandTest, HostileNamesReachTheProgramAsLiteralWords)
     const ArchiverList list = ZipWith("sh -c 'for a; do echo \"<$a>\"; done' x %archive %filelist ");
     WriteFile(dir.File("50%OFF.ZIP"), "PK");
     const std::vector<std::string> names = {"it's", "a;touch${IFS}PWNED", "$(touch${IFS}PWNED)", "`touch${IFS}PWNED`", "\"q\"",
-                                            "*", "$HOME", "\\x", "-rf", "%filelist"};
+                                            "*", "$HOME", "x\\y", "x-rf", "%filelist"};
     std::string fileList;
     std::string expected = "<" + dir.File("50%OFF.ZIP") + ">\n";
     for (const std::string& name : names) {
@@ -108,17 +108,17 @@ TEST_F(ArchiverCommandTest, RelativeArchivePathIsNeverTakenForASwitch)
 TEST_F(ArchiverCommandTest, CtlFileWritesTheListAndLeavesItForFileList)
 {
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), zipPath, "A B C"),
-              (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", ""}));
-    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "A \r\nB \r\nC\r\n");
+              (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", "", "KARVO.ARC"}));
+    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "A \nB \nC\n");   // LF, as the POSIX archivers read lists
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), zipPath, "").Command, "x KARVO.ARC ");
-    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "\r\n");
+    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "\n");
 }
 
 TEST_F(ArchiverCommandTest, CtlFileThatCannotBeCreatedGivesNoCommand)
 {
     std::filesystem::create_directory(dir.Path() / "KARVO.ARC");
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive %ctlfile "), zipPath, "A"),
-              (ArchiverCommand{"", "Cannot open KARVO.ARC for output"}));
+              (ArchiverCommand{"", "Cannot open KARVO.ARC for output", ""}));
 }
 
 TEST_F(ArchiverCommandTest, DefinitionIsChosenByTheArchivesRealType)
@@ -140,7 +140,9 @@ TEST_F(ArchiverCommandTest, RefusesWhatCannotBePassedWhole)
     const ArchiverCommand tooLong =
         BuildArchiverCommand(ZipWith("x %filelist %filelist "), zipPath, manyNames.substr(0, 300) + " " + manyNames.substr(300));
     EXPECT_EQ(tooLong.Command, "");
-    EXPECT_NE(tooLong.Warning, "");
+    EXPECT_EQ(tooLong.Warning,
+              "The archiver command would be 1214 characters long; the limit is 1024. Mark fewer files, or give the "
+              "names in KARVO.ARC (%ctlfile).");
     const ArchiverCommand withNul = BuildArchiverCommand(ZipWith("x %filelist "), zipPath, std::string("A\0B", 3));
     EXPECT_EQ(withNul.Command, "");
     EXPECT_NE(withNul.Warning, "");

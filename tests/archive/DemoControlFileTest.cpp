@@ -49,12 +49,16 @@ protected:
     {
         if (!HasTool(tool))
             GTEST_SKIP() << tool << " is not installed (needed by the shipped KARVO.CTL)";
-        const archive::ArchiverCommand command = archive::BuildArchiverCommand(archivers, dir.File("FILES/" + archiveName), fileList);
-        ASSERT_NE(command.Command, "") << command.Warning;
-        CurrentDirectoryScope inWork(dir.Path() / "WORK");
         for (int run = 0; run < 2; ++run) {
+            // As the editor runs it: in the extract directory, which also
+            // holds KARVO.ARC until the archiver has ended.
+            const archive::ArchiverCommand command = archive::BuildArchiverCommand(
+                archivers, dir.File("FILES/" + archiveName), archive::SplitBlankSeparated(fileList), dir.File("WORK/"));
+            ASSERT_NE(command.Command, "") << command.Warning;
             std::string output;
             RunShell("timeout 60 /bin/sh -c " + archive::QuoteForShell(command.Command), &output);
+            if (!command.ListFile.empty())
+                fs::remove(command.ListFile);
             std::vector<std::string> found;
             for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path() / "WORK"))
                 found.push_back(entry.path().filename().string());

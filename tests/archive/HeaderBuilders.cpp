@@ -91,6 +91,148 @@ void PutZipHeader(Bytes& out, std::string_view name, std::uint32_t size, std::ui
     out.resize(out.size() + size, 'z');
 }
 
+Bytes MakeZip(const std::vector<ZipMember>& members, std::string_view comment, bool zip64)
+{
+    Bytes out;
+    std::vector<std::uint32_t> offsets;
+    for (const ZipMember& member : members) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size()));
+        PutText(out, "PK\x03\x04");
+        PutLe16(out, 10);
+        PutLe16(out, 0);
+        PutLe16(out, 0);
+        PutLe16(out, static_cast<std::uint16_t>(member.Time));
+        PutLe16(out, static_cast<std::uint16_t>(member.Time >> 16));
+        PutLe32(out, 0);
+        PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));
+        PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));
+        PutLe16(out, static_cast<std::uint16_t>(member.Name.size()));
+        PutLe16(out, 0);
+        PutText(out, member.Name);
+        PutText(out, member.Data);
+    }
+    const std::size_t directory = out.size();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const ZipMember& member = members[i];
+        PutText(out, "PK\x01\x02");
+        PutLe16(out, 0x031E);
+        PutLe16(out, zip64 ? 45 : 10);
+        PutLe16(out, 0);
+        PutLe16(out, 0);
+        PutLe16(out, static_cast<std::uint16_t>(member.Time));
+        PutLe16(out, static_cast<std::uint16_t>(member.Time >> 16));
+        PutLe32(out, 0);
+        PutLe32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(member.Data.size()));
+        PutLe32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(member.Size));
+        PutLe16(out, static_cast<std::uint16_t>(member.Name.size()));
+        PutLe16(out, zip64 ? 4 + 24 : 0);
+        PutLe16(out, 0);   // comment
+        PutLe16(out, 0);   // disk
+        PutLe16(out, 0);
+        PutLe32(out, 0);
+        PutLe32(out, zip64 ? 0xFFFFFFFFu : offsets[i]);
+        PutText(out, member.Name);
+        if (zip64) {   // original, compressed, local header offset
+            PutLe16(out, 0x0001);
+            PutLe16(out, 24);
+            PutLe32(out, static_cast<std::uint32_t>(member.Size));
+            PutLe32(out, static_cast<std::uint32_t>(member.Size >> 32));
+            PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));
+            PutLe32(out, 0);
+            PutLe32(out, offsets[i]);
+            PutLe32(out, 0);
+        }
+    }
+    const std::size_t directorySize = out.size() - directory;
+    if (zip64) {
+        const std::size_t record = out.size();
+        PutText(out, "PK\x06\x06");
+        PutLe32(out, 44);
+        PutLe32(out, 0);
+        PutLe16(out, 45);
+        PutLe16(out, 45);
+        PutLe32(out, 0);
+        PutLe32(out, 0);
+        for (const std::uint64_t value : {std::uint64_t{members.size()}, std::uint64_t{members.size()},
+                                          std::uint64_t{directorySize}, std::uint64_t{directory}}) {
+            PutLe32(out, static_cast<std::uint32_t>(value));
+            PutLe32(out, static_cast<std::uint32_t>(value >> 32));
+        }
+        PutText(out, "PK\x06\x07");
+        PutLe32(out, 0);
+        PutLe32(out, static_cast<std::uint32_t>(record));
+        PutLe32(out, 0);
+        PutLe32(out, 1);
+    }
+    PutText(out, "PK\x05\x06");
+    PutLe16(out, 0);
+    PutLe16(out, 0);
+    PutLe16(out, zip64 ? 0xFFFF : static_cast<std::uint16_t>(members.size()));
+    PutLe16(out, zip64 ? 0xFFFF : static_cast<std::uint16_t>(members.size()));
+    PutLe32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(directorySize));
+    PutLe32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(directory));
+    PutLe16(out, static_cast<std::uint16_t>(comment.size()));
+    PutText(out, comment);
+    return out;
+}
+
+void PutLzhLevelThreeHeader(Bytes& out, std::string_view directory, std::string_view name, std::uint32_t size,
+                            std::uint32_t unixTime)
+{
+    Bytes header;
+    PutLe16(header, 4);   // the word size of level 3
+    PutText(header, "-lh0-");
+    PutLe32(header, size);
+    PutLe32(header, size);
+    PutLe32(header, unixTime);
+    header.push_back(0x20);
+    header.push_back(3);
+    PutLe16(header, 0);   // CRC
+    header.push_back('U');
+    const std::size_t totalAt = header.size();
+    PutLe32(header, 0);   // the whole header's size, filled in below
+    PutLe32(header, static_cast<std::uint32_t>(1 + name.size() + 4));
+    header.push_back(0x01);
+    PutText(header, name);
+    PutLe32(header, static_cast<std::uint32_t>(1 + directory.size() + 4));
+    header.push_back(0x02);
+    PutText(header, directory);
+    PutLe32(header, 0);
+    PutLe32At(header, totalAt, static_cast<std::uint32_t>(header.size()));
+    out.insert(out.end(), header.begin(), header.end());
+    out.resize(out.size() + size, 'l');
+}
+
+void PutLzhLevelOneHeader(Bytes& out, std::string_view method, std::string_view directory, std::string_view name,
+                          std::uint32_t size, std::uint32_t time)
+{
+    Bytes header;
+    PutText(header, method);
+    const std::size_t compressedAt = header.size();
+    PutLe32(header, 0);   // filled in below: the extensions and the data
+    PutLe32(header, size);
+    PutLe32(header, time);
+    header.push_back(0x20);
+    header.push_back(1);
+    header.push_back(static_cast<std::uint8_t>(name.size()));
+    PutText(header, name);
+    PutLe16(header, 0);   // CRC
+    header.push_back('M');
+    PutLe16(header, static_cast<std::uint16_t>(directory.empty() ? 0 : 3 + directory.size()));
+    Bytes extensions;
+    if (!directory.empty()) {
+        extensions.push_back(0x02);
+        PutText(extensions, directory);
+        PutLe16(extensions, 0);
+    }
+    PutLe32At(header, compressedAt, static_cast<std::uint32_t>(extensions.size() + size));
+    out.push_back(static_cast<std::uint8_t>(header.size()));
+    out.push_back(0);   // header checksum
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), extensions.begin(), extensions.end());
+    out.resize(out.size() + size, 'l');
+}
+
 void PutLzhHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time)
 {
     Bytes header;

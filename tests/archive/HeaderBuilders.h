@@ -2,12 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/ArchiveTypes.h"
 #include "tests/archive/TestSupport.h"
+
+namespace archive {
+// Readable failures: name, size, time and the archiver's name.
+inline void PrintTo(const ArchiveEntry& entry, std::ostream* out)
+{
+    *out << "{\"" << entry.Name << "\", " << entry.Size << ", 0x" << std::hex << entry.Time << std::dec << ", \""
+         << entry.StoredName << "\"}";
+}
+}  // namespace archive
 
 namespace archive_test {
 
@@ -34,6 +44,25 @@ Bytes MakeArj(const std::vector<ArjMember>& members);
 // A stored ZIP member: local header, name, extra field and data.
 void PutZipHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time,
                   std::string_view extra = "");
+// A ZIP archive with a central directory: per member a stored local header
+// and Data, then the central directory, whose entries declare Size (which
+// may pass 4 GiB; with Zip64 every size and the end record's fields are
+// escaped and held by ZIP64 fields), and the end record with `comment`.
+struct ZipMember {
+    std::string Name;
+    std::uint64_t Size = 0;
+    std::uint32_t Time = 0;
+    std::string Data;
+};
+Bytes MakeZip(const std::vector<ZipMember>& members, std::string_view comment = "", bool zip64 = false);
+// An LZH level-3 header (32-bit sizes in its extensions): the name and the
+// directory in extensions, `dataSize` bytes of data after it.
+void PutLzhLevelThreeHeader(Bytes& out, std::string_view directory, std::string_view name, std::uint32_t size,
+                            std::uint32_t unixTime);
+// An LZH level-1 header: the file name in the base header, the directory
+// (0xFF-separated) in a directory-name extension.
+void PutLzhLevelOneHeader(Bytes& out, std::string_view method, std::string_view directory, std::string_view name,
+                          std::uint32_t size, std::uint32_t time);
 // An LZH level-0 header and its data.
 void PutLzhHeader(Bytes& out, std::string_view name, std::uint32_t size, std::uint32_t time);
 // A level-2 header: 16-bit header size, UNIX time, the name in an extension

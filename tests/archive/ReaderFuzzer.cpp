@@ -1,6 +1,10 @@
 // Random bytes as an archive of one format: the reader must end its listing
-// without fault, with names of at most twelve characters and no more
-// entries than the file has bytes (every header moves the walk forward).
+// without fault, with names of at most twelve characters, no more entries
+// than the file has bytes (every header moves the walk forward), and names
+// for the archiver that hold no NUL and no more bytes than the file. The
+// corpus is seeded with archives the real archivers made (fuzz-seeds.sh):
+// ZIP central directories with ZIP64 fields and comments, LZH headers of
+// every level with directory names, ARJ extended headers.
 #include <unistd.h>
 
 #include <cstdint>
@@ -32,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     archive::ArchiveEntry entry;
     std::size_t count = 0;
     for (reader->First(entry); !entry.Name.empty(); reader->Next(entry)) {
-        if (entry.Name.size() > archive::MaxEntryNameLength || ++count > size + 1)
+        const std::string& stored = entry.ArchiverName();
+        if (entry.Name.size() > archive::MaxEntryNameLength || ++count > size + 1 || stored.size() > size ||
+            stored.find('\0') != std::string::npos || entry.Name.find('\0') != std::string::npos)
             std::abort();
         entry = archive::ArchiveEntry{};
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -102,6 +103,9 @@ void ExpectSameListing(const std::string& archivePath, ArchiveType type, NameRul
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(listed[i].Name);
         EXPECT_EQ(entries[i].Name, ExpectedName(listed[i].Name, rule));
+        if (rule != NameRule::LastComponent) {   // the archiver is given the whole stored path
+            EXPECT_EQ(entries[i].ArchiverName(), listed[i].Name);
+        }
         EXPECT_EQ(entries[i].Size, listed[i].Size);
         EXPECT_EQ(platform::UnpackDosTime(entries[i].Time), listed[i].Time);
     }
@@ -195,16 +199,16 @@ TEST_F(RealArchives, LzhLevelZeroListsStoredPathCutToTwelve)
     ExpectSameListing(dir.File("T.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
-TEST_F(RealArchives, LzhLevelOneAndTwoListTheFileName)
+TEST_F(RealArchives, LzhLevelOneAndTwoListTheStoredPath)
 {
     RequireTools({"jlha", "lsar"});
     if (IsSkipped())
         return;
-    // Their stored directory lies in an extended header; the name field holds the file name alone.
+    // Their stored directory lies in an extended header of its own.
     Pack("jlha c1q T1.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
-    ExpectSameListing(dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::LastComponent, 4);
+    ExpectSameListing(dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
     Pack("jlha cq T2.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");   // level 2 by default
-    ExpectSameListing(dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::LastComponent, 4);
+    ExpectSameListing(dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
 TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
@@ -219,6 +223,49 @@ TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
     };
     WriteFile(dir.File("T.ZOO"), MakeZooArchive(members));
     ExpectSameListing(dir.File("T.ZOO"), ArchiveType::Zoo, NameRule::LastComponent, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The lister built beside this test program.
+std::string ListToolPath()
+{
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    return (std::filesystem::path(std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0)).parent_path() /
+            "archive_list_tool")
+        .string();
+}
+
+// A ZIP of 5000 members is listed from its central directory in a few large
+// reads: counted on the archive alone, fewer read and seek calls than there
+// are members by far (unzip -Z1 itself needs some fifty).
+TEST(RealArchiveReads, FiveThousandMembersAreListedInAFewLargeReads)
+{
+    for (const char* tool : {"zip", "strace"})
+        if (!HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
+    TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && mkdir m && cd m && for i in $(seq -w 1 5000); do " +
+                           "echo \"member $i\" > f$i.txt; done && zip -q ../BIG.ZIP *.txt",
+                       &output),
+              0)
+        << output;
+    const std::string zip = dir.File("BIG.ZIP");
+    const std::string calls = dir.File("calls");
+    ASSERT_EQ(RunShell("ASAN_OPTIONS=detect_leaks=0 strace -qq -o '" + calls +
+                           "' -e trace=read,pread64,readv,preadv,lseek -P '" + zip + "' '" + ListToolPath() + "' '" +
+                           zip + "' | wc -l",
+                       &output),
+              0)
+        << output;
+    EXPECT_EQ(std::stoul(output), 5000u);
+    std::string counted;
+    ASSERT_EQ(RunShell("wc -l < '" + calls + "'", &counted), 0);
+    EXPECT_LE(std::stoul(counted), 16u) << ReadFile(calls);
 }
 
 }  // namespace

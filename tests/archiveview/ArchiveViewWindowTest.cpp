@@ -145,7 +145,7 @@ TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
     const Case cases[] = {
         {"no definition", {{".ZIP", "x %archive ", " "}}, {"Don't know how to handle this archive"}},
         {"list file", {{".ZOO", "x %ctlfile ", " "}},
-         {"Cannot open KARVO.ARC for output", "Don't know how to handle this archive"}},
+         {"Cannot open KARVO.ARC for output"}},   // the reason alone, no second box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -206,13 +206,65 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     archive::ShowArchive(app, archivers, dir.File("T.ZIP"));
 
     EXPECT_EQ(app.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
-    // A stored name with directories goes to the archiver as the list shows it.
+    // A stored name cut in the list goes to the archiver whole; a name with
+    // a blank stays one name.
     ASSERT_EQ(app.Tails.size(), 1u);
-    // A name with a blank stays one name.
-    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfile' 'MY FILE.TXT' "), std::string::npos) << app.Tails[0];
+    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfilename.txt' 'MY FILE.TXT' "), std::string::npos)
+        << app.Tails[0];
     EXPECT_EQ(ReadFile(dir.File("TWO.TXT")), "two");
+    EXPECT_EQ(ReadFile(dir.File("longfilename.txt")), "deep");
     EXPECT_EQ(ReadFile(dir.File("MY FILE.TXT")), "blank");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ONE.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Members named "-d" and "x": Extract hands "x" alone to the archiver, says
+// why "-d" was left out, and x lands in the directory that KARVO_EXTRACT
+// names, which the window shows under its title.
+TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory)
+{
+    if (!HasTool("zip") || !HasTool("unzip"))
+        GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
+    const std::filesystem::path source = dir.Path() / "src";
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(dir.Path() / "out");
+    WriteFile((source / "-d").string(), "option");
+    WriteFile((source / "x").string(), "ex");
+    ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP -- -d x"), 0);
+
+    archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
+    app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    const ScopedEnv comspec("COMSPEC", "/bin/sh");
+    const ScopedEnv extractTo("KARVO_EXTRACT", (dir.Path() / "out").string());
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbDown);
+    screen.PushKey(ui::kbSpace);
+    screen.PushKey(ui::kbAltE);
+    screen.PushKey(ui::kbEnter);
+    screen.PushKey(ui::kbEsc);
+    archive::ShowArchive(app, archivers, dir.File("T.ZIP"));
+
+    EXPECT_EQ(app.Shots.at(0).at(ListY - 1).substr(ListX, ListWidth),
+              Pad(archive::ExtractDirectoryLine(dir.File("out/"), ListWidth)));
+    EXPECT_TRUE(app.ShowedWrapped("Not extracted: -d. A member name that begins with \"-\""));
+    ASSERT_EQ(app.Tails.size(), 1u);
+    EXPECT_EQ(app.Tails[0].find("'-d'"), std::string::npos) << app.Tails[0];
+    EXPECT_EQ(ReadFile(dir.File("out/x")), "ex");
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.Path() / "out")->path().filename(), "x");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x"));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
+}
+
+TEST(ExtractDirectoryLine, CutsALongDirectoryAtTheLeft)
+{
+    EXPECT_EQ(archive::ExtractDirectoryLine("/srv/in/", 45), "Extract to /srv/in/");
+    const std::string line = archive::ExtractDirectoryLine("/" + std::string(60, 'a') + "/end/", 45);
+    EXPECT_EQ(line.size(), 45u);
+    EXPECT_EQ(line.substr(0, 14), "Extract to ...");
+    EXPECT_TRUE(line.ends_with("aaa/end/"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,22 +67,53 @@ TEST_F(ExtractFromArchiveTest, ErasesOldCopiesThenRunsTheArchiver)
     EXPECT_EQ(screen.ScriptLeft(), 1u) << "a missing old copy is no error";
 }
 
+TEST_F(ExtractFromArchiveTest, WorksInTheGivenDirectoryAndRemovesTheListFileAfterTheRun)
+{
+    std::filesystem::create_directory(dir.Path() / "out");
+    WriteFile(dir.File("out/FILE_ID.DIZ"), "old");
+    const std::string out = dir.Path().string() + "\\out\\";
+    std::string listSeen;
+    app.OnRunCommand = [&](const std::string&) { listSeen = ReadFile(dir.File("out/KARVO.ARC")); };
+    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %archive %ctlfile ", " "}}, zip, "FILE_ID.DIZ", out), ui::cmOK);
+    EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c cd " + QuoteForShell(dir.File("out/")) + " && x " +
+                                                   QuoteForShell(zip) + " KARVO.ARC "}));
+    EXPECT_EQ(listSeen, "FILE_ID.DIZ\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/KARVO.ARC")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/FILE_ID.DIZ")));
+    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));
+
+    app.Tails.clear();
+    AnswerBoxes(1);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ", dir.Path().string() + "\\gone\\"), ui::cmCancel);
+    EXPECT_TRUE(app.ShowedWrapped("The directory to extract into, " + dir.File("gone/") + ", does not exist."));
+    EXPECT_TRUE(app.Tails.empty());
+}
+
+// A directory by the member's name, and a read-only old copy, which DOS
+// would not erase either.
 TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiverStillRuns)
 {
     std::filesystem::create_directory(InWork("FILE_ID.DIZ"));
-    AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ"), ui::cmOK);
+    WriteFile(InWork("OLD.TXT"), "old");
+    std::filesystem::permissions(InWork("OLD.TXT"), std::filesystem::perms::owner_read);
+    AnswerBoxes(2);
+    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ OLD.TXT"), ui::cmOK);
     EXPECT_TRUE(app.Showed("Unable to erase FILE_ID.DIZ"));
+    EXPECT_TRUE(app.Showed("Unable to erase OLD.TXT"));
+    EXPECT_EQ(ReadFile(InWork("OLD.TXT")), "old");
     EXPECT_EQ(app.Tails.size(), 1u);
 }
 
-TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErased)
+TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErasedNorExtracted)
 {
     WriteFile(dir.File("KEEP.TXT"), "keep");
     AnswerBoxes(1);
     EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "../KEEP.TXT .. ."), ui::cmOK);
     EXPECT_EQ(ReadFile(dir.File("KEEP.TXT")), "keep");
-    EXPECT_EQ(screen.ScriptLeft(), 1u);
+    ASSERT_EQ(app.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Not extracted: ../KEEP.TXT, .."));
+    ASSERT_EQ(app.Tails.size(), 1u);
+    EXPECT_EQ(app.Tails[0], "/c x '" + zip + "' '.' ");
 }
 
 TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndNothingRuns)
@@ -100,7 +133,7 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
         {"../TEXT.ZIP", archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
         {"../MISSING.ZIP", archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
         {"../A.ZIP", {{".ZIP", "x %ctlfile ", " "}},
-         {"Cannot open KARVO.ARC for output", "I don't know how to handle ../A.ZIP" + unhandled}},
+         {"Cannot open KARVO.ARC for output"}},   // the reason alone, no second box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Archive);
@@ -115,18 +148,42 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
     }
 }
 
-TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
+// KARVO.ARC left as a link to a device is no list the archiver could read:
+// it is not opened, and nothing runs.
+TEST_F(ExtractFromArchiveTest, AListFileThatLinksToADeviceIsRefusedAndNothingRuns)
 {
     std::error_code error;
-    std::filesystem::create_symlink("/dev/full", InWork("KARVO.ARC"), error);
-    if (error || !std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "/dev/full is needed to make a write fail";
-    AnswerBoxes(2);
+    std::filesystem::create_symlink("/dev/null", InWork("KARVO.ARC"), error);
+    ASSERT_FALSE(error) << error.message();
+    AnswerBoxes(1);
     EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
-    ASSERT_EQ(app.Shots.size(), 2u);
-    EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
-    EXPECT_TRUE(ShotShows(app.Shots[1], "I don't know how to handle"));
+    ASSERT_EQ(app.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Cannot open KARVO.ARC for output"));
     EXPECT_TRUE(app.Tails.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(InWork("KARVO.ARC")));
+}
+
+// A write that fails on the way (the disk is full, a quota is reached) is
+// reported, and the half-written list never reaches the archiver. The
+// file-size limit makes a write into a plain file fail with EFBIG.
+TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
+{
+    rlimit before = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = before;
+    tiny.rlim_cur = 4;   // less than the line "FILE_ID.DIZ"
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    AnswerBoxes(1);
+    const std::uint16_t result = ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, ui::cmCancel);
+    ASSERT_EQ(app.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
+    EXPECT_TRUE(app.Tails.empty());
+    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));   // nor is the half-written list left behind
 }
 
 }  // namespace

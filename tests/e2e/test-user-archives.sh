@@ -3,7 +3,7 @@
 # lists the members with sizes and dates; in each of the four made by real
 # archivers Space marks two members and Extract runs the configured
 # archiver, which puts them into the current directory; Alt-I imports
-# the archive's FILE_ID.DIZ as description lines and offers to erase it.
+# the archive's FILE_ID.DIZ as description lines and removes its copy.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/user-lib.sh"
@@ -98,6 +98,8 @@ extract_two() {
 }
 extract_two "LISTEDIT.ZIP 14/03/96" 'C:\FILES\UTILS\LISTEDIT.ZIP' listedit FILE_ID.DIZ LISTEDIT.DOC
 extract_two "UTILS.ARJ    14/03/96" 'C:\FILES\UTILS\UTILS.ARJ' utils FILE_ID.DIZ TOOL1.TXT
+# arj took the names from KARVO.ARC, which is gone once it has ended.
+[ ! -e "$demo/KARVO.ARC" ] || e2e_fail "KARVO.ARC was left behind after the ARJ extract"
 extract_two "TOOLS.ARC    14/03/96" 'C:\FILES\UTILS\TOOLS.ARC' tools FILE_ID.DIZ TOOL3.TXT
 extract_two "DOCS.LZH     14/03/96" 'C:\FILES\UTILS\DOCS.LZH' docs DOCS.TXT FILE_ID.DIZ
 
@@ -109,14 +111,13 @@ e2e_send $s Enter
 e2e_wait_gone $s "Cannot identify"
 
 # Alt-I: an old FILE_ID.DIZ lies in the current directory; the import takes
-# the archive's own, puts its lines under the entry's description, and OK
-# on the question erases the file.
+# the archive's own, puts its lines under the entry's description, and
+# removes the copy it extracted without asking.
 printf 'an old description\r\n' > "$demo/FILE_ID.DIZ"
 user_goto_row $s "LISTEDIT.ZIP 14/03/96"
 e2e_send $s M-i
-e2e_wait $s "Erase file from disk?"
-e2e_send $s Enter
-e2e_wait_gone $s "Erase file from disk?"
+e2e_wait $s "marks missing ones, views archives."
+e2e_expect_not $s "Erase file from disk?"
 e2e_expect_not $s "an old description"
 screen=$(e2e_capture $s)
 entry=$(grep -nF "║LISTEDIT.ZIP" <<< "$screen" | cut -d: -f1)
@@ -130,7 +131,7 @@ for line in "LISTEDIT 1.0 - the FILES.BBS list" "editor for sysops. Finds new fi
         e2e_fail "row $offset under LISTEDIT.ZIP is not \"$line\":$(printf '\n'; sed -n "$entry,$((entry + 6))p" <<< "$screen")"
     offset=$((offset + 1))
 done
-[ ! -e "$demo/FILE_ID.DIZ" ] || e2e_fail "OK did not erase FILE_ID.DIZ"
+[ ! -e "$demo/FILE_ID.DIZ" ] || e2e_fail "the import left FILE_ID.DIZ behind"
 
 e2e_send $s M-x
 e2e_wait $s "Text has been changed. Save it?"

@@ -11,6 +11,7 @@
 #include "filelist/ArchiveCommands.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/ListContext.h"
 #include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
@@ -160,8 +161,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         dir.Write("work/FILE_ID.DIZ", "stale");
         ExtractWritesDiz("NEW ONE\r\nnew two\r\n");
         CursorTo(c.Current);
-        screen.PushKey(ui::kbEnter);   // "Erase file from disk?": OK
-        Send(app::cmImportDiz);
+        Send(app::cmImportDiz);   // no question: the extracted copy is removed
         ASSERT_EQ(app.Tails.size(), 1u);
         EXPECT_EQ(app.Tails[0], "/c x '" + dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
         const std::vector<Line> after = LinesOf(Store());
@@ -169,6 +169,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         EXPECT_EQ(std::vector<Line>(after.begin() + 1, after.begin() + 6), c.Expected);
         EXPECT_TRUE(window->Modified);
         EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
+        EXPECT_EQ(screen.ScriptLeft(), 0u);
     }
 }
 
@@ -220,16 +221,72 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
     const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
     app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    dir.Write("out/KEEP.TXT", "the sysop's");
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", dir / "out");
     CursorTo(1);
-    screen.PushKey(ui::kbEsc);   // "Erase file from disk?": keep it
     Send(app::cmImportDiz);
     const std::vector<Line> after = LinesOf(Store());
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));
     EXPECT_EQ(after[5], (Line{Indent + "(c) 1994", Cont}));
     EXPECT_TRUE(window->Modified);
-    EXPECT_TRUE(dir.Exists("work/FILE_ID.DIZ"));
-    EXPECT_FALSE(dir.Exists("work/GAME.EXE"));
+    // Extracted into KARVO_EXTRACT, and the copy removed after the import.
+    EXPECT_FALSE(dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("out/GAME.EXE"));
+    EXPECT_TRUE(dir.Exists("out/KEEP.TXT"));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
+}
+
+TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtractDirectory)
+{
+    if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)
+        GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
+    dir.Write("src/FILE_ID.DIZ", "Alpha tool\r\n");
+    dir.Write("src/README.TXT", "text");
+    const std::string zip = "cd '" + (dir / "src") + "' && zip -q ../files/";
+    ASSERT_EQ(std::system((zip + "A.ZIP FILE_ID.DIZ README.TXT && " + zip + "OWN.ZIP FILE_ID.DIZ && " + zip +
+                           "PLAIN.ZIP README.TXT").c_str()),
+              0);
+    archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
+    const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
+    dir.MakeDirectory("out");
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", dir / "out");
+    // Rows as the reader lays them out: the name field, date and size, the
+    // counter and the description.
+    const auto fill = [this] {
+        kinds::Fill(Store(), {{"A.ZIP        24/12/26   1k [00] No description available", Entry},
+                              {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
+                              {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
+                              {"", kinds::Comment}});
+        window->Modified = false;
+    };
+    Store().Clear();
+    fill();
+
+    // The summary is answered by a key typed during the run.
+    screen.PushKey(ui::kbEnter);
+    const filelist::ImportTally tally = filelist::ImportAllDescriptions(*window);
+    EXPECT_EQ(tally, (filelist::ImportTally{.Imported = 1, .WithoutDiz = 1}));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
+    EXPECT_EQ(LinesOf(Store()), (std::vector<Line>{{"A.ZIP        24/12/26   1k [00] Alpha tool", Entry},
+                                                   {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
+                                                   {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
+                                                   {"", kinds::Comment}}));
+    EXPECT_TRUE(window->Modified);
+    EXPECT_FALSE(dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("out/README.TXT"));
+
+    // An extract directory that is not there is reported once; nothing runs.
+    Store().Clear();
+    fill();
+    std::filesystem::remove_all(dir / "out");
+    screen.PushKey(ui::kbEnter);
+    EXPECT_EQ(filelist::ImportAllDescriptions(*window), filelist::ImportTally{});
+    EXPECT_TRUE(app.ShowedWrapped("does not exist"));
+    EXPECT_FALSE(window->Modified);
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
 }
 
 }  // namespace

@@ -63,39 +63,25 @@ TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
 {
     struct Case {
         int Cursor;
-        std::uint16_t EraseAnswer;
         Lines After;
     };
     const Case cases[] = {
-        {0, ui::kbEnter, {"E:FOO.ZIP", "+:first", "+:second", "+:one", "+:two", "E:BAR.ZIP", "C:"}},
-        {2, ui::kbEsc, {"E:FOO.ZIP", "+:first", "+:one", "+:two", "+:second", "E:BAR.ZIP", "C:"}},
+        {0, {"E:FOO.ZIP", "+:first", "+:second", "+:one", "+:two", "E:BAR.ZIP", "C:"}},
+        {2, {"E:FOO.ZIP", "+:first", "+:one", "+:two", "+:second", "E:BAR.ZIP", "C:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Cursor);
         Fixture f;
         filelist::FileListWindow& window = f.ops.Open(f.area);
         window.View->SetCursorRow(c.Cursor);
-        f.ops.Answer(c.EraseAnswer);
         filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
         EXPECT_EQ(Summary(window.View->Store), c.After);
         EXPECT_EQ(window.View->Store.Text(c.Cursor == 0 ? 3 : 2), Indent + "one");
         EXPECT_TRUE(window.Modified);
-        EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
-        EXPECT_EQ(f.ops.Root.Exists("c/IN/NOTE.TXT"), c.EraseAnswer != ui::kbEnter);
+        // The file is the caller's (the import removes its own copy).
+        EXPECT_TRUE(f.ops.App.BoxTexts.empty());
+        EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
     }
-}
-
-TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
-{
-    Fixture f;
-    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
-    filelist::FileListWindow& window = f.ops.Open(f.area);
-    f.ops.Answer(ui::kbEnter);   // OK, erase it
-    f.ops.Answer(ui::kbEnter);   // the refusal
-    filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
-    EXPECT_EQ(window.View->Store.Count(), 7u);
-    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
-    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
 TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
@@ -103,11 +89,9 @@ TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
     Fixture f;
     f.ops.Root.Write("c/IN/EMPTY.TXT", "");
     filelist::FileListWindow& window = f.ops.Open(f.area);
-    f.ops.Answer(ui::kbEsc);
     filelist::InsertTextFromFile(window, "C:\\IN\\EMPTY.TXT");
     EXPECT_EQ(window.View->Store.Count(), 5u);
     EXPECT_TRUE(window.Modified);
-    EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
 }
 
 TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
@@ -189,6 +173,24 @@ TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
         EXPECT_GE(at, button.Left);
         EXPECT_LT(at, button.Right);
     }
+}
+
+// The offer to erase comes with a file the sysop chose; a read-only one
+// stays, as DOS would keep it.
+TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
+{
+    Fixture f;
+    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
+    filelist::FileListWindow& window = f.ops.Open(f.area);
+    ChooseInDialog(f.ops, "C:\\IN\\NOTE.TXT");
+    f.ops.Answer(ui::kbAltC);
+    f.ops.Answer(ui::kbEnter);   // OK, erase it
+    f.ops.Answer(ui::kbEnter);   // the refusal
+    filelist::InsertTextFromFile(window);
+    EXPECT_EQ(window.View->Store.Count(), 7u);
+    EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
+    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
+    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
 TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
