@@ -68,7 +68,9 @@ printf 'text\r\n' > "$up/src/README.TXT"
     zip -q ../PLAIN.ZIP README.TXT && zip -q ../OWN.ZIP FILE_ID.DIZ && zip -q ../CUT.ZIP FILE_ID.DIZ README.TXT)
 # Cut before its central directory: listed by its local headers, but the
 # archiver cannot extract from it.
-truncate -s 60 "$up/CUT.ZIP"
+central=$(LC_ALL=C grep -obUaP '\x50\x4b\x01\x02' "$up/CUT.ZIP" | head -n 1 | cut -d: -f1)
+[ -n "$central" ] || e2e_fail "CUT.ZIP has no central directory"
+truncate -s "$central" "$up/CUT.ZIP"
 rm -r "$up/src"
 printf '%s\r\n' "ALPHA.ZIP    [00] No description available" "BETA.ZIP" "PLAIN.ZIP    No description available" \
     "OWN.ZIP      [02] My own words" "CUT.ZIP      [00] No description available" > "$up/FILES.BBS"
