@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds karvo (optimised, in build/run) and starts it. With PB unset it
-# starts on the bundled demo BBS, laid out afresh in build/run/demo.
+# Builds karvo (optimised, in build/run) and starts it, never in the source
+# tree: what an archiver extracts lands in karvo's working directory. With
+# PB unset it starts on the bundled demo BBS, laid out afresh in
+# build/run/demo, and works there; with PB set it works in build/run/work.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")"
 repo=$PWD
 source .ci/ensure-packages.sh
@@ -31,7 +34,19 @@ if [ -z "${PB:-}" ]; then
     # The demo's control file is laid out afresh as well.
     [ ! -f demo/KARVO.CTL ] || cp demo/KARVO.CTL "$ctl_beside"
     cd build/run/demo
-elif [ ! -f "$ctl_beside" ] && [ -f demo/KARVO.CTL ]; then
-    cp demo/KARVO.CTL "$ctl_beside"
+else
+    if [ ! -f "$ctl_beside" ] && [ -f demo/KARVO.CTL ]; then
+        cp demo/KARVO.CTL "$ctl_beside"
+    fi
+    # A relative PB or drive path means what it meant where run.sh was
+    # started, also from the working directory.
+    for name in PB $(compgen -e | grep '^KARVO_DRIVE_' || true); do
+        case ${!name} in
+            /*) ;;
+            *) [ ! -d "$caller/${!name}" ] || export "$name=$(cd "$caller/${!name}" && pwd)" ;;
+        esac
+    done
+    mkdir -p build/run/work
+    cd build/run/work
 fi
 exec "$karvo"

@@ -1,23 +1,31 @@
 #include "app/ListEditorApp.h"
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
 #include "commands/Commands.h"
 #include "app/HeapView.h"
 #include "app/HelpWindow.h"
+#include "app/RuntimeErrorReport.h"
 #include "archiveview/ArchiveViewWindow.h"
 #include "filelist/FileDescriptionDialog.h"
 #include "app/WindowListDialog.h"
 #include "areas/AreaListReader.h"
 #include "filelist/OpenFileListDialog.h"
+#include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
 #include "areas/AreaList.h"
+#include "lists/RecoveryCopy.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
 #include "platform/Environment.h"
@@ -256,6 +264,13 @@ ui::View* ListEditorApp::ActiveWindow() const
 void ListEditorApp::GetEvent(ui::Event& event)
 {
     ui::Application::GetEvent(event);
+    if (PendingSignal) {
+        if (const int signalNumber = PendingSignal(); signalNumber != 0) {
+            event = ui::Event{};
+            EndOnSignal(signalNumber);
+            return;
+        }
+    }
     // Help is taken here, before any modal view sees the event, so that F1
     // works in every dialog and shows the keys of the one that is up.
     if (event.What == ui::EventKind::Command && event.Command == cmHelp && !ShowingHelp) {
@@ -298,12 +313,9 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
         case cmAbout:
             ShowAbout();
             return true;
-        case cmQuitAll: {
-            RouteCommand(cmCloseAll, nullptr);
-            ui::Event quit = ui::Event::CommandEvent(ui::cmQuit);
-            ui::Application::HandleEvent(quit);
+        case cmQuitAll:
+            QuitAll();
             return true;
-        }
         case cmRunCommand:
             RunCommand(info != nullptr ? std::string_view(*static_cast<const std::string*>(info)) : std::string_view());
             return true;
@@ -321,7 +333,7 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
             ui::Message(this, ui::EventKind::Broadcast, cmSaveList, nullptr);
             return true;
         case cmCloseAll:
-            ui::Message(this, ui::EventKind::Broadcast, cmCloseList, nullptr);
+            CloseAllLists();
             return true;
         case cmWindowZoom:
         case cmWindowResize:
@@ -351,10 +363,40 @@ void ListEditorApp::OpenList()
 
 void ListEditorApp::CloseActiveList()
 {
-    if (ui::View* w = ActiveWindow())
+    ui::View* w = ActiveWindow();
+    if (w == nullptr)
+        return;
+    if (auto* list = dynamic_cast<filelist::FileListWindow*>(w)) {
+        if (!list->CloseList())
+            return;
+    } else {
         ui::Message(w, ui::EventKind::Broadcast, cmCloseList, nullptr);
+    }
     if (ActiveWindow() == nullptr)
         OpenList();
+}
+
+bool ListEditorApp::CloseAllLists()
+{
+    if (DeskTop == nullptr)
+        return true;
+    std::vector<filelist::FileListWindow*> lists;
+    const auto& views = DeskTop->Subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto* list = dynamic_cast<filelist::FileListWindow*>(it->get()))
+            lists.push_back(list);
+    for (filelist::FileListWindow* list : lists)
+        if (!list->CloseList())
+            return false;
+    return true;
+}
+
+void ListEditorApp::QuitAll()
+{
+    if (!CloseAllLists())
+        return;
+    ui::Event quit = ui::Event::CommandEvent(ui::cmQuit);
+    ui::Application::HandleEvent(quit);
 }
 
 void ListEditorApp::ShowAbout()
@@ -370,6 +412,62 @@ void ListEditorApp::RunCommand(std::string_view tail)
     SuspendScreen();
     platform::RunCommandInterpreter(tail);
     ResumeScreen();
+}
+
+std::vector<std::string> ListEditorApp::KeepUnsavedLists()
+{
+    std::vector<std::string> report;
+    if (DeskTop == nullptr)
+        return report;
+    for (const auto& view : DeskTop->Subviews()) {
+        const auto* list = dynamic_cast<const filelist::FileListWindow*>(view.get());
+        if (list == nullptr || !list->Modified)
+            continue;
+        const filelist::RecoveryResult kept = filelist::WriteRecoveryCopy(list->View->Store, list->ListPath);
+        if (kept.Written)
+            report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path);
+        else
+            report.push_back("karvo: the unsaved changes of " + list->ListPath + " could not be kept: " +
+                             std::string(RuntimeErrorText(kept.Error.Code)));
+    }
+    return report;
+}
+
+namespace {
+
+std::string SignalName(int signalNumber)
+{
+    switch (signalNumber) {
+        case SIGHUP: return "SIGHUP (the terminal hung up)";
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGQUIT: return "SIGQUIT";
+        default: return "signal " + std::to_string(signalNumber);
+    }
+}
+
+}  // namespace
+
+void ListEditorApp::EndOnSignal(int signalNumber)
+{
+    const std::vector<std::string> report = KeepUnsavedLists();
+    // The picture goes, so that nothing of it stays on a terminal without
+    // an alternate screen; then the terminal is given back.
+    Flush();
+    const ui::Point size = Backend().Size();
+    const std::vector<ui::Cell> blank(static_cast<std::size_t>(std::max(0, size.X)), ui::Cell{' ', 0x07});
+    for (int y = 0; y < size.Y; ++y)
+        Backend().WriteCells(0, y, blank);
+    Backend().SetCursor({0, 0}, ui::CursorShape::Normal);
+    Backend().Flush();
+    SuspendScreen();
+    std::string text = "karvo: ended by " + SignalName(signalNumber) + "\n";
+    for (const std::string& line : report)
+        text += line + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    if (EndProcess)
+        EndProcess(signalNumber);
 }
 
 void ListEditorApp::Idle()

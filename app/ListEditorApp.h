@@ -33,8 +33,11 @@ public:
                   std::function<std::uint32_t()> freeMemory);
     ~ListEditorApp() override;
 
-    void GetEvent(ui::Event& event) override;
     void HandleEvent(ui::Event& event) override;
+    // Hands out the next event; after a termination signal it ends the
+    // program instead (EndOnSignal), from whatever loop is running. F1 is
+    // answered here, in any loop, with the help of the focused view.
+    void GetEvent(ui::Event& event) override;
     void Idle() override;
     std::unique_ptr<ui::MenuBar> InitMenuBar(const ui::Rect& bounds) override;
     std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& bounds) override;
@@ -50,6 +53,12 @@ public:
     void RunCommand(std::string_view tail);
     void OpenList();
     void CloseActiveList();
+    // Closes the list windows front to back, each asking about unsaved
+    // changes; stops at the first that stays open (Cancel, or a failed
+    // save) and gives false then.
+    bool CloseAllLists();
+    // Quits when every list window could be closed.
+    void QuitAll();
     void ShowAbout();
 
     // The window that list commands go to, or none.
@@ -57,6 +66,20 @@ public:
 
     // The About box's line on KARVO.CTL ("KARVO.CTL: beside the program").
     std::string ArchiversLine;
+
+    // Writes a recovery copy of every list with unsaved changes; gives one
+    // line for the terminal per list, saying where its changes are.
+    std::vector<std::string> KeepUnsavedLists();
+    // The end after a termination signal: the unsaved lists are kept in
+    // recovery copies, the screen is cleared and given back, the terminal
+    // is told what became of each list, and EndProcess ends the process.
+    void EndOnSignal(int signalNumber);
+
+    // Where the event loop looks for a termination signal (0 for none), and
+    // how the process ends after one; main() sets them, tests may.
+    std::function<int()> PendingSignal;
+    std::function<void(int)> EndProcess;
+
     HeapView* Heap = nullptr;
     ClockView* Clock = nullptr;
 

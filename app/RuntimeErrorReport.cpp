@@ -1,7 +1,6 @@
 #include "app/RuntimeErrorReport.h"
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
@@ -9,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ios>
@@ -22,6 +22,7 @@
 #include "ui/Geometry.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/ScreenBackend.h"
 
 namespace app {
 
@@ -118,6 +119,19 @@ template <std::size_t N>
 std::string_view TextAt(const std::array<std::string_view, N>& table, std::uint8_t index)
 {
     return index < table.size() ? table[index] : std::string_view();
+}
+
+void WriteAllToStandardError(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(STDERR_FILENO, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
 }
 
 void AppendCut(std::string& message, std::string_view piece)
@@ -221,62 +235,77 @@ void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault, const
                        {static_cast<long>(fault.Code)});
 }
 
+std::string FatalExceptionMessage(const std::exception_ptr& exception)
+{
+    std::string detail;
+    try {
+        if (exception)
+            std::rethrow_exception(exception);
+    } catch (const ui::TerminalError& error) {
+        return error.what();
+    } catch (const std::exception& error) {
+        detail = error.what();
+    } catch (...) {
+    }
+    const std::int16_t code = FatalErrorCodeForException(exception);
+    std::string message = "Runtime Error " + std::to_string(code) + ": " + std::string(RuntimeErrorText(code));
+    if (!detail.empty())
+        message += " (" + detail + ")";
+    return message;
+}
+
+void ShowExceptionReport(ui::Program& program, const std::exception_ptr& exception) noexcept
+{
+    // The place of a throw is gone once the stack is unwound; the box shows
+    // no address rather than a wrong one.
+    try {
+        ShowRuntimeErrorReport(program, {FatalErrorCodeForException(exception), 0}, platform::LastExtendedError());
+    } catch (...) {
+        // The report on standard error still follows.
+    }
+}
+
+int RunGuarded(const std::function<int()>& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        std::string message = "karvo: ";
+        try {
+            message += FatalExceptionMessage(std::current_exception());
+        } catch (...) {
+            message += "Runtime Error 203: Heap overflow error";
+        }
+        message += '\n';
+        WriteAllToStandardError(message.data(), message.size());
+        return 1;
+    }
+}
+
 namespace {
 
 // A terminate or signal handler can reach nothing but static storage, so
-// the report keeps what it needs here: the program to show the box
-// through, the executable's load address, and how far a report has got.
-// This is the program's one piece of global state.
+// the report keeps what it needs here: how to give the terminal back, the
+// executable's load address, the dispositions it replaced, and whether a
+// report has started. This is the program's one piece of global state.
 struct ReportState {
-    ui::Program* Program = nullptr;
+    void (*RestoreTerminal)() noexcept = nullptr;
     std::uintptr_t LoadAddress = 0;
-    // 0 running; 1 showing the report; 2 giving the terminal back. A fault
-    // in a later stage must not start the report again.
-    std::atomic<int> Stage{0};
-    int Status = 0;
+    std::atomic<bool> Reporting{false};
+    struct sigaction Previous[NSIG] = {};
 };
 
 ReportState Report;
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only use a lock-free flag");
 
-// The signal handler runs here, so that a stack overflow can be reported
-// too; the message box needs room.
-alignas(16) char AlternateStack[256 * 1024];
+// The signal handler runs here, so that a stack overflow can be reported too.
+alignas(16) char AlternateStack[64 * 1024];
 
 constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int ExceptionStatus = 3;
 
 std::uint32_t RelativeToProgram(std::uintptr_t address)
 {
     return static_cast<std::uint32_t>(address >= Report.LoadAddress ? address - Report.LoadAddress : address);
-}
-
-bool InProgram(void* address)
-{
-    Dl_info info{};
-    return dladdr(address, &info) != 0 && reinterpret_cast<std::uintptr_t>(info.dli_fbase) == Report.LoadAddress;
-}
-
-// The throw site: terminate runs on the stack of the throw, so below this
-// handler's own frames and those of the run-time library (terminate, the
-// throw, a library function that threw) lies the program code that failed.
-// Frames above the handler may belong to a sanitizer's wrapper of
-// backtrace. Each frame holds a return address; one less lies inside the
-// call.
-std::uint32_t ThrowSiteAddress()
-{
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    enum class Walk { AboveHandler, InHandler, InRuntime } walk = Walk::AboveHandler;
-    for (int i = 0; i < count; ++i) {
-        const bool inProgram = InProgram(frames[i]);
-        if (walk == Walk::AboveHandler && inProgram)
-            walk = Walk::InHandler;
-        else if (walk == Walk::InHandler && !inProgram)
-            walk = Walk::InRuntime;
-        else if (walk == Walk::InRuntime && inProgram)
-            return RelativeToProgram(reinterpret_cast<std::uintptr_t>(frames[i]) - 1);
-    }
-    return 0;
 }
 
 std::uint32_t FaultingInstructionAddress(void* context)
@@ -294,55 +323,98 @@ std::uint32_t FaultingInstructionAddress(void* context)
 #endif
 }
 
-// Once the terminal is back, the report stays readable in the shell.
-void WriteReportToStandardError(const FatalError& fault, const platform::ExtendedError& extended)
-{
-    std::string text = BuildRuntimeErrorMessage(fault, extended);
-    const std::size_t mark = text.find("%d");
-    if (mark != std::string::npos)
-        text.replace(mark, 2, std::to_string(fault.Code));
-    for (char& c : text)
-        if (c == '\r')
-            c = '\n';
-    text += '\n';
-    const char* rest = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = write(STDERR_FILENO, rest, left);
-        if (written <= 0)
-            break;
-        rest += written;
-        left -= static_cast<std::size_t>(written);
+// The report's text built in a fixed buffer, without allocating: a signal
+// may have struck inside the allocator.
+class FixedText {
+public:
+    void Append(std::string_view text)
+    {
+        const std::size_t room = sizeof Buffer - Length;
+        const std::size_t count = text.size() < room ? text.size() : room;
+        std::memcpy(Buffer + Length, text.data(), count);
+        Length += count;
     }
-}
-
-[[noreturn]] void ReportAndExit(const FatalError& fault, int status)
-{
-    const int stage = Report.Stage.fetch_add(1);
-    if (stage == 0) {
-        Report.Status = status;
-        const platform::ExtendedError extended = platform::LastExtendedError();
-        if (Report.Program != nullptr)
-            ShowRuntimeErrorReport(*Report.Program, fault, extended);
-        Report.Stage = 2;
-        if (Report.Program != nullptr)
-            Report.Program->SuspendScreen();
-        WriteReportToStandardError(fault, extended);
-        _exit(status);
+    void AppendHex4(std::uint16_t value)
+    {
+        char digits[4];
+        for (int i = 3; i >= 0; --i) {
+            digits[i] = "0123456789ABCDEF"[value & 0xF];
+            value = static_cast<std::uint16_t>(value >> 4);
+        }
+        Append(std::string_view(digits, 4));
     }
-    if (stage == 1 && Report.Program != nullptr)
-        Report.Program->SuspendScreen();
-    _exit(Report.Status != 0 ? Report.Status : status);
-}
+    void AppendDecimal(int value)
+    {
+        char digits[12];
+        std::size_t at = sizeof digits;
+        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        do {
+            digits[--at] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            digits[--at] = '-';
+        Append(std::string_view(digits + at, sizeof digits - at));
+    }
+    void WriteToStandardError() const { WriteAllToStandardError(Buffer, Length); }
 
-void OnTerminate()
+private:
+    char Buffer[512];
+    std::size_t Length = 0;
+};
+
+// The report as the box shows it, one item a line, for the shell.
+void WriteReport(const FatalError& fault, const platform::ExtendedError& extended)
 {
-    ReportAndExit({FatalErrorCodeForException(std::current_exception()), ThrowSiteAddress()}, ExceptionStatus);
+    FixedText text;
+    text.Append("Runtime Error ");
+    text.AppendDecimal(fault.Code);
+    text.Append(" occured at $");
+    text.AppendHex4(static_cast<std::uint16_t>(fault.Address >> 16));
+    text.Append(":");
+    text.AppendHex4(static_cast<std::uint16_t>(fault.Address & 0xFFFF));
+    text.Append("\n\n Error: ");
+    text.Append(RuntimeErrorText(fault.Code));
+    text.Append("\n Class: ");
+    text.Append(ErrorClassText(extended.Class));
+    text.Append("\nRemedy: ");
+    text.Append(ErrorActionText(extended.Action));
+    text.Append("\n Locus: ");
+    text.Append(ErrorLocusText(extended.Locus));
+    text.Append("\n");
+    text.WriteToStandardError();
 }
 
+// Everything here is safe in a signal handler: the terminal comes back
+// through write and tcsetattr, the report goes out with write, and the
+// signal is raised again under the disposition it had before, so the
+// process ends as that signal would have ended it (its exit status shows
+// the signal) and a debugger or sanitizer that was there still sees it. A
+// second fault while reporting skips the report.
 void OnFatalSignal(int signalNumber, siginfo_t*, void* context)
 {
-    ReportAndExit({FatalErrorCodeForSignal(signalNumber), FaultingInstructionAddress(context)}, 128 + signalNumber);
+    if (!Report.Reporting.exchange(true)) {
+        if (Report.RestoreTerminal != nullptr)
+            Report.RestoreTerminal();
+        WriteReport({FatalErrorCodeForSignal(signalNumber), FaultingInstructionAddress(context)},
+                    platform::LastExtendedError());
+    }
+    sigaction(signalNumber, &Report.Previous[signalNumber], nullptr);
+    // Delivered once this handler returns (the signal is blocked until
+    // then); a fault's instruction also faults again.
+    raise(signalNumber);
+}
+
+// Only reached when an exception escapes where nothing can catch it (a
+// destructor, a noexcept function): main() catches all the others.
+void OnTerminate()
+{
+    if (!Report.Reporting.exchange(true)) {
+        if (Report.RestoreTerminal != nullptr)
+            Report.RestoreTerminal();
+        WriteReport({FatalErrorCodeForException(std::current_exception()), 0}, platform::LastExtendedError());
+    }
+    _exit(1);
 }
 
 #ifdef KARVO_TEST_HOOKS
@@ -356,15 +428,12 @@ void ReadUnmappedMemory()
 
 }  // namespace
 
-void InstallRuntimeErrorReport(ui::Program& program)
+void InstallRuntimeErrorReport(void (*restoreTerminal)() noexcept)
 {
-    Report.Program = &program;
+    Report.RestoreTerminal = restoreTerminal;
     Dl_info info{};
     if (dladdr(&Report, &info) != 0)
         Report.LoadAddress = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-    // The first backtrace loads the unwinder; do it now, not inside a handler.
-    void* frame[1];
-    static_cast<void>(backtrace(frame, 1));
 
     std::set_terminate(OnTerminate);
 
@@ -374,12 +443,14 @@ void InstallRuntimeErrorReport(ui::Program& program)
     sigaltstack(&stack, nullptr);
     struct sigaction action {};
     action.sa_sigaction = OnFatalSignal;
-    // No deferring: a fault while reporting must reach the handler again
-    // (which then gives up), not kill the process with the terminal taken.
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // While one fatal signal is reported the others wait; a fault of a
+    // blocked signal ends the process at once.
     sigemptyset(&action.sa_mask);
     for (int signalNumber : FatalSignals)
-        sigaction(signalNumber, &action, nullptr);
+        sigaddset(&action.sa_mask, signalNumber);
+    for (int signalNumber : FatalSignals)
+        sigaction(signalNumber, &action, &Report.Previous[signalNumber]);
 }
 
 void MaybeForceFatalError()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,8 +17,11 @@ namespace app {
 
 // The report shown when the program stops on a fatal run-time error: the
 // error number, the place of the fault, a text for the number and the
-// extended error information of the last failing system call. Installed once
-// by main(); a normal end shows nothing.
+// extended error information of the last failing system call. An exception
+// is caught in main() and shown in a box before the terminal is given back;
+// a fatal signal is reported on standard error only, by a handler that
+// keeps to what is safe there. Installed once by main(); a normal end shows
+// nothing.
 
 // A fatal error: the run-time error code and the place of the fault as a
 // 32-bit code offset (shown as two groups of four hex digits, like the
@@ -65,12 +69,29 @@ std::int16_t FatalErrorCodeForSignal(int signalNumber);
 void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault,
                             const platform::ExtendedError& extended);
 
-// Makes an uncaught exception and the fatal signals (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT) show the report through the program, give the
-// terminal back and end the process: status 3 after an exception, 128 +
-// the signal number after a signal. The program must outlive the process's
-// run (main() owns it).
-void InstallRuntimeErrorReport(ui::Program& program);
+// The line a caught exception gives on standard error: a terminal that
+// cannot be driven says why ("cannot use terminal type 'bogus'"); any other
+// exception gives its run-time error code and text, with its own words in
+// brackets ("Runtime Error 201: Range check error (vector::_M_range_check...)").
+std::string FatalExceptionMessage(const std::exception_ptr& exception);
+
+// For a catch block while the program and its screen still stand: shows the
+// exception's report in its box. A box that cannot be shown is skipped.
+void ShowExceptionReport(ui::Program& program, const std::exception_ptr& exception) noexcept;
+
+// Runs body and gives its result. An exception that escapes it (its screen
+// session, built inside, has given the terminal back by then) ends the run:
+// "karvo: " and FatalExceptionMessage go to standard error, and the result
+// is 1.
+int RunGuarded(const std::function<int()>& body) noexcept;
+
+// Makes the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and an
+// exception that reaches std::terminate give the terminal back (through
+// restoreTerminal, which must be safe in a signal handler), write the
+// report to standard error and end the process: a signal is raised again
+// under the disposition it had before, so the exit status shows it; a
+// terminate ends with status 1.
+void InstallRuntimeErrorReport(void (*restoreTerminal)() noexcept);
 
 // In a build with KARVO_TEST_HOOKS, the environment variable
 // KARVO_FORCE_FATAL=range|heap|segv|io raises that fatal error; otherwise

@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "app/ListEditorApp.h"
+#include "app/NightlyCheck.h"
 #include "app/RuntimeErrorReport.h"
+#include "app/TerminationSignals.h"
 #include "archive/ControlFile.h"
 #include "archive/ControlFileLocation.h"
 #include "areas/AreaList.h"
@@ -16,13 +19,13 @@
 #include "platform/Memory.h"
 #include "ui/NcursesScreen.h"
 
-int main(int argc, char** argv)
-{
-    // Help, version and the check need no terminal and do not start the editor.
-    const app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
-    if (const std::optional<int> status = app::RunWithoutTerminal(commandLine, std::cout, std::cerr))
-        return *status;
+namespace {
 
+// The editor's whole run. Whatever escapes it has been shown in the report
+// box while the screen stood, and the screen's session has given the
+// terminal back on the way out.
+int RunEditor(const app::CommandLine& commandLine)
+{
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
     const archive::ControlFileLocation controlFile =
@@ -36,13 +39,52 @@ int main(int argc, char** argv)
     filelist::ListContext context{numbers, areaList, clipboard, archivers};
     platform::SystemClock clock;
 
+    app::InstallRuntimeErrorReport(&ui::NcursesScreen::RestoreTerminalFromSignal);
+    const app::TerminationSignals signals;
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
     editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
-    app::InstallRuntimeErrorReport(editor);
-    editor.Start(commandLine.Lists);
-    editor.ShowAbout();
-    app::MaybeForceFatalError();
-    editor.Run();
+    editor.PendingSignal = &app::TerminationSignals::Pending;
+    editor.EndProcess = &app::TerminationSignals::EndProcess;
+    try {
+        editor.Start(commandLine.Lists);
+        editor.ShowAbout();
+        app::MaybeForceFatalError();
+        editor.Run();
+    } catch (...) {
+        app::ShowExceptionReport(editor, std::current_exception());
+        throw;
+    }
     return EXIT_SUCCESS;
+}
+
+// Help, version, a refused option and the check, without a terminal. An
+// error that escapes them ends with the check's error status, so that a
+// script never takes it for a report of differences.
+int RunWithoutEditor(const app::CommandLine& commandLine) noexcept
+{
+    try {
+        return app::RunWithoutTerminal(commandLine, std::cout, std::cerr).value_or(app::CheckFailed);
+    } catch (const std::exception& error) {
+        std::cerr << "karvo: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "karvo: an unexpected error ended the run\n";
+    }
+    return app::CheckFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    app::CommandLine commandLine;
+    try {
+        commandLine = app::ParseCommandLine(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "karvo: " << error.what() << '\n';
+        return app::CheckFailed;
+    }
+    if (commandLine.Action != app::StartAction::Edit)
+        return RunWithoutEditor(commandLine);
+    return app::RunGuarded([&commandLine] { return RunEditor(commandLine); });
 }

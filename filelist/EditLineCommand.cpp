@@ -298,7 +298,7 @@ void EditLine(FileListWindow& window)
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
     if (!EditStoreLine(*program, window.View->Store, line, window.FileDirectory))
         return;
-    window.Modified = true;
+    window.SetModified();
     window.View->Refresh();
 }
 

@@ -19,6 +19,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "ui/Commands.h"
+#include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
@@ -32,6 +33,17 @@ namespace {
 std::string AreaName(const ListContext& context, int index)
 {
     return context.Areas.At(static_cast<std::size_t>(index)).Name;
+}
+
+// The message box has four rows of 35 columns: the list's path takes at
+// most three of them, its end kept, and the question the last.
+std::string SaveQuestion(std::string_view listPath)
+{
+    constexpr std::size_t MaxPath = 3 * 35;
+    std::string path(listPath);
+    if (path.size() > MaxPath)
+        path = "..." + path.substr(path.size() - (MaxPath - 3));
+    return "\x03" + ui::EscapePercent(path) + "\r\x03Text has been changed. Save it?";
 }
 
 }  // namespace
@@ -137,7 +149,7 @@ bool FileListWindow::SaveList()
     }
     if (!saved.Written)
         return false;
-    Modified = false;
+    SetModified(false);
     RememberDiskVersion();
     return true;
 }
@@ -155,16 +167,55 @@ bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, st
     return true;
 }
 
-void FileListWindow::CloseList()
+void FileListWindow::SetModified(bool modified)
 {
-    if (Modified) {
-        ui::Program* program = GetProgram();
-        if (program != nullptr &&
-            ui::MessageBox(*program, "\x03Text has been changed. Save it?",
-                           ui::mfWarning | ui::mfYesButton | ui::mfNoButton) == ui::cmYes)
-            SaveList();
+    if (modified == Modified)
+        return;
+    Modified = modified;
+    if (WindowFrame != nullptr)
+        WindowFrame->DrawView();
+}
+
+bool FileListWindow::MayDiscardChanges()
+{
+    if (!Modified || CloseAgreed)
+        return true;
+    ui::Program* program = GetProgram();
+    if (program == nullptr)
+        return false;  // nobody to ask: the changes stay
+    // The question is about this list: it comes to the front first.
+    Select();
+    switch (ui::MessageBox(*program, SaveQuestion(ListPath), ui::mfWarning | ui::mfYesNoCancel)) {
+        case ui::cmYes: return SaveList();
+        case ui::cmNo: return true;
+        default: return false;
     }
+}
+
+bool FileListWindow::Valid(std::uint16_t command)
+{
+    if ((command == ui::cmClose || command == ui::cmQuit) && !MayDiscardChanges())
+        return false;
+    return ui::Window::Valid(command);
+}
+
+bool FileListWindow::CloseList()
+{
+    if (!MayDiscardChanges())
+        return false;
+    // Close asks Valid again; the answer just given holds for this close.
+    CloseAgreed = true;
+    if (GetProgram() == nullptr) {
+        Close();  // outside a program the window goes at once: nothing may follow
+        return true;
+    }
+    // The program destroys a closed window between events, so the window
+    // is still here to say whether it left the desktop.
     Close();
+    const bool closed = Owner == nullptr;
+    if (!closed)
+        CloseAgreed = false;  // a later close asks again
+    return closed;
 }
 
 void FileListWindow::MarkLine()
@@ -216,7 +267,7 @@ void FileListWindow::HandleEvent(ui::Event& event)
                     SaveList();
                 break;
             case app::cmCloseList:
-                CloseList();  // the window is gone afterwards: touch nothing
+                CloseList();  // a closed window has left the desktop: nothing more for it
                 return;
             case app::cmMarkLine: MarkLine(); break;
             case app::cmUnmarkAll: UnmarkAll(); break;

@@ -32,6 +32,10 @@ public:
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
+    // Closing and quitting ask first when the list has unsaved changes, and
+    // refuse when the sysop cancels or the save fails.
+    bool Valid(std::uint16_t command) override;
+    bool IsModified() const override { return Modified; }
 
     // Whether the list could be read into the window.
     bool IsUsable() const { return Usable; }
@@ -41,11 +45,16 @@ public:
     // Saves the list; false when it was not saved (a failure, shown to the
     // sysop, or the sysop kept a list changed on disk by someone else).
     bool SaveList();
-    void CloseList();
+    // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
+    // keeps the window) and closes the window unless that refused; true when
+    // it closed. A closed window has left the desktop and is destroyed
+    // between two events of the program's loop.
+    bool CloseList();
     void MarkLine();
     void UnmarkAll();
     void AnswerQuery(WindowQuery& query);
-    void SetModified() { Modified = true; }
+    // Sets or clears the changed flag and redraws the frame's mark.
+    void SetModified(bool modified = true);
 
     int AreaIndex = 0;
     std::string FileDirectory;
@@ -62,10 +71,13 @@ protected:
     void Closed() override;
 
 private:
+    // The "Save it?" question for unsaved changes; true when the window may go.
+    bool MayDiscardChanges();
     void RememberDiskVersion();
 
     bool Usable = true;
     bool Cancelled = false;
+    bool CloseAgreed = false;  // the question was answered for this close
     bool NumberGiven = false;   // back to the number set, at close
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.

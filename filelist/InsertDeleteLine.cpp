@@ -38,7 +38,7 @@ void InsertLine(FileListWindow& window)
                            ui::mfWarning | ui::mfOKButton);
         return;
     }
-    window.Modified = true;
+    window.SetModified();
     window.View->Refresh();
 }
 
@@ -51,7 +51,7 @@ void DeleteLine(FileListWindow& window)
     // The scroller may not reach the asked top: keep the cursor on the line.
     const int line = after.TopLine + after.CursorRow;
     view.SetCursorRow(line - view.TopLine());
-    window.Modified = true;
+    window.SetModified();
     view.Refresh();
 }
 

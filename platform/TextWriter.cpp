@@ -18,6 +18,20 @@ constexpr std::size_t FlushThreshold = 64 * 1024;
 
 }  // namespace
 
+std::optional<TextWriter> TextWriter::CreateNew(std::string_view dosPath)
+{
+    const std::optional<std::string> host = ToHostPath(dosPath);
+    if (!host)
+        return std::nullopt;
+    FileHandle file(::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file.IsOpen()) {
+        SetLastErrorForPath(errno, *host);
+        return std::nullopt;
+    }
+    ForgetDirectoryOf(*host);
+    return TextWriter(std::move(file));
+}
+
 std::optional<TextWriter> TextWriter::Create(std::string_view dosPath)
 {
     const std::optional<std::string> host = ToHostPath(dosPath);

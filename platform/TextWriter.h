@@ -16,6 +16,9 @@ class TextWriter {
 public:
     // Creates the file or truncates it (a case variant on disk is reused).
     static std::optional<TextWriter> Create(std::string_view dosPath);
+    // Creates a file that does not exist yet; an existing one (in any case
+    // variant) is never opened, the last error is then 80 "File exists".
+    static std::optional<TextWriter> CreateNew(std::string_view dosPath);
 
     bool WriteLine(std::string_view line);
     // Flush + fsync + close; false if this or any earlier write failed.

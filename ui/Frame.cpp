@@ -18,6 +18,10 @@ constexpr FrameChars Single{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr FrameChars Double{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 
 constexpr std::uint8_t CloseMark = 0xFE, ZoomMark = 0x18, UnzoomMark = 0x12;
+// The unsaved-changes mark sits just inside the bottom left corner, where
+// the horizontal scroll bar leaves a column free.
+constexpr std::uint8_t ModifiedMark = '*';
+constexpr int ModifiedMarkX = 1;
 
 // Where the icons sit on the top line: "[■]" from column 2, "[↑]" ending
 // three columns before the right edge.
@@ -133,6 +137,8 @@ void Frame::DrawBottom(Window* window, std::uint8_t frameAttr, bool active)
     WriteChar(0, y, c.BottomLeft, frameAttr, 1);
     WriteChar(1, y, c.Horizontal, frameAttr, std::max(0, Size.X - 2));
     WriteChar(Size.X - 1, y, c.BottomRight, frameAttr, 1);
+    if (window != nullptr && window->IsModified() && Size.X > 2)
+        WriteChar(ModifiedMarkX, y, ModifiedMark, frameAttr, 1);
     if (active && window != nullptr && (window->Flags & wfGrow)) {
         // The resize grip: drag it to change the window's size.
         const std::uint8_t iconAttr = GetColor(5);

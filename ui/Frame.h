@@ -8,7 +8,8 @@ class Window;
 
 // The border of a window, drawn from the window's state: a double line
 // when the window is active, a single one when not, the title centred on
-// the top line, the number at the top right, and the close and zoom icons.
+// the top line, the number at the top right, the close and zoom icons, and a "*" at the
+// left of the bottom line while the window has unsaved changes.
 // Its mouse handling closes, zooms, moves and resizes the window. Owned by
 // its window as the first subview.
 class Frame : public View {

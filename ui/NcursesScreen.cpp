@@ -4,15 +4,19 @@
 #include <curses.h>
 
 #include <langinfo.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -191,6 +195,50 @@ Event KeyEventOf(KeyEvent key)
     return Event::KeyPress(key.KeyCode, key.Shift);
 }
 
+// What a fatal signal's handler needs to give the terminal back, made ready
+// while the program is sound: a handler may reach only static storage and
+// may not call curses. There is one terminal session at a time.
+struct TerminalRescue {
+    termios ShellModes{};
+    bool HaveModes = false;
+    char Sequence[512] = {};
+    std::size_t Length = 0;
+    volatile sig_atomic_t Taken = 0;
+};
+
+TerminalRescue Rescue;
+
+// Appends a terminfo string without its padding ("$<5>"); false when it does
+// not fit.
+bool AppendCapability(const char* capability)
+{
+    const char* text = tigetstr(const_cast<char*>(capability));
+    if (!IsValidString(text))
+        return true;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        if (Rescue.Length + 1 >= sizeof Rescue.Sequence)
+            return false;
+        Rescue.Sequence[Rescue.Length++] = *p;
+    }
+    return true;
+}
+
+bool AppendRaw(std::string_view text)
+{
+    if (Rescue.Length + text.size() >= sizeof Rescue.Sequence)
+        return false;
+    std::memcpy(Rescue.Sequence + Rescue.Length, text.data(), text.size());
+    Rescue.Length += text.size();
+    return true;
+}
+
 }  // namespace
 
 NcursesScreen::NcursesScreen()
@@ -199,12 +247,17 @@ NcursesScreen::NcursesScreen()
     // the other categories stay "C" so that nothing else in the program
     // changes how it formats or compares its bytes.
     std::setlocale(LC_CTYPE, "");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        throw TerminalError("cannot use the terminal: TERM is not set");
+    Rescue.HaveModes = tcgetattr(STDIN_FILENO, &Rescue.ShellModes) == 0;
+    // newterm reports a terminal type it does not know by its result; the
+    // error message is ours.
     SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("Cannot use the terminal (TERM=") + (term ? term : "") + ")");
-    }
+    if (screen == nullptr)
+        throw TerminalError(std::string("cannot use terminal type '") + term + "'");
     Terminal = screen;
+    PrepareRescue();
     const char* codeset = nl_langinfo(CODESET);
     Unicode = codeset != nullptr && std::string_view(codeset) == "UTF-8";
     TakeTerminal();
@@ -253,10 +306,12 @@ void NcursesScreen::TakeTerminal()
     DragReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
     if (DragReporting)
         SendNow("\033[?1002h");
+    Rescue.Taken = 1;
 }
 
 void NcursesScreen::ReleaseTerminal()
 {
+    Rescue.Taken = 0;
     if (DragReporting)
         SendNow("\033[?1002l");
     curs_set(InitialCursor);
@@ -265,6 +320,41 @@ void NcursesScreen::ReleaseTerminal()
     endwin();
     std::fflush(stdout);
     ButtonsHeld = 0;
+}
+
+void NcursesScreen::PrepareRescue()
+{
+    // What endwin would send, in its order, with the picture cleared first
+    // (a terminal without an alternate screen would keep it); the mouse
+    // reporting that TakeTerminal and curses switched on goes off.
+    Rescue.Length = 0;
+    bool fits = AppendCapability("sgr0") && AppendCapability("clear") && AppendCapability("cnorm") &&
+                AppendCapability("rmkx");
+    if (IsValidString(tigetstr(const_cast<char*>("kmous"))))
+        fits = fits && AppendRaw("\033[?1002l\033[?1006;1000l");
+    fits = fits && AppendCapability("rmcup");
+    if (!fits)
+        Rescue.Length = 0;
+}
+
+void NcursesScreen::RestoreTerminalFromSignal() noexcept
+{
+    if (!Rescue.Taken)
+        return;
+    Rescue.Taken = 0;
+    const char* rest = Rescue.Sequence;
+    std::size_t left = Rescue.Length;
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, rest, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        rest += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (Rescue.HaveModes)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &Rescue.ShellModes);
 }
 
 void NcursesScreen::SetUpColours()
@@ -461,6 +551,7 @@ void NcursesScreen::Resume()
     wrefresh(stdscr);
     if (DragReporting)
         SendNow("\033[?1002h");
+    Rescue.Taken = 1;
 }
 
 std::optional<Event> NcursesScreen::NextEvent(int timeoutMs)

@@ -19,7 +19,7 @@ namespace ui {
 // the one instance; there may not be two at a time.
 class NcursesScreen final : public ScreenBackend {
 public:
-    // Throws std::runtime_error when the terminal cannot be used.
+    // Throws TerminalError when the terminal cannot be used.
     NcursesScreen();
     ~NcursesScreen() override;
     NcursesScreen(const NcursesScreen&) = delete;
@@ -36,7 +36,15 @@ public:
     void Suspend() override;
     void Resume() override;
 
+    // Gives the terminal back as the shell had it (modes, normal screen,
+    // cursor, keypad and mouse reporting off), the screen's picture cleared,
+    // while a session has it taken; does nothing otherwise. Only calls that
+    // are safe in a signal handler (write, tcsetattr): a fatal signal's
+    // handler calls it, however broken the program is by then.
+    static void RestoreTerminalFromSignal() noexcept;
+
 private:
+    void PrepareRescue();
     void TakeTerminal();
     void ReleaseTerminal();
     void SetUpColours();

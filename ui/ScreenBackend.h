@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 #include "ui/Event.h"
 #include "ui/Geometry.h"
@@ -18,6 +19,13 @@ struct Cell {
 };
 
 enum class CursorShape { Hidden, Normal, Block };
+
+// Thrown when the terminal cannot be driven (an unknown terminal type, no
+// terminal type at all); the text says why, for the sysop.
+class TerminalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The seam between the framework and a terminal. The ncursesw back-end talks
 // to a real terminal; MemoryScreen keeps cells in memory for tests.

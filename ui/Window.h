@@ -47,6 +47,9 @@ public:
     // answering the keys the focused view leaves alone.
     ScrollBar* StandardScrollBar(bool vertical);
     bool IsZoomed();
+    // Whether the window holds changes that are not saved yet; the frame
+    // shows a mark for them.
+    virtual bool IsModified() const { return false; }
 
     // Moves or resizes the window with the mouse (from a press on the frame)
     // or, without an event, with the keyboard: arrows move, Shift+arrows

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 #include "app/ClockView.h"
@@ -19,6 +22,7 @@
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -41,10 +45,33 @@ std::string AreaRecord(const std::string& name, const std::string& list, const s
     return record;
 }
 
+// The editor, keeping the screen of every idle tick (a scripted idle while
+// a box is up lets a test read it).
+class WatchedEditor : public app::ListEditorApp {
+public:
+    WatchedEditor(ui::MemoryScreen& screen, filelist::ListContext& context, const platform::Clock& clock,
+                  std::function<std::uint32_t()> freeMemory, std::vector<std::string>& seen)
+        : app::ListEditorApp(screen, context, clock, std::move(freeMemory)), Screen(screen), Seen(seen)
+    {
+    }
+    void Idle() override
+    {
+        app::ListEditorApp::Idle();
+        Flush();
+        std::string text;
+        for (int y = 0; y < Screen.Size().Y; ++y)
+            text += Screen.RowText(y) + "\n";
+        Seen.push_back(std::move(text));
+    }
+
+    ui::MemoryScreen& Screen;
+    std::vector<std::string>& Seen;
+};
+
 // Runs the application in a temporary current directory.
 struct AppFixture {
     AppFixture() : Screen(80, 25) {}
-    void Build() { App = std::make_unique<app::ListEditorApp>(Screen, Context, Clock, [this] { return Free; }); }
+    void Build() { App = std::make_unique<WatchedEditor>(Screen, Context, Clock, [this] { return Free; }, Seen); }
     std::size_t Windows() const
     {
         std::size_t n = 0;
@@ -70,6 +97,7 @@ struct AppFixture {
     filelist::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
     filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    std::vector<std::string> Seen;
     std::unique_ptr<app::ListEditorApp> App;
 };
 
@@ -184,6 +212,119 @@ TEST(ListEditorApp, GadgetsSitAtTheRightOfTheBarsAndRedrawOnChange)
     EXPECT_EQ(f.App->Heap->Draws, draws + 1);
     EXPECT_EQ(f.Screen.RowText(24, 70, 9), "       99");
     EXPECT_EQ(f.Screen.RowText(0, 70, 9), "09:05:04 ");
+}
+
+// Quitting closes the lists front to back and stops at the first that
+// stays: a Cancel, an Escape, or a save that fails (its message answered).
+// The save question names its list and comes with that window in front.
+TEST(ListEditorApp, QuitStopsAtTheFirstCancelOrFailedSave)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::uint16_t> Answers;  // to the questions, front window first
+        std::size_t WindowsLeft;
+        bool Quits;
+    };
+    const std::uint16_t no = ui::AltKeyFor('n');
+    const Case cases[] = {
+        {"Escape at the first", {ui::kbEsc}, 3, false},
+        {"No, then Cancel", {no, ui::kbTab, ui::kbTab, ui::kbEnter}, 2, false},
+        {"No, then Yes and the save fails", {no, ui::kbEnter, ui::kbEnter}, 2, false},
+        {"No to both", {no, no}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AppFixture f;
+        ScopedEnv pb("PB", nullptr);
+        f.Build();
+        f.Screen.PushKey(ui::kbEnter);
+        f.App->Start();
+        const std::string dir = f.Dir.Path().string();
+        f.Dir.MakeDirectory("gone");
+        f.Areas.Add(areas::FileArea("Two", dir + "/gone/", dir + "/gone/two.bbs"));
+        f.Areas.Add(areas::FileArea("Three", dir + "/", dir + "/three.bbs"));
+        auto& desk = f.App->GetDesktop();
+        auto& two = desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
+        auto& three = desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 2));
+        std::filesystem::remove_all(f.Dir.Path() / "gone");  // a save of "Two" fails
+        two.SetModified();
+        three.SetModified();
+        // "Three" is asked first; "Two" is behind it until its question comes.
+        EXPECT_EQ(f.App->ActiveWindow(), &three);
+        f.Screen.PushKey(ui::kbAltX);
+        f.Screen.PushIdle();
+        for (std::uint16_t key : c.Answers)
+            f.Screen.PushKey(key);
+        EXPECT_EQ(f.App->Run() == ui::cmQuit, c.Quits);
+        ASSERT_FALSE(f.Seen.empty());
+        EXPECT_NE(f.Seen.front().find(dir + "/three.bbs"), std::string::npos) << f.Seen.front();
+        EXPECT_NE(f.Seen.front().find("Text has been changed. Save it?"), std::string::npos);
+        EXPECT_EQ(f.Windows(), c.WindowsLeft);
+        EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+        if (c.WindowsLeft == 2) {
+            EXPECT_EQ(f.App->ActiveWindow(), &two);
+        }
+    }
+}
+
+// After a termination signal the next turn of the event loop keeps every
+// changed list in a recovery copy beside it and ends the process; the
+// lists themselves and unchanged lists are left alone.
+TEST(ListEditorApp, ATerminationSignalKeepsChangedListsBesideThemAndEnds)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Dir.Write("two.bbs", "BAR.ZIP [01] Other\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(changed, nullptr);
+    changed->View->Store.InsertLineAt(0, " Kept", filelist::LineKind::Comment);
+    changed->SetModified();
+    f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
+    auto& desk = f.App->GetDesktop();
+    desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
+
+    int pending = 0;
+    int ended = 0;
+    f.App->PendingSignal = [&] { return pending; };
+    f.App->EndProcess = [&](int signalNumber) { ended = signalNumber; };
+    ui::Event event;
+    f.App->GetEvent(event);
+    EXPECT_EQ(ended, 0);
+    pending = SIGTERM;
+    f.App->GetEvent(event);
+    EXPECT_EQ(ended, SIGTERM);
+    EXPECT_EQ(event.What, ui::EventKind::Nothing);
+    EXPECT_EQ(f.Dir.Read("files.bbs.recover"), " Kept\r\nFOO.ZIP      [03] A game\r\n\r\n");  // as a save writes it
+    EXPECT_EQ(f.Dir.Read("files.bbs"), "FOO.ZIP [03] A game\r\n");
+    EXPECT_FALSE(f.Dir.Exists("two.bbs.recover"));
+}
+
+// A signal that comes while a dialog or message box waits for an answer is
+// seen there too: every modal loop takes its events from the program.
+TEST(ListEditorApp, ATerminationSignalEndsTheProgramFromADialog)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(changed, nullptr);
+    changed->SetModified();
+    int ended = 0;
+    f.App->PendingSignal = [&] { return SIGHUP; };
+    f.App->EndProcess = [&](int signalNumber) {
+        ended = signalNumber;
+        f.App->PendingSignal = nullptr;
+    };
+    ui::MessageBox(*f.App, "A question", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton);
+    EXPECT_EQ(ended, SIGHUP);
+    EXPECT_TRUE(f.Dir.Exists("files.bbs.recover"));
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <ios>
+#include <stdexcept>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "tests/support/SnapshotProgram.h"
+#include "ui/ScreenBackend.h"
 #include "ui/Desktop.h"
 #include "ui/MemoryScreen.h"
 #include "ui/Program.h"
@@ -171,13 +176,20 @@ TEST(RuntimeErrorReport, BoxShowsTheCodeInItsScreenRectangle)
     EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 5)].substr(column, 20), " Locus: Block device");
 }
 
-// The death tests run the report as the program would: a program on a
-// screen whose script has run dry, so the box closes at once.
-void WithReportInstalled(void (*fault)())
+// What the report's terminal restoring does in these tests: a mark on
+// standard error, written as a signal handler may.
+void MarkRestored() noexcept
 {
-    ui::MemoryScreen screen(80, 25);
-    ui::Program program(screen);
-    app::InstallRuntimeErrorReport(program);
+    constexpr char mark[] = "terminal given back\n";
+    static_cast<void>(::write(STDERR_FILENO, mark, sizeof mark - 1));
+}
+
+// The death tests install the report as main() does, on the signal's
+// default disposition (a sanitizer may have put its own there).
+void WithReportInstalled(int signalNumber, void (*fault)())
+{
+    std::signal(signalNumber, SIG_DFL);
+    app::InstallRuntimeErrorReport(MarkRestored);
     fault();
     std::exit(0);
 }
@@ -188,42 +200,70 @@ void UncaughtRangeError() noexcept
     static_cast<void>(none.at(3));
 }
 
-TEST(RuntimeErrorReportDeathTest, UncaughtExceptionEndsWithStatusThree)
+TEST(RuntimeErrorReportDeathTest, FatalSignalGivesTheTerminalBackReportsAndEndsByTheSignal)
 {
-    EXPECT_EXIT(WithReportInstalled(UncaughtRangeError), testing::ExitedWithCode(3),
-                "Runtime Error 201 occured at \\$[0-9A-F]{4}:[0-9A-F]{4}\n\n Error: Range check error");
+    EXPECT_EXIT(WithReportInstalled(SIGFPE, [] { std::raise(SIGFPE); }), testing::KilledBySignal(SIGFPE),
+                "^terminal given back\nRuntime Error 200 occured at \\$[0-9A-F]{4}:[0-9A-F]{4}\n\n"
+                " Error: Division by zero\n Class: .*\nRemedy: .*\n Locus: .*\n$");
 }
 
-TEST(RuntimeErrorReportDeathTest, FatalSignalEndsWithSignalStatus)
+// A handler that was there before (a debugger's, a sanitizer's) still gets
+// the signal after the report.
+void PreviousHandler(int)
 {
-    EXPECT_EXIT(WithReportInstalled([] { std::raise(SIGFPE); }), testing::ExitedWithCode(128 + SIGFPE),
-                "Runtime Error 200 occured at .* Error: Division by zero");
+    constexpr char mark[] = "previous handler\n";
+    static_cast<void>(::write(STDERR_FILENO, mark, sizeof mark - 1));
+    ::_exit(7);
 }
 
-// A program that faults again while the report's box waits for input.
-class FaultingProgram : public ui::Program {
-public:
-    using ui::Program::Program;
-    void Idle() override { std::raise(SIGSEGV); }
-};
-
-void SecondFaultWhileReporting()
+TEST(RuntimeErrorReportDeathTest, FatalSignalReachesTheHandlerBefore)
 {
-    ui::MemoryScreen screen(80, 25);
-    FaultingProgram program(screen);
-    app::InstallRuntimeErrorReport(program);
-    UncaughtRangeError();
-    std::exit(0);
+    const auto chained = [] {
+        std::signal(SIGBUS, PreviousHandler);
+        app::InstallRuntimeErrorReport(MarkRestored);
+        std::raise(SIGBUS);
+        std::exit(0);
+    };
+    EXPECT_EXIT(chained(), testing::ExitedWithCode(7), "Error: Internal error\n(.|\n)*previous handler\n$");
 }
 
-TEST(RuntimeErrorReportDeathTest, SecondFaultGivesUpWithTheFirstStatus)
+TEST(RuntimeErrorReportDeathTest, ExceptionReachingTerminateEndsWithStatusOne)
 {
-    EXPECT_EXIT(SecondFaultWhileReporting(), testing::ExitedWithCode(3), "^$");
+    EXPECT_EXIT(WithReportInstalled(SIGABRT, UncaughtRangeError), testing::ExitedWithCode(1),
+                "^terminal given back\nRuntime Error 201 occured at \\$0000:0000\n\n Error: Range check error");
 }
 
 TEST(RuntimeErrorReportDeathTest, NormalEndShowsNothing)
 {
-    EXPECT_EXIT(WithReportInstalled([] {}), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(WithReportInstalled(SIGSEGV, [] {}), testing::ExitedWithCode(0), "^$");
+}
+
+// Whatever escapes the program's run becomes one line on standard error
+// and status 1.
+TEST(RuntimeErrorReport, RunGuardedTurnsEveryExceptionIntoALineAndStatusOne)
+{
+    const struct {
+        const char* Name;
+        std::function<int()> Body;
+        int Status;
+        std::string Error;
+    } cases[] = {
+        {"normal end", [] { return 0; }, 0, ""},
+        {"bad terminal", []() -> int { throw ui::TerminalError("cannot use terminal type 'bogus'"); }, 1,
+         "karvo: cannot use terminal type 'bogus'\n"},
+        {"range", []() -> int { throw std::out_of_range("vector index"); }, 1,
+         "karvo: Runtime Error 201: Range check error (vector index)\n"},
+        {"write", []() -> int { throw app::FatalIoError("KARVO.ARC", true); }, 1,
+         "karvo: Runtime Error 101: Disk Write Error (KARVO.ARC)\n"},
+        {"not an exception", []() -> int { throw 42; }, 1, "karvo: Runtime Error 216: Internal error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing::internal::CaptureStderr();
+        const int status = app::RunGuarded(c.Body);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.Error);
+        EXPECT_EQ(status, c.Status);
+    }
 }
 
 TEST(RuntimeErrorReport, NoForcedErrorWithoutTheSwitch)
@@ -236,22 +276,24 @@ TEST(RuntimeErrorReport, NoForcedErrorWithoutTheSwitch)
 }
 
 #ifdef KARVO_TEST_HOOKS
-void ForcedFatal(const char* kind)
-{
-    ::setenv("KARVO_FORCE_FATAL", kind, 1);
-    WithReportInstalled([] {
-        // Like main(): the exception leaves the program's code uncaught.
-        [] () noexcept { app::MaybeForceFatalError(); }();
-    });
-}
-
 TEST(RuntimeErrorReportDeathTest, ForcedFatalErrorsEndWithNonZeroStatus)
 {
-    EXPECT_EXIT(ForcedFatal("range"), testing::ExitedWithCode(3), "Error: Range check error");
-    EXPECT_EXIT(ForcedFatal("heap"), testing::ExitedWithCode(3), "Error: Heap overflow error");
-    EXPECT_EXIT(ForcedFatal("io"), testing::ExitedWithCode(3),
-                "Error: Disk Read Error\n Class: Not found\nRemedy: .*\n Locus: Block device");
-    EXPECT_EXIT(ForcedFatal("segv"), testing::ExitedWithCode(128 + SIGSEGV), "Error: Internal error");
+    const auto forced = [](const char* kind) {
+        ::setenv("KARVO_FORCE_FATAL", kind, 1);
+        std::exit(app::RunGuarded([] {
+            app::MaybeForceFatalError();
+            return 0;
+        }));
+    };
+    EXPECT_EXIT(forced("range"), testing::ExitedWithCode(1), "Range check error");
+    EXPECT_EXIT(forced("heap"), testing::ExitedWithCode(1), "Heap overflow error");
+    EXPECT_EXIT(forced("io"), testing::ExitedWithCode(1), "Runtime Error 100: Disk Read Error");
+    EXPECT_EXIT(
+        {
+            ::setenv("KARVO_FORCE_FATAL", "segv", 1);
+            WithReportInstalled(SIGSEGV, [] { app::MaybeForceFatalError(); });
+        },
+        testing::KilledBySignal(SIGSEGV), "Error: Internal error");
 }
 #endif
 

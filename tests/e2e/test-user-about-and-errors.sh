@@ -2,7 +2,8 @@
 # The About box comes at start-up, after the Open filelist dialog; Ctrl-Space
 # starts its roll, which moves up a line each second. A fatal error (forced
 # in a build with the test hooks) shows the runtime error report, gives the
-# terminal back and ends with a non-zero status.
+# terminal back and ends with a non-zero status; a fatal signal gives the
+# terminal back, reports on the terminal and ends by the signal.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
@@ -99,4 +100,20 @@ e2e_check_restored $f
 # The terminal echoes typing again after the program.
 e2e_type $f "typed-after-the-end"
 e2e_wait $f "typed-after-the-end" 5
+
+# A fatal signal shows no box: the terminal comes back at once, the report
+# follows on the terminal and the process ends by the signal.
+g=segv
+e2e_start $g "cd '$demo' && '$karvo'" "${environment[@]}" KARVO_FORCE_FATAL=segv
+e2e_wait $g "Open filelist"
+user_choose_area $g 0
+e2e_wait $g "═ About ═"
+e2e_send $g Escape
+status=$(e2e_wait_exit $g 20)
+[ "$status" = $((128 + 11)) ] || e2e_fail "a fatal signal ended karvo with status '$status'"
+e2e_check_restored $g
+user_wait_regex $g 'Runtime Error 216 occured at \$[0-9A-F]{4}:[0-9A-F]{4}' 5
+e2e_expect $g " Error: Internal error"
+e2e_type $g "typed-after-the-signal"
+e2e_wait $g "typed-after-the-signal" 5
 echo "PASS"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "commands/Commands.h"
 #include "filelist/OpenFileListDialog.h"
 #include "filelist/WindowQuery.h"
@@ -113,6 +116,66 @@ TEST(FileListWindow, SaveWritesOnlyAChangedList)
     f.Notify(w, app::cmSaveList);
     EXPECT_FALSE(w.Modified);
     EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP      [00] old\r\n\r\n");
+}
+
+// Every answer but Yes-and-saved or No keeps the window, its changes and
+// the file as they were.
+TEST(FileListWindow, CancelEscapeAndAFailedSaveKeepTheWindowAndItsChanges)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::uint16_t> Keys;
+        bool RemoveDirectory;  // the list's directory is gone: the save fails
+    };
+    const Case cases[] = {
+        {"Escape", {ui::kbEsc}, false},
+        {"Cancel button", {ui::kbTab, ui::kbTab, ui::kbEnter}, false},
+        {"Yes, save fails", {ui::kbEnter, ui::kbEnter}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ListWindowFixture f;
+        f.AddArea("A", "area");
+        f.Dir.Write("area/FILES.BBS", "FOO.ZIP old\r\n");
+        auto& w = f.Open();
+        f.Store(w).InsertLineAt(0, " new header", LineKind::Comment);
+        w.SetModified();
+        if (c.RemoveDirectory)
+            std::filesystem::remove_all(f.Dir.Path() / "area");
+        for (std::uint16_t key : c.Keys)
+            f.Screen.PushKey(key);
+        EXPECT_FALSE(w.CloseList());
+        EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+        ASSERT_EQ(f.App.GetDesktop().Current, &w);
+        EXPECT_TRUE(w.Modified);
+        EXPECT_EQ(f.Store(w).Text(0), " new header");
+        if (!c.RemoveDirectory) {
+            EXPECT_EQ(f.Dir.Read("area/FILES.BBS"), "FOO.ZIP old\r\n");
+            EXPECT_FALSE(f.Dir.Exists("area/FILES.bak"));
+        }
+        // Quitting asks the same question.
+        f.Screen.PushKey(ui::kbEsc);
+        EXPECT_FALSE(f.App.Valid(ui::cmQuit));
+        EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+    }
+}
+
+TEST(FileListWindow, FrameMarksUnsavedChangesUntilSaved)
+{
+    ListWindowFixture f;
+    f.AddArea("A");
+    f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
+    auto& w = f.Open();
+    f.App.Flush();
+    const int bottom = w.Origin.Y + w.Size.Y;  // the desktop starts below the menu bar row
+    const auto markAt = [&] { return f.Screen.CharAt(w.Origin.X + 1, bottom); };
+    EXPECT_EQ(markAt(), 0xCD);  // the double frame line of the active window
+    f.Notify(w, app::cmInsertLine);
+    ASSERT_TRUE(w.Modified);
+    EXPECT_EQ(markAt(), '*');
+    f.Notify(w, app::cmSaveList);
+    ASSERT_FALSE(w.Modified);
+    EXPECT_EQ(markAt(), 0xCD);
 }
 
 }  // namespace

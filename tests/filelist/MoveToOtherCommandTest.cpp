@@ -147,6 +147,7 @@ TEST(MoveToOtherCommand, TheSameAreaOrDirectoryMovesLinesAndLeavesTheFiles)
         filelist::MoveMarkedToArea(window, area);
         EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
         EXPECT_TRUE(f.ops.App.Shots.empty());   // no question, no message
+        window.Modified = false;                 // dropped unsaved, without the question
         window.Close();
     }
 }
