@@ -2,9 +2,11 @@
 # Builds karvo and runs every test: the unit and headless screen tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build/test), the
 # end-to-end tests in a real terminal through tmux, a bounded run of every
-# fuzzer (build/fuzz, when clang is there), and the benchmarks of a release
-# build (build/bench; their figures are printed, they pass or fail nothing).
-# Exits non-zero on any failure.
+# fuzz target from its seed corpus (build/fuzz, built with clang), and the
+# benchmarks of a release build (build/bench; their figures are printed,
+# they pass or fail nothing). The fuzz targets and benchmarks are those the
+# build lists; a missing one is a failure. Any CMake generator will do
+# (CMAKE_GENERATOR=Ninja ./test.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source .ci/ensure-packages.sh
@@ -27,68 +29,97 @@ step "Unit and screen tests"
 step "End-to-end tests"
 KARVO_BUILD_DIR="$PWD/build/test" tests/e2e/run-all.sh || failures+=("end-to-end tests")
 
-# Executables of a build folder whose names match one of the patterns.
-executables() {
-    local dir=$1
-    shift
-    local -a expression=()
-    local pattern
-    for pattern in "$@"; do
-        [ ${#expression[@]} -eq 0 ] || expression+=(-o)
-        expression+=(-name "$pattern")
-    done
-    find "$PWD/$dir" -type f -perm -u+x \( "${expression[@]}" \) -not -path '*/CMakeFiles/*' | sort
-}
-
-# Build targets (from the generator's list) whose names match a pattern.
-targets() {
-    local dir=$1 pattern=$2
-    cmake --build "$dir" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' | grep -E "$pattern" || true
-}
-
-if command -v clang++ >/dev/null; then
-    step "Fuzzers (build/fuzz, 15 s each)"
-    CC=clang CXX=clang++ cmake -S . -B build/fuzz -DKARVO_FUZZ=ON -DBUILD_TESTING=ON -DKARVO_BENCH=OFF
-    mapfile -t fuzz_targets < <(targets build/fuzz '(^fuzz_|_fuzzer$)')
-    if [ ${#fuzz_targets[@]} -gt 0 ]; then
-        cmake --build build/fuzz -j"$jobs" --target "${fuzz_targets[@]}"
+# The fuzz targets and benchmarks come from the lists that the build writes
+# (fuzz-targets.txt, bench-targets.txt: name, executable, seed folder or
+# "-", sources, separated by tabs). read_targets FILE PATTERN reads one into
+# the arrays names, programs and extras, and fails (with a message) when
+# the list is missing or empty, or when a source of the tree that matches
+# PATTERN belongs to no listed target, so that nothing can drop out of the
+# run unnoticed.
+read_targets() {
+    local list=$1 pattern=$2 name program extra sources source
+    names=() programs=() extras=()
+    local all_sources=" "
+    if [ ! -f "$list" ]; then
+        echo "$list is missing: the build wrote no list of its targets"
+        return 1
     fi
-    mapfile -t fuzzers < <(executables build/fuzz 'fuzz_*' '*_fuzzer')
-    # The archive readers start from archives the real archivers made.
-    tests/archive/fuzz-seeds.sh "$PWD/build/fuzz/corpus"
-    for fuzzer in "${fuzzers[@]}"; do
-        name=$(basename "$fuzzer")
-        # Absolute paths: a fuzzer may change its working directory.
-        corpus=$PWD/build/fuzz/corpus/$name
-        artifacts=$PWD/build/fuzz/artifacts/$name/
-        mkdir -p "$corpus" "$artifacts"
-        echo "--- $name"
-        if ! (cd build/fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-                "$fuzzer" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-                -artifact_prefix="$artifacts" "$corpus" > "$artifacts/log" 2>&1); then
-            tail -n 60 "$artifacts/log"
-            failures+=("fuzzer $name")
-        else
-            grep -E '^(Done|stat::peak_rss_mb)' "$artifacts/log" || true
-        fi
-    done
-    [ ${#fuzzers[@]} -gt 0 ] || echo "(no fuzzers in this version)"
+    while IFS=$'\t' read -r name program extra sources; do
+        names+=("$name") programs+=("$program") extras+=("$extra")
+        all_sources+="$sources "
+    done < "$list"
+    if [ ${#names[@]} -eq 0 ]; then
+        echo "$list lists no target"
+        return 1
+    fi
+    local missing=0
+    while IFS= read -r source; do
+        case $all_sources in
+            *" $source "*) ;;
+            *) echo "$source belongs to no target of $list"; missing=1 ;;
+        esac
+    done < <(find tests -name "$pattern" | sort)
+    return $missing
+}
+
+step "Fuzzers (build/fuzz, 15 s each)"
+if command -v clang++ >/dev/null; then
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -DKARVO_FUZZ=ON -DBUILD_TESTING=ON -DKARVO_BENCH=OFF
+    # Every fuzz target and its seed corpus.
+    cmake --build build/fuzz -j"$jobs" --target fuzzers
+    if read_targets build/fuzz/fuzz-targets.txt '*Fuzzer.cpp'; then
+        for i in "${!names[@]}"; do
+            name=${names[$i]} fuzzer=${programs[$i]} seeds=${extras[$i]}
+            echo "--- $name"
+            if [ ! -x "$fuzzer" ]; then
+                echo "$fuzzer was not built"
+                failures+=("fuzzer $name (not built)")
+                continue
+            fi
+            if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
+                echo "no seed corpus in $seeds"
+                failures+=("fuzzer $name (no seeds)")
+                continue
+            fi
+            # Absolute paths: a fuzzer may change its working directory. New
+            # inputs go to the corpus (the first folder); the seeds are read.
+            corpus=$PWD/build/fuzz/corpus/$name
+            artifacts=$PWD/build/fuzz/artifacts/$name/
+            mkdir -p "$corpus" "$artifacts"
+            if ! (cd build/fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+                    "$fuzzer" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+                    -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$artifacts/log" 2>&1); then
+                tail -n 60 "$artifacts/log"
+                failures+=("fuzzer $name")
+            else
+                grep -E '^(Done|stat::average_exec_per_sec|stat::peak_rss_mb)' "$artifacts/log" || true
+            fi
+        done
+    else
+        failures+=("fuzz target list")
+    fi
 else
-    echo "clang++ is not installed: fuzzers not run"
+    echo "clang++ is not installed: the fuzzers cannot be built"
+    failures+=("fuzzers (no clang++)")
 fi
 
 step "Benchmarks (build/bench, figures only)"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKARVO_BENCH=ON
-mapfile -t bench_targets < <(targets build/bench '(^bench_|_bench$|_benchmark$)')
-if [ ${#bench_targets[@]} -gt 0 ]; then
-    cmake --build build/bench -j"$jobs" --target "${bench_targets[@]}"
+cmake --build build/bench -j"$jobs" --target benchmarks
+if read_targets build/bench/bench-targets.txt '*Benchmark.cpp'; then
+    for i in "${!names[@]}"; do
+        name=${names[$i]} benchmark=${programs[$i]}
+        echo "--- $name"
+        if [ ! -x "$benchmark" ]; then
+            echo "$benchmark was not built"
+            failures+=("benchmark $name (not built)")
+            continue
+        fi
+        "$benchmark" --benchmark_min_time=0.05 --benchmark_color=false || echo "(benchmark $name did not finish)"
+    done
+else
+    failures+=("benchmark list")
 fi
-mapfile -t benchmarks < <(executables build/bench 'bench_*' '*_bench' '*_benchmark')
-for benchmark in "${benchmarks[@]}"; do
-    echo "--- $(basename "$benchmark")"
-    "$benchmark" --benchmark_min_time=0.05 --benchmark_color=false || echo "(benchmark $(basename "$benchmark") did not finish)"
-done
-[ ${#benchmarks[@]} -gt 0 ] || echo "(no benchmarks in this version)"
 
 echo
 if [ ${#failures[@]} -gt 0 ]; then

@@ -68,7 +68,7 @@ void ListEditorApp::Start(const std::vector<std::string>& lists)
     // Lists named on the command line need no area list, so its complaint
     // would only be in the way.
     if (!areasRead.Message.empty() && lists.empty())
-        ui::MessageBox(*this, "\x03" + areasRead.Message, ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(*this, areasRead.Message);
     if (!lists.empty()) {
         for (const std::string& list : lists)
             OpenListPath(list);

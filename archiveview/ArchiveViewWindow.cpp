@@ -6,10 +6,10 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archiveview/ExtractFromArchive.h"
+#include "platform/AsciiText.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 #include "ui/StaticText.h"
@@ -21,19 +21,13 @@ namespace {
 constexpr char CheckMark = '\xFB';
 constexpr std::size_t MarkedNameWidth = 14;
 
-std::string TwoDigits(unsigned value)
-{
-    char text[4];
-    std::snprintf(text, sizeof text, "%02u", value % 100);
-    return text;
-}
-
 // The date-time fields straight from their bits, so that every field keeps
 // its two digits whatever a damaged header holds.
 std::string DateTimeText(std::uint32_t packed)
 {
     const unsigned date = packed >> 16;
     const unsigned time = packed & 0xFFFFu;
+    using platform::TwoDigits;
     return TwoDigits(1980 + (date >> 9)) + "/" + TwoDigits((date >> 5) & 0x0Fu) + "/" + TwoDigits(date & 0x1Fu) +
            "  " + TwoDigits(time >> 11) + ":" + TwoDigits((time >> 5) & 0x3Fu) + ":" + TwoDigits((time & 0x1Fu) * 2);
 }
@@ -160,7 +154,7 @@ void ArchiveViewWindow::Extract()
         // A reason given already (members refused, a command too long) is
         // the whole answer.
         if (command.Warning.empty())
-            ui::MessageBox(*program, "Don't know how to handle this archive", ui::mfWarning | ui::mfOKButton);
+            ui::ShowWarning(*program, "Don't know how to handle this archive", ui::MessageLayout::AsWritten);
         return;
     }
     RunArchiver(*program, command);
@@ -174,17 +168,14 @@ void ShowArchive(ui::Program& program, const ArchiverList& archivers, std::strin
         return;
     }
     if (listing.ReadFailed)
-        ui::MessageBox(program,
-                       "\x03" "Error reading " + ui::EscapePercent(path) +
-                           ". Only the files listed before the error are shown.",
-                       ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(program,
+                        "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
     program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers));
 }
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)
 {
-    ui::MessageBox(program, "\x03" "Cannot identify " + ui::EscapePercent(path) + " as a known archive.",
-                   ui::mfWarning | ui::mfOKButton);
+    ui::ShowWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
 }
 
 }  // namespace archive

@@ -11,17 +11,11 @@
 #include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace archive {
 
 namespace {
-
-void Warn(ui::Program& program, const std::string& text)
-{
-    ui::MessageBox(program, text, ui::mfWarning | ui::mfOKButton);
-}
 
 // A name that would reach outside the directory is never erased; it is
 // taken for a file that is not there. A read-only copy stays, as DOS keeps
@@ -37,7 +31,7 @@ void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_
     if (!status.ReadOnly &&
         (platform::EraseFile(path) || platform::LastExtendedError().Code == platform::dosError::FileNotFound))
         return;
-    Warn(program, "Unable to erase " + ui::EscapePercent(name));
+    ui::ShowWarning(program, "Unable to erase " + std::string(name), ui::MessageLayout::AsWritten);
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ ArchiverCommand BuildExtractCommand(ui::Program& program, const ArchiverList& ar
         command = {"", error.what(), ""};
     }
     if (!command.Warning.empty())
-        Warn(program, "\x03" + ui::EscapePercent(command.Warning));
+        ui::ShowWarning(program, command.Warning);
     return command;
 }
 
@@ -88,14 +82,14 @@ std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archi
 
 void ReportMissingDirectory(ui::Program& program, std::string_view directory)
 {
-    Warn(program, "\x03The directory to extract into, " + ui::EscapePercent(ShownDirectory(directory)) +
-                      ", does not exist. Set " + std::string(ExtractDirectoryVariable) + " to another one.");
+    ui::ShowWarning(program, "The directory to extract into, " + ShownDirectory(directory) +
+                             ", does not exist. Set " + std::string(ExtractDirectoryVariable) + " to another one.");
 }
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
 {
-    Warn(program, "\x03I don't know how to handle " + ui::EscapePercent(archivePath) +
-                      ". Please insert this archivetype in your ctl-file");
+    ui::ShowWarning(program, "I don't know how to handle " + std::string(archivePath) +
+                             ". Please insert this archivetype in your ctl-file");
 }
 
 }  // namespace archive

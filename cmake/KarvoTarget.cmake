@@ -8,6 +8,8 @@
 # include of a layer above fails to compile, because a library links only
 # the layers below it.
 set(KARVO_LAYER_ROOT ${PROJECT_BINARY_DIR}/layers)
+# The seed corpora of the fuzz targets (tests/fuzz/make-seeds.sh).
+set(KARVO_SEED_ROOT ${PROJECT_BINARY_DIR}/fuzz-seeds)
 
 # The build-tree folder that makes ${folder} (a folder of the repository)
 # visible as "${folder}/..."; made once, at configure time.
@@ -58,12 +60,37 @@ function(karvo_test target)
                        PROPERTIES ENVIRONMENT "KARVO_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endfunction()
 
-# A libFuzzer target (only when KARVO_FUZZ is on).
+# Fuzz targets and benchmarks are listed in files of the build tree, so
+# that ./test.sh runs what the build made, whatever the generator: one line
+# per target, with tab-separated fields (name, executable, `field`, the
+# sources relative to the repository), and an aggregate target that builds
+# them all. The files are written at generate time by
+# karvo_write_target_lists().
+function(karvo_list_target list target field)
+  set(sources)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    list(APPEND sources ${relative})
+  endforeach()
+  list(JOIN sources " " sources)
+  set_property(GLOBAL APPEND PROPERTY KARVO_${list}_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY KARVO_${list}_LINES "${target}\t$<TARGET_FILE:${target}>\t${field}\t${sources}")
+endfunction()
+
+# A libFuzzer target (only when KARVO_FUZZ is on). SEEDS names the kind of
+# seed corpus it starts from (a folder that tests/fuzz/make-seeds.sh makes
+# from the real fixtures, in the layout of the target's input).
+#   karvo_fuzzer(target SEEDS kind source...)
 function(karvo_fuzzer target)
+  cmake_parse_arguments(PARSE_ARGV 1 FUZZ "" "SEEDS" "")
+  if(NOT FUZZ_SEEDS)
+    message(FATAL_ERROR "karvo_fuzzer(${target}): no SEEDS kind given")
+  endif()
   if(KARVO_FUZZ)
-    add_executable(${target} ${ARGN})
+    add_executable(${target} ${FUZZ_UNPARSED_ARGUMENTS})
     karvo_test_target(${target})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    karvo_list_target(FUZZ ${target} ${KARVO_SEED_ROOT}/${FUZZ_SEEDS} ${FUZZ_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 
@@ -73,5 +100,31 @@ function(karvo_benchmark target)
     add_executable(${target} ${ARGN})
     karvo_test_target(${target})
     target_link_libraries(${target} PRIVATE benchmark::benchmark)
+    karvo_list_target(BENCH ${target} - ${ARGN})
   endif()
+endfunction()
+
+# Writes ${PROJECT_BINARY_DIR}/fuzz-targets.txt and bench-targets.txt (empty
+# when nothing of the kind is built) and adds the targets `fuzzers` and
+# `benchmarks` that build every listed target.
+function(karvo_write_target_lists)
+  foreach(kind FUZZ BENCH)
+    string(TOLOWER ${kind} name)
+    get_property(lines GLOBAL PROPERTY KARVO_${kind}_LINES)
+    get_property(targets GLOBAL PROPERTY KARVO_${kind}_TARGETS)
+    list(JOIN lines "\n" content)
+    if(content)
+      string(APPEND content "\n")
+    endif()
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/${name}-targets.txt CONTENT "${content}")
+    if(kind STREQUAL "FUZZ")
+      set(aggregate fuzzers)
+    else()
+      set(aggregate benchmarks)
+    endif()
+    add_custom_target(${aggregate})
+    if(targets)
+      add_dependencies(${aggregate} ${targets})
+    endif()
+  endforeach()
 endfunction()

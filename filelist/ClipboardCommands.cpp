@@ -12,17 +12,13 @@
 #include "filelist/ListContext.h"
 #include "lists/ListFormat.h"
 #include "lists/StringQueue.h"
+#include "platform/AsciiText.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 
 namespace filelist {
 
 namespace {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // The 14 columns between a row's name field and its counter: "DD/MM/YY",
 // the size figure and its unit, or the missing marker.
@@ -33,13 +29,14 @@ bool IsFileBlock(std::string_view block)
     if (block.size() != FileBlockWidth)
         return false;
     for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
-        if (!IsDigit(block[i]))
+        if (!platform::IsDigit(block[i]))
             return false;
     if (block[2] != '/' || block[5] != '/')
         return false;
     const std::string_view figure = block.substr(8, 4);
     const std::size_t first = figure.find_first_not_of(' ');
-    if (first == std::string_view::npos || !std::all_of(figure.begin() + static_cast<std::ptrdiff_t>(first), figure.end(), IsDigit))
+    if (first == std::string_view::npos ||
+        !std::all_of(figure.begin() + static_cast<std::ptrdiff_t>(first), figure.end(), platform::IsDigit))
         return false;
     return (block[12] == 'k' || block[12] == 'M' || block[12] == 'G') && block[13] == ' ';
 }
@@ -85,12 +82,6 @@ CopyCount CopyMarked(FileListWindow& window)
     return count;
 }
 
-void Warn(FileListWindow& window, const std::string& text)
-{
-    if (ui::Program* program = window.GetProgram())
-        ui::MessageBox(*program, "\x03" + text, ui::mfWarning | ui::mfOKButton);
-}
-
 void FocusLine(FileListView& view, int line)
 {
     if (line < view.TopLine())
@@ -106,8 +97,8 @@ void CopyLines(FileListWindow& window)
 {
     const CopyCount count = CopyMarked(window);
     if (count.Copied < count.Marked)
-        Warn(window, "The clipboard is full: only " + std::to_string(count.Copied) + " of " +
-                         std::to_string(count.Marked) + " marked lines were copied.");
+        ui::ShowWarning(window.GetProgram(), "The clipboard is full: only " + std::to_string(count.Copied) + " of " +
+                                             std::to_string(count.Marked) + " marked lines were copied.");
 }
 
 void PasteLinesAt(FileListWindow& window, std::size_t position)
@@ -119,9 +110,10 @@ void PasteLinesAt(FileListWindow& window, std::size_t position)
         clipboard = StringQueue(clipboard.BlockSize());
         for (const std::string& text : texts)
             clipboard.PutString(text);
-        Warn(window, "The list has room for " + std::to_string(LineStore::MaxLines - store.Count()) +
-                         " more lines, the clipboard holds " + std::to_string(texts.size()) +
-                         ". Nothing was pasted.");
+        ui::ShowWarning(window.GetProgram(), "The list has room for " +
+                                             std::to_string(LineStore::MaxLines - store.Count()) +
+                                             " more lines, the clipboard holds " + std::to_string(texts.size()) +
+                                             ". Nothing was pasted.");
         return;
     }
     const DirectoryIndex files(texts.empty() ? std::vector<DirectoryEntry>{} : ScanDirectory(window.FileDirectory));
@@ -158,14 +150,15 @@ void MoveMarkedLines(FileListWindow& window)
     // When every line goes, the list keeps one empty line below the block.
     const std::size_t left = std::max<std::size_t>(store.Count() - marked, 1);
     if (left + marked > LineStore::MaxLines) {
-        Warn(window, "The list would pass " + std::to_string(LineStore::MaxLines) +
-                         " lines. Nothing was moved.");
+        ui::ShowWarning(window.GetProgram(), "The list would pass " + std::to_string(LineStore::MaxLines) +
+                                             " lines. Nothing was moved.");
         return;
     }
     const CopyCount count = CopyMarked(window);
     if (count.Copied < count.Marked) {
-        Warn(window, "The marked lines do not fit the clipboard (" + std::to_string(count.Copied) + " of " +
-                         std::to_string(count.Marked) + "). Nothing was moved.");
+        ui::ShowWarning(window.GetProgram(), "The marked lines do not fit the clipboard (" +
+                                             std::to_string(count.Copied) + " of " + std::to_string(count.Marked) +
+                                             "). Nothing was moved.");
         return;
     }
     DeleteMarkedLines(store, false, {});

@@ -12,7 +12,6 @@
 #include "platform/DosPath.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -50,8 +49,7 @@ void DeleteMarkedLines(FileListWindow& window, bool ask)
         std::string names;
         for (const std::string& name : result.Kept)
             names += (names.empty() ? "" : ", ") + name;
-        ui::MessageBox(*program, "\x03" + ui::EscapePercent("Read-only, not erased; their entries stay: " + names + "."),
-                       ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(*program, "Read-only, not erased; their entries stay: " + names + ".");
     }
     if (result.EraseFailed)
         ShowStrangeFiles(*program, result.FailedNames.TakeAll());

@@ -7,6 +7,7 @@
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The counter's "[" stands right after the name field and the 14 columns
 // of date and size (column 28 for a name of up to 12 characters).
 std::size_t CounterColumn(std::string_view row)
@@ -35,6 +31,7 @@ std::size_t CounterColumn(std::string_view row)
 // "[dd]" gives dd and "[d]" gives d; any other bracket, or none, reads as 0.
 std::uint8_t CounterOf(std::string_view tail)
 {
+    using platform::IsDigit;
     if (tail.size() >= 4 && tail[0] == '[' && IsDigit(tail[1]) && IsDigit(tail[2]) && tail[3] == ']')
         return static_cast<std::uint8_t>((tail[1] - '0') * 10 + (tail[2] - '0'));
     if (tail.size() >= 3 && tail[0] == '[' && IsDigit(tail[1]) && tail[2] == ']')
@@ -51,7 +48,7 @@ std::string CounterToken(std::string_view row)
     if (tail.empty() || tail.front() != '[' || close == std::string_view::npos || close > 3)
         return {};
     const std::string_view token = tail.substr(0, close + 1);
-    const bool digits = std::all_of(token.begin() + 1, token.end() - 1, IsDigit) && token.size() > 2;
+    const bool digits = std::all_of(token.begin() + 1, token.end() - 1, platform::IsDigit) && token.size() > 2;
     return digits ? std::string(token) : std::string{};
 }
 
@@ -79,11 +76,6 @@ std::string_view ContinuationText(std::string_view row)
     return row.substr(std::min(text, row.size()));
 }
 
-std::string TwoDigits(std::uint8_t value)
-{
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 // The lines of a description: split at each CR (a LF right after it goes
 // with it); an empty text after the last break gives no line.
 std::vector<std::string_view> DescriptionLines(std::string_view description)
@@ -104,22 +96,6 @@ std::vector<std::string_view> DescriptionLines(std::string_view description)
     }
 }
 
-std::string Percents(std::string_view text)
-{
-    std::string doubled;
-    for (char c : text) {
-        doubled += c;
-        if (c == '%')
-            doubled += '%';
-    }
-    return doubled;
-}
-
-void Warn(ui::Program& program, std::string_view text)
-{
-    ui::MessageBox(program, "\x03" + std::string(text), ui::mfWarning | ui::mfOKButton);
-}
-
 bool WouldPassCapacity(const LineStore& store, std::size_t first, std::size_t newRows)
 {
     const std::size_t oldRows = store.EntryBlockEnd(first) - first;
@@ -134,7 +110,7 @@ bool EditComment(ui::Program& program, LineStore& store, std::size_t i)
     if (!text.empty() && text.front() == ' ')
         text.erase(0, 1);
     if (text.size() > static_cast<std::size_t>(CommentLength)) {
-        Warn(program, "This comment is longer than 78 characters and cannot be edited here.");
+        ui::ShowWarning(program, "This comment is longer than 78 characters and cannot be edited here.");
         return false;
     }
     RunEditCommentDialog(program, text);
@@ -157,7 +133,7 @@ std::string RenamedTo(ui::Program& program, const std::string& oldName, const st
     const std::string refused =
         platform::IsPlainFileName(oldName) ? platform::NotPlainFileReason(platform::StatusOf(directory + oldName)) : "";
     if (!refused.empty()) {
-        Warn(program, Percents(oldName) + " " + refused + ". The name will not be changed.");
+        ui::ShowWarning(program, oldName + " " + refused + ". The name will not be changed.");
         return oldName;
     }
     std::string reason;
@@ -166,8 +142,8 @@ std::string RenamedTo(ui::Program& program, const std::string& oldName, const st
             return newName;
         reason = " (" + std::string(platform::LastErrorText()) + ")";
     }
-    Warn(program, "Error renaming " + Percents(oldName) + " to " + Percents(newName) + Percents(reason) +
-                      ". The name will not be changed.");
+    ui::ShowWarning(program,
+                    "Error renaming " + oldName + " to " + newName + reason + ". The name will not be changed.");
     return oldName;
 }
 
@@ -181,7 +157,7 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
 {
     EntryFields fields = GatherEntry(store, i);
     if (fields.Truncated)
-        Warn(program, "The description of this file is too long, it will be truncated to 1000 characters");
+        ui::ShowWarning(program, "The description of this file is too long, it will be truncated to 1000 characters");
     std::string name = ShownName(fields.Name);
     std::uint8_t counter = fields.Counter;
     std::string description = fields.Description;
@@ -195,7 +171,7 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
         return false;
     // Settled before anything changes, so a refusal leaves file and list alone.
     if (WouldPassCapacity(store, i, DescriptionLines(description).size())) {
-        Warn(program, "The list cannot hold more than 2000 lines. The entry is left as it was.");
+        ui::ShowWarning(program, "The list cannot hold more than 2000 lines. The entry is left as it was.");
         return false;
     }
     const std::string kept = nameEdited ? RenamedTo(program, fields.Name, name, fileDirectory) : fields.Name;
@@ -235,7 +211,8 @@ EntryFields GatherEntry(const LineStore& store, std::size_t first)
 std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
                                std::string_view description, std::string_view counterToken)
 {
-    const std::string counterText = counterToken.empty() ? "[" + TwoDigits(counter) + "]" : std::string(counterToken);
+    const std::string counterText =
+        counterToken.empty() ? "[" + platform::TwoDigits(counter) + "]" : std::string(counterToken);
     const std::string head =
         (file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name)) + counterText + " ";
     std::vector<ListRow> rows;

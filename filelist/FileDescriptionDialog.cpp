@@ -81,8 +81,7 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)
 {
-    if (ui::Program* program = GetProgram())
-        ui::MessageBox(*program, message, ui::mfError | ui::mfOKButton);
+    ui::ShowError(GetProgram(), message, ui::MessageLayout::AsWritten);
 }
 
 std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,

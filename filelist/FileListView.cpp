@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "lists/ListFormat.h"
 #include "ui/Keys.h"
 #include "ui/Palette.h"
 #include "ui/ScrollBar.h"
@@ -26,13 +27,11 @@ constexpr std::uint8_t CommentAttr = 0x0F;
 constexpr std::uint8_t FocusedAttr = 0x30;
 constexpr std::uint8_t FocusedMarkedAttr = 0x74;
 
-// The width of a file entry's name field: 13 columns, or the name and one
-// blank for a longer name.
-int NameFieldWidth(const std::string& text)
+// The width of a file entry's name field, for a row whose name ends at its
+// first blank (or with the row).
+int NameFieldWidthOf(const std::string& text)
 {
-    const std::size_t blank = text.find(' ');
-    const std::size_t name = blank == std::string::npos ? text.size() : blank;
-    return std::max<int>(13, static_cast<int>(name) + 1);
+    return static_cast<int>(NameFieldWidth(std::min(text.find(' '), text.size())));
 }
 
 std::uint8_t EntryColumnAttr(int column, int nameField)
@@ -250,7 +249,7 @@ void FileListView::Draw()
             kind = Store.Kind(static_cast<std::size_t>(n));
             marked = Store.IsMarked(static_cast<std::size_t>(n));
         }
-        const int nameField = kind == LineKind::FileEntry ? NameFieldWidth(text) : 0;
+        const int nameField = kind == LineKind::FileEntry ? NameFieldWidthOf(text) : 0;
         const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
         for (int x = 0; x < width; ++x) {
             const int column = LeftColumn() + x;

@@ -108,26 +108,18 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     if (window->WasCancelled())
         return nullptr;
     if (!window->Problem.empty()) {
-        ui::MessageBox(program,
-                       "\x03" + ui::EscapePercent(window->ListPath + " cannot be read: " + window->Problem +
-                                                   ". The list is not opened."),
-                       ui::mfError | ui::mfOKButton);
+        ui::ShowError(program, window->ListPath + " cannot be read: " + window->Problem + ". The list is not opened.");
         return nullptr;
     }
     if (window->IsUsable()) {
         if (!window->DirectoryProblem.empty())
-            ui::MessageBox(program,
-                           "\x03" + ui::EscapePercent("The file directory " + window->FileDirectory +
-                                                       " cannot be read: " + window->DirectoryProblem +
-                                                       ". Its files show as <UNKNOWN>."),
-                           ui::mfWarning | ui::mfOKButton);
+            ui::ShowWarning(program, "The file directory " + window->FileDirectory + " cannot be read: " +
+                                     window->DirectoryProblem + ". Its files show as <UNKNOWN>.");
         return window;
     }
-    ui::MessageBox(program,
-                   "\x03" + ui::EscapePercent(window->ListPath) +
-                       " cannot be opened: it has more lines than a list window holds (2000) or could not be read "
-                       "whole. Nothing was changed.",
-                   ui::mfError | ui::mfOKButton);
+    ui::ShowError(program, window->ListPath +
+                           " cannot be opened: it has more lines than a list window holds (2000) or could not be "
+                           "read whole. Nothing was changed.");
     return nullptr;
 }
 
@@ -145,7 +137,7 @@ bool FileListWindow::SaveList()
     const SaveResult saved = filelist::SaveList(View->Store, ListPath);
     if (program != nullptr) {
         for (const std::string& message : saved.Messages)
-            ui::MessageBox(*program, "\x03" + ui::EscapePercent(message), ui::mfWarning | ui::mfOKButton);
+            ui::ShowWarning(*program, message);
     }
     if (!saved.Written)
         return false;
@@ -159,11 +151,8 @@ bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, st
     const std::string problem = platform::DirectoryProblem(window.FileDirectory);
     if (problem.empty())
         return false;
-    if (program != nullptr)
-        ui::MessageBox(*program,
-                       "\x03" + ui::EscapePercent(std::string(command) + " is not done: the file directory " +
-                                                   window.FileDirectory + " cannot be read (" + problem + ")."),
-                       ui::mfError | ui::mfOKButton);
+    ui::ShowError(program, std::string(command) + " is not done: the file directory " + window.FileDirectory +
+                           " cannot be read (" + problem + ").");
     return true;
 }
 

@@ -22,14 +22,10 @@ std::string FilesWereNotAdded(int count)
 void ReportLeftOut(ui::Program& program, const FindNewResult& result)
 {
     if (result.NoRoom > 0)
-        ui::MessageBox(program,
-                       "\x03" + FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                           std::to_string(LineStore::MaxLines) + " lines).",
-                       ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(program, FilesWereNotAdded(result.NoRoom) + "the list is full (" +
+                                 std::to_string(LineStore::MaxLines) + " lines).");
     if (result.Unlistable > 0)
-        ui::MessageBox(program,
-                       "\x03" + FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.",
-                       ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
 }
 
 // Progress of the directory scan in the status line of a program, when

@@ -33,9 +33,7 @@ void InsertLine(FileListWindow& window)
     LineStore& store = window.View->Store;
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
     if (!store.InsertLineAt(std::min(line, store.Count()), {}, LineKind::Comment)) {
-        if (ui::Program* program = window.GetProgram())
-            ui::MessageBox(*program, "\x03The list cannot hold more than 2000 lines. No line is inserted.",
-                           ui::mfWarning | ui::mfOKButton);
+        ui::ShowWarning(window.GetProgram(), "The list cannot hold more than 2000 lines. No line is inserted.");
         return;
     }
     window.SetModified();

@@ -17,7 +17,6 @@
 #include "ui/Commands.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -27,11 +26,6 @@ namespace {
 constexpr std::size_t CheckedBytes = 1000;
 constexpr std::size_t MaxText = 255;
 constexpr std::uint16_t InsertHistory = 1;
-
-void Warn(ui::Program& program, const std::string& text)
-{
-    ui::MessageBox(program, "\x03" + ui::EscapePercent(text), ui::mfWarning | ui::mfOKButton);
-}
 
 // Text is read from regular files only: a directory, device, FIFO or
 // socket is refused before anything is opened.
@@ -103,11 +97,11 @@ void OfferToErase(ui::Program& program, const std::string& name)
         return;
     // As DOS would, a read-only file stays.
     if (platform::StatusOf(name).ReadOnly) {
-        Warn(program, name + " is read-only. It is not erased.");
+        ui::ShowWarning(program, name + " is read-only. It is not erased.");
         return;
     }
     if (!platform::EraseFile(name))
-        Warn(program, "There was an error while erasing " + name + ".");
+        ui::ShowWarning(program, "There was an error while erasing " + name + ".");
 }
 
 void InsertText(FileListWindow& window, std::string name, bool named)
@@ -128,16 +122,16 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     }
     const ReadText text = ReadRows(name, mode == ui::cmYes, LineStore::MaxLines - store.Count());
     if (!text.Opened) {
-        Warn(*program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ui::ShowWarning(*program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
         return;
     }
     if (text.Failed) {
-        Warn(*program, "Error reading " + name + ". Nothing was inserted.");
+        ui::ShowWarning(*program, "Error reading " + name + ". Nothing was inserted.");
         return;
     }
     if (text.TooLong) {
-        Warn(*program, name + " has more lines than the list has room for (" +
-                           std::to_string(LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
+        ui::ShowWarning(*program, name + " has more lines than the list has room for (" +
+                                  std::to_string(LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
         return;
     }
     for (std::size_t i = 0; i < text.Rows.size(); ++i)
@@ -176,19 +170,19 @@ std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
         return ui::cmCancel;
     name = *chosen;
     if (IsNotRegular(name)) {
-        Warn(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ui::ShowWarning(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
         return ui::cmCancel;
     }
     std::optional<platform::ByteFile> file = platform::ByteFile::Open(name, platform::ByteFile::Mode::Read);
     if (!file) {
-        Warn(program, "Cannot find selected file (" + name + ")");
+        ui::ShowWarning(program, "Cannot find selected file (" + name + ")");
         return ui::cmCancel;
     }
     std::string bytes(CheckedBytes, '\0');
     bytes.resize(file->Read(bytes.data(), bytes.size()));
     file->Close();
     if (bytes.empty()) {
-        Warn(program, "Cannot read selected file because it's empty");
+        ui::ShowWarning(program, "Cannot read selected file because it's empty");
         return ui::cmCancel;
     }
     if (const std::optional<std::string> question = TextCheckQuestion(bytes)) {

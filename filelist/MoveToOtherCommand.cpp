@@ -21,17 +21,11 @@
 #include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
 
 namespace {
-
-void Warn(ui::Program& program, const std::string& text)
-{
-    ui::MessageBox(program, "\x03" + ui::EscapePercent(text), ui::mfWarning | ui::mfOKButton);
-}
 
 ui::Group& DesktopOf(ui::Program& program)
 {
@@ -77,7 +71,7 @@ bool SameDrive(const std::string& first, const std::string& second)
 void MoveByCopy(ui::Program& program, const std::string& source, const std::string& target)
 {
     for (const std::string& warning : archive::MoveFileByCopy(source, target).Warnings)
-        Warn(program, warning);
+        ui::ShowWarning(program, warning);
 }
 
 struct FileMove {
@@ -99,7 +93,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         // the sysop hears of the failed move as usual.
         if (!archive::FileExists(source)) {
             if (move.SameDrive)
-                Warn(program, renameFailed);
+                ui::ShowWarning(program, renameFailed);
             else
                 MoveByCopy(program, source, target);
             return;
@@ -108,7 +102,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
                            ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
             return;
         if (!platform::EraseFile(target))
-            Warn(program, "Unable to erase the file " + target);
+            ui::ShowWarning(program, "Unable to erase the file " + target);
     }
     if (!move.SameDrive) {
         MoveByCopy(program, source, target);
@@ -119,7 +113,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
     if (platform::LastExtendedError().Code == platform::dosError::NotSameDevice)
         MoveByCopy(program, source, target);
     else
-        Warn(program, renameFailed);
+        ui::ShowWarning(program, renameFailed);
 }
 
 std::size_t MarkedCount(const LineStore& store)
@@ -135,8 +129,9 @@ bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lin
     const std::size_t count = target.View->Store.Count();
     if (count + lines <= LineStore::MaxLines)
         return true;
-    Warn(program, "The list of " + target.Title + " has room for " + std::to_string(LineStore::MaxLines - count) +
-                      " more lines, " + std::to_string(lines) + " are marked. Nothing was moved.");
+    ui::ShowWarning(program, "The list of " + target.Title + " has room for " +
+                             std::to_string(LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
+                             " are marked. Nothing was moved.");
     return false;
 }
 
@@ -200,7 +195,7 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
     }
     DeleteMarkedLines(source, false, {});
     if (!refused.empty())
-        Warn(*program, "Not moved, the entries stay in this list: " + refused + ".");
+        ui::ShowWarning(*program, "Not moved, the entries stay in this list: " + refused + ".");
 
     target->SetModified();
     target->View->Refresh();

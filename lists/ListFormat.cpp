@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/AsciiText.h"
+
 namespace filelist {
 
 namespace {
@@ -19,12 +21,6 @@ std::string Joined(std::string_view first, std::string_view second)
     std::string text;
     text.reserve(first.size() + second.size());
     text.append(first).append(second);
-    return text;
-}
-
-std::string TwoDigits(unsigned value)
-{
-    char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
     return text;
 }
 
@@ -85,7 +81,7 @@ std::string FormatDate(std::uint32_t packedTime)
     const unsigned day = date & 0x1F;
     const unsigned month = (date >> 5) & 0x0F;
     const unsigned year = 1980 + (date >> 9);
-    return TwoDigits(day) + "/" + TwoDigits(month) + "/" + TwoDigits(year % 100);
+    return platform::TwoDigits(day) + "/" + platform::TwoDigits(month) + "/" + platform::TwoDigits(year % 100);
 }
 
 std::string FormatSize(std::uint64_t size)

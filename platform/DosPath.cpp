@@ -15,11 +15,6 @@ bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Whether the ".." components of a path below a drive's mapped directory
 // would climb above it; "." and empty components stay where they are.
 bool ClimbsAboveRoot(std::string_view rest)
@@ -93,14 +88,6 @@ bool IsPlainFileName(std::string_view name)
     if (name.empty() || name == "." || name == "..")
         return false;
     return name.find_first_of("/\\") == std::string_view::npos;
-}
-
-std::string UpperCaseAscii(std::string_view s)
-{
-    std::string result(s);
-    for (char& c : result)
-        c = UpperAscii(c);
-    return result;
 }
 
 }  // namespace platform

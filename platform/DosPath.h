@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AsciiText.h"  // UpperCaseAscii, which callers of the path services use
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +24,5 @@ std::optional<std::string> MapDosPath(std::string_view dosPath);
 // True for a single name that stays inside its directory: false for "", ".",
 // "..", or a name holding '/' or '\\'.
 bool IsPlainFileName(std::string_view name);
-
-// ASCII upper case: only a..z change, so code page 437 letters stay as they are.
-std::string UpperCaseAscii(std::string_view s);
 
 }  // namespace platform

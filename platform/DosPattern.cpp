@@ -2,14 +2,11 @@
 
 #include <vector>
 
+#include "platform/AsciiText.h"
+
 namespace platform {
 
 namespace {
-
-char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool OnlyWildcardsAndDots(std::string_view rest)
 {

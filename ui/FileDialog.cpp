@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/DosPath.h"
+#include "platform/DosPattern.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
 #include "platform/Files.h"
@@ -18,18 +19,12 @@
 #include "ui/InputLine.h"
 #include "ui/Label.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
 namespace ui {
 
 namespace {
-
-bool HasWildcards(std::string_view s)
-{
-    return s.find_first_of("*?") != std::string_view::npos;
-}
 
 // A directory that cannot be listed for a reason other than being empty
 // does not count as there.
@@ -130,8 +125,7 @@ bool FileDialog::Valid(std::uint16_t command)
 
 bool FileDialog::Refuse(std::string_view message)
 {
-    if (Program* program = GetProgram())
-        MessageBox(*program, message, mfError | mfOKButton);
+    ShowError(GetProgram(), message, MessageLayout::AsWritten);
     FileName->Select();
     return false;
 }
@@ -158,8 +152,8 @@ bool FileDialog::Accept()
         return false;
     const std::string path = CombineDosPath(Directory, text);
     auto [dir, name] = SplitDirectory(path);
-    if (HasWildcards(text)) {
-        if (HasWildcards(dir))
+    if (platform::HasWildcards(text)) {
+        if (platform::HasWildcards(dir))
             return Refuse("Invalid drive or directory");
         return EnterDirectory(dir, name);
     }
@@ -175,7 +169,7 @@ bool FileDialog::Accept()
     // endless or no input.
     const platform::FileStatus status = platform::StatusOf(path);
     if (status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing)
-        return Refuse(EscapePercent(path + " " + platform::NotPlainFileReason(status)));
+        return Refuse(path + " " + platform::NotPlainFileReason(status));
     Chosen = path;
     return true;
 }

@@ -186,13 +186,6 @@ void Group::PutBehind(View& view, View* target)
     DrawView();
 }
 
-void Group::Draw()
-{
-    for (const auto& c : Children)
-        if (c->GetState(state::Visible))
-            c->Draw();
-}
-
 void Group::Unlock()
 {
     if (LockCount > 0 && --LockCount == 0)

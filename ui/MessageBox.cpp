@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/StaticText.h"
 
@@ -93,6 +94,38 @@ std::uint16_t MessageBox(Program& program, std::string_view text, std::uint16_t 
     auto dialog = BuildBox(Rect(0, 0, 40, 9), FormatMessage(text, args), options);
     dialog->Options |= option::Centered;
     return program.ExecuteDialog(std::move(dialog));
+}
+
+namespace {
+
+void ShowPlain(Program* program, std::string_view text, std::uint16_t kind, MessageLayout layout)
+{
+    if (program == nullptr)
+        return;
+    const std::string shown = (layout == MessageLayout::Centred ? "\x03" : "") + EscapePercent(text);
+    MessageBox(*program, shown, kind | mfOKButton);
+}
+
+}  // namespace
+
+void ShowWarning(Program& program, std::string_view text, MessageLayout layout)
+{
+    ShowPlain(&program, text, mfWarning, layout);
+}
+
+void ShowWarning(Program* program, std::string_view text, MessageLayout layout)
+{
+    ShowPlain(program, text, mfWarning, layout);
+}
+
+void ShowError(Program& program, std::string_view text, MessageLayout layout)
+{
+    ShowPlain(&program, text, mfError, layout);
+}
+
+void ShowError(Program* program, std::string_view text, MessageLayout layout)
+{
+    ShowPlain(program, text, mfError, layout);
 }
 
 }  // namespace ui

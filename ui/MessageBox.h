@@ -37,4 +37,18 @@ std::uint16_t MessageBox(Program& program, std::string_view text, std::uint16_t 
 std::uint16_t MessageBoxRect(Program& program, const Rect& bounds, std::string_view text, std::uint16_t options,
                              std::initializer_list<long> args = {});
 
+// How a warning or an error is laid out in its box: centred, or as written
+// (the few messages that the program shows flush left).
+enum class MessageLayout { Centred, AsWritten };
+
+// The program's warnings and errors, each in a box of its kind with one OK
+// button. `text` is plain text: it is shown as it is (every "%" is doubled
+// here, so a path or a name can never act as a format), and the caller
+// neither escapes it nor marks it centred. Nothing is shown without a
+// program.
+void ShowWarning(Program& program, std::string_view text, MessageLayout layout = MessageLayout::Centred);
+void ShowWarning(Program* program, std::string_view text, MessageLayout layout = MessageLayout::Centred);
+void ShowError(Program& program, std::string_view text, MessageLayout layout = MessageLayout::Centred);
+void ShowError(Program* program, std::string_view text, MessageLayout layout = MessageLayout::Centred);
+
 }  // namespace ui

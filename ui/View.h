@@ -15,6 +15,23 @@ namespace ui {
 class Group;
 class Program;
 
+// Where a view may draw during one draw, in screen coordinates: its extent
+// cut by its owners and the screen (Clip), less the views in front of it
+// (Covers), with the shadows that fall on it. A group works out the region
+// of each child once per draw from its own (the child's extent and the
+// siblings in front of it, on top of the group's region, Outer), so a
+// view's writes look nothing up.
+struct VisibleRegion {
+    Program* Target = nullptr;
+    Rect Clip;
+    std::span<const Rect> Covers;
+    std::span<const Rect> Shadows;
+    const VisibleRegion* Outer = nullptr;
+
+    bool Covered(Point p) const;
+    bool Shaded(Point p) const;
+};
+
 // View state bits.
 namespace state {
 constexpr std::uint16_t Visible = 0x0001;
@@ -95,8 +112,12 @@ public:
     void DrawView();
     bool Exposed() const;
     // Writes cells at local position x, y, clipped to the view, its owners and
-    // the views in front of them.
+    // the views in front of them: during a draw through the region the draw
+    // worked out, otherwise through one worked out for this write.
     void WriteCells(int x, int y, std::span<const Cell> cells);
+    // How often a view's region was worked out by walking its owners and
+    // their subviews (once per DrawView, not per write).
+    static std::uint64_t RegionWalks();
     void WriteChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
     void WriteText(int x, int y, std::string_view text, std::uint8_t attr);
     // A view with the Shadow state darkens the cells two columns to its
@@ -169,6 +190,11 @@ public:
 protected:
     // Asks the program to refresh the screen cursor after this event.
     void CursorChanged();
+
+private:
+    friend class Group;
+    // The region of the draw in progress, or none.
+    const VisibleRegion* Region = nullptr;
 };
 
 // Sends an event to a view and gives the view that cleared it, if any.

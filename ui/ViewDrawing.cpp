@@ -38,6 +38,33 @@ void CollectCovers(const View& view, Rect& clip, std::vector<Rect>& covers, std:
     }
 }
 
+std::uint64_t Walks = 0;
+
+// A region worked out from scratch, with the rectangles it refers to.
+struct OwnedRegion {
+    std::vector<Rect> Covers;
+    std::vector<Rect> Shadows;
+    VisibleRegion Region;
+};
+
+// The region of a view that is not drawn as part of its group's draw: one
+// walk up its owners and their subviews.
+void WorkOutRegion(const View& view, Program& program, OwnedRegion& out)
+{
+    ++Walks;
+    Rect clip(view.MakeGlobal({0, 0}), view.MakeGlobal(view.Size));
+    CollectCovers(view, clip, out.Covers, &out.Shadows);
+    const Point screen = program.ScreenSize();
+    clip.Intersect(Rect(0, 0, screen.X, screen.Y));
+    out.Region = VisibleRegion{&program, clip, out.Covers, out.Shadows, nullptr};
+}
+
+// Puts a view's region of the draw in progress back when a draw ends.
+struct RestoreRegion {
+    const VisibleRegion*& Slot;
+    const VisibleRegion* Saved;
+    ~RestoreRegion() { Slot = Saved; }
+};
 
 }  // namespace
 
@@ -61,6 +88,27 @@ bool View::Exposed() const
     return dynamic_cast<const Program*>(v) != nullptr;
 }
 
+bool VisibleRegion::Covered(Point p) const
+{
+    for (const VisibleRegion* r = this; r != nullptr; r = r->Outer)
+        if (std::any_of(r->Covers.begin(), r->Covers.end(), [&](const Rect& c) { return c.Contains(p); }))
+            return true;
+    return false;
+}
+
+bool VisibleRegion::Shaded(Point p) const
+{
+    for (const VisibleRegion* r = this; r != nullptr; r = r->Outer)
+        if (std::any_of(r->Shadows.begin(), r->Shadows.end(), [&](const Rect& c) { return c.Contains(p); }))
+            return true;
+    return false;
+}
+
+std::uint64_t View::RegionWalks()
+{
+    return Walks;
+}
+
 void View::DrawView()
 {
     if (!Exposed())
@@ -68,7 +116,16 @@ void View::DrawView()
     for (const Group* g = Owner; g != nullptr; g = g->Owner)
         if (g->LockCountForDrawing() > 0)
             return;
-    Draw();
+    Program* program = GetProgram();
+    if (program == nullptr)
+        return;
+    {
+        OwnedRegion region;
+        WorkOutRegion(*this, *program, region);
+        const RestoreRegion restore{Region, Region};
+        Region = &region.Region;
+        Draw();
+    }
     if (GetState(state::Shadow))
         DrawShadow();
     CursorChanged();
@@ -76,35 +133,74 @@ void View::DrawView()
 
 void View::WriteCells(int x, int y, std::span<const Cell> cells)
 {
-    if (y < 0 || y >= Size.Y || cells.empty() || !Exposed())
+    if (y < 0 || y >= Size.Y || cells.empty())
         return;
-    Program* program = GetProgram();
-    if (program == nullptr)
+    // Outside a draw (a view that writes a few cells on its own) the region
+    // is worked out for this write alone.
+    OwnedRegion own;
+    const VisibleRegion* region = Region;
+    if (region == nullptr) {
+        Program* program = Exposed() ? GetProgram() : nullptr;
+        if (program == nullptr)
+            return;
+        WorkOutRegion(*this, *program, own);
+        region = &own.Region;
+    }
+    if (region->Clip.IsEmpty())
         return;
-
-    // The visible part of this view: its extent cut by every owner, minus
-    // the subviews that lie in front of it (or of its owners) in each group.
-    Rect clip(MakeGlobal({0, 0}), MakeGlobal(Size));
-    std::vector<Rect> covers;
-    std::vector<Rect> shadows;
-    CollectCovers(*this, clip, covers, &shadows);
-    const Point screen = program->ScreenSize();
-    clip.Intersect(Rect(0, 0, screen.X, screen.Y));
-    if (clip.IsEmpty())
-        return;
-
+    Program& program = *region->Target;
+    const Point origin = MakeGlobal({0, 0});
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int lx = x + static_cast<int>(i);
         if (lx < 0 || lx >= Size.X)
             continue;
-        const Point g = MakeGlobal({lx, y});
-        if (!clip.Contains(g))
+        const Point g{origin.X + lx, origin.Y + y};
+        if (!region->Clip.Contains(g) || region->Covered(g))
             continue;
-        const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(g); });
-        if (covered)
+        program.PutCell(g, region->Shaded(g) ? Cell{cells[i].Char, palette::ShadowAttr} : cells[i]);
+    }
+}
+
+// A group draws its visible children back to front, each through a region
+// made once for this draw: the child's extent within the group's region,
+// less the visible siblings in front of it and with their shadows.
+void Group::Draw()
+{
+    OwnedRegion own;
+    const VisibleRegion* mine = Region;
+    if (mine == nullptr) {
+        Program* program = Exposed() ? GetProgram() : nullptr;
+        if (program == nullptr)
+            return;
+        WorkOutRegion(*this, *program, own);
+        mine = &own.Region;
+    }
+    const std::size_t count = Children.size();
+    std::vector<Rect> extents(count);
+    std::vector<Rect> shadows;
+    std::vector<std::size_t> shadowsFrom(count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const View& child = *Children[i];
+        shadowsFrom[i] = shadows.size();
+        if (!child.GetState(state::Visible))
+            continue;   // an empty rectangle covers nothing
+        const Point c = child.MakeGlobal({0, 0});
+        extents[i] = Rect(c, c + child.Size);
+        if (child.GetState(state::Shadow))
+            child.ShadowRects(shadows);
+    }
+    shadowsFrom[count] = shadows.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        View& child = *Children[i];
+        if (!child.GetState(state::Visible))
             continue;
-        const bool shaded = std::any_of(shadows.begin(), shadows.end(), [&](const Rect& r) { return r.Contains(g); });
-        program->PutCell(g, shaded ? Cell{cells[i].Char, palette::ShadowAttr} : cells[i]);
+        Rect clip = extents[i];
+        clip.Intersect(mine->Clip);
+        const VisibleRegion region{mine->Target, clip, std::span<const Rect>(extents).subspan(i + 1),
+                                   std::span<const Rect>(shadows).subspan(shadowsFrom[i + 1]), mine};
+        const RestoreRegion restore{child.Region, child.Region};
+        child.Region = &region;
+        child.Draw();
     }
 }
 

@@ -9,7 +9,6 @@
 #include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace widgets {
@@ -154,9 +153,7 @@ void NumericInputLine::ReportRangeError()
         ReportError(RangeErrorText());
         return;
     }
-    // The box formats its text, so a "%" in the label's caption is doubled.
-    if (ui::Program* program = GetProgram())
-        ui::MessageBox(*program, ui::EscapePercent(RangeErrorText()), ui::mfError | ui::mfOKButton);
+    ui::ShowError(GetProgram(), RangeErrorText(), ui::MessageLayout::AsWritten);
 }
 
 bool NumericInputLine::Valid(std::uint16_t command)

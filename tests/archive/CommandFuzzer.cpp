@@ -158,7 +158,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (command.Command.empty())
         return 0;   // refused as too long
     const std::optional<std::vector<std::string>> words = SplitShellWords(command.Command);
-    if (!words || *words != ExpectedWords(pattern, name, SplitBlanks(fileList)))
+    // Members that may never reach an archiver ("-x", absolute, "..") are
+    // left out of the command.
+    std::vector<std::string> members;
+    for (const std::string& member : SplitBlanks(fileList))
+        if (archive::IsSafeMemberName(member))
+            members.push_back(member);
+    if (!words || *words != ExpectedWords(pattern, name, members))
         std::abort();
     return 0;
 }

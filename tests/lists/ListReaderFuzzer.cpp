@@ -7,18 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Check(bool condition, const char* what)
 {
@@ -28,11 +21,30 @@ void Check(bool condition, const char* what)
     }
 }
 
+// Plain stdio: the fuzzer reads and writes a file several times per input.
+void ReadFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    Check(file != nullptr, "cannot read the list back");
+    char buffer[8192];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, got);
+    std::fclose(file);
+}
+
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    Check(file != nullptr && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0,
+          "cannot write the input");
+}
+
 // What every input shares, made once for the whole run: the temporary
 // directory with the area's file directory in it (in memory where the host
 // has a tmpfs, since every input is written and saved twice), current for
-// the whole run so that the paths are short, and the two line stores (a
-// load empties its store first).
+// the whole run so that the paths are short, the two line stores (a load
+// empties its store first) and the buffers of the saved files.
 struct Workspace {
     static std::filesystem::path Base()
     {
@@ -48,6 +60,8 @@ struct Workspace {
     std::string FileDirectory = "files\\";
     filelist::LineStore Store;
     filelist::LineStore Again;
+    std::string FirstSave;
+    std::string SecondSave;
 };
 
 Workspace& Shared()
@@ -63,11 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace& work = Shared();
     const std::string& listPath = work.ListPath;
     const std::string& fileDirectory = work.FileDirectory;
-    const std::string original(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(listPath, std::ios::binary | std::ios::trunc);
-        out << original;
-    }
+    WriteFile(listPath, data, size);
     filelist::LineStore& store = work.Store;
     const filelist::LoadResult loaded = filelist::LoadList(store, listPath, fileDirectory);
     Check(loaded.Opened, "list not opened");
@@ -76,11 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Check(filelist::SaveList(store, listPath).Written, "first save failed");
-    const std::string first = ReadFile(listPath);
+    std::string& first = work.FirstSave;
+    ReadFile(listPath, first);
+    const std::string original(reinterpret_cast<const char*>(data), size);
     Check(!karvotest::FirstLostLine(original, first), "save lost a line");
     filelist::LineStore& again = work.Again;
     Check(filelist::LoadList(again, listPath, fileDirectory).Usable(), "saved list does not load");
     Check(filelist::SaveList(again, listPath).Written, "second save failed");
-    Check(ReadFile(listPath) == first, "second save differs from the first");
+    ReadFile(listPath, work.SecondSave);
+    Check(work.SecondSave == first, "second save differs from the first");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
+#include "ui/Palette.h"
 #include "ui/Program.h"
 
 namespace {
@@ -88,6 +89,43 @@ TEST(ViewTree, WritesAreClippedToTheOwner)
     program.RedrawAll();
     program.Flush();
     EXPECT_EQ(screen.RowText(0), std::string("\0\0xxx\0\0\0\0\0", 10));
+}
+
+// The region a view may draw on is worked out once per draw (one walk of the
+// owners for a DrawView, none at all for the children of a group's draw),
+// however many rows and views write; the screen comes out as before.
+TEST(ViewTree, ClippingIsWorkedOutOncePerDrawNotPerWrite)
+{
+    MemoryScreen screen(40, 20);
+    Program program(screen);
+    auto& group = program.Insert(std::make_unique<Group>(Rect(1, 1, 39, 19)));
+    group.Insert(std::make_unique<Probe>(Rect(0, 0, 20, 18), 'a'));
+    group.Insert(std::make_unique<Probe>(Rect(10, 2, 30, 16), 'b'));
+    auto& front = group.Insert(std::make_unique<Probe>(Rect(15, 4, 38, 12), 'c'));
+    front.State |= state::Shadow;
+
+    std::uint64_t before = View::RegionWalks();
+    program.RedrawAll();
+    EXPECT_EQ(View::RegionWalks() - before, 1u);   // the program's own, the root of the draw
+    program.Flush();
+    const std::string middle = screen.RowText(6, 1, 38);
+    EXPECT_EQ(middle, std::string(10, 'a') + std::string(5, 'b') + std::string(23, 'c'));
+    // The shadow of the front view falls on the rows below it.
+    EXPECT_EQ(screen.AttrAt(18, 13), palette::ShadowAttr);
+    EXPECT_EQ(screen.AttrAt(17, 13), 0x1F);
+
+    before = View::RegionWalks();
+    group.Subviews()[1]->DrawView();   // 14 rows, one walk
+    EXPECT_EQ(View::RegionWalks() - before, 1u);
+    group.DrawView();                  // three children, one walk
+    EXPECT_EQ(View::RegionWalks() - before, 2u);
+    program.Flush();
+    EXPECT_EQ(screen.RowText(6, 1, 38), middle);
+
+    // A write outside a draw works out a region for itself.
+    before = View::RegionWalks();
+    front.WriteChar(0, 0, 'x', 0x1F, 1);
+    EXPECT_EQ(View::RegionWalks() - before, 1u);
 }
 
 TEST(ViewTree, PaletteMapsThroughOwners)

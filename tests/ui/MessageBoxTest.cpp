@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/SnapshotProgram.h"
@@ -119,6 +120,41 @@ TEST(MessageBox, RectPlacesTheBoxAndTitlesFollowTheKind)
         EXPECT_EQ(program.Rows[3].find(title) != std::string::npos, true);
         EXPECT_EQ(program.Rows[5].substr(8, 4), "text");
     }
+}
+
+TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
+{
+    struct Case {
+        const char* name;
+        void (*show)(Program&, std::string_view, MessageLayout);
+        MessageLayout layout;
+        const char* title;
+        std::size_t column;   // where the text starts in its row of the 40-column box
+    };
+    // "50%% of %d files" is 16 columns; the text area is columns 3 to 37.
+    const Case cases[] = {
+        {"warning, centred", ShowWarning, MessageLayout::Centred, " Warning ", 3 + (35 - 16) / 2},
+        {"error, centred", ShowError, MessageLayout::Centred, " Error ", 3 + (35 - 16) / 2},
+        {"warning as written", ShowWarning, MessageLayout::AsWritten, " Warning ", 3},
+        {"error as written", ShowError, MessageLayout::AsWritten, " Error ", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryScreen screen(40, 9);
+        SnapshotProgram program(screen);
+        screen.PushIdle();
+        screen.PushKey(kbEnter);
+        c.show(program, "50%% of %d files", c.layout);
+        ASSERT_EQ(program.Rows.size(), 9u);
+        EXPECT_NE(program.Rows[0].find(c.title), std::string::npos);
+        // Every "%" shows as it is: the text is never a format.
+        EXPECT_EQ(program.Rows[2].find("50%% of %d files"), c.column);
+        EXPECT_NE(program.Rows[6].find("OK"), std::string::npos);
+        EXPECT_TRUE(program.Subviews().empty());
+    }
+    // Without a program there is nobody to tell, and nothing happens.
+    ShowWarning(static_cast<Program*>(nullptr), "no program");
+    ShowError(static_cast<Program*>(nullptr), "no program");
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Lays out the seed corpora of the fuzz targets in OUTDIR, one folder per
+# kind of input, made from the real fixtures: slices of the real FILES.BBS
+# lists and of the demo BBS's lists, the demo's FILECFG.PRO and KARVO.CTL,
+# and archives as the real archivers write them (generated here by
+# demo/prepare.sh and tests/archive/fuzz-seeds.sh, never committed). Each seed is written in the input
+# layout of the fuzz target that reads it. Fails when a kind comes out
+# empty, for example when an archiver is not installed.
+#
+# usage: tests/fuzz/make-seeds.sh OUTDIR MAKEFILECFG REAL-LISTS-FOLDER
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+[ $# -eq 3 ] || { echo "usage: $0 OUTDIR MAKEFILECFG REAL-LISTS-FOLDER" >&2; exit 2; }
+out=$1 makefilecfg=$2 real=$3
+[ -d "$real" ] || { echo "$0: no real lists in $real" >&2; exit 1; }
+
+case $out in
+    ""|/) echo "$0: refusing to use '$out'" >&2; exit 1 ;;
+esac
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+# The demo BBS: its lists, FILECFG.PRO and archives.
+"$root/demo/prepare.sh" "$stage/demo" "$makefilecfg" > /dev/null
+
+# Writes standard input as a seed of a kind, named by its SHA-1 as
+# libFuzzer names its own (the same seed twice is kept once).
+seed() {
+    local kind=$1
+    mkdir -p "$out/$kind"
+    cat > "$out/$kind/.new"
+    mv "$out/$kind/.new" "$out/$kind/$(sha1sum < "$out/$kind/.new" | cut -c1-40)"
+}
+# One byte of the given value.
+byte() { printf "\\$(printf %03o "$1")"; }
+
+lists=("$real"/*.bbs)
+while IFS= read -r -d '' list; do
+    lists+=("$list")
+done < <(find "$stage/demo" -type f -iname 'files.bbs' -print0 | sort -z)
+
+# A slice of a list: 12 lines from `first` on, at most 1 KB (small seeds
+# keep the inputs that the fuzzer makes from them small and fast).
+slice() { sed -n "$2,$(($2 + 11))p" "$1" | head -c 1024; }
+
+index=0
+for list in "${lists[@]}"; do
+    index=$((index + 1))
+    lines=$(wc -l < "$list")
+    middle=$((lines / 2 + 1))
+    # FILES.BBS as it is (list reader).
+    slice "$list" 1 | seed lists
+    [ "$middle" -le 12 ] || slice "$list" "$middle" | seed lists
+    # A byte with the longest line to keep (modulo 16; a different one for
+    # each list), then the text (text reader).
+    { byte $((index % 16)); slice "$list" 1; } | seed text-lines
+done
+
+# Pattern and name (DOS pattern matcher): a byte with the pattern's length,
+# the pattern, the name; at most 24 bytes in all. The names are the file
+# names of the lists' entries.
+names=$(for list in "${lists[@]}"; do
+            slice "$list" 1 | grep -aoE '^[A-Za-z0-9_$~!#%&@^-]{1,8}\.[A-Za-z0-9_$~!#%&@^-]{1,3}' | head -n 2
+        done | sort -u)
+for name in $names; do
+    extension=${name##*.}
+    for pattern in "*.$extension" "${name:0:1}*.*" "${name:0:1}?${name:2}" "$name" "*.*"; do
+        [ $((1 + ${#pattern} + ${#name})) -le 24 ] || continue
+        { byte "${#pattern}"; printf '%s%s' "$pattern" "$name"; } | seed dos-patterns
+    done
+done
+
+# FILECFG.PRO (area list reader): the whole file and its first record.
+cfg=$stage/demo/c/pb/FILECFG.PRO
+seed filecfg < "$cfg"
+head -c 266 "$cfg" | seed filecfg
+
+# Archives (one reader each), as the real archivers wrote them: the demo's,
+# and the ZIP, LZH and ARJ variants of tests/archive/fuzz-seeds.sh
+# (encrypted, streamed, ZIP64, commented, header levels, extended headers).
+"$root/tests/archive/fuzz-seeds.sh" "$stage/archives" > /dev/null
+while IFS= read -r -d '' file; do
+    name=${file##*/}
+    extension=${name##*.}
+    extension=${extension,,}
+    case $extension in
+        zip|arj|arc|lzh|zoo) seed "archive-$extension" < "$file" ;;
+    esac
+done < <(find "$stage/demo" "$stage/archives" -type f -print0 | sort -z)
+
+# Archiver commands: the archive's name and the member list, each ended by
+# a backslash and one more byte, then KARVO.CTL, then the template, read
+# from the end: per part a choice byte and a byte whose low bit picks a
+# placeholder word, and last the number of parts. Words: 0 %archive,
+# 1 %filelist, 2 %ctlfile, 7 a blank.
+ctl=$root/demo/KARVO.CTL
+command_seed() {
+    local archive=$1 members=$2 template=$3
+    { printf '%s\\;%s\\;' "$archive" "$members"; cat "$ctl"; printf "$template"; } | seed karvo-ctl
+}
+command_seed "LISTEDIT.ZIP" "FILE_ID.DIZ LISTEDIT.DOC" '\001\001\007\001\000\001\003'   # %archive %filelist
+command_seed "Utils.arj" "TOOL1.TXT TOOL2.TXT" '\002\001\007\001\000\001\003'             # %archive %ctlfile
+command_seed "docs.lzh" "DOCS.TXT" '\000\001\007\001\001\001\003'                        # %filelist %archive
+
+# The description editor: buffer size, view width and height, right margin
+# and flags (word wrap, auto-indent, overwrite), then key pairs: 2 and a
+# byte types the byte; 0 and n is the n-th bound key (18 Enter, 10 Ctrl-Home,
+# 11 Ctrl-End, 23 Ctrl-Ins, 22 Shift-Ins, 28 Ctrl-B), 128 and 3 Shift-Down.
+type_line() {
+    local text=$1 i
+    for ((i = 0; i < ${#text} && i < 60; ++i)); do
+        byte 2
+        printf '%s' "${text:i:1}"
+    done
+    byte 0; byte 18
+}
+for list in "$real"/0[1-4]*.bbs; do
+    mapfile -t rows < <(slice "$list" 1 | tr -d '\r' | grep -av '^[[:space:]]*$' | head -n 2)
+    for flags in 3 5; do
+        {
+            byte 199; byte 228; byte 45; byte "$flags"
+            for row in "${rows[@]}"; do type_line "$row"; done
+            for key in 0:10 128:3 0:23 0:11 0:22 0:28; do byte "${key%:*}"; byte "${key#*:}"; done
+        } | seed editor-keys
+    done
+done
+
+for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
+            karvo-ctl editor-keys; do
+    if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
+        echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
+        exit 1
+    fi
+done
+echo "Seed corpora in $out: $(ls "$out" | tr '\n' ' ')"
