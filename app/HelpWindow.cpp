@@ -42,7 +42,9 @@ const KeyText ListKeys[] = {
 };
 
 const KeyText EditorKeys[] = {
-    {"Tab, Shift-Tab", "next, previous field"},
+    {"Tab", "blanks to the next tab stop"},
+    {"Esc Tab, Shift-Tab", "on to OK, back to the counter"},
+    {"Enter", "a new line"},
     {"Arrows, Ctrl-arrows", "move by character, by word"},
     {"Shift-arrows", "select"},
     {"Ctrl-K B, Ctrl-K K", "start a block, copy it"},
@@ -55,7 +57,7 @@ const KeyText EditorKeys[] = {
     {"Ctrl-B", "reformat the paragraph"},
     {"Ctrl-O W, Ctrl-O C", "word wrap on or off, centre the line"},
     {"Ctrl-K 0-9, Ctrl-Q 0-9", "set, find a place mark"},
-    {"Enter on OK, Escape", "keep the changes, drop them"},
+    {"OK, Escape", "keep the changes, drop them"},
 };
 
 const KeyText ArchiveKeys[] = {

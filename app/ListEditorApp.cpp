@@ -36,6 +36,7 @@
 #include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
+#include "widgets/EditorCommands.h"
 
 namespace app {
 
@@ -234,6 +235,12 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
     ui::Rect r = bounds;
     r.A.Y = r.B.Y - 1;
     std::vector<ui::StatusDef> defs;
+    // In the description editor Tab is the tab stop; the line says how to leave it.
+    defs.push_back(ui::StatusDef{widgets::hcDescriptionEditor, widgets::hcDescriptionEditor,
+                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp},
+                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll},
+                                  ui::StatusItem{"~Tab~ Tab stop", 0, 0},
+                                  ui::StatusItem{"~Shift-Tab~/~Esc Tab~ Other field", 0, 0}}});
     defs.push_back(ui::StatusDef{
         0, 0xFFFF, {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp}, ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
@@ -472,6 +479,7 @@ void ListEditorApp::EndOnSignal(int signalNumber)
 
 void ListEditorApp::Idle()
 {
+    ui::Application::Idle();   // the status line follows the focused view
     if (Heap != nullptr)
         Heap->Update();
     if (Clock != nullptr)

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
+#include "filelist/EditCommentDialog.h"
+#include "lists/ListFormat.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/InputLine.h"
@@ -22,7 +26,20 @@ constexpr std::size_t NameAt = 0;
 constexpr std::size_t CounterAt = NameAt + 1 + DescriptionNameLength;
 constexpr std::size_t LengthAt = CounterAt + 4;
 constexpr std::size_t TextAt = LengthAt + 2;
-constexpr int RightMargin = 46;
+// The description starts in column 32 of a list line, so a margin of 46
+// fills the 78 columns a list line shows on the BBS, like a comment.
+constexpr int RightMargin = CommentLength - static_cast<int>(ContinuationIndent);
+static_assert(RightMargin == 46);
+
+// The longest description line the rows keep whole: a row is at most
+// MaxRowLength long and its description starts after the name field, the
+// date and size, and "[dd] " (continuation rows: after the indent).
+std::size_t LineRoom(std::size_t line, std::string_view name)
+{
+    const std::size_t start =
+        line == 0 ? NameFieldWidth(name.size()) + FileBlockWidth + 5 : ContinuationIndent;
+    return MaxRowLength - start;
+}
 
 using Record = std::array<unsigned char, FileDescriptionRecordSize>;
 
@@ -66,9 +83,10 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
                                                                       ShowRangeError(message);
                                                                   }));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 3, 17, 4), "Downloadcounter", Counter));
-    Description = &Insert(
-        std::make_unique<widgets::DescriptionEditor>(ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize)));
-    Description->Model().RightMargin = RightMargin;
+    Description = &Insert(std::make_unique<widgets::DescriptionEditor>(
+        ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize),
+        [this](widgets::EditorRequest& request) { return AnswerEditor(request); }));
+    Description->Model().Format.RightMargin = RightMargin;
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 4, 13, 5), "Description", Description));
     Insert(std::make_unique<ui::Button>(ui::Rect(13, 10, 23, 12), "O~K~", ui::cmOK, ui::bfDefault));
     Insert(std::make_unique<ui::Button>(ui::Rect(37, 10, 47, 12), "Cancel", ui::cmCancel, ui::bfNormal));
@@ -77,6 +95,70 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
     // empty counter to let the focus go, which it refuses, so the editor is
     // selected directly.
     Description->Select();
+}
+
+std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& request)
+{
+    // Only what the sysop must know is shown: a paste or a reformat that
+    // stopped at the limit. The other requests keep their silent Cancel.
+    std::string message;
+    if (request.Code == widgets::request::PasteCut)
+        message = "The description holds " + std::to_string(DescriptionBufferSize) + " characters: the last "
+            + std::to_string(request.Options) + " pasted characters did not fit.";
+    else if (request.Code == widgets::request::BufferFull)
+        message = "The description is full: the rest of the paragraph was left as it is.";
+    if (!message.empty())
+        ui::ShowWarning(GetProgram(), message);
+    return widgets::RequestCancelled;
+}
+
+namespace {
+
+// The description's lines, without their CR LF.
+std::vector<std::string_view> LinesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\r', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        if (end == text.size())
+            return lines;
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
+}  // namespace
+
+void FileDescriptionDialog::SetData(const void* record)
+{
+    ui::Dialog::SetData(record);
+    LoadedDescription = Description->Model().Text();
+}
+
+bool FileDescriptionDialog::Valid(std::uint16_t command)
+{
+    if (command == ui::cmOK) {
+        const std::string text = Description->Model().Text();
+        const std::string name = Name->Data;
+        const std::vector<std::string_view> loaded = LinesOf(LoadedDescription);
+        const std::vector<std::string_view> lines = LinesOf(text);
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            const std::size_t length = lines[line].size();
+            // A line the list already held that long is kept as it was.
+            if (length <= LineRoom(line, name) || std::find(loaded.begin(), loaded.end(), lines[line]) != loaded.end())
+                continue;
+            ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length)
+                           + " characters; a list line holds " + std::to_string(LineRoom(line, name))
+                           + " of them. Break it with Enter or shorten it.");
+            return false;
+        }
+    }
+    return ui::Dialog::Valid(command);
 }
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)

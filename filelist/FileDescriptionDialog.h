@@ -13,6 +13,7 @@ class Program;
 namespace widgets {
 class DescriptionEditor;
 class NumericInputLine;
+struct EditorRequest;
 }  // namespace widgets
 
 namespace filelist {
@@ -31,11 +32,20 @@ class FileDescriptionDialog : public ui::Dialog {
 public:
     FileDescriptionDialog();
 
+    // OK is refused, with a message naming the line, while a description
+    // line the sysop typed or pasted is longer than a list row can hold; a
+    // line the list held that long already stays as it was.
+    bool Valid(std::uint16_t command) override;
+    void SetData(const void* record) override;
+
     ui::InputLine* Name = nullptr;
     widgets::NumericInputLine* Counter = nullptr;
     widgets::DescriptionEditor* Description = nullptr;
 
 private:
+    std::uint16_t AnswerEditor(const widgets::EditorRequest& request);
+
+    std::string LoadedDescription;   // as SetData gave it, for the check of long lines
     void ShowRangeError(const std::string& message);
 };
 

@@ -17,6 +17,8 @@ namespace filelist {
 constexpr std::size_t NameFieldMin = 13;
 constexpr std::size_t FileBlockWidth = 14;
 constexpr std::size_t ContinuationIndent = 32;
+// The longest row an entry is written with.
+constexpr std::size_t MaxRowLength = 255;
 
 std::size_t NameFieldWidth(std::size_t nameLength);
 

@@ -40,6 +40,7 @@ constexpr std::uint16_t cmScrollBarChanged = 53;
 constexpr std::uint16_t cmScrollBarClicked = 54;
 constexpr std::uint16_t cmSelectWindowNum = 55;  // Info: the window number (as an integer)
 constexpr std::uint16_t cmListItemSelected = 56;
+constexpr std::uint16_t cmPasteText = 57;   // Info: the pasted text (const std::string*), CP437 with CR, LF, TAB
 constexpr std::uint16_t cmRecordHistory = 60;
 constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;

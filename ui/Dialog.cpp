@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include <algorithm>
+
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/Palette.h"
@@ -9,8 +11,53 @@ namespace ui {
 Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title), 0)
 {
     GrowMode = 0;
+    OwnSize = bounds.Size();
     Flags = wfMove | wfClose;
     Palette = WindowPalette::Gray;
+}
+
+void Dialog::CalcBounds(Rect& bounds, Point delta)
+{
+    if ((Options & option::Centered) == 0 || Owner == nullptr) {
+        Window::CalcBounds(bounds, delta);
+        return;
+    }
+    bounds = GetBounds();
+    const Point room = Owner->Size;
+    const Point size{std::min(OwnSize.X, room.X), std::min(OwnSize.Y, room.Y)};
+    if (Options & option::CenterX)
+        bounds.A.X = (room.X - size.X) / 2;
+    else
+        bounds.A.X = std::clamp(bounds.A.X, 0, std::max(0, room.X - size.X));
+    if (Options & option::CenterY)
+        bounds.A.Y = (room.Y - size.Y) / 2;
+    else
+        bounds.A.Y = std::clamp(bounds.A.Y, 0, std::max(0, room.Y - size.Y));
+    bounds.B = Point{bounds.A.X + size.X, bounds.A.Y + size.Y};
+}
+
+void Dialog::ChangeBounds(const Rect& bounds)
+{
+    const bool own = bounds.Size() == OwnSize;
+    if (!own && OwnLayout.empty() && Size == OwnSize)
+        ForEach([&](View& v) { OwnLayout.push_back(v.GetBounds()); });
+    if (!own || OwnLayout.empty()) {
+        Window::ChangeBounds(bounds);
+        return;
+    }
+    // Growing back by the grow modes would not undo what shrinking clamped.
+    Origin = bounds.A;
+    Size = bounds.Size();
+    Lock();
+    std::size_t i = 0;
+    ForEach([&](View& v) {
+        if (i < OwnLayout.size())
+            v.ChangeBounds(OwnLayout[i]);
+        ++i;
+    });
+    OwnLayout.clear();
+    Unlock();
+    DrawView();
 }
 
 std::string_view Dialog::GetPalette() const

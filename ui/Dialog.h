@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/Window.h"
 
@@ -14,6 +15,11 @@ class Dialog : public Window {
 public:
     Dialog(const Rect& bounds, std::string title);
 
+    // A centred dialog is centred again when its owner changes size, at its
+    // own size where the owner has room for it and never beyond the owner.
+    void CalcBounds(Rect& bounds, Point delta) override;
+    // Back at its own size, its controls get back the places they had.
+    void ChangeBounds(const Rect& bounds) override;
     std::string_view GetPalette() const override;
     void HandleEvent(Event& event) override;
     // Every control is asked, except for Cancel, which always closes.
@@ -22,6 +28,9 @@ public:
 private:
     void HandleKey(Event& event);
     void HandleCommand(Event& event);
+
+    Point OwnSize;
+    std::vector<Rect> OwnLayout;   // the controls' bounds at the own size, while the dialog is smaller
 };
 
 }  // namespace ui

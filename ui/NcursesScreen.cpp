@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/Commands.h"
 #include "ui/Cp437.h"
 #include "ui/Keys.h"
 
@@ -306,12 +307,20 @@ void NcursesScreen::TakeTerminal()
     DragReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
     if (DragReporting)
         SendNow("\033[?1002h");
+    // Pasted text comes bracketed, so it reaches the editor as text and not
+    // as keys (a TAB in it would move the focus, a blank press a button).
+    SendNow("\033[?2004h");
     Rescue.Taken = 1;
 }
 
 void NcursesScreen::ReleaseTerminal()
 {
     Rescue.Taken = 0;
+    SendNow("\033[?2004l");
+    if (ShapeChanged)
+        SendCursorShape(ShapeReset);
+    ShapeChanged = false;
+    ShapeSent = ShapeUnknown;
     if (DragReporting)
         SendNow("\033[?1002l");
     curs_set(InitialCursor);
@@ -332,6 +341,12 @@ void NcursesScreen::PrepareRescue()
                 AppendCapability("rmkx");
     if (IsValidString(tigetstr(const_cast<char*>("kmous"))))
         fits = fits && AppendRaw("\033[?1002l\033[?1006;1000l");
+    // Paste brackets off, and the cursor's own shape back where the
+    // program set it by DECSCUSR (not on the Linux console).
+    fits = fits && AppendRaw("\033[?2004l");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || !std::string_view(term).starts_with("linux"))
+        fits = fits && AppendRaw("\033[0 q");
     fits = fits && AppendCapability("rmcup");
     if (!fits)
         Rescue.Length = 0;
@@ -390,6 +405,15 @@ void NcursesScreen::BindNamedKey(const char* capability, KeyEvent key)
         BoundKeys[code] = key;
 }
 
+int NcursesScreen::BindOwnCode(const char* sequence)
+{
+    const int code = FirstOwnCode + NextOwnCode;
+    if (define_key(sequence, code) != OK)
+        return 0;
+    ++NextOwnCode;
+    return code;
+}
+
 void NcursesScreen::BindSequence(const char* sequence, KeyEvent key)
 {
     const int code = FirstOwnCode + NextOwnCode;
@@ -435,6 +459,11 @@ void NcursesScreen::BindEditingKeys()
         }
     }
     // VT220 and rxvt forms of Home and End, rxvt's modified arrows.
+    PasteBeginCode = BindOwnCode("\033[200~");
+    PasteEndCode = BindOwnCode("\033[201~");
+    // Ctrl-Tab where the terminal reports it (xterm's modifyOtherKeys, the CSI u form).
+    BindSequence("\033[27;5;9~", KeyEvent{kbCtrlTab, shift::Ctrl});
+    BindSequence("\033[9;5u", KeyEvent{kbCtrlTab, shift::Ctrl});
     BindSequence("\033[7~", EditingEvent(Editing(kbHome), 0));
     BindSequence("\033[8~", EditingEvent(Editing(kbEnd), 0));
     const char* rxvtArrows = "ABCD";
@@ -515,16 +544,51 @@ void NcursesScreen::Flush()
 {
     if (Suspended)
         return;
-    const int visibility = Shape == CursorShape::Hidden ? 0 : Shape == CursorShape::Block ? 2 : 1;
+    const int visibility = Shape == CursorShape::Hidden ? 0 : 1;
     if (visibility != ShownCursor) {
-        // A terminal without a block cursor shows the normal one.
-        if (curs_set(visibility) == ERR && visibility == 2)
-            curs_set(1);
+        curs_set(visibility);
         ShownCursor = visibility;
+        ShapeSent = ShapeUnknown;   // the console's curs_set is its shape too
+    }
+    const int shape = Shape == CursorShape::Block ? ShapeBlock : ShapeNormal;
+    if (visibility != 0 && shape != ShapeSent) {
+        SendCursorShape(shape);
+        ShapeSent = shape;
+        ShapeChanged = true;
     }
     if (visibility != 0)
         wmove(stdscr, CursorPos.Y, CursorPos.X);
     wrefresh(stdscr);
+}
+
+void NcursesScreen::SendCursorShape(int shape)
+{
+    // The normal cursor is an underline and the overwrite cursor a block, as
+    // on the PC: many terminals draw their own cursor as a block, so leaving
+    // it as it is would tell the two modes apart by the blink alone. The
+    // terminfo's Ss where the entry has it, otherwise the DECSCUSR sequence
+    // (1 a blinking block, 3 a blinking underline, 0 the terminal's own
+    // shape), which the xterm family, tmux, screen and VTE understand.
+    // The Linux console knows neither: its normal cursor is an underline
+    // and its very visible one a block.
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term).starts_with("linux")) {
+        if (shape != ShapeReset)
+            curs_set(shape == ShapeBlock ? 2 : 1);
+        return;
+    }
+    // Se of the xterm entries is a steady block, not the shape the sysop
+    // set up; 0 gives that back.
+    if (shape == ShapeReset) {
+        SendNow("\033[0 q");
+        return;
+    }
+    const int code = shape == ShapeBlock ? 1 : 3;
+    if (const char* set = tigetstr(const_cast<char*>("Ss")); IsValidString(set)) {
+        SendNow(tiparm(set, code));
+        return;
+    }
+    SendNow(code == 1 ? "\033[1 q" : "\033[3 q");
 }
 
 void NcursesScreen::Suspend()
@@ -548,9 +612,11 @@ void NcursesScreen::Resume()
     reset_prog_mode();
     clearok(curscr, TRUE);
     ShownCursor = -1;
+    ShapeSent = ShapeUnknown;
     wrefresh(stdscr);
     if (DragReporting)
         SendNow("\033[?1002h");
+    SendNow("\033[?2004h");
     Rescue.Taken = 1;
 }
 
@@ -669,9 +735,37 @@ std::optional<Event> NcursesScreen::DecodeKeyCode(int code)
         const int n = code - KEY_F0 - 1;
         return KeyEventOf(FunctionKey(n % 12 + 1, Mods[static_cast<std::size_t>(n / 12)]));
     }
+    if (code == PasteBeginCode && PasteBeginCode != 0)
+        return ReadPaste();
     if (const auto it = BoundKeys.find(code); it != BoundKeys.end())
         return KeyEventOf(it->second);
     return std::nullopt;
+}
+
+std::optional<Event> NcursesScreen::ReadPaste()
+{
+    // Everything up to the closing bracket is text. A terminal that never
+    // closes it (the connection broke) ends the paste after a quiet second.
+    PastedText.clear();
+    for (;;) {
+        wtimeout(stdscr, 1000);
+        wint_t ch = 0;
+        const int result = wget_wch(stdscr, &ch);
+        if (result == ERR || (result == KEY_CODE_YES && static_cast<int>(ch) == PasteEndCode))
+            break;
+        if (result == KEY_CODE_YES) {
+            if (static_cast<int>(ch) == KEY_ENTER)
+                PastedText.push_back('\r');
+            continue;
+        }
+        if (ch == '\r' || ch == '\n' || ch == '\t') {
+            PastedText.push_back(static_cast<char>(ch));
+        } else if (ch >= 0x20 && ch != 0x7F) {
+            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch)); byte && *byte >= 0x20)
+                PastedText.push_back(static_cast<char>(*byte));
+        }
+    }
+    return Event::CommandEvent(cmPasteText, &PastedText);
 }
 
 // Alt arrives as an Escape in front of the key; an Escape with nothing after
@@ -688,6 +782,8 @@ std::optional<Event> NcursesScreen::DecodeAltPrefixed()
         Pending.push_back(escape);
         return escape;
     }
+    if (result == OK && ch == '\t')
+        return Event::KeyPress(kbAltTab, shift::Alt);
     if (result == OK && ch < 128) {
         const std::uint16_t alt = AltKeyFor(static_cast<char>(ch));
         if (alt != 0)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <span>
 #include <unordered_map>
 
@@ -59,6 +60,12 @@ private:
     std::optional<Event> DecodeKeyCode(int code);
     std::optional<Event> DecodeAltPrefixed();
     std::optional<Event> DecodeMouse();
+    std::optional<Event> ReadPaste();
+    int BindOwnCode(const char* sequence);
+    // The cursor's shape as sent to the terminal: unknown (the terminal's
+    // own), the normal underline, the block; reset gives the terminal's own back.
+    static constexpr int ShapeUnknown = -1, ShapeReset = -1, ShapeNormal = 0, ShapeBlock = 1;
+    void SendCursorShape(int shape);
 
     void* Terminal = nullptr;  // the curses SCREEN of this session
     bool Suspended = false;
@@ -75,6 +82,11 @@ private:
     std::deque<Event> Pending;
     std::unordered_map<int, KeyEvent> BoundKeys;  // key codes assigned at run time
     int NextOwnCode = 0;
+    int PasteBeginCode = 0;
+    int PasteEndCode = 0;
+    int ShapeSent = ShapeUnknown;
+    bool ShapeChanged = false;   // a shape was sent since the terminal was taken
+    std::string PastedText;    // the text of the last paste event, until the next one
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ui/Commands.h"
@@ -33,20 +34,21 @@ DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, Edi
     GrowMode = ui::grow::HiX | ui::grow::HiY;
     EventMask = ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command
         | ui::EventKind::Broadcast;
+    HelpCtx = hcDescriptionEditor;
     ShowCursor();
-    Text.SetUpdateSink(this);
+    Text.View().Updates.SetSink(this);
 }
 
 DescriptionEditor::~DescriptionEditor()
 {
-    Text.SetUpdateSink(nullptr);
+    Text.View().Updates.SetSink(nullptr);
 }
 
 void DescriptionEditor::ChangeBounds(const ui::Rect& bounds)
 {
     Origin = bounds.A;
     Size = bounds.Size();
-    Text.SetViewSize(Size.X, Size.Y);
+    Text.View().Resize(Size.X, Size.Y, Text.Store().LineCount());
 }
 
 std::size_t DescriptionEditor::DataSize()
@@ -72,7 +74,7 @@ std::string_view DescriptionEditor::GetPalette() const
 
 bool DescriptionEditor::Valid(std::uint16_t)
 {
-    return Text.Valid();
+    return Text.Store().Valid();
 }
 
 void DescriptionEditor::Draw()
@@ -86,17 +88,17 @@ void DescriptionEditor::DrawRow(int row)
     const std::uint8_t normal = GetColor(1);
     const std::uint8_t selected = GetColor(2);
     const int width = std::max(0, Size.X);
-    const int viewColumn = Text.GetViewColumn();
+    const int viewColumn = Text.View().Column();
     std::vector<ui::Cell> cells(static_cast<std::size_t>(viewColumn + width), ui::Cell{' ', normal});
-    const int lineStart = Text.LineStartForRow(row);
+    const int lineStart = Text.View().LineStartForRow(Text.Store(), row);
     if (lineStart >= 0) {
         int column = 0;
         int p = lineStart;
         std::uint8_t fill = normal;
         const int limit = static_cast<int>(cells.size());
-        while (column < limit && p < Text.GetTextLength()) {
-            const std::uint8_t c = Text.CharAt(p);
-            const std::uint8_t attr = (p >= Text.GetSelStart() && p < Text.GetSelEnd()) ? selected : normal;
+        while (column < limit && p < Text.Store().Length()) {
+            const std::uint8_t c = Text.Store().CharAt(p);
+            const std::uint8_t attr = (p >= Text.Selection().Start() && p < Text.Selection().End()) ? selected : normal;
             if (c == Cr) {
                 fill = attr;
                 break;
@@ -119,7 +121,7 @@ void DescriptionEditor::DrawRow(int row)
 void DescriptionEditor::PlaceScreenCursor()
 {
     SetState(ui::state::CursorIns, Text.Overwrite);
-    SetCursor(Text.GetCursorColumn() - Text.GetViewColumn(), Text.GetCursorLine() - Text.GetViewLine());
+    SetCursor(Text.GetCursorColumn() - Text.View().Column(), Text.GetCursorLine() - Text.View().Line());
 }
 
 void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
@@ -128,7 +130,7 @@ void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
     if ((flags & updateflag::View) != 0)
         DrawView();
     else if ((flags & updateflag::Row) != 0)
-        DrawRow(Text.GetCursorLine() - Text.GetViewLine());
+        DrawRow(Text.GetCursorLine() - Text.View().Line());
     UpdateScrollBars();
     if (GetState(ui::state::Active))
         UpdateEditCommands();
@@ -137,9 +139,9 @@ void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
 void DescriptionEditor::UpdateScrollBars()
 {
     if (Horizontal != nullptr)
-        Horizontal->SetParams(Text.GetViewColumn(), 0, EditorBuffer::ColumnLimit - Size.X, Size.X / 2, 1);
+        Horizontal->SetParams(Text.View().Column(), 0, EditorViewport::ColumnLimit - Size.X, Size.X / 2, 1);
     if (Vertical != nullptr)
-        Vertical->SetParams(Text.GetViewLine(), 0, std::max(0, Text.GetLineCount() - Size.Y), Size.Y - 1, 1);
+        Vertical->SetParams(Text.View().Line(), 0, std::max(0, Text.Store().LineCount() - Size.Y), Size.Y - 1, 1);
 }
 
 void DescriptionEditor::UpdateEditCommands()
@@ -164,14 +166,20 @@ void DescriptionEditor::SetState(std::uint16_t flag, bool enable)
     if ((flag & ui::state::Active) != 0)
         UpdateEditCommands();
     if ((flag & ui::state::Exposed) != 0 && enable)
-        Text.EndUpdate();
+        Text.View().Updates.EndUpdate();
 }
 
 void DescriptionEditor::HandleEvent(ui::Event& event)
 {
-    // Tab moves the focus in the dialog; Ctrl+I is the editor's own tab.
-    if (event.What == ui::EventKind::KeyDown && event.Key.KeyCode == ui::kbTab)
+    // A terminal sends Tab and Ctrl+I as the same byte, so in the editor
+    // Tab is the editor's tab to the next stop; Ctrl+Tab and Alt+Tab (Esc
+    // Tab) move on to the next control, and Shift+Tab back, as the dialog's
+    // Tab does elsewhere.
+    if (event.What == ui::EventKind::KeyDown
+        && (event.Key.KeyCode == ui::kbCtrlTab || event.Key.KeyCode == ui::kbAltTab)) {
+        event.Key = ui::KeyEvent{ui::kbTab, 0};
         return;
+    }
     ui::View::HandleEvent(event);
     switch (event.What) {
         case ui::EventKind::MouseDown:
@@ -182,6 +190,12 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
             HandleKey(event);
             break;
         case ui::EventKind::Command: {
+            if (event.Command == ui::cmPasteText) {
+                if (event.Info != nullptr)
+                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info), !Text.CursorLineVisible());
+                ClearEvent(event);
+                break;
+            }
             ui::Program* program = GetProgram();
             const std::uint8_t shift = program != nullptr ? program->Backend().ShiftState() : 0;
             if (Text.HandleCommand(event.Command, shift))
@@ -217,15 +231,15 @@ void DescriptionEditor::HandleKey(ui::Event& event)
 
 void DescriptionEditor::TrackMouse(ui::Event& event)
 {
-    std::uint8_t selectMode = Text.SelectModeFor(event.Mouse.Shift);
+    std::uint8_t selectMode = Text.Selection().ModeFor(event.Mouse.Shift);
     if (event.Mouse.Double)
         selectMode |= selectmode::Lines;
     do {
-        Text.BeginUpdate();
+        Text.View().Updates.BeginUpdate();
         const ui::Point mouse = MakeLocal(event.Mouse.Where);
         if (event.What == ui::EventKind::MouseAuto) {
-            int column = Text.GetViewColumn();
-            int line = Text.GetViewLine();
+            int column = Text.View().Column();
+            int line = Text.View().Line();
             if (mouse.X < 0)
                 --column;
             if (mouse.X >= Size.X)
@@ -238,9 +252,9 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
         }
         const int x = std::clamp(mouse.X, 0, std::max(0, Size.X - 1));
         const int y = std::clamp(mouse.Y, 0, std::max(0, Size.Y - 1));
-        Text.PlaceCursor(Text.PositionAt(x, y), selectMode);
+        Text.PlaceCursor(Text.View().PositionAt(Text.Store(), x, y), selectMode);
         selectMode |= selectmode::Extend;
-        Text.EndUpdate();
+        Text.View().Updates.EndUpdate();
     } while (MouseEvent(event, ui::EventKind::MouseMove | ui::EventKind::MouseAuto));
 }
 
@@ -249,11 +263,11 @@ bool DescriptionEditor::ScrollBarChanged(const ui::Event& event)
     if (event.Info == nullptr)
         return false;
     if (Horizontal != nullptr && event.Info == Horizontal) {
-        Text.ScrollView(Horizontal->Value, Text.GetViewLine());
+        Text.ScrollView(Horizontal->Value, Text.View().Line());
         return true;
     }
     if (Vertical != nullptr && event.Info == Vertical) {
-        Text.ScrollView(Text.GetViewColumn(), Vertical->Value);
+        Text.ScrollView(Text.View().Column(), Vertical->Value);
         return true;
     }
     return false;

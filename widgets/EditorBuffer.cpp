@@ -2,41 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <vector>
+
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 
 namespace {
 
-constexpr std::uint8_t Cr = 0x0D;
-constexpr std::uint8_t Lf = 0x0A;
+constexpr std::uint8_t Blank = 0x20;
 constexpr std::uint8_t TabChar = 0x09;
 
-std::string InitialTabSettings()
-{
-    std::string tabs(70, ' ');
-    for (std::size_t i = 4; i < tabs.size(); i += 5)
-        tabs[i] = 'x';
-    return tabs;
-}
+const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 }  // namespace
 
 EditorBuffer::EditorBuffer(int bufferSize, int viewWidth, int viewHeight, EditorRequestHook hook)
-    : Hook(std::move(hook)), ViewWidth(std::max(1, viewWidth)), ViewHeight(std::max(1, viewHeight))
+    : Storage(bufferSize), Viewport(viewWidth, viewHeight), Hook(std::move(hook))
 {
-    BufferSize = std::clamp(bufferSize, 0, MaxBufferLength);
-    try {
-        Buffer.assign(static_cast<std::size_t>(BufferSize), 0);
-        IsValid = true;
-    } catch (const std::bad_alloc&) {
+    if (!Storage.Valid())
         Ask(request::OutOfMemory);
-        BufferSize = 0;
-    }
-    SetTextLength(0);
-    Marks.fill(0);
-    TabSettings = InitialTabSettings();
-    RightMargin = DefaultRightMargin;
+    Reset();
 }
 
 void EditorBuffer::GetData(std::span<std::uint8_t> record) const
@@ -44,11 +30,12 @@ void EditorBuffer::GetData(std::span<std::uint8_t> record) const
     std::fill(record.begin(), record.end(), 0);
     if (record.size() < 2)
         return;
-    record[0] = static_cast<std::uint8_t>(TextLength & 0xFF);
-    record[1] = static_cast<std::uint8_t>(TextLength >> 8);
-    const std::size_t room = std::min<std::size_t>(record.size() - 2, static_cast<std::size_t>(TextLength));
+    const int length = Storage.Length();
+    record[0] = static_cast<std::uint8_t>(length & 0xFF);
+    record[1] = static_cast<std::uint8_t>(length >> 8);
+    const std::size_t room = std::min<std::size_t>(record.size() - 2, static_cast<std::size_t>(length));
     for (std::size_t i = 0; i < room; ++i)
-        record[2 + i] = CharAt(static_cast<int>(i));
+        record[2 + i] = Storage.CharAt(static_cast<int>(i));
 }
 
 void EditorBuffer::SetData(std::span<const std::uint8_t> record)
@@ -58,17 +45,9 @@ void EditorBuffer::SetData(std::span<const std::uint8_t> record)
         length = record[0] | (record[1] << 8);
     // A record that claims more than it holds or than the buffer takes is cut
     // short: the buffer is never written beyond its end.
-    length = std::min({length, BufferSize, static_cast<int>(record.size() >= 2 ? record.size() - 2 : 0)});
-    std::copy_n(record.begin() + 2, length, Buffer.begin() + (BufferSize - length));
-    SetTextLength(length);
-}
-
-std::string EditorBuffer::Text() const
-{
-    std::string text(static_cast<std::size_t>(TextLength), '\0');
-    for (int p = 0; p < TextLength; ++p)
-        text[static_cast<std::size_t>(p)] = static_cast<char>(CharAt(p));
-    return text;
+    length = std::min(length, static_cast<int>(record.size() >= 2 ? record.size() - 2 : 0));
+    Storage.Load(record.subspan(record.size() >= 2 ? 2 : 0, static_cast<std::size_t>(std::max(0, length))));
+    Reset();
 }
 
 void EditorBuffer::SetText(std::string_view text)
@@ -81,202 +60,223 @@ void EditorBuffer::SetText(std::string_view text)
     SetData(record);
 }
 
-void EditorBuffer::SetTextLength(int length)
+void EditorBuffer::Reset()
 {
-    TextLength = std::clamp(length, 0, BufferSize);
-    GapLength = BufferSize - TextLength;
-    SelStart = SelEnd = Cursor = 0;
-    CursorColumn = CursorLine = 0;
-    ViewColumn = ViewLine = 0;
-    TopLineNumber = TopLinePosition = 0;
-    DeletedCount = InsertedCount = 0;
-    LineCount = CountCrs(GapLength, TextLength) + 1;
+    Marks.Set(0, 0);
+    CursorColumn = 0;
+    Viewport.Reset();
+    UndoRecord.Forget();
     Modified = false;
-    RequestUpdate(updateflag::View);
+    Viewport.Updates.RequestUpdate(updateflag::View);
 }
 
-int EditorBuffer::CountCrs(int offset, int length) const
+void EditorBuffer::KeepCursorVisible(bool centre)
 {
-    if (length <= 0)
-        return 0;
-    const auto first = Buffer.begin() + offset;
-    return static_cast<int>(std::count(first, first + length, Cr));
+    Viewport.KeepVisible(CursorColumn, GetCursorLine(), Storage.LineCount(), centre);
 }
 
-std::uint8_t EditorBuffer::CharAt(int p) const
+bool EditorBuffer::InsertBytes(const std::uint8_t* source, int length, bool allowUndo, bool selectText)
 {
-    if (p < 0 || p >= TextLength)
-        return 0;
-    return Buffer[static_cast<std::size_t>(BufferOffset(p))];
-}
-
-int EditorBuffer::EndOfLine(int p) const
-{
-    while (p < TextLength && CharAt(p) != Cr)
-        ++p;
-    return std::min(p, TextLength);
-}
-
-int EditorBuffer::StartOfLine(int p) const
-{
-    while (p > 0) {
-        --p;
-        if (CharAt(p) == Cr) {
-            const int after = p + 1;
-            if (after != Cursor && after < TextLength && CharAt(after) == Lf)
-                return after + 1;
-            return after;
-        }
+    const int selStart = Marks.Start();
+    const int sel = Marks.End() - selStart;
+    if (sel == 0 && length == 0) {
+        Marks.Selecting = false;
+        return true;
     }
-    return 0;
-}
 
-int EditorBuffer::CharAfter(int p) const
-{
-    if (p >= TextLength)
-        return TextLength;
-    if (p + 1 < TextLength && CharAt(p) == Cr && CharAt(p + 1) == Lf)
-        return p + 2;
-    return p + 1;
-}
+    const bool cursorAtStart = GetCursor() == selStart;
+    const int del = allowUndo ? UndoRecord.SavedShare(sel, cursorAtStart) : 0;
 
-int EditorBuffer::CharBefore(int p) const
-{
-    if (p <= 0)
-        return 0;
-    if (p >= 2 && CharAt(p - 2) == Cr && CharAt(p - 1) == Lf)
-        return p - 2;
-    return p - 1;
-}
-
-int EditorBuffer::ColumnAt(int lineStart, int p) const
-{
-    int column = 0;
-    for (int i = lineStart; i < p; ++i) {
-        if (CharAt(i) == TabChar)
-            column |= 7;
-        ++column;
+    const long before = static_cast<long>(Storage.Length()) + UndoRecord.Deleted();
+    const long newSize = before - sel + del + length;
+    if (newSize > before && (newSize > EditorText::MaxBufferLength || !Storage.Fits(static_cast<int>(newSize)))) {
+        // Refused as a whole: text, selection, cursor and marks stay as they are.
+        Ask(request::OutOfMemory);
+        return false;
     }
-    return column;
-}
+    Marks.Selecting = false;
 
-int EditorBuffer::PositionAtColumn(int lineStart, int column) const
-{
-    int position = 0;
-    int p = lineStart;
-    while (position < column && p < TextLength && CharAt(p) != Cr) {
-        if (CharAt(p) == TabChar)
-            position |= 7;
-        ++position;
-        ++p;
+    const int selLines = Storage.CountLines(selStart, sel);
+    Viewport.FollowEdit(GetCursorLine() - (cursorAtStart ? 0 : selLines), selLines, Storage.LineCount());
+    if (cursorAtStart) {
+        Storage.Replace(0, sel, source, length);
+    } else {
+        // The deleted text is kept at the back of the gap, in text order,
+        // in front of what the edit group deleted before.
+        const int keep = allowUndo ? del : 0;
+        Storage.Replace(sel, 0, source, length, keep, UndoRecord.Deleted());
+        if (allowUndo)
+            UndoRecord.ReleaseBefore(sel, del);
     }
-    if (position > column)
-        --p;
-    return p;
+
+    const int lineStart = StartOfLine(Storage, GetCursor());
+    Viewport.RememberLine(GetCursorLine(), lineStart);
+    CursorColumn = ColumnAt(Storage, lineStart, GetCursor());
+    Marks.Set(selectText ? Marks.Start() : GetCursor(), GetCursor());
+    if (allowUndo)
+        UndoRecord.Record(del, length);
+    Viewport.FollowEdit(GetCursorLine(), 0, Storage.LineCount());
+    Modified = true;
+    const int lines = Storage.CountLines(GetCursor() - length, length);
+    Viewport.Updates.RequestUpdate(selLines == 0 && lines == 0 ? updateflag::Row : updateflag::View);
+    return true;
 }
 
-int EditorBuffer::MoveByLines(int p, int count) const
+bool EditorBuffer::InsertChars(std::string_view text, bool selectText)
 {
-    int before = p;
-    p = StartOfLine(p);
-    const int column = ColumnAt(p, before);
-    while (count != 0) {
-        before = p;
-        if (count < 0) {
-            p = LineAbove(p);
-            ++count;
-        } else {
-            p = LineBelow(p);
-            --count;
-        }
-    }
-    if (p != before)
-        p = PositionAtColumn(p, column);
-    return p;
+    const int length = static_cast<int>(text.size());
+    const int start = Marks.Start();
+    const int end = Marks.End();
+    const int at = GetCursor();
+    if (!InsertBytes(Bytes(text), length, UndoRecord.Enabled, selectText))
+        return false;
+    Marks.ShiftMarks(length, 0, start, end, at);
+    return true;
 }
 
-int EditorBuffer::WordAfter(int p) const
+bool EditorBuffer::HasRoomFor(int count) const
 {
-    while (p < TextLength && IsWordChar(CharAt(p)))
-        p = CharAfter(p);
-    while (p < TextLength && !IsWordChar(CharAt(p)))
-        p = CharAfter(p);
-    return p;
+    return Storage.Fits(Storage.Length() + UndoRecord.Deleted() + count);
 }
 
-int EditorBuffer::WordBefore(int p) const
+bool EditorBuffer::DeleteSelection()
 {
-    while (p > 0 && !IsWordChar(CharAt(CharBefore(p))))
-        p = CharBefore(p);
-    while (p > 0 && IsWordChar(CharAt(CharBefore(p))))
-        p = CharBefore(p);
-    return p;
+    return InsertBytes(nullptr, 0, UndoRecord.Enabled, false);
 }
 
-void EditorBuffer::MoveGapTo(int p)
+void EditorBuffer::TypeOver(std::uint8_t ch)
 {
-    auto* data = Buffer.data();
-    if (p > Cursor) {
-        const int count = p - Cursor;
-        std::memmove(data + Cursor, data + Cursor + GapLength, static_cast<std::size_t>(count));
-        CursorLine += CountCrs(Cursor, count);
-        Cursor = p;
-    } else if (p < Cursor) {
-        const int count = Cursor - p;
-        Cursor = p;
-        CursorLine -= CountCrs(Cursor, count);
-        std::memmove(data + Cursor + GapLength, data + Cursor, static_cast<std::size_t>(count));
-    }
+    const bool over = Overwrite && !Marks.Any() && GetCursor() != EndOfLine(Storage, GetCursor());
+    if (over)
+        Marks.Set(GetCursor(), CharAfter(Storage, GetCursor()));
+    if (!InsertChars(std::string_view(reinterpret_cast<const char*>(&ch), 1), false) && over)
+        Marks.Set(GetCursor(), GetCursor());
 }
 
-void EditorBuffer::EndUpdate()
+void EditorBuffer::RemoveRange(int start, int end, bool deleteSelection)
 {
-    if (UpdateLock > 0) {
-        --UpdateLock;
-        if (UpdateLock == 0)
-            ApplyUpdate();
-    }
-}
-
-void EditorBuffer::RequestUpdate(std::uint8_t flags)
-{
-    UpdateFlags = static_cast<std::uint8_t>(UpdateFlags | flags);
-    if (UpdateLock == 0)
-        ApplyUpdate();
-}
-
-void EditorBuffer::ApplyUpdate()
-{
-    if (UpdateFlags == 0)
+    Marks.ShiftMarks(0, end - start, start, end, GetCursor());
+    if (deleteSelection && Marks.Any()) {
+        DeleteSelection();
         return;
-    const std::uint8_t flags = UpdateFlags;
-    UpdateFlags = 0;
-    if (Sink != nullptr)
-        Sink->ApplyEditorUpdate(flags);
+    }
+    // Forward part first, then the backward part, so that both end up in the
+    // undo record in text order.
+    SelectRange(GetCursor(), end, true);
+    DeleteSelection();
+    SelectRange(start, GetCursor(), false);
+    DeleteSelection();
 }
 
-int EditorBuffer::LineStartForRow(int row) const
+void EditorBuffer::UndoLastEdit()
 {
-    const int line = ViewLine + row;
-    if (line >= LineCount)
-        return -1;
-    int p = TopLinePosition;
-    int number = TopLineNumber;
-    // Walk from the cached line, which is where the last edit or cursor move happened.
-    while (number < line) {
-        p = LineBelow(p);
-        ++number;
-    }
-    while (number > line) {
-        p = LineAbove(p);
-        --number;
-    }
-    return p;
+    if (!UndoRecord.CanUndo())
+        return;
+    const int restored = UndoRecord.Deleted();
+    Marks.ShiftMarks(restored, 0, GetCursor(), GetCursor() + restored, GetCursor());
+    SelectRange(GetCursor() - UndoRecord.Inserted(), GetCursor(), false);
+    UndoRecord.Forget();
+    // The saved text is the back of the gap; the insertion copes with the overlap.
+    InsertBytes(Storage.GapBack(restored), restored, false, true);
 }
 
-int EditorBuffer::PositionAt(int column, int row) const
+void EditorBuffer::SelectRange(int newStart, int newEnd, bool cursorAtStart)
 {
-    return PositionAtColumn(MoveByLines(TopLinePosition, row + ViewLine - TopLineNumber), column + ViewColumn);
+    // Positions that have gone stale (a mark past a deleted selection) are
+    // kept inside the text, so the gap never moves beyond the buffer.
+    newStart = std::clamp(newStart, 0, Storage.Length());
+    newEnd = std::clamp(newEnd, newStart, Storage.Length());
+    const int target = cursorAtStart ? newStart : newEnd;
+    std::uint8_t flag = updateflag::Cursor;
+    if ((newStart != Marks.Start() || newEnd != Marks.End()) && (newStart != newEnd || Marks.Any()))
+        flag = updateflag::View;
+
+    if (target != GetCursor()) {
+        Storage.MoveGapTo(target);
+        const int lineStart = StartOfLine(Storage, target);
+        Viewport.RememberLine(GetCursorLine(), lineStart);
+        CursorColumn = ColumnAt(Storage, lineStart, target);
+        UndoRecord.Forget();
+    }
+    Marks.Set(newStart, newEnd);
+    Viewport.Updates.RequestUpdate(flag);
+}
+
+void EditorBuffer::PlaceCursor(int p, std::uint8_t selectMode)
+{
+    int anchor = p;
+    if ((selectMode & selectmode::Extend) != 0)
+        anchor = GetCursor() == Marks.Start() ? Marks.End() : Marks.Start();
+    if (p < anchor) {
+        if ((selectMode & selectmode::Lines) != 0) {
+            p = LineAbove(Storage, LineBelow(Storage, p));
+            anchor = LineBelow(Storage, LineAbove(Storage, anchor));
+        }
+        SelectRange(p, anchor, true);
+    } else {
+        if ((selectMode & selectmode::Lines) != 0) {
+            p = LineBelow(Storage, p);
+            anchor = LineAbove(Storage, LineBelow(Storage, anchor));
+        }
+        SelectRange(anchor, p, false);
+    }
+}
+
+void EditorBuffer::StartSelection()
+{
+    HideSelection();
+    Marks.Selecting = true;
+}
+
+void EditorBuffer::HideSelection()
+{
+    Marks.Selecting = false;
+    SelectRange(GetCursor(), GetCursor(), false);
+}
+
+void EditorBuffer::ToggleOverwrite()
+{
+    Overwrite = !Overwrite;
+    Viewport.Updates.RequestUpdate(updateflag::Cursor);
+}
+
+void EditorBuffer::TrimLineEnd(std::uint8_t selectMode)
+{
+    const int before = GetCursor();
+    const int end = EndOfLine(Storage, before);
+    const int start = StartOfLine(Storage, before);
+    int q = end;
+    while (q > start && Storage.CharAt(q - 1) == Blank)
+        --q;
+    if (q < end) {
+        SelectRange(q, end, true);
+        DeleteSelection();
+        Marks.ShiftMarks(0, end - q, q, end, GetCursor());
+    }
+    PlaceCursor(std::min(before, GetCursor()), selectMode);
+}
+
+void EditorBuffer::BreakLine(std::uint8_t selectMode)
+{
+    const int start = StartOfLine(Storage, GetCursor());
+    TrimLineEnd(selectMode);
+    int indentEnd = start;
+    while (indentEnd < GetCursor() && (Storage.CharAt(indentEnd) == Blank || Storage.CharAt(indentEnd) == TabChar))
+        ++indentEnd;
+    // Copied out first: the insertion below writes into the buffer the indentation is read from.
+    std::string indentation;
+    for (int p = start; p < indentEnd; ++p)
+        indentation.push_back(static_cast<char>(Storage.CharAt(p)));
+
+    if (!InsertChars("\r\n", false))
+        return;
+    if (Format.AutoIndent)
+        InsertChars(indentation, false);
+    const int length = Storage.Length();
+    const int cursor = GetCursor();
+    PlaceCursor(MoveByLines(Storage, GetCursor(), -1), selectMode);
+    TrimLineEnd(selectMode);
+    PlaceCursor(cursor - (length - Storage.Length()), selectMode);
 }
 
 std::uint16_t EditorBuffer::Ask(EditorRequest& request) const
@@ -298,8 +298,8 @@ EditCommandState EditorBuffer::UpdateEditCommands(bool active) const
     EditCommandState commands;
     if (!active)
         return commands;
-    commands.Undo = DeletedCount != 0 || InsertedCount != 0;
-    commands.Cut = commands.Copy = commands.Clear = HasSelection();
+    commands.Undo = UndoRecord.CanUndo();
+    commands.Cut = commands.Copy = commands.Clear = Marks.Any();
     commands.Paste = false;   // there is no clipboard editor to paste from
     commands.Find = commands.Replace = commands.SearchAgain = true;
     return commands;

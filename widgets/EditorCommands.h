@@ -8,6 +8,9 @@
 // tables. 32, 33 and 85 are bound to keys but belong to the owner.
 namespace widgets {
 
+// The help context of the description editor: the status line names its own keys.
+constexpr std::uint16_t hcDescriptionEditor = 0x1E00;
+
 constexpr std::uint16_t cmCut = 20;
 constexpr std::uint16_t cmCopy = 21;
 constexpr std::uint16_t cmPaste = 22;

@@ -1,164 +1,229 @@
-#include "widgets/EditorBuffer.h"
+#include "widgets/EditorDispatch.h"
 
+#include <algorithm>
+
+#include "widgets/EditorBuffer.h"
 #include "widgets/EditorCommands.h"
 #include "widgets/EditorKeys.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 
-std::uint8_t EditorBuffer::SelectModeFor(std::uint8_t shiftState) const
-{
-    return (Selecting || (shiftState & ui::shift::AnyShift) != 0) ? selectmode::Extend : 0;
-}
+namespace {
 
-KeyResult EditorBuffer::HandleKey(ui::KeyEvent key)
+constexpr std::uint8_t Blank = 0x20;
+
+}  // namespace
+
+KeyResult EditorDispatch::HandleKey(EditorBuffer& editor, ui::KeyEvent key)
 {
+    // The second key of a pair is read without regard to case, and its
+    // Shift (or Caps Lock: a terminal cannot tell them apart) only makes it
+    // a capital, never a selection.
+    std::uint8_t shiftState = key.Shift;
+    if (PrefixState != 0 && key.CharCode() >= 0x20)
+        shiftState = static_cast<std::uint8_t>(shiftState & ~ui::shift::AnyShift);
     const KeyTranslation translation = TranslateKey(key, PrefixState);
     if (translation.Kind == KeyTranslationKind::Prefix)
         return {KeyOutcome::Consumed, 0, key};
-    const bool centre = !CursorLineVisible();
-    const std::uint8_t selectMode = SelectModeFor(key.Shift);
+    const bool centre = !editor.CursorLineVisible();
+    const std::uint8_t selectMode = editor.Selection().ModeFor(shiftState);
     if (translation.Kind == KeyTranslationKind::Command) {
         const std::uint16_t command = translation.Command;
         if (command == cmFind || command == cmReplace || command == cmSearchAgain) {
-            HandleCommand(command, key.Shift);
+            HandleCommand(editor, command, shiftState);
             return {KeyOutcome::Consumed, 0, key};
         }
-        if (ExecuteCommand(command, selectMode, centre))
+        if (ExecuteCommand(editor, command, selectMode, centre))
             return {KeyOutcome::Consumed, 0, key};
         return {KeyOutcome::CommandLeft, command, key};
     }
     if (key.CharCode() < 32)
         return {KeyOutcome::KeyLeft, 0, key};
-    TypeCharacter(key.CharCode(), centre);
+    TypeCharacter(editor, key.CharCode(), centre);
     return {KeyOutcome::Consumed, 0, key};
 }
 
-bool EditorBuffer::HandleCommand(std::uint16_t command, std::uint8_t shiftState)
+bool EditorDispatch::HandleCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t shiftState)
 {
-    const bool centre = !CursorLineVisible();
+    const bool centre = !editor.CursorLineVisible();
     switch (command) {
-        case cmFind:        Find(); return true;
-        case cmReplace:     Replace(); return true;
-        case cmSearchAgain: SearchAgain(centre); return true;
-        default:            return ExecuteCommand(command, SelectModeFor(shiftState), centre);
+        case cmFind:        editor.Search.Find(editor); return true;
+        case cmReplace:     editor.Search.Replace(editor); return true;
+        case cmSearchAgain: editor.Search.SearchAgain(editor, centre); return true;
+        default:            return ExecuteCommand(editor, command, editor.Selection().ModeFor(shiftState), centre);
     }
 }
 
-void EditorBuffer::TypeCharacter(std::uint8_t ch, bool centre)
+void EditorDispatch::TypeCharacter(EditorBuffer& editor, std::uint8_t ch, bool centre)
 {
-    BeginUpdate();
-    if (Overwrite && !HasSelection() && Cursor != EndOfLine(Cursor))
-        SelEnd = CharAfter(Cursor);
-    InsertChars(&ch, 1, false);
-    if (WordWrap && CursorColumn > RightMargin)
-        WrapLine(centre);
-    KeepCursorVisible(centre);
-    EndUpdate();
+    editor.View().Updates.BeginUpdate();
+    editor.TypeOver(ch);
+    if (editor.Format.WordWrap && editor.GetCursorColumn() > editor.Format.RightMargin)
+        editor.Format.WrapLine(editor, centre);
+    editor.KeepCursorVisible(centre);
+    editor.View().Updates.EndUpdate();
 }
 
-bool EditorBuffer::ExecuteCommand(std::uint16_t command, std::uint8_t selectMode, bool centre)
+bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t selectMode, bool centre)
 {
-    BeginUpdate();
+    editor.View().Updates.BeginUpdate();
     bool handled = true;
     switch (command) {
         case cmCut:
         case cmCopy:
         case cmPaste:       break;   // there is no clipboard editor
-        case cmUndo:        UndoLastEdit(); break;
-        case cmClear:       DeleteSelection(); break;
-        case cmInsMode:     ToggleOverwrite(); break;
-        case cmStartSelect: StartSelection(); break;
-        case cmHideSelect:  HideSelection(); break;
-        case cmNewLine:     BreakLine(selectMode); break;
+        case cmUndo:        editor.UndoLastEdit(); break;
+        case cmClear:       editor.DeleteSelection(); break;
+        case cmInsMode:     editor.ToggleOverwrite(); break;
+        case cmStartSelect: editor.StartSelection(); break;
+        case cmHideSelect:  editor.HideSelection(); break;
+        case cmNewLine:     editor.BreakLine(selectMode); break;
         default:
-            handled = ExecuteMoveCommand(command, selectMode) || ExecuteDeleteCommand(command)
-                || ExecuteFormatCommand(command, selectMode, centre);
+            handled = ExecuteMoveCommand(editor, command, selectMode) || ExecuteDeleteCommand(editor, command)
+                || ExecuteFormatCommand(editor, command, selectMode, centre);
             break;
     }
     if (!handled) {
-        EndUpdate();
+        editor.View().Updates.EndUpdate();
         return false;
     }
-    KeepCursorVisible(centre);
+    editor.KeepCursorVisible(centre);
     // Moving off a changed line leaves no blanks behind; breaking a line,
     // backspacing and tabbing keep the blanks the user is typing among. Undo
     // is not trimmed either: the trim would place the cursor without the
     // selection and so hide the text that undo has just brought back.
     if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != cmUndo
-        && Modified)
-        TrimLineEnd(selectMode);
-    EndUpdate();
+        && editor.Modified)
+        editor.TrimLineEnd(selectMode);
+    editor.View().Updates.EndUpdate();
     return true;
 }
 
-bool EditorBuffer::ExecuteMoveCommand(std::uint16_t command, std::uint8_t selectMode)
+bool EditorDispatch::ExecuteMoveCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t selectMode)
 {
+    const EditorText& text = editor.Store();
+    const EditorViewport& view = editor.View();
+    const int cursor = editor.GetCursor();
+    const int line = editor.GetCursorLine();
+    int target = 0;
     switch (command) {
-        case cmCharLeft:  PlaceCursor(CharBefore(Cursor), selectMode); break;
-        case cmCharRight: PlaceCursor(CharAfter(Cursor), selectMode); break;
-        case cmWordLeft:  PlaceCursor(WordBefore(Cursor), selectMode); break;
-        case cmWordRight: PlaceCursor(WordAfter(Cursor), selectMode); break;
-        case cmLineStart: PlaceCursor(StartOfLine(Cursor), selectMode); break;
-        case cmLineEnd:   PlaceCursor(EndOfLine(Cursor), selectMode); break;
-        case cmLineUp:    PlaceCursor(MoveByLines(Cursor, -1), selectMode); break;
-        case cmLineDown:  PlaceCursor(MoveByLines(Cursor, 1), selectMode); break;
-        case cmPageUp:    PlaceCursor(MoveByLines(Cursor, -(ViewHeight - 1)), selectMode); break;
-        case cmPageDown:  PlaceCursor(MoveByLines(Cursor, ViewHeight - 1), selectMode); break;
-        case cmTextStart: PlaceCursor(0, selectMode); break;
-        case cmTextEnd:   PlaceCursor(TextLength, selectMode); break;
-        case cmBottomRow:
-            PlaceCursor(MoveByLines(Cursor, ViewLine + ViewHeight - CursorLine - 1), selectMode);
-            break;
-        case cmTopRow:    PlaceCursor(MoveByLines(Cursor, ViewLine - CursorLine), selectMode); break;
+        case cmCharLeft:  target = CharBefore(text, cursor); break;
+        case cmCharRight: target = CharAfter(text, cursor); break;
+        case cmWordLeft:  target = WordBefore(text, cursor); break;
+        case cmWordRight: target = WordAfter(text, cursor); break;
+        case cmLineStart: target = StartOfLine(text, cursor); break;
+        case cmLineEnd:   target = EndOfLine(text, cursor); break;
+        case cmLineUp:    target = MoveByLines(text, cursor, -1); break;
+        case cmLineDown:  target = MoveByLines(text, cursor, 1); break;
+        case cmPageUp:    target = MoveByLines(text, cursor, -(view.Height() - 1)); break;
+        case cmPageDown:  target = MoveByLines(text, cursor, view.Height() - 1); break;
+        case cmTextStart: target = 0; break;
+        case cmTextEnd:   target = text.Length(); break;
+        case cmBottomRow: target = MoveByLines(text, cursor, view.Line() + view.Height() - line - 1); break;
+        case cmTopRow:    target = MoveByLines(text, cursor, view.Line() - line); break;
+        default:          return false;
+    }
+    editor.PlaceCursor(target, selectMode);
+    return true;
+}
+
+bool EditorDispatch::ExecuteDeleteCommand(EditorBuffer& editor, std::uint16_t command)
+{
+    const EditorText& text = editor.Store();
+    const int cursor = editor.GetCursor();
+    switch (command) {
+        case cmBackSpace: editor.RemoveRange(CharBefore(text, cursor), cursor, true); break;
+        case cmDelChar:   editor.RemoveRange(cursor, CharAfter(text, cursor), true); break;
+        case cmDelWord:   editor.RemoveRange(cursor, WordAfter(text, cursor), false); break;
+        case cmDelStart:  editor.RemoveRange(StartOfLine(text, cursor), cursor, false); break;
+        case cmDelEnd:    editor.RemoveRange(cursor, EndOfLine(text, cursor), false); break;
+        case cmDelLine:   editor.RemoveRange(StartOfLine(text, cursor), LineBelow(text, cursor), false); break;
         default:          return false;
     }
     return true;
 }
 
-bool EditorBuffer::ExecuteDeleteCommand(std::uint16_t command)
-{
-    switch (command) {
-        case cmBackSpace: RemoveRange(CharBefore(Cursor), Cursor, true); break;
-        case cmDelChar:   RemoveRange(Cursor, CharAfter(Cursor), true); break;
-        case cmDelWord:   RemoveRange(Cursor, WordAfter(Cursor), false); break;
-        case cmDelStart:  RemoveRange(StartOfLine(Cursor), Cursor, false); break;
-        case cmDelEnd:    RemoveRange(Cursor, EndOfLine(Cursor), false); break;
-        case cmDelLine:   RemoveRange(StartOfLine(Cursor), LineBelow(Cursor), false); break;
-        default:          return false;
-    }
-    return true;
-}
-
-bool EditorBuffer::ExecuteFormatCommand(std::uint16_t command, std::uint8_t selectMode, bool centre)
+bool EditorDispatch::ExecuteFormatCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t selectMode,
+                                          bool centre)
 {
     if (command >= cmJumpMark0 && command <= cmJumpMark0 + 9) {
-        JumpToMark(command - cmJumpMark0, selectMode);
+        JumpToMark(editor, command - cmJumpMark0, selectMode);
         return true;
     }
     if (command >= cmSetMark0 && command <= cmSetMark0 + 9) {
-        SetMark(command - cmSetMark0);
+        editor.SetMark(command - cmSetMark0);
         return true;
     }
+    EditorFormat& format = editor.Format;
     switch (command) {
-        case cmCenterLine:        CenterLine(selectMode); break;
-        case cmToggleIndent:      ToggleAutoIndent(); break;
+        case cmCenterLine:        format.CenterLine(editor); break;
+        case cmToggleIndent:      format.ToggleAutoIndent(editor); break;
         case cmInsertLine:
-            BreakLine(selectMode);
-            PlaceCursor(EndOfLine(MoveByLines(Cursor, -1)), selectMode);
+            editor.BreakLine(selectMode);
+            editor.PlaceCursor(EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.GetCursor(), -1)),
+                               selectMode);
             break;
-        case cmJumpLine:          JumpToLine(selectMode); break;
-        case cmReformatDocument:  ReformatDocument(); break;
-        case cmReformatParagraph: ReformatParagraph(selectMode, centre); break;
-        case cmRightMargin:       AskRightMargin(); break;
-        case cmScrollDown:        ScrollDown(); break;
-        case cmScrollUp:          ScrollUp(); break;
-        case cmSelectWord:        SelectToWordEnd(); break;
-        case cmTabSettings:       AskTabSettings(); break;
-        case cmTabToStop:         TabToStop(selectMode); break;
-        case cmToggleWrap:        ToggleWordWrap(); break;
+        case cmJumpLine:          editor.Search.JumpToLine(editor, selectMode); break;
+        case cmReformatDocument:  format.ReformatDocument(editor); break;
+        case cmReformatParagraph: format.ReformatParagraph(editor, centre); break;
+        case cmRightMargin:       format.AskRightMargin(editor); break;
+        case cmScrollDown:        ScrollDown(editor); break;
+        case cmScrollUp:          ScrollUp(editor); break;
+        case cmSelectWord:        SelectToWordEnd(editor); break;
+        case cmTabSettings:       format.AskTabSettings(editor); break;
+        case cmTabToStop:         format.TabToStop(editor, selectMode); break;
+        case cmToggleWrap:        format.ToggleWordWrap(editor); break;
         default:                  return false;
     }
     return true;
+}
+
+void EditorDispatch::JumpToMark(EditorBuffer& editor, int digit, std::uint8_t selectMode)
+{
+    const int mark = editor.Selection().Mark(digit);
+    if (mark != 0)
+        editor.PlaceCursor(std::min(mark, editor.Store().Length()), selectMode);
+}
+
+void EditorDispatch::ScrollDown(EditorBuffer& editor)
+{
+    const EditorText& text = editor.Store();
+    const EditorViewport& view = editor.View();
+    const int p = editor.GetCursor();
+    const int lineBefore = editor.GetCursorLine();
+    editor.PlaceCursor(MoveByLines(text, p, view.Line() + view.Height() - lineBefore), 0);
+    editor.KeepCursorVisible(false);
+    if (editor.GetCursorLine() - lineBefore > view.Height() - 1)
+        editor.PlaceCursor(MoveByLines(text, p, 1), 0);
+    else
+        editor.PlaceCursor(p, 0);
+}
+
+void EditorDispatch::ScrollUp(EditorBuffer& editor)
+{
+    const EditorText& text = editor.Store();
+    const EditorViewport& view = editor.View();
+    const int p = editor.GetCursor();
+    const int lineBefore = editor.GetCursorLine();
+    editor.PlaceCursor(MoveByLines(text, p, -(lineBefore - view.Line() + 1)), 0);
+    editor.KeepCursorVisible(false);
+    if (lineBefore - editor.GetCursorLine() > view.Height() - 1)
+        editor.PlaceCursor(MoveByLines(text, p, -1), 0);
+    else
+        editor.PlaceCursor(p, 0);
+}
+
+void EditorDispatch::SelectToWordEnd(EditorBuffer& editor)
+{
+    const EditorText& text = editor.Store();
+    const int end = EndOfLine(text, editor.GetCursor());
+    if (text.CharAt(editor.GetCursor()) == Blank || editor.GetCursor() == end)
+        return;
+    editor.StartSelection();
+    while (text.CharAt(editor.GetCursor() + 1) > 32 && editor.GetCursor() < end)
+        editor.PlaceCursor(CharAfter(text, editor.GetCursor()), selectmode::Extend);
+    editor.PlaceCursor(CharAfter(text, editor.GetCursor()), selectmode::Extend);
 }
 
 }  // namespace widgets

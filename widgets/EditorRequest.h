@@ -19,6 +19,8 @@ constexpr std::uint16_t CannotWrap = 15;      // no place to break a line
 constexpr std::uint16_t RightMargin = 17;     // Text: the margin in decimal
 constexpr std::uint16_t TabSettings = 18;     // Text: the tab settings
 constexpr std::uint16_t WordTooLong = 19;     // a single word runs past the right margin
+constexpr std::uint16_t BufferFull = 20;      // a command stopped short because the text is at its limit
+constexpr std::uint16_t PasteCut = 21;        // Options: the pasted characters that did not fit
 }  // namespace request
 
 // The record handed with a request. It holds copies, so an answer other than

@@ -13,6 +13,7 @@
 #include "app/ListEditorApp.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
@@ -212,6 +213,30 @@ TEST(ListEditorApp, GadgetsSitAtTheRightOfTheBarsAndRedrawOnChange)
     EXPECT_EQ(f.App->Heap->Draws, draws + 1);
     EXPECT_EQ(f.Screen.RowText(24, 70, 9), "       99");
     EXPECT_EQ(f.Screen.RowText(0, 70, 9), "09:05:04 ");
+}
+
+TEST(ListEditorApp, TheStatusLineNamesTheEditorsTabKeysWhileItHasTheFocus)
+{
+    // Tab is the tab stop inside the description editor; the status line
+    // says so there, and says how to leave the editor, and only there.
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    f.App->Idle();
+    f.App->Flush();
+    EXPECT_EQ(f.Screen.RowText(24).find("Tab stop"), std::string::npos);
+    auto& dialog = f.App->GetDesktop().Insert(std::make_unique<filelist::FileDescriptionDialog>());
+    dialog.Select();
+    f.App->Idle();
+    f.App->Flush();
+    EXPECT_NE(f.Screen.RowText(24).find("Tab Tab stop"), std::string::npos) << f.Screen.RowText(24);
+    EXPECT_NE(f.Screen.RowText(24).find("Esc Tab"), std::string::npos) << f.Screen.RowText(24);
+    dialog.FocusNext(false);   // back to the counter
+    f.App->Idle();
+    f.App->Flush();
+    EXPECT_EQ(f.Screen.RowText(24).find("Tab stop"), std::string::npos) << f.Screen.RowText(24);
 }
 
 // Quitting closes the lists front to back and stops at the first that

@@ -45,7 +45,7 @@ e2e_expect $s "SUBDIR          <MISSING>"
 e2e_send $s Home Down Down Down Down Enter
 e2e_wait $s "File description"
 e2e_expect $s "Downloadcounter  7 "
-e2e_send $s Tab Enter
+e2e_send $s M-Tab Enter   # Esc Tab: from the editor to OK
 e2e_wait_gone $s "File description"
 e2e_send $s M-F3
 e2e_wait_gone $s "RO.ZIP"
@@ -59,7 +59,7 @@ e2e_send $s Home Down Down Down Down Enter
 e2e_wait $s "File description"
 e2e_send $s End
 e2e_type $s " more"
-e2e_send $s Tab Enter
+e2e_send $s M-Tab Enter
 e2e_wait_gone $s "File description"
 e2e_send $s F2
 user_wait_saved "$list"
@@ -73,7 +73,7 @@ e2e_send $s Home Down Enter
 e2e_wait $s "File description"
 e2e_send $s BTab BTab
 e2e_type $s "NEWDIR"
-e2e_send $s Tab Tab Tab Enter
+e2e_send $s Tab Tab M-Tab Enter
 e2e_wait $s "SUBDIR is a directory. The name"
 e2e_expect $s "will not be changed."
 e2e_send $s Enter

@@ -37,7 +37,7 @@ TEST(FileDescriptionDialog, TakesTheRecordInInsertionOrderAndOpensInTheEditor)
     FileDescriptionDialog dialog;
     EXPECT_EQ(dialog.DataSize(), FileDescriptionRecordSize);
     EXPECT_EQ(dialog.Current, dialog.Description);
-    EXPECT_EQ(dialog.Description->Model().RightMargin, 46);
+    EXPECT_EQ(dialog.Description->Model().Format.RightMargin, 46);
     EXPECT_EQ(dialog.Description->Size, (ui::Point{46, 5}));
 }
 
@@ -50,7 +50,7 @@ TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
     r.Screen.PushText("99");
     r.Keys({ui::kbShiftTab});
     r.Screen.PushText("BAR.ARJ");
-    r.Keys({ui::kbTab, ui::kbTab, ui::kbTab, ui::kbEnter});   // name, counter, editor, OK
+    r.Keys({ui::kbTab, ui::kbTab, ui::kbCtrlTab, ui::kbEnter});   // name, counter, editor, OK
     EXPECT_EQ(r.Run(v), ui::cmOK);
     EXPECT_EQ(v, (Values{"BAR.ARJ", 99, "new first\r\nsecond"}));
     EXPECT_TRUE(r.Program.Showed("File description"));
@@ -60,7 +60,9 @@ TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
 
 TEST(FileDescriptionDialog, CutsTheNameTo12AndKeepsWholeTexts)
 {
-    const std::string full(1000, 'd');
+    std::string full;   // 1000 characters in lines that a list row holds
+    for (int i = 0; i < 10; ++i)
+        full += std::string(98, 'd') + "\r\n";
     const struct {
         Values in;
         Values out;
@@ -93,6 +95,40 @@ TEST(FileDescriptionDialog, CancelLeavesTheValuesAlsoWithABadCounter)
         EXPECT_EQ(r.Run(v), ui::cmCancel);
         EXPECT_EQ(v, (Values{"FOO.ZIP", 3, "text"}));
         EXPECT_FALSE(r.Program.Showed("Value not within range"));
+    }
+}
+
+TEST(FileDescriptionDialog, ALineTypedTooLongForTheListKeepsTheDialogOpen)
+{
+    // A list row holds 255 characters and the description starts in column
+    // 32. A line the list already held longer is kept as it was, unless the
+    // sysop changes it.
+    struct Case { std::string Loaded; std::string Typed; bool Refused; std::string Line; };
+    const std::string longLine(306, 'l');
+    const Case cases[] = {
+        {"short\r\n" + std::string(222, 'x'), "x", false, ""},
+        {"short\r\n" + std::string(222, 'x'), "xx", true, "Line 2"},
+        {std::string(223, 'y'), "y", true, "Line 1"},
+        {"short\r\n" + longLine, "", false, ""},
+        {longLine + "\r\nshort", "", false, ""},
+        {"short\r\n" + longLine, "l", true, "Line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Loaded.size()) + " + " + c.Typed);
+        Running r;
+        Values v{"FOO.ZIP", 3, c.Loaded};
+        r.Keys({ui::kbCtrlPgDn});   // to the text's end
+        r.Screen.PushText(c.Typed);
+        r.Keys({ui::kbAltK});
+        if (c.Refused)
+            r.Keys({ui::kbEnter, ui::kbEsc});   // the message answered, then the dialog cancelled
+        const std::uint16_t result = r.Run(v);
+        EXPECT_EQ(result, c.Refused ? ui::cmCancel : ui::cmOK);
+        EXPECT_EQ(v.Description, c.Refused ? c.Loaded : c.Loaded + c.Typed);
+        EXPECT_EQ(r.Program.Showed(" of the description"), c.Refused);
+        if (c.Refused) {
+            EXPECT_TRUE(r.Program.Showed(c.Line + " of the description"));
+        }
     }
 }
 

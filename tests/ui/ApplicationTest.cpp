@@ -4,6 +4,9 @@
 #include <string>
 
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/Button.h"
+#include "ui/Dialog.h"
+#include "ui/InputLine.h"
 
 namespace {
 
@@ -55,6 +58,37 @@ TEST(Application, ScreenResizeLaysEverythingOutAgain)
     EXPECT_EQ(screen.RowText(7), Pad(" Alt-X Exit  F9 Make ", 30));
     EXPECT_EQ(small.GetBounds(), Rect(14, 0, 30, 6));   // moved back in, at its least size
     EXPECT_EQ(screen.RowText(1, 14, 16), "\xC9\xCD[\xFE] S \xCD" "2\xCD[\x18]\xCD\xBB");   // the title is cut
+}
+
+TEST(Application, AResizeCentresADialogAgainAtItsOwnSize)
+{
+    MemoryScreen screen(60, 20);
+    TestApp app(screen);
+    auto dialog = std::make_unique<Dialog>(Rect(0, 0, 40, 10), "Centred");
+    dialog->Options |= option::Centered;
+    auto& line = dialog->Insert(std::make_unique<InputLine>(Rect(3, 2, 37, 3), 40));
+    line.GrowMode = grow::HiX;   // shrinks with the dialog, as the description editor does
+    auto& button = dialog->Insert(std::make_unique<Button>(Rect(15, 6, 25, 8), "O~K~", cmOK, bfDefault));
+    Dialog& shown = app.GetDesktop().Insert(std::move(dialog));
+    EXPECT_EQ(shown.GetBounds(), Rect(10, 4, 50, 14));
+
+    struct Step { int Width; int Height; Rect Dialog; };
+    const Step steps[] = {
+        {20, 8, Rect(0, 0, 20, 6)},     // smaller than the dialog: kept inside the desktop
+        {80, 25, Rect(20, 6, 60, 16)},  // room again: its own size, centred
+        {50, 11, Rect(5, 0, 45, 9)},    // one row short
+        {60, 20, Rect(10, 4, 50, 14)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.Width) + "x" + std::to_string(step.Height));
+        screen.ResizeTo(step.Width, step.Height);
+        app.RunScript();
+        EXPECT_EQ(shown.GetBounds(), step.Dialog);
+        if (shown.Size == Point{40, 10}) {
+            EXPECT_EQ(line.GetBounds(), Rect(3, 2, 37, 3));
+            EXPECT_EQ(button.GetBounds(), Rect(15, 6, 25, 8));
+        }
+    }
 }
 
 TEST(Application, QuitEndsTheEventLoop)

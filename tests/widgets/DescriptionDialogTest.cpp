@@ -34,7 +34,7 @@ protected:
             ui::Rect(18, 3, 22, 4), 2, 0, 99, 0, [this](const std::string& m) { Reports.push_back(m); }));
         dialog->Insert(std::make_unique<ui::Label>(ui::Rect(1, 3, 17, 4), "Downloadcounter", &count));
         auto& editor = dialog->Insert(std::make_unique<DescriptionEditor>(ui::Rect(18, 4, 64, 9), 1000));
-        editor.Model().RightMargin = 46;
+        editor.Model().Format.RightMargin = 46;
         dialog->Insert(std::make_unique<ui::Label>(ui::Rect(1, 4, 13, 5), "Description", &editor));
         dialog->Insert(std::make_unique<ui::Button>(ui::Rect(13, 10, 23, 12), "O~K~", ui::cmOK, ui::bfDefault));
         dialog->Insert(std::make_unique<ui::Button>(ui::Rect(37, 10, 47, 12), "Cancel", ui::cmCancel, ui::bfNormal));
@@ -69,12 +69,12 @@ protected:
     std::vector<std::string> Reports;
 };
 
-TEST_F(DescriptionDialog, EnterBreaksTheLineAndTabLeavesTheEditor)
+TEST_F(DescriptionDialog, EnterBreaksTheLineAndEscTabLeavesTheEditor)
 {
     Screen.PushKey(ui::kbCtrlPgDn);
     Screen.PushKey(ui::kbEnter);          // a line break, not the OK button
     Screen.PushText("More");
-    Screen.PushKey(ui::kbTab);            // on to the OK button
+    Screen.PushKey(ui::kbAltTab);         // Esc Tab: on to the OK button
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(Run("Old text", 5), ui::cmOK);
     EXPECT_EQ(Description(), "Old text\r\nMore");
@@ -93,7 +93,7 @@ TEST_F(DescriptionDialog, AFullDescriptionComesBackWhole)
 {
     const std::string full(1000, 'd');
     Screen.PushText("e");                 // no room: refused
-    Screen.PushKey(ui::kbTab);
+    Screen.PushKey(ui::kbAltTab);
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(Run(full, 0), ui::cmOK);
     EXPECT_EQ(Description(), full);

@@ -43,7 +43,7 @@ protected:
         HostGroup = &App.Insert(std::make_unique<Host>(ui::Rect(0, 0, 30, 4)));
         OtherView = &HostGroup->Insert(std::make_unique<Other>(ui::Rect(0, 0, 30, 1)));
         Editor = &HostGroup->Insert(std::make_unique<DescriptionEditor>(ui::Rect(2, 1, 22, 4), 1000));
-        Editor->Model().RightMargin = 46;
+        Editor->Model().Format.RightMargin = 46;
     }
     void Load(std::string_view marked)
     {
@@ -139,7 +139,7 @@ TEST_F(EditorScreen, ALineBeyondTheColumnLimitHidesTheCursor)
 {
     Load("|" + std::string(300, 'x') + "\r\n\r\r\r");
     Key(ui::kbEnd);
-    EXPECT_EQ(Editor->Model().GetViewColumn(), 256 - 20);
+    EXPECT_EQ(Editor->Model().View().Column(), 256 - 20);
     EXPECT_EQ(Row(0), std::string(20, 'x'));
     EXPECT_EQ(Screen.Cursor(), ui::CursorShape::Hidden);
     Key(ui::kbHome);
@@ -147,16 +147,45 @@ TEST_F(EditorScreen, ALineBeyondTheColumnLimitHidesTheCursor)
     EXPECT_EQ(Screen.CursorAt(), Cell(0, 0));
 }
 
-TEST_F(EditorScreen, TabIsLeftToTheDialogAndEnterIsNot)
+TEST_F(EditorScreen, TabIsTheTabStopAndCtrlOrAltTabLeaveTheEditor)
 {
+    // The terminal sends Tab and Ctrl+I as one byte: both are the tab stop here.
     Load("ab|");
-    const ui::Event tab = Key(ui::kbTab);
-    EXPECT_EQ(tab.What, ui::EventKind::KeyDown);
-    EXPECT_EQ(Editor->Model().Text(), "ab");
+    EXPECT_EQ(Key(ui::kbTab).What, ui::EventKind::Nothing);
+    EXPECT_EQ(Editor->Model().Text(), "ab  ");
     EXPECT_EQ(Key(ui::kbEnter).What, ui::EventKind::Nothing);
     EXPECT_EQ(Editor->Model().Text(), "ab\r\n");
     EXPECT_EQ(Key(ui::kbCtrlI).What, ui::EventKind::Nothing);
     EXPECT_EQ(Editor->Model().Text(), "ab\r\n    ");
+    for (const std::uint16_t leave : {ui::kbCtrlTab, ui::kbAltTab}) {
+        const ui::Event left = Key(leave);
+        EXPECT_EQ(left.What, ui::EventKind::KeyDown);
+        EXPECT_EQ(left.Key.KeyCode, ui::kbTab);   // the dialog's own Tab
+    }
+    const ui::Event back = Key(ui::kbShiftTab);
+    EXPECT_EQ(back.What, ui::EventKind::KeyDown);
+    EXPECT_EQ(back.Key.KeyCode, ui::kbShiftTab);
+    EXPECT_EQ(Editor->Model().Text(), "ab\r\n    ");
+}
+
+TEST_F(EditorScreen, PastedTextArrivesAsText)
+{
+    // TABs to the next stop, every line end form as CR LF, nothing as keys.
+    struct Case { const char* Marked; std::string Pasted; const char* Expected; };
+    const Case cases[] = {
+        {"|", "a\tb\r\nc\rd\ne", "a   b\r\nc\r\nd\r\ne"},
+        {"x[yz]|", "\t1 2", "x   1 2"},
+        {"|end", "one\r\n\r\ntwo\r\n", "one\r\n\r\ntwo\r\nend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        Load(c.Marked);
+        std::string pasted = c.Pasted;
+        ui::Event event = ui::Event::CommandEvent(ui::cmPasteText, &pasted);
+        Editor->HandleEvent(event);
+        EXPECT_EQ(event.What, ui::EventKind::Nothing);
+        EXPECT_EQ(Editor->Model().Text(), c.Expected);
+    }
 }
 
 TEST_F(EditorScreen, UnboundKeysAndOwnerCommandsGoOn)
@@ -212,7 +241,7 @@ TEST_F(EditorScreen, HoldingTheButtonBelowTheViewScrollsDown)
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseAuto, below));
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseUp, below, 0));
     Send(ui::Event::MouseAt(ui::EventKind::MouseDown, Cell(0, 0)));
-    EXPECT_EQ(Editor->Model().GetViewLine(), 2);
+    EXPECT_EQ(Editor->Model().View().Line(), 2);
     EXPECT_EQ(Editor->Model().GetCursorLine(), 4);   // the bottom row of the scrolled view
     EXPECT_EQ(Row(0), "line2               ");
 }
@@ -269,12 +298,12 @@ TEST_F(EditorScreen, ScrollBarsFollowTheViewAndMoveIt)
                                                                          EditorRequestHook{}, nullptr, &bar));
     editor.Model().SetText("0\r\n1\r\n2\r\n3\r\n4\r\n5");
     EXPECT_EQ(bar.MaxVal, 3);
-    editor.Model().PlaceCursor(editor.Model().GetTextLength(), 0);
+    editor.Model().PlaceCursor(editor.Model().Store().Length(), 0);
     editor.Model().KeepCursorVisible(false);
     EXPECT_EQ(bar.Value, 3);
 
     bar.SetValue(1);   // tells the owner, and so the editor
-    EXPECT_EQ(editor.Model().GetViewLine(), 1);
+    EXPECT_EQ(editor.Model().View().Line(), 1);
 
     ui::ScrollBar stranger(ui::Rect(0, 0, 1, 4));
     ui::Event other = ui::Event::BroadcastEvent(ui::cmScrollBarChanged, &stranger);

@@ -26,7 +26,7 @@ void TypeThenWalkBack(benchmark::State& state)
         keys = 0;
         widgets::EditorBuffer editor = widgets::test::MakeDescriptionEditor();
         int column = 0;
-        while (editor.GetTextLength() < 1000) {
+        while (editor.Store().Length() < 1000) {
             if (column == 44) {
                 editor.HandleKey(widgets::test::Key(ui::kbEnter));
                 column = 0;

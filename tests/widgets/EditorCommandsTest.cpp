@@ -8,6 +8,7 @@
 #include "tests/widgets/EditorTestText.h"
 #include "ui/Keys.h"
 #include "widgets/EditorCommands.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets {
 namespace {
@@ -67,6 +68,26 @@ TEST(EditorCommands, CursorMovement)
         {"Ctrl+K B makes moves select", "a|bcd", {Key(ui::kbCtrlK), CharKey('b'), Key(ui::kbRight), Key(ui::kbRight)},
          "a[bc]|d"},
         {"Ctrl+K H hides the selection", "a[bc]|d", {Key(ui::kbCtrlK), CharKey('h')}, "abc|d"},
+    });
+}
+
+// A capital as the terminal reports it: the letter with Shift held (or Caps Lock on).
+ui::KeyEvent Capital(char c)
+{
+    return {CharKey(c).KeyCode, ui::shift::LeftShift};
+}
+
+TEST(EditorCommands, SecondKeysOfPairsIgnoreCaseAndNeverSelect)
+{
+    RunCases({
+        {"Ctrl+Q D", "a|bc\r\nd", {Key(ui::kbCtrlQ), CharKey('d')}, "abc|\r\nd"},
+        {"Ctrl+Q Shift+D", "a|bc\r\nd", {Key(ui::kbCtrlQ), Capital('D')}, "abc|\r\nd"},
+        {"Ctrl+Q Ctrl+D", "a|bc\r\nd", {Key(ui::kbCtrlQ), Key(ui::kbCtrlD)}, "abc|\r\nd"},
+        {"Ctrl+Q Shift+C", "a|bc\r\nd", {Key(ui::kbCtrlQ), Capital('C')}, "abc\r\nd|"},
+        {"Ctrl+Q Shift+1 after Ctrl+K 1", "ab|cd", {Key(ui::kbCtrlK), CharKey('1'), Key(ui::kbCtrlQ), Capital('S'),
+                                                    Key(ui::kbCtrlQ), Capital('1')}, "ab|cd"},
+        {"Ctrl+K Shift+H", "a[bc]|d", {Key(ui::kbCtrlK), Capital('H')}, "abc|d"},
+        {"Shift on a first key still selects", "|abc", {ShiftRight}, "[a]|bc"},
     });
 }
 
@@ -198,30 +219,67 @@ TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
     EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r.Code); return RequestCancelled; });
     watched.SetText(std::string(1000, 'a'));
     Type(watched, "b");
-    EXPECT_EQ(watched.GetTextLength(), 1000);
+    EXPECT_EQ(watched.Store().Length(), 1000);
     EXPECT_EQ(requests, std::vector<std::uint16_t>{request::OutOfMemory});
 
     // Deleted text stays in the buffer for undo until the cursor moves.
     for (int i = 0; i < 10; ++i)
         Press(watched, Key(ui::kbDel));
-    EXPECT_EQ(watched.GetTextLength(), 990);
+    EXPECT_EQ(watched.Store().Length(), 990);
     Type(watched, "b");
-    EXPECT_EQ(watched.GetTextLength(), 990);
+    EXPECT_EQ(watched.Store().Length(), 990);
     Press(watched, Key(ui::kbRight));
     Type(watched, "b");
-    EXPECT_EQ(watched.GetTextLength(), 991);
+    EXPECT_EQ(watched.Store().Length(), 991);
     EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
 }
 
-TEST(EditorCommands, AnInsertionThatDoesNotFitCollapsesTheSelectionOntoItsStart)
+TEST(EditorCommands, ARefusedInsertionChangesNothing)
 {
-    EditorBuffer editor(6, 46, 5);
-    LoadMarked(editor, "a[bcdef]|");
-    editor.InsertChars(std::string(12, 'x'), false);   // more than the buffer can ever hold
-    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
-    LoadMarked(editor, "a[|bcdef]");
-    editor.InsertChars(std::string(12, 'x'), false);
-    EXPECT_EQ(EncodeMarked(editor), "a|bcdef");
+    struct Case { const char* Name; const char* Marked; bool Overwrite; std::string Inserted; };
+    const Case cases[] = {
+        {"selection before the cursor", "a[bcdef]|", false, std::string(12, 'x')},
+        {"selection after the cursor", "a[|bcdef]", false, std::string(12, 'x')},
+        {"full buffer, no selection", "abcd|ef", false, "x"},
+        {"full buffer, overwrite at the line end", "abcdef|", true, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorBuffer editor(6, 46, 5);
+        LoadMarked(editor, c.Marked);
+        editor.Overwrite = c.Overwrite;
+        const int cursor = editor.GetCursor();
+        editor.PlaceCursor(5, 0);
+        editor.SetMark(1);
+        editor.PlaceCursor(2, 0);
+        editor.SetMark(2);
+        LoadMarked(editor, c.Marked);   // marks survive a reload of the text
+        ASSERT_EQ(editor.GetCursor(), cursor);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(editor.InsertChars(c.Inserted, false));
+        EXPECT_EQ(EncodeMarked(editor), c.Marked);
+        EXPECT_EQ(editor.Selection().Mark(1), 5);
+        EXPECT_EQ(editor.Selection().Mark(2), 2);
+    }
+}
+
+TEST(EditorCommands, RefusedKeystrokesLeaveThePlaceMarks)
+{
+    // Ctrl+K 1 at column 5 of a full buffer, three refused letters: Ctrl+Q 1 comes back to column 5.
+    EditorBuffer editor(10, 46, 5);
+    LoadMarked(editor, "abcde|fghij");
+    Press(editor, Key(ui::kbCtrlK));
+    Press(editor, CharKey('1'));
+    Type(editor, "xyz");
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('r'));
+    Press(editor, Key(ui::kbCtrlQ));
+    Press(editor, CharKey('1'));
+    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
+    // Overwrite on a full buffer is refused too and leaves no selection behind.
+    Press(editor, Key(ui::kbIns));
+    Type(editor, "x");
+    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
 }
 
 TEST(EditorCommands, EnterOnAFullBufferStops)
@@ -255,7 +313,7 @@ TEST(EditorCommands, MarksFollowEditsAndAreClearedWithTheirText)
     LoadMarked(editor, "|one two three");
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('1'));
-    EXPECT_EQ(editor.GetMark(1), 0);   // position 0 reads as unset
+    EXPECT_EQ(editor.Selection().Mark(1), 0);   // position 0 reads as unset
     Press(editor, Key(ui::kbCtrlQ));
     editor.PlaceCursor(8, 0);
     Press(editor, CharKey('1'));       // Ctrl+Q 1: nothing to jump to
@@ -266,18 +324,18 @@ TEST(EditorCommands, MarksFollowEditsAndAreClearedWithTheirText)
     Press(editor, Key(ui::kbCtrlK));
     editor.PlaceCursor(4, 0);
     Press(editor, CharKey('0'));
-    EXPECT_EQ(editor.GetMark(2), 8);
-    EXPECT_EQ(editor.GetMark(0), 4);
+    EXPECT_EQ(editor.Selection().Mark(2), 8);
+    EXPECT_EQ(editor.Selection().Mark(0), 4);
 
     editor.PlaceCursor(0, 0);
     Type(editor, "xx");                // inserting before the marks moves them
-    EXPECT_EQ(editor.GetMark(2), 10);
-    EXPECT_EQ(editor.GetMark(0), 6);
+    EXPECT_EQ(editor.Selection().Mark(2), 10);
+    EXPECT_EQ(editor.Selection().Mark(0), 6);
 
     editor.PlaceCursor(6, 0);
     Press(editor, Key(ui::kbCtrlT));   // deletes "two ", which holds mark 0
-    EXPECT_EQ(editor.GetMark(0), 0);
-    EXPECT_EQ(editor.GetMark(2), 6);
+    EXPECT_EQ(editor.Selection().Mark(0), 0);
+    EXPECT_EQ(editor.Selection().Mark(2), 6);
     editor.PlaceCursor(0, 0);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('2'));
@@ -292,7 +350,7 @@ TEST(EditorCommands, AStaleMarkNeverMovesTheCursorBeyondTheText)
     editor.PlaceCursor(1, 0);
     editor.PlaceCursor(6, selectmode::Extend);
     Press(editor, Key(ui::kbCtrlDel));   // deleting a selection does not move marks
-    EXPECT_EQ(editor.GetMark(3), 6);
+    EXPECT_EQ(editor.Selection().Mark(3), 6);
     editor.PlaceCursor(0, 0);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('3'));
@@ -306,15 +364,15 @@ TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
         text += "line" + std::to_string(i) + "\r\n";
     EditorBuffer editor = test::MakeDescriptionEditor();
     editor.SetText(text);
-    editor.PlaceCursor(editor.MoveByLines(0, 12), 0);   // no scrolling yet: line 12 is out of view
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 12), 0);   // no scrolling yet: line 12 is out of view
     Type(editor, "x");
-    EXPECT_EQ(editor.GetViewLine(), 12 - 5 / 2);
+    EXPECT_EQ(editor.View().Line(), 12 - 5 / 2);
     Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
-    EXPECT_EQ(editor.GetViewLine(), 10);
+    EXPECT_EQ(editor.View().Line(), 10);
     Press(editor, Key(ui::kbDown));
-    EXPECT_EQ(editor.GetViewLine(), 10);
+    EXPECT_EQ(editor.View().Line(), 10);
     Press(editor, Key(ui::kbDown));
-    EXPECT_EQ(editor.GetViewLine(), 11);
+    EXPECT_EQ(editor.View().Line(), 11);
 }
 
 TEST(EditorCommands, ScrollingByOneLine)
@@ -327,21 +385,21 @@ TEST(EditorCommands, ScrollingByOneLine)
 
     // On the top row the cursor goes down with the text.
     Press(editor, Key(ui::kbCtrlZ));
-    EXPECT_EQ(editor.GetViewLine(), 1);
+    EXPECT_EQ(editor.View().Line(), 1);
     EXPECT_EQ(editor.GetCursorLine(), 1);
 
     // Elsewhere it stays on its text line.
-    editor.PlaceCursor(editor.MoveByLines(0, 3), 0);
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 3), 0);
     Press(editor, Key(ui::kbCtrlZ));
-    EXPECT_EQ(editor.GetViewLine(), 2);
+    EXPECT_EQ(editor.View().Line(), 2);
     EXPECT_EQ(editor.GetCursorLine(), 3);
 
     Press(editor, Key(ui::kbCtrlW));
-    EXPECT_EQ(editor.GetViewLine(), 1);
+    EXPECT_EQ(editor.View().Line(), 1);
     EXPECT_EQ(editor.GetCursorLine(), 3);
-    editor.PlaceCursor(editor.MoveByLines(0, 5), 0);
+    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 5), 0);
     Press(editor, Key(ui::kbCtrlW));     // on the bottom row it goes up with the text
-    EXPECT_EQ(editor.GetViewLine(), 0);
+    EXPECT_EQ(editor.View().Line(), 0);
     EXPECT_EQ(editor.GetCursorLine(), 4);
 }
 
@@ -352,7 +410,7 @@ TEST(EditorCommands, SelectToTheEndOfTheWord)
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('t'));
     EXPECT_EQ(EncodeMarked(editor), "one t[wo]| three");
-    EXPECT_TRUE(editor.Selecting);
+    EXPECT_TRUE(editor.Selection().Selecting);
 
     LoadMarked(editor, "one| two");
     Press(editor, Key(ui::kbCtrlK));
@@ -368,7 +426,7 @@ TEST(EditorCommands, SelectWordAfterAChangeShowsNoSelectionButKeepsSelecting)
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('t'));
     EXPECT_EQ(EncodeMarked(editor), "xone| two");
-    EXPECT_TRUE(editor.Selecting);
+    EXPECT_TRUE(editor.Selection().Selecting);
     Press(editor, Key(ui::kbRight));
     EXPECT_EQ(EncodeMarked(editor), "xone[ ]|two");
 }
@@ -377,7 +435,7 @@ TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
 {
     std::vector<EditorRequest> requests;
     EditorBuffer editor(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r); return RequestCancelled; });
-    editor.RightMargin = 46;
+    editor.Format.RightMargin = 46;
     LoadMarked(editor, "ab[c]|d");
     const std::vector<std::vector<ui::KeyEvent>> sequences = {
         {Key(ui::kbCtrlQ), CharKey('f')}, {Key(ui::kbCtrlQ), CharKey('a')}, {Key(ui::kbCtrlJ), CharKey('l')},
@@ -395,15 +453,15 @@ TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
     EXPECT_EQ(requests[3].Code, request::RightMargin);
     EXPECT_EQ(requests[3].Text, "46");
     EXPECT_EQ(requests[4].Code, request::TabSettings);
-    EXPECT_EQ(requests[4].Text, editor.TabSettings);
-    EXPECT_EQ(editor.RightMargin, 46);
-    EXPECT_FALSE(editor.WordWrap);
+    EXPECT_EQ(requests[4].Text, editor.Format.TabSettings);
+    EXPECT_EQ(editor.Format.RightMargin, 46);
+    EXPECT_FALSE(editor.Format.WordWrap);
 
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('u'));
     EXPECT_EQ(requests.back().Code, request::ReformatDocument);
     EXPECT_EQ(requests.back().Options, 0);
-    EXPECT_TRUE(editor.WordWrap);
+    EXPECT_TRUE(editor.Format.WordWrap);
 
     Press(editor, Key(ui::kbCtrlL));   // search again with the empty find text drops the selection
     EXPECT_EQ(EncodeMarked(editor), "abc|d");
@@ -415,15 +473,15 @@ TEST(EditorCommands, ToggleCommands)
     LoadMarked(editor, "a|");
     Press(editor, Key(ui::kbCtrlO));
     Press(editor, CharKey('w'));
-    EXPECT_TRUE(editor.WordWrap);
+    EXPECT_TRUE(editor.Format.WordWrap);
     Press(editor, Key(ui::kbCtrlO));
     Press(editor, Key(ui::kbCtrlW));
-    EXPECT_FALSE(editor.WordWrap);
+    EXPECT_FALSE(editor.Format.WordWrap);
     Press(editor, Key(ui::kbIns));
     EXPECT_TRUE(editor.Overwrite);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('I'));
-    EXPECT_TRUE(editor.AutoIndent);
+    EXPECT_TRUE(editor.Format.AutoIndent);
 }
 
 }  // namespace

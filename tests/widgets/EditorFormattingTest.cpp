@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ protected:
     Formatting()
         : Editor(1000, 46, 5, [this](EditorRequest& r) { Requests.push_back(r.Code); return RequestCancelled; })
     {
-        Editor.RightMargin = 46;
+        Editor.Format.RightMargin = 46;
     }
     void Chord(std::uint16_t prefix, char second)
     {
@@ -41,13 +43,13 @@ TEST_F(Formatting, WithoutWordWrapTypingScrollsSideways)
 {
     LoadMarked(Editor, "|");
     Type(Editor, NineWords + "jjjj kkkk");
-    EXPECT_EQ(Editor.GetLineCount(), 1);
-    EXPECT_EQ(Editor.GetViewColumn(), 54 - 46 + 1);
+    EXPECT_EQ(Editor.Store().LineCount(), 1);
+    EXPECT_EQ(Editor.View().Column(), 54 - 46 + 1);
 }
 
 TEST_F(Formatting, WrapMovesTheLastWordToANewLine)
 {
-    Editor.WordWrap = true;
+    Editor.Format.WordWrap = true;
     LoadMarked(Editor, NineWords + "j|");
     Type(Editor, "k");
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njk|");
@@ -56,35 +58,57 @@ TEST_F(Formatting, WrapMovesTheLastWordToANewLine)
 
 TEST_F(Formatting, WrapOnABlankDropsItAndStartsANewLine)
 {
-    Editor.WordWrap = true;
+    Editor.Format.WordWrap = true;
     LoadMarked(Editor, NineWords + "j|");
     Type(Editor, " ");
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii j\r\n|");
 }
 
-TEST_F(Formatting, WrapTakesBackACharacterThatMakesOneWordTooLong)
+TEST_F(Formatting, WrapNeverBreaksBeforeTheFirstWord)
 {
-    Editor.WordWrap = true;
-    LoadMarked(Editor, std::string(46, 'x') + "|");
-    Type(Editor, "y");
-    EXPECT_EQ(EncodeMarked(Editor), std::string(46, 'x') + "|");
-    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::WordTooLong});
+    // A word longer than the margin (a URL) keeps its own line and loses
+    // nothing typed; a blank after it starts the next word on a new line.
+    struct Case { std::string Marked; std::string Typed; std::string Expected; std::vector<std::uint16_t> Requests; };
+    const std::string url = "http://" + std::string(45, 'u');
+    const std::uint16_t tooLong = request::WordTooLong;
+    const Case cases[] = {
+        {std::string(46, 'x') + "|", "y", std::string(46, 'x') + "y|", {tooLong}},
+        {std::string(46, 'x') + "|", " next", std::string(46, 'x') + "\r\nnext|", {}},
+        {"|", url + " and more", url + "\r\nand more|", std::vector<std::uint16_t>(url.size() - 46, tooLong)},
+        {"ab " + std::string(43, 'c') + "|", "d", "ab\r\n" + std::string(43, 'c') + "d|", {}},
+        {url + " mo|", "re", url + "\r\nmore|", {}},
+        {url + "\r\nx|", " y", url + "\r\nx y|", {}},
+        {"  " + url + "|", "v", "  " + url + "v|", {tooLong}},
+        {"  " + url + "|", " w", "  " + url + "\r\nw|", {}},
+        {"see " + url + " and|", "so", "see\r\n" + url + "\r\nandso|", {}},
+        {url.substr(0, 50) + "|" + url.substr(50), " ", url.substr(0, 50) + "\r\n|" + url.substr(50), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Marked + " + " + c.Typed);
+        Requests.clear();
+        Editor.Format.WordWrap = true;
+        LoadMarked(Editor, c.Marked);
+        Type(Editor, c.Typed);
+        EXPECT_EQ(EncodeMarked(Editor), c.Expected);
+        EXPECT_EQ(Requests, c.Requests);
+    }
 }
 
-TEST_F(Formatting, WrapStopsAtTheSecondWordWhenNothingBreaksBeforeIt)
+TEST_F(Formatting, WrapWithAutoIndentKeepsTheIndentAfterALongWord)
 {
-    Editor.WordWrap = true;
-    LoadMarked(Editor, "ab " + std::string(43, 'c') + "|");
-    Type(Editor, "d");
-    EXPECT_EQ(EncodeMarked(Editor), "ab |" + std::string(43, 'c') + "d");
-    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+    const std::string url = "http://" + std::string(45, 'u');
+    Editor.Format.WordWrap = true;
+    Editor.Format.AutoIndent = true;
+    LoadMarked(Editor, "  " + url + "|");
+    Type(Editor, " w");
+    EXPECT_EQ(EncodeMarked(Editor), "  " + url + "\r\n  w|");
 }
 
 TEST_F(Formatting, WrapNeedsTwoFreeBytes)
 {
     EditorBuffer small(48, 46, 5);
-    small.RightMargin = 46;
-    small.WordWrap = true;
+    small.Format.RightMargin = 46;
+    small.Format.WordWrap = true;
     LoadMarked(small, NineWords + "j|");
     Type(small, "k");
     EXPECT_EQ(EncodeMarked(small), NineWords + "jk|");
@@ -94,13 +118,13 @@ TEST_F(Formatting, WrapIsSwitchedOnByItsCommands)
 {
     LoadMarked(Editor, "|");
     Chord(ui::kbCtrlO, 'w');
-    EXPECT_TRUE(Editor.WordWrap);
-    Editor.WordWrap = false;
+    EXPECT_TRUE(Editor.Format.WordWrap);
+    Editor.Format.WordWrap = false;
     Press(Editor, Key(ui::kbCtrlB));
-    EXPECT_TRUE(Editor.WordWrap);
-    Editor.WordWrap = false;
+    EXPECT_TRUE(Editor.Format.WordWrap);
+    Editor.Format.WordWrap = false;
     Chord(ui::kbCtrlQ, 'u');
-    EXPECT_TRUE(Editor.WordWrap);
+    EXPECT_TRUE(Editor.Format.WordWrap);
 }
 
 TEST_F(Formatting, ReformatOnAnEmptyLineOnlyMovesDown)
@@ -108,7 +132,7 @@ TEST_F(Formatting, ReformatOnAnEmptyLineOnlyMovesDown)
     LoadMarked(Editor, "a\r\n|\r\nb c\r\nd");
     Press(Editor, Key(ui::kbCtrlB));
     EXPECT_EQ(EncodeMarked(Editor), "a\r\n\r\n|b c\r\nd");
-    EXPECT_TRUE(Editor.WordWrap);
+    EXPECT_TRUE(Editor.Format.WordWrap);
 }
 
 TEST_F(Formatting, ReformatJoinsWithOneBlankOrTwoAfterSentenceEnds)
@@ -123,6 +147,70 @@ TEST_F(Formatting, ReformatWrapsAtTheMargin)
     LoadMarked(Editor, "|aaaa bbbb cccc dddd eeee\r\nffff gggg hhhh iiii jjjj kkkk\r\nllll\r\n\r\nnext");
     Press(Editor, Key(ui::kbCtrlB));
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njjjj kkkk llll\r\n|\r\nnext");
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::string spaced = text;
+    std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::istringstream in(spaced);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::size_t ParagraphBreaks(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("\r\n\r\n"); at != std::string::npos; at = text.find("\r\n\r\n", at + 4))
+        ++count;
+    return count;
+}
+
+TEST_F(Formatting, ReformatOnAFullBufferKeepsEveryWordAndParagraph)
+{
+    // Two paragraphs of short lines, the first ending in sentences, padded
+    // to leave `free` bytes of the 1000.
+    std::string first;
+    for (int i = 0; i < 12; ++i)
+        first += "word" + std::to_string(i) + " text" + (i % 2 == 0 ? "." : "") + "\r\n";
+    const std::string second = "tail words\r\nof the second\r\n";
+    for (int free : {0, 1, 2, 5}) {
+        SCOPED_TRACE("free bytes: " + std::to_string(free));
+        const std::string padding(1000 - free - first.size() - 2 - second.size(), 'p');
+        const std::string text = first + "\r\n" + second + padding;
+        Requests.clear();
+        LoadMarked(Editor, "|" + text);
+        Press(Editor, Key(ui::kbCtrlB));
+        const std::string after = Editor.Text();
+        EXPECT_EQ(Words(after), Words(text));
+        EXPECT_EQ(ParagraphBreaks(after), 1u);
+        EXPECT_LE(after.size(), 1000u);
+        if (free < 2) {
+            EXPECT_NE(std::find(Requests.begin(), Requests.end(), request::BufferFull), Requests.end());
+        }
+    }
+}
+
+TEST_F(Formatting, APasteLargerThanTheRoomIsCutWithOneMessage)
+{
+    struct Case { int Free; std::string Pasted; std::string Lands; bool Cut; };
+    const Case cases[] = {
+        {10, "one\ttwo\r\nthree", "one two\r\nt", true},   // the TAB is blanks to the stop at column 5
+        {10, "abcdefghi\r\nj", "abcdefghi", true},          // never half a line end
+        {10, "a\tb\nc", "a   b\r\nc", false},               // fits: no message
+        {0, "xyz", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pasted + " into " + std::to_string(c.Free) + " free bytes");
+        Requests.clear();
+        const std::string filler(static_cast<std::size_t>(1000 - c.Free) - 4, 'f');
+        LoadMarked(Editor, "|\r\n" + filler + "\r\n");
+        Editor.Format.Paste(Editor, c.Pasted, false);
+        EXPECT_EQ(Editor.Text(), c.Lands + "\r\n" + filler + "\r\n");
+        EXPECT_EQ(Requests, c.Cut ? std::vector<std::uint16_t>{request::PasteCut} : std::vector<std::uint16_t>{});
+    }
 }
 
 TEST_F(Formatting, ReformatOfOneLineLeavesItsBlanks)
@@ -153,13 +241,14 @@ TEST_F(Formatting, ReformatWithAnOpenSelectionKeepsTheText)
 
 TEST_F(Formatting, ReformatGivesUpOnALineThatCannotGetShorter)
 {
-    // The second line's only break point is a run of control characters;
-    // wrapping it can never shorten it, so reformatting must stop.
+    // The second line's only break point is a run of control characters:
+    // no word follows "cccc", so it runs past the margin on its own and
+    // reformatting stops there.
     const std::string controls(44, '\x01');
     LoadMarked(Editor, "|aa bb\r\ncccc " + controls + "\r\n\r\nz");
     Press(Editor, Key(ui::kbCtrlB));
     EXPECT_EQ(Editor.Text(), "aa bb\r\ncccc " + controls + "\r\n\r\nz");
-    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::CannotWrap});
+    EXPECT_EQ(Requests, std::vector<std::uint16_t>{request::WordTooLong});
 }
 
 TEST_F(Formatting, CentreLine)

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int bufferSize = 1 + data[0] % 200;
     widgets::EditorBuffer editor(bufferSize, 1 + data[1] % 46, 1 + (data[1] >> 6) % 5);
-    editor.RightMargin = data[2] % 80;
-    editor.WordWrap = (data[3] & 1) != 0;
-    editor.AutoIndent = (data[3] & 2) != 0;
+    editor.Format.RightMargin = data[2] % 80;
+    editor.Format.WordWrap = (data[3] & 1) != 0;
+    editor.Format.AutoIndent = (data[3] & 2) != 0;
     editor.Overwrite = (data[3] & 4) != 0;
     std::size_t i = 4;
     if ((data[3] & 8) != 0) {

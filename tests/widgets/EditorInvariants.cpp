@@ -4,35 +4,36 @@
 #include <array>
 
 #include "ui/Keys.h"
+#include "widgets/EditorLines.h"
 
 namespace widgets::test {
 
 std::string CheckEditorInvariants(const EditorBuffer& editor)
 {
-    const int length = editor.GetTextLength();
-    if (length + editor.GetGapLength() != editor.GetBufferSize())
+    const int length = editor.Store().Length();
+    if (length + editor.Store().GapLength() != editor.Store().BufferSize())
         return "text length + gap length != buffer size";
-    if (length + editor.GetDeletedCount() > editor.GetBufferSize())
+    if (length + editor.Undo().Deleted() > editor.Store().BufferSize())
         return "the undo record does not fit beside the text";
-    if (editor.GetSelStart() < 0 || editor.GetSelStart() > editor.GetSelEnd() || editor.GetSelEnd() > length)
+    if (editor.Selection().Start() < 0 || editor.Selection().Start() > editor.Selection().End() || editor.Selection().End() > length)
         return "selection outside the text";
-    if (editor.GetCursor() != editor.GetSelStart() && editor.GetCursor() != editor.GetSelEnd())
+    if (editor.GetCursor() != editor.Selection().Start() && editor.GetCursor() != editor.Selection().End())
         return "cursor not at an end of the selection";
     const std::string text = editor.Text();
     const auto crs = std::count(text.begin(), text.end(), '\r');
-    if (editor.GetLineCount() != crs + 1)
+    if (editor.Store().LineCount() != crs + 1)
         return "line count != CRs + 1";
     const auto crsBefore = std::count(text.begin(), text.begin() + editor.GetCursor(), '\r');
     if (editor.GetCursorLine() != crsBefore)
         return "cursor line != CRs before the cursor";
-    const int lineStart = editor.StartOfLine(editor.GetCursor());
-    if (editor.GetCursorColumn() != editor.ColumnAt(lineStart, editor.GetCursor()))
+    const int lineStart = StartOfLine(editor.Store(), editor.GetCursor());
+    if (editor.GetCursorColumn() != ColumnAt(editor.Store(), lineStart, editor.GetCursor()))
         return "cursor column out of step";
-    if (editor.GetViewLine() < 0 || editor.GetViewLine() > std::max(0, editor.GetLineCount() - editor.GetViewHeight()))
+    if (editor.View().Line() < 0 || editor.View().Line() > std::max(0, editor.Store().LineCount() - editor.View().Height()))
         return "view line out of range";
-    if (editor.GetViewColumn() < 0 || editor.GetViewColumn() > std::max(0, EditorBuffer::ColumnLimit - editor.GetViewWidth()))
+    if (editor.View().Column() < 0 || editor.View().Column() > std::max(0, EditorViewport::ColumnLimit - editor.View().Width()))
         return "view column out of range";
-    if (editor.GetUpdateLock() != 0)
+    if (editor.View().Updates.GetLock() != 0)
         return "updates left locked";
     std::vector<std::uint8_t> record(editor.DataSize(), 0xEE);
     editor.GetData(record);

@@ -18,9 +18,9 @@ TEST(EditorInvariants, HoldAfterEveryKeyOfALongRandomSequence)
     for (int round = 0; round < 40; ++round) {
         const int size = 8 + static_cast<int>(random() % 120);
         EditorBuffer editor(size, 1 + static_cast<int>(random() % 46), 1 + static_cast<int>(random() % 5));
-        editor.RightMargin = 10 + static_cast<int>(random() % 40);
-        editor.WordWrap = (round % 2) == 0;
-        editor.AutoIndent = (round % 3) == 0;
+        editor.Format.RightMargin = 10 + static_cast<int>(random() % 40);
+        editor.Format.WordWrap = (round % 2) == 0;
+        editor.Format.AutoIndent = (round % 3) == 0;
         editor.SetText(std::string("Line one\r\n  two  \r\n\r\nthree.").substr(0, static_cast<std::size_t>(size)));
         for (int step = 0; step < 600; ++step) {
             const ui::KeyEvent key = test::KeyFromBytes(static_cast<std::uint8_t>(random()),

@@ -34,12 +34,12 @@ void LoadMarked(EditorBuffer& editor, std::string_view marked)
 std::string EncodeMarked(const EditorBuffer& editor)
 {
     const std::string text = editor.Text();
-    const bool selection = editor.HasSelection();
+    const bool selection = editor.Selection().Any();
     std::string out;
     for (int p = 0; p <= static_cast<int>(text.size()); ++p) {
-        if (selection && p == editor.GetSelEnd())
+        if (selection && p == editor.Selection().End())
             out.push_back(']');
-        if (selection && p == editor.GetSelStart())
+        if (selection && p == editor.Selection().Start())
             out.push_back('[');
         if (p == editor.GetCursor())
             out.push_back('|');
@@ -74,7 +74,7 @@ void Type(EditorBuffer& editor, std::string_view text)
 EditorBuffer MakeDescriptionEditor()
 {
     EditorBuffer editor(1000, 46, 5);
-    editor.RightMargin = 46;
+    editor.Format.RightMargin = 46;
     return editor;
 }
 
