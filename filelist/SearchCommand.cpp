@@ -1,8 +1,6 @@
 #include "filelist/SearchCommand.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,16 +23,17 @@ namespace {
 
 constexpr int TextLength = 60;
 
-std::unique_ptr<ui::Dialog> SearchDialog()
+// The dialog, and its input line for the caller to fill and read.
+std::unique_ptr<ui::Dialog> SearchDialog(ui::InputLine*& text)
 {
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 50, 8), "Search");
     dialog->Options |= ui::option::Centered;
-    auto& text = dialog->Insert(std::make_unique<ui::InputLine>(ui::Rect(3, 3, 44, 4), TextLength));
-    dialog->Insert(std::make_unique<ui::Label>(ui::Rect(2, 2, 16, 3), "~T~ext to find", &text));
-    dialog->Insert(std::make_unique<ui::History>(ui::Rect(44, 3, 47, 4), &text, SearchHistory));
+    text = &dialog->Insert(std::make_unique<ui::InputLine>(ui::Rect(3, 3, 44, 4), TextLength));
+    dialog->Insert(std::make_unique<ui::Label>(ui::Rect(2, 2, 16, 3), "~T~ext to find", text));
+    dialog->Insert(std::make_unique<ui::History>(ui::Rect(44, 3, 47, 4), text, SearchHistory));
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(10, 5, 20, 7), "O~K~", ui::cmOK, ui::bfDefault));
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(29, 5, 39, 7), "Cancel", ui::cmCancel, ui::bfNormal));
-    text.Select();
+    text->Select();
     return dialog;
 }
 
@@ -77,18 +76,14 @@ void SearchList(FileListWindow& window)
     ui::Program* program = window.GetProgram();
     if (program == nullptr)
         return;
-    // The input line's record: a length byte and the characters; it starts
-    // with the text searched for last.
-    std::array<unsigned char, TextLength + 1> record{};
+    // The dialog starts with the text searched for last.
     const std::vector<std::string>& earlier = program->Histories().Entries(SearchHistory);
-    if (!earlier.empty()) {
-        const std::size_t length = std::min<std::size_t>(earlier.front().size(), TextLength);
-        record[0] = static_cast<unsigned char>(length);
-        std::memcpy(record.data() + 1, earlier.front().data(), length);
-    }
-    if (program->ExecuteDialog(SearchDialog(), record.data()) != ui::cmOK)
+    std::string text = earlier.empty() ? std::string() : earlier.front().substr(0, TextLength);
+    ui::InputLine* line = nullptr;
+    std::unique_ptr<ui::Dialog> dialog = SearchDialog(line);
+    if (program->ExecuteDialog(std::move(dialog), [&] { line->SetValue(text); }, [&] { text = line->Value(); }) !=
+        ui::cmOK)
         return;
-    const std::string text(reinterpret_cast<const char*>(record.data() + 1), std::min<std::size_t>(record[0], TextLength));
     if (!text.empty())
         FindText(window, text);
 }
