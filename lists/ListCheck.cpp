@@ -25,6 +25,8 @@ ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirect
         result.Error = "the list " + std::string(listPath) + " cannot be read: " + loaded.Problem;
     else if (loaded.TooLong)
         result.Error = "the list " + std::string(listPath) + " has more lines than the editor holds";
+    else if (loaded.LineTooLong)
+        result.Error = "the list " + std::string(listPath) + " holds a line too long for a list";
     else if (loaded.ReadFailed)
         result.Error = "the list " + std::string(listPath) + " could not be read whole";
     if (result.Failed())
@@ -33,14 +35,21 @@ ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirect
     if (!loaded.Opened)
         store.Clear();
 
-    const std::vector<DirectoryEntry> files = ScanDirectory(fileDirectory);
-    for (const std::size_t line : LinesWithoutFile(store, files)) {
+    // What Mark non-existing would mark and Find new would add.
+    DirectoryFiles files(fileDirectory);
+    const std::optional<std::vector<std::size_t>> missing = LinesWithoutFile(store, files);
+    if (!missing) {
+        result.Error = "the file directory " + std::string(fileDirectory) + " cannot be read";
+        return result;
+    }
+    for (const std::size_t line : *missing) {
         if (store.Kind(line) == LineKind::FileEntry)
             result.Missing.emplace_back(RowName(store.Text(line)));
     }
-    const std::vector<DirectoryEntry> areaFiles = AreaFiles(files, fileDirectory, listPath);
-    for (const std::size_t file : UnlistedFiles(store, areaFiles))
-        result.New.push_back(areaFiles[file].Name);
+    for (std::string& name : UnlistedNames(store, files)) {
+        if (IsAreaFile(name, fileDirectory, listPath))
+            result.New.push_back(std::move(name));
+    }
     return result;
 }
 

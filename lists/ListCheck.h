@@ -10,7 +10,7 @@ namespace filelist {
 // Find new would see it, without changing either.
 struct ListCheckResult {
     std::vector<std::string> Missing;  // names of entries whose file is gone, in list order
-    std::vector<std::string> New;      // files on disk that no entry names, in directory order
+    std::vector<std::string> New;      // files on disk that no entry names, in byte order
     std::string Error;                 // why the list or the directory could not be compared
     bool Failed() const { return !Error.empty(); }
     bool Matches() const { return !Failed() && Missing.empty() && New.empty(); }

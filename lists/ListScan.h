@@ -4,6 +4,9 @@
 #include "lists/DirectoryScan.h"
 #include "lists/LineStore.h"
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,27 +16,39 @@ struct FindNewResult {
     int Added = 0;        // entries appended, in the order of the scan
     int NoRoom = 0;       // unlisted files left out because the store was full
     int Unlistable = 0;   // unlisted files whose name cannot head a list line
-    bool Cancelled = false;  // the scan was stopped: nothing was added
+    bool Cancelled = false;  // the read of the names was stopped: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;
 };
 
 // Appends a "No description available" entry for every file of `files` that
-// no line of the store names. Each line accounts for one file only: the
-// first still unmatched line of that name, compared without regard to case.
-FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
+// no line of the store names, in byte order of their names. Each line
+// accounts for one file only: of the files named alike (without regard to
+// case), the first ones in byte order take the lines of that name. Only the
+// files added are looked at beyond their names; the names `leaveOut` names
+// are never added.
+FindNewResult FindNewFiles(LineStore& store, FileSource& files,
+                           const std::function<bool(std::string_view)>& leaveOut = {});
 
-// The positions in `files` of the files that Find new would add (or leave
-// out for want of room or a listable name), in the order of `files`.
-std::vector<std::size_t> UnlistedFiles(const LineStore& store, const std::vector<DirectoryEntry>& files);
+// The names of the plain files of `files` that no line of the store names,
+// in byte order: what Find new adds, or leaves out for want of room or of a
+// name that can head a list line. An unreadable source gives none.
+std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files);
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
-// Comment. A file listed more than once keeps all its entries open. Marks already set stay. Returns how many lines it marked anew.
-int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
+// Comment. A file listed more than once keeps all its entries open. Marks
+// already set stay; files that cannot be read mark nothing. Returns how many
+// lines it marked anew. Names alone decide (no stat where the directory
+// tells the kind).
+int MarkMissing(LineStore& store, FileSource& files);
 
-// The lines that Mark non-existing marks (marked or not), in list order.
-std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vector<DirectoryEntry>& files);
+// The lines that Mark non-existing marks (marked already or not), in list
+// order; nullopt when the files cannot be read.
+std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store, FileSource& files);
+
+FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
+int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
 // Whether a file of the directory that holds the list `listPath` belongs to
 // the list rather than to the area: the list itself, its backup, a
@@ -41,16 +56,16 @@ std::vector<std::size_t> LinesWithoutFile(const LineStore& store, const std::vec
 // ".recover", in any case).
 bool IsListOwnFile(std::string_view name, std::string_view listPath);
 
-// The files of an area's directory that Find new may add: `files` without
-// temporary files and, when the list lies in that directory, without the
-// files IsListOwnFile names.
-std::vector<DirectoryEntry> AreaFiles(std::vector<DirectoryEntry> files, std::string_view fileDirectory,
-                                      std::string_view listPath);
+// Whether a file of an area's directory is one Find new may add: no
+// temporary file of a save and, when the list `listPath` lies in that
+// directory, none that IsListOwnFile names.
+bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
 
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash). A directory that cannot be read marks nothing and adds
-// nothing: it would look empty. Find new adds only the AreaFiles. A scan
-// that `progress` stops changes nothing (MarkMissing gives -1).
+// nothing: it would look empty. Find new adds only what IsAreaFile allows.
+// `progress` is told how many names were read so far; when it answers
+// false nothing is changed (Cancelled; MarkMissing gives -1).
 FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath = {},
                            const ScanProgress& progress = {});
 int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
