@@ -83,7 +83,7 @@ TEST(FindNewCommand, EscapeWhileALongListIsReadOpensNoWindowAndChangesNothing)
     ListOps ops;
     const int area = ops.AddArea("Big", "C:\\FILES\\", "c/FILES");
     std::string list;
-    for (std::size_t i = 0; i + 1 < filelist::LineStore::MaxLines; ++i)
+    for (std::size_t i = 0; i < 4 * filelist::LoadProgressLines; ++i)
         list += "FILE" + std::to_string(i) + ".ZIP a file\r\n";
     ops.WriteList(area, list);
     // A slow disk: every look at the clock finds a second gone.
