@@ -7,7 +7,6 @@
 
 #include "tests/widgets/EditorTestText.h"
 #include "ui/Keys.h"
-#include "widgets/EditorLines.h"
 
 namespace widgets {
 namespace {

@@ -8,7 +8,6 @@
 #include "tests/widgets/EditorTestText.h"
 #include "ui/Keys.h"
 #include "widgets/EditorBuffer.h"
-#include "widgets/EditorLines.h"
 
 namespace widgets {
 namespace {
