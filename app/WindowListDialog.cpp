@@ -55,6 +55,16 @@ WindowListDialog::WindowListDialog(const std::vector<WindowListItem>& windows)
     List->Select();
 }
 
+WindowListDialog::Data WindowListDialog::GetData() const
+{
+    return {List->Value()};
+}
+
+void WindowListDialog::SetData(const Data& data)
+{
+    List->SetValue(data.Focused);
+}
+
 std::vector<WindowListItem> CollectWindowList(ui::Program& program, const filelist::WindowNumberSet& numbers)
 {
     std::vector<WindowListItem> items;
@@ -71,11 +81,11 @@ std::vector<WindowListItem> CollectWindowList(ui::Program& program, const fileli
 std::optional<std::uint8_t> RunWindowListDialog(ui::Program& program, const filelist::WindowNumberSet& numbers)
 {
     const std::vector<WindowListItem> items = CollectWindowList(program, numbers);
-    std::uint16_t focused = 0;
-    const std::uint16_t result = program.ExecuteDialog(std::make_unique<WindowListDialog>(items), &focused);
-    if (result != ui::cmOK || focused >= items.size())
+    WindowListDialog::Data data;
+    const std::uint16_t result = program.ExecuteDialog(std::make_unique<WindowListDialog>(items), data);
+    if (result != ui::cmOK || data.Focused < 0 || static_cast<std::size_t>(data.Focused) >= items.size())
         return std::nullopt;
-    const std::uint8_t number = items[focused].Number;
+    const std::uint8_t number = items[static_cast<std::size_t>(data.Focused)].Number;
     const filelist::WindowQuery query = FindWindow(program, number);
     if (query.Window != nullptr)
         query.Window->Select();

@@ -41,7 +41,15 @@ private:
 // its first row and the buttons "O~K~" (default) and "Cancel".
 class WindowListDialog : public ui::Dialog {
 public:
+    // The row the list focuses: -1 when the list is empty.
+    struct Data {
+        int Focused = 0;
+    };
+
     explicit WindowListDialog(const std::vector<WindowListItem>& windows);
+
+    Data GetData() const;
+    void SetData(const Data& data);
 
     WindowListBox* List = nullptr;
 };

@@ -1,8 +1,5 @@
 #include "filelist/EditCommentDialog.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
 #include <memory>
 
 #include "ui/Button.h"
@@ -23,16 +20,22 @@ EditCommentDialog::EditCommentDialog() : ui::Dialog(ui::Rect(0, 0, 52, 8), "Edit
     Comment->Select();
 }
 
+EditCommentDialog::Data EditCommentDialog::GetData() const
+{
+    return {Comment->Value()};
+}
+
+void EditCommentDialog::SetData(const Data& data)
+{
+    Comment->SetValue(data.Text);
+}
+
 std::uint16_t RunEditCommentDialog(ui::Program& program, std::string& text)
 {
-    // The input line's record: a length byte and the characters.
-    std::array<unsigned char, CommentLength + 1> record{};
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(CommentLength));
-    record[0] = static_cast<unsigned char>(length);
-    std::memcpy(record.data() + 1, text.data(), length);
-    const std::uint16_t result = program.ExecuteDialog(std::make_unique<EditCommentDialog>(), record.data());
+    EditCommentDialog::Data data{text};
+    const std::uint16_t result = program.ExecuteDialog(std::make_unique<EditCommentDialog>(), data);
     if (result == ui::cmOK)
-        text.assign(reinterpret_cast<const char*>(record.data() + 1), std::min<std::size_t>(record[0], CommentLength));
+        text = data.Text;
     return result;
 }
 

@@ -19,7 +19,15 @@ constexpr int CommentLength = 78;
 // builds it for one run; the program owns it while it runs.
 class EditCommentDialog : public ui::Dialog {
 public:
+    // The comment's text, at most CommentLength characters.
+    struct Data {
+        std::string Text;
+    };
+
     EditCommentDialog();
+
+    Data GetData() const;
+    void SetData(const Data& data);
 
     ui::InputLine* Comment = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "filelist/FileDescriptionDialog.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,10 +20,6 @@ namespace filelist {
 
 namespace {
 
-constexpr std::size_t NameAt = 0;
-constexpr std::size_t CounterAt = NameAt + 1 + DescriptionNameLength;
-constexpr std::size_t LengthAt = CounterAt + 4;
-constexpr std::size_t TextAt = LengthAt + 2;
 // The description starts in column 32 of a list line, so a margin of 46
 // fills the 78 columns a list line shows on the BBS, like a comment.
 constexpr int RightMargin = CommentLength - static_cast<int>(ContinuationIndent);
@@ -39,36 +33,6 @@ std::size_t LineRoom(std::size_t line, std::string_view name)
     const std::size_t start =
         line == 0 ? NameFieldWidth(name.size()) + FileBlockWidth + 5 : ContinuationIndent;
     return MaxRowLength - start;
-}
-
-using Record = std::array<unsigned char, FileDescriptionRecordSize>;
-
-// The fields lie unaligned in the record, so they are copied byte by byte.
-template <class T>
-void Put(Record& record, std::size_t at, T value)
-{
-    std::memcpy(record.data() + at, &value, sizeof value);
-}
-
-template <class T>
-T Get(const Record& record, std::size_t at)
-{
-    T value{};
-    std::memcpy(&value, record.data() + at, sizeof value);
-    return value;
-}
-
-Record Pack(std::string_view name, std::uint8_t counter, std::string_view description)
-{
-    Record record{};
-    const std::size_t nameLength = std::min(name.size(), DescriptionNameLength);
-    record[NameAt] = static_cast<unsigned char>(nameLength);
-    std::memcpy(record.data() + NameAt + 1, name.data(), nameLength);
-    Put<std::int32_t>(record, CounterAt, counter);
-    const std::size_t textLength = std::min(description.size(), DescriptionBufferSize);
-    Put<std::uint16_t>(record, LengthAt, static_cast<std::uint16_t>(textLength));
-    std::memcpy(record.data() + TextAt, description.data(), textLength);
-    return record;
 }
 
 }  // namespace
@@ -134,9 +98,16 @@ std::vector<std::string_view> LinesOf(std::string_view text)
 
 }  // namespace
 
-void FileDescriptionDialog::SetData(const void* record)
+FileDescriptionDialog::Data FileDescriptionDialog::GetData() const
 {
-    ui::Dialog::SetData(record);
+    return {Name->Value(), Counter->Number(), Description->Value()};
+}
+
+void FileDescriptionDialog::SetData(const Data& data)
+{
+    Name->SetValue(data.Name);
+    Counter->SetNumber(data.Counter);
+    Description->SetValue(std::string_view(data.Description).substr(0, DescriptionBufferSize));
     LoadedDescription = Description->Model().Text();
 }
 
@@ -169,15 +140,13 @@ void FileDescriptionDialog::ShowRangeError(const std::string& message)
 std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,
                                        std::string& description)
 {
-    Record record = Pack(name, counter, description);
-    const std::uint16_t result = program.ExecuteDialog(std::make_unique<FileDescriptionDialog>(), record.data());
+    FileDescriptionDialog::Data data{name, counter, description};
+    const std::uint16_t result = program.ExecuteDialog(std::make_unique<FileDescriptionDialog>(), data);
     if (result != ui::cmOK)
         return ui::cmCancel;
-    const std::size_t nameLength = std::min<std::size_t>(record[NameAt], DescriptionNameLength);
-    name.assign(reinterpret_cast<const char*>(record.data() + NameAt + 1), nameLength);
-    counter = static_cast<std::uint8_t>(std::clamp<std::int32_t>(Get<std::int32_t>(record, CounterAt), 0, 99));
-    const std::size_t textLength = std::min<std::size_t>(Get<std::uint16_t>(record, LengthAt), DescriptionBufferSize);
-    description.assign(reinterpret_cast<const char*>(record.data() + TextAt), textLength);
+    name = data.Name.substr(0, DescriptionNameLength);
+    counter = static_cast<std::uint8_t>(std::clamp<std::int32_t>(data.Counter, 0, 99));
+    description = data.Description.substr(0, DescriptionBufferSize);
     return ui::cmOK;
 }
 

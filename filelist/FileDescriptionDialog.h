@@ -18,25 +18,31 @@ struct EditorRequest;
 
 namespace filelist {
 
-// The dialog's data record, in the order its controls take their parts:
-// the name (a length byte and 12 characters), the counter (32 bits,
-// signed), the description's length (16 bits) and its 1000 characters.
+// The longest name and description the dialog's controls hold.
 constexpr std::size_t DescriptionNameLength = 12;
 constexpr std::size_t DescriptionBufferSize = 1000;
-constexpr std::size_t FileDescriptionRecordSize = 1 + DescriptionNameLength + 4 + 2 + DescriptionBufferSize;
 
 // "File description": a file entry's name, download counter and
 // multi-line description. Edit line builds it for one run; the program owns
 // it while it runs.
 class FileDescriptionDialog : public ui::Dialog {
 public:
+    // What the controls show: the name (cut to 12 characters), the counter
+    // (clamped to 0..99) and the description (cut to 1000 characters).
+    struct Data {
+        std::string Name;
+        std::int32_t Counter = 0;
+        std::string Description;
+    };
+
     FileDescriptionDialog();
 
     // OK is refused, with a message naming the line, while a description
     // line the sysop typed or pasted is longer than a list row can hold; a
     // line the list held that long already stays as it was.
     bool Valid(std::uint16_t command) override;
-    void SetData(const void* record) override;
+    Data GetData() const;
+    void SetData(const Data& data);
 
     ui::InputLine* Name = nullptr;
     widgets::NumericInputLine* Counter = nullptr;

@@ -38,14 +38,16 @@ std::optional<int> RunOpenFileListDialog(ui::Program& program, AreaList& areas)
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(29, 13, 39, 15), "Cancel", ui::cmCancel, ui::bfNormal));
     list.Select();
 
-    // The list's data is the focused index: it starts on the last area.
-    std::uint16_t index = static_cast<std::uint16_t>(
-        areas.IsEmpty() ? 0 : std::min<std::size_t>(static_cast<std::size_t>(areas.LastArea()), areas.Count() - 1));
-    const std::uint16_t result = program.ExecuteDialog(std::move(dialog), &index);
-    if (result != ui::cmOK || areas.IsEmpty() || index >= areas.Count())
+    // The list focuses the last area chosen.
+    int index = areas.IsEmpty()
+                    ? 0
+                    : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(areas.LastArea()), areas.Count() - 1));
+    const std::uint16_t result = program.ExecuteDialog(
+        std::move(dialog), [&] { list.SetValue(index); }, [&] { index = list.Value(); });
+    if (result != ui::cmOK || areas.IsEmpty() || index < 0 || static_cast<std::size_t>(index) >= areas.Count())
         return std::nullopt;
     areas.SetLastArea(index);
-    return static_cast<int>(index);
+    return index;
 }
 
 }  // namespace areas

@@ -328,30 +328,4 @@ std::uint16_t Group::ExecView(View& view)
     return result;
 }
 
-std::size_t Group::DataSize()
-{
-    std::size_t total = 0;
-    for (View* v : InInsertionOrder())
-        total += v->DataSize();
-    return total;
-}
-
-void Group::GetData(void* record)
-{
-    std::size_t offset = 0;
-    for (View* v : InInsertionOrder()) {
-        v->GetData(static_cast<unsigned char*>(record) + offset);
-        offset += v->DataSize();
-    }
-}
-
-void Group::SetData(const void* record)
-{
-    std::size_t offset = 0;
-    for (View* v : InInsertionOrder()) {
-        v->SetData(static_cast<const unsigned char*>(record) + offset);
-        offset += v->DataSize();
-    }
-}
-
 }  // namespace ui

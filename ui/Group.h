@@ -67,9 +67,6 @@ public:
     void EndModal(std::uint16_t command) override;
     std::uint16_t ExecView(View& view);
 
-    std::size_t DataSize() override;
-    void GetData(void* record) override;
-    void SetData(const void* record) override;
 
     // While above 0 the group does not redraw (several changes, one draw).
     void Lock() { ++LockCount; }

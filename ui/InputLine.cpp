@@ -104,27 +104,14 @@ bool InputLine::Valid(std::uint16_t)
     return true;
 }
 
-std::size_t InputLine::DataSize()
+std::string InputLine::Value() const
 {
-    return static_cast<std::size_t>(MaxLen) + 1;
+    return Data.substr(0, static_cast<std::size_t>(std::max(MaxLen, 0)));
 }
 
-void InputLine::GetData(void* record)
+void InputLine::SetValue(std::string_view text)
 {
-    auto* bytes = static_cast<unsigned char*>(record);
-    std::memset(bytes, 0, DataSize());
-    // Data is a public field: a text set longer than MaxLen must not run
-    // past the record.
-    const std::size_t length = std::min(Data.size(), static_cast<std::size_t>(MaxLen));
-    bytes[0] = static_cast<unsigned char>(length);
-    std::memcpy(bytes + 1, Data.data(), length);
-}
-
-void InputLine::SetData(const void* record)
-{
-    const auto* bytes = static_cast<const unsigned char*>(record);
-    const std::size_t length = std::min<std::size_t>(bytes[0], static_cast<std::size_t>(MaxLen));
-    Data.assign(reinterpret_cast<const char*>(bytes + 1), length);
+    Data.assign(text.substr(0, static_cast<std::size_t>(std::max(MaxLen, 0))));
     SelectAll(true);
 }
 

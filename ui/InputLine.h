@@ -9,11 +9,10 @@
 namespace ui {
 
 // A one-line text field of at most MaxLen bytes (code page 437), owned by
-// its dialog. Its data record is Pascal style: a length byte followed by
-// MaxLen characters.
+// its dialog, which exchanges the text through Value and SetValue.
 class InputLine : public View {
 public:
-    // The length byte of the record limits the text to 255 characters.
+    // The longest text a field takes.
     static constexpr int LongestText = 255;
 
     InputLine(const Rect& bounds, int maxLen);
@@ -24,9 +23,11 @@ public:
     void SetState(std::uint16_t flag, bool enable) override;
     bool Valid(std::uint16_t command) override;
 
-    std::size_t DataSize() override;
-    void GetData(void* record) override;
-    void SetData(const void* record) override;
+    // The text as the dialog reads it back: at most MaxLen characters, even
+    // when Data was set longer directly.
+    std::string Value() const;
+    // Loads the field (the text cut to MaxLen) and selects all of it.
+    void SetValue(std::string_view text);
 
     // Selects the whole text (the next typed character replaces it), or
     // drops the selection; the cursor goes to the end of the selection.

@@ -29,22 +29,9 @@ std::string ListBox::GetText(int item, int maxLen)
     return Items[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(maxLen));
 }
 
-std::size_t ListBox::DataSize()
+void ListBox::SetValue(int item)
 {
-    return sizeof(std::uint16_t);
-}
-
-void ListBox::GetData(void* record)
-{
-    const auto index = static_cast<std::uint16_t>(Focused);
-    std::memcpy(record, &index, sizeof index);
-}
-
-void ListBox::SetData(const void* record)
-{
-    std::uint16_t index = 0;
-    std::memcpy(&index, record, sizeof index);
-    FocusItemNum(index);
+    FocusItemNum(item);
 }
 
 }  // namespace ui

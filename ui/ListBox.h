@@ -8,8 +8,8 @@
 
 namespace ui {
 
-// A list viewer over a list of texts that it owns. Its data record is the
-// focused index as 16 bits.
+// A list viewer over a list of texts that it owns. Its dialog exchanges the
+// focused index through Value and SetValue.
 class ListBox : public ListViewer {
 public:
     ListBox(const Rect& bounds, int numCols, ScrollBar* vScrollBar);
@@ -18,9 +18,10 @@ public:
     void NewList(std::vector<std::string> items);
     std::string GetText(int item, int maxLen) override;
 
-    std::size_t DataSize() override;
-    void GetData(void* record) override;
-    void SetData(const void* record) override;
+    // The focused index, -1 when the list is empty.
+    int Value() const { return Focused; }
+    // Focuses the item (an index beyond the end focuses the last one).
+    void SetValue(int item);
 
     std::vector<std::string> Items;
 };

@@ -214,15 +214,16 @@ std::uint16_t Program::ExecuteView(View& view)
     return view.Owner->ExecView(view);
 }
 
-std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, void* data)
+std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, const std::function<void()>& load,
+                                     const std::function<void()>& store)
 {
     Group& owner = DialogOwner();
     View& view = owner.Insert(std::move(dialog));
-    if (data != nullptr)
-        view.SetData(data);
+    if (load)
+        load();
     const std::uint16_t result = owner.ExecView(view);
-    if (result != cmCancel && data != nullptr)
-        view.GetData(data);
+    if (result != cmCancel && store)
+        store();
     owner.Remove(view);
     return result;
 }

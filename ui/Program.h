@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/Group.h"
@@ -11,6 +13,14 @@
 #include "ui/ScreenBackend.h"
 
 namespace ui {
+
+// A dialog with a record of its own: `Data` is a plain struct of the values
+// its controls show, loaded by SetData and read back by GetData.
+template <class D>
+concept DataDialog = std::derived_from<D, View> && requires(D& dialog, const typename D::Data& data) {
+    dialog.SetData(data);
+    { std::as_const(dialog).GetData() } -> std::same_as<typename D::Data>;
+};
 
 // The root of the view tree: it owns the screen's cell buffer, reads events
 // from the back-end (making double clicks and auto-repeat of a held button),
@@ -38,9 +48,21 @@ public:
     virtual void ScreenResized();
 
     // Runs a view modally inside the desktop (or the program when there is
-    // none): it is inserted, given data, executed, read back unless
-    // cancelled, and destroyed. Gives the command that ended it.
-    std::uint16_t ExecuteDialog(std::unique_ptr<View> dialog, void* data = nullptr);
+    // none): it is inserted, `load` fills its controls, it is executed,
+    // `store` reads them back unless it was cancelled, and it is destroyed.
+    // Gives the command that ended it.
+    std::uint16_t ExecuteDialog(std::unique_ptr<View> dialog, const std::function<void()>& load = {},
+                                const std::function<void()>& store = {});
+    // The same for a dialog whose values travel as one record of its own
+    // type: D::Data goes in through SetData and, unless cancelled, comes back
+    // from GetData.
+    template <DataDialog D>
+    std::uint16_t ExecuteDialog(std::unique_ptr<D> dialog, typename D::Data& data)
+    {
+        D& typed = *dialog;
+        return ExecuteDialog(
+            std::move(dialog), [&] { typed.SetData(std::as_const(data)); }, [&] { data = typed.GetData(); });
+    }
     // Runs a view that is already inserted somewhere, modally.
     std::uint16_t ExecuteView(View& view);
     View* SetModalView(View* view);

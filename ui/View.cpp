@@ -238,14 +238,6 @@ bool View::Valid(std::uint16_t)
     return true;
 }
 
-std::size_t View::DataSize()
-{
-    return 0;
-}
-
-void View::GetData(void*) {}
-void View::SetData(const void*) {}
-
 bool View::CommandEnabled(std::uint16_t command) const
 {
     const Program* p = GetProgram();

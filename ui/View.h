@@ -160,11 +160,6 @@ public:
     virtual void EndModal(std::uint16_t command);
     virtual bool Valid(std::uint16_t command);
 
-    // Data records of dialogs.
-    virtual std::size_t DataSize();
-    virtual void GetData(void* record);
-    virtual void SetData(const void* record);
-
     // The command set lives in the program; views without one see every
     // command enabled.
     bool CommandEnabled(std::uint16_t command) const;

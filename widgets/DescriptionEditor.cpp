@@ -51,22 +51,6 @@ void DescriptionEditor::ChangeBounds(const ui::Rect& bounds)
     Text.View().Resize(Size.X, Size.Y, Text.Store().LineCount());
 }
 
-std::size_t DescriptionEditor::DataSize()
-{
-    return Text.DataSize();
-}
-
-void DescriptionEditor::GetData(void* record)
-{
-    Text.GetData(std::span<std::uint8_t>(static_cast<std::uint8_t*>(record), Text.DataSize()));
-}
-
-void DescriptionEditor::SetData(const void* record)
-{
-    const auto* bytes = static_cast<const std::uint8_t*>(record);
-    Text.SetData(std::span<const std::uint8_t>(bytes, Text.DataSize()));
-}
-
 std::string_view DescriptionEditor::GetPalette() const
 {
     return EditorPalette;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/View.h"
@@ -25,17 +26,18 @@ public:
     ~DescriptionEditor() override;
 
     void ChangeBounds(const ui::Rect& bounds) override;
-    std::size_t DataSize() override;
     void Draw() override;
-    void GetData(void* record) override;
     std::string_view GetPalette() const override;
     void HandleEvent(ui::Event& event) override;
-    void SetData(const void* record) override;
     void SetState(std::uint16_t flag, bool enable) override;
     bool Valid(std::uint16_t command) override;
 
     // Enables or disables the edit commands in the program's command set.
     void UpdateEditCommands();
+
+    // The text as the dialog exchanges it; SetValue cuts it to the buffer.
+    std::string Value() const { return Text.Text(); }
+    void SetValue(std::string_view text) { Text.SetText(text); }
 
     EditorBuffer& Model() { return Text; }
     const EditorBuffer& Model() const { return Text; }

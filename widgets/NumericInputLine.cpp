@@ -89,23 +89,15 @@ NumericInputLine::NumericInputLine(const ui::Rect& bounds, int maxLen, std::int3
         SetText("0");
 }
 
-std::size_t NumericInputLine::DataSize()
+std::int32_t NumericInputLine::Number() const
 {
-    return sizeof(std::int32_t);
-}
-
-void NumericInputLine::GetData(void* record)
-{
-    // The dialog reads the record only after the value check has passed, so
+    // The dialog reads the value only after the value check has passed, so
     // a text that is not a number is not expected here; it reads as 0.
-    const std::int32_t value = ParseNumber(Data).value_or(0);
-    std::memcpy(record, &value, sizeof value);
+    return ParseNumber(Data).value_or(0);
 }
 
-void NumericInputLine::SetData(const void* record)
+void NumericInputLine::SetNumber(std::int32_t value)
 {
-    std::int32_t value = 0;
-    std::memcpy(&value, record, sizeof value);
     value = std::clamp(value, LowerBound, std::max(LowerBound, UpperBound));
     std::string text = (NumericOptions & numeric::HexDisplay) != 0 ? HexText(value) : std::to_string(value);
     text = text.substr(0, LongestShownValue).substr(0, static_cast<std::size_t>(MaxLen));

@@ -22,17 +22,19 @@ constexpr std::uint16_t HexDisplay = 0x0004;   // values are shown in hexadecima
 using RangeErrorReporter = std::function<void(const std::string& message)>;
 
 // A one-line field for a whole number between two bounds, owned by its
-// dialog. Its data is a signed 32-bit number; a value outside the bounds
+// dialog, which exchanges it as a signed 32-bit number through Number and
+// SetNumber; a value outside the bounds
 // keeps the focus in the field and keeps the dialog from closing with OK.
 class NumericInputLine : public ui::InputLine {
 public:
     NumericInputLine(const ui::Rect& bounds, int maxLen, std::int32_t lowerBound, std::int32_t upperBound,
                      std::uint16_t options, RangeErrorReporter reportError = {});
 
-    std::size_t DataSize() override;
-    void GetData(void* record) override;
     void HandleEvent(ui::Event& event) override;
-    void SetData(const void* record) override;
+    // The value as the dialog reads it back (after the value check passed).
+    std::int32_t Number() const;
+    // Shows the value, clamped to the bounds, and selects it.
+    void SetNumber(std::int32_t value);
     bool Valid(std::uint16_t command) override;
 
     virtual bool CheckValue();

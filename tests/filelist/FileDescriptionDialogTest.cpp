@@ -32,10 +32,13 @@ struct Running {
     }
 };
 
-TEST(FileDescriptionDialog, TakesTheRecordInInsertionOrderAndOpensInTheEditor)
+TEST(FileDescriptionDialog, TakesItsRecordAndOpensInTheEditor)
 {
     FileDescriptionDialog dialog;
-    EXPECT_EQ(dialog.DataSize(), FileDescriptionRecordSize);
+    dialog.SetData({"NAME.ZIP", 150, "text"});
+    EXPECT_EQ(dialog.GetData().Name, "NAME.ZIP");
+    EXPECT_EQ(dialog.GetData().Counter, 99);
+    EXPECT_EQ(dialog.GetData().Description, "text");
     EXPECT_EQ(dialog.Current, dialog.Description);
     EXPECT_EQ(dialog.Description->Model().Format.RightMargin, 46);
     EXPECT_EQ(dialog.Description->Size, (ui::Point{46, 5}));

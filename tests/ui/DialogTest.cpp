@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <memory>
+#include <string>
 
 #include "ui/Button.h"
 #include "ui/Commands.h"
@@ -44,9 +43,8 @@ struct Controls {
 
 // A name line, a list of three items, a note line, OK (default) and Cancel,
 // inserted in that order.
-std::unique_ptr<Dialog> MakeDialog(Controls& c)
+void Build(Dialog* d, Controls& c)
 {
-    auto d = std::make_unique<Dialog>(Rect(0, 0, 40, 12), "Test");
     c.Name = &d->Insert(std::make_unique<InputLine>(Rect(2, 2, 20, 3), 12));
     d->Insert(std::make_unique<Label>(Rect(1, 1, 10, 2), "~N~ame", c.Name));
     auto& bar = d->Insert(std::make_unique<ScrollBar>(Rect(20, 4, 21, 7)));
@@ -56,12 +54,37 @@ std::unique_ptr<Dialog> MakeDialog(Controls& c)
     c.Ok = &d->Insert(std::make_unique<Button>(Rect(22, 2, 32, 4), "O~K~", cmOK, bfDefault));
     c.Cancel = &d->Insert(std::make_unique<Button>(Rect(22, 5, 32, 7), "Cancel", cmCancel, bfNormal));
     c.Name->Select();
+}
+
+std::unique_ptr<Dialog> MakeDialog(Controls& c)
+{
+    auto d = std::make_unique<Dialog>(Rect(0, 0, 40, 12), "Test");
+    Build(d.get(), c);
     return d;
 }
 
-// The dialog's record: the name (a length byte and 12 characters), the
-// list's index (16 bits) and the note (a length byte and 5 characters).
-constexpr std::size_t NameAt = 0, ItemAt = 13, NoteAt = 15, RecordSize = 21;
+// The same dialog with a record of its own: the name (12 characters), the
+// list's index and the note (5 characters).
+class RecordDialog : public Dialog {
+public:
+    struct Data {
+        std::string Name;
+        int Item = 0;
+        std::string Note;
+        bool operator==(const Data&) const = default;
+    };
+    RecordDialog() : Dialog(Rect(0, 0, 40, 12), "Test") { Build(this, C); }
+    Data GetData() const { return {C.Name->Value(), C.List->Value(), C.Note->Value()}; }
+    void SetData(const Data& data)
+    {
+        C.Name->SetValue(data.Name);
+        C.List->SetValue(data.Item);
+        C.Note->SetValue(data.Note);
+    }
+    Controls C;
+};
+static_assert(DataDialog<RecordDialog>);
+static_assert(!DataDialog<Dialog>);
 
 TEST(Dialog, EscCancelsAndEnterPressesTheDefaultButton)
 {
@@ -107,33 +130,29 @@ TEST(Dialog, TabMovesTheFocusInInsertionOrder)
     EXPECT_EQ(d.Current, c.Name);
 }
 
-TEST(Dialog, DataRecordGoesToTheControlsInInsertionOrder)
+TEST(Dialog, ItsRecordReachesTheControlsAndComesBackUnlessCancelled)
 {
     MemoryScreen screen(50, 14);
     Program program(screen);
-    std::array<unsigned char, RecordSize> record{};
-    record[NameAt] = 4;
-    std::memcpy(&record[NameAt + 1], "FILE", 4);
-    const std::uint16_t item = 2;
-    std::memcpy(&record[ItemAt], &item, sizeof item);
-    record[NoteAt] = 2;
-    std::memcpy(&record[NoteAt + 1], "ab", 2);
-    Controls c;
-    auto dialog = MakeDialog(c);
-    ASSERT_EQ(dialog->DataSize(), RecordSize);
+    RecordDialog::Data data{"FILE", 2, "ab"};
     // Typing replaces the selected name; the list moves up one.
     screen.PushText("NEW");
     screen.PushKey(kbTab);
     screen.PushKey(kbUp);
     screen.PushKey(kbEnter);
-    EXPECT_EQ(program.ExecuteDialog(std::move(dialog), record.data()), cmOK);
-    EXPECT_EQ(record[NameAt], 3);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record[NameAt + 1]), 3), "NEW");
-    EXPECT_EQ(record[NameAt + 4], 0);
-    std::uint16_t focused = 0;
-    std::memcpy(&focused, &record[ItemAt], sizeof focused);
-    EXPECT_EQ(focused, 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record[NoteAt + 1]), record[NoteAt]), "ab");
+    EXPECT_EQ(program.ExecuteDialog(std::make_unique<RecordDialog>(), data), cmOK);
+    EXPECT_EQ(data, (RecordDialog::Data{"NEW", 1, "ab"}));
+
+    // Values longer than the fields come back cut; Escape gives back nothing.
+    RecordDialog::Data longer{"ABCDEFGHIJKLMNOP", 9, "notelong"};
+    screen.PushKey(kbEnter);
+    EXPECT_EQ(program.ExecuteDialog(std::make_unique<RecordDialog>(), longer), cmOK);
+    EXPECT_EQ(longer, (RecordDialog::Data{"ABCDEFGHIJKL", 2, "notel"}));
+    RecordDialog::Data kept{"KEEP", 0, ""};
+    screen.PushText("X");
+    screen.PushKey(kbEsc);
+    EXPECT_EQ(program.ExecuteDialog(std::make_unique<RecordDialog>(), kept), cmCancel);
+    EXPECT_EQ(kept, (RecordDialog::Data{"KEEP", 0, ""}));
 }
 
 TEST(Dialog, AControlCanKeepTheDialogOpenExceptOnCancel)

@@ -151,31 +151,20 @@ TEST(InputLine, ScrollsWithArrowsAtTheEnds)
     EXPECT_EQ(f.Line->SelEnd, 10);
 }
 
-TEST(InputLine, DataRecordIsALengthByteAndMaxLenCharacters)
+TEST(InputLine, ValueHoldsAtMostMaxLenCharacters)
 {
     Fixture f(12);
-    ASSERT_EQ(f.Line->DataSize(), 13u);
-    std::array<unsigned char, 14> record{};
-    record.fill(0xEE);
     f.Line->SetText("FILE.ZIP");
-    f.Line->GetData(record.data());
-    EXPECT_EQ(record[0], 8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record[1]), 8), "FILE.ZIP");
-    EXPECT_EQ(record[9], 0);
-    EXPECT_EQ(record[12], 0);
-    EXPECT_EQ(record[13], 0xEE);  // nothing written past the record
+    EXPECT_EQ(f.Line->Value(), "FILE.ZIP");
 
-    const unsigned char longer[] = {20, 'L', 'O', 'N', 'G', 'E', 'R', 'T', 'H', 'A', 'N', 'T', 'W', 'E', 'L'};
-    f.Line->SetData(longer);
+    f.Line->SetValue("LONGERTHANTWELVE");
     EXPECT_EQ(f.Line->Data, "LONGERTHANTW");
+    EXPECT_EQ(f.Line->SelStart, 0);
+    EXPECT_EQ(f.Line->SelEnd, 12);
 
-    // A text put into the field directly, longer than the record holds.
-    record.fill(0xEE);
+    // A text put into the field directly, longer than the field holds.
     f.Line->Data = std::string(20, 'Z');
-    f.Line->GetData(record.data());
-    EXPECT_EQ(record[0], 12);
-    EXPECT_EQ(record[12], 'Z');
-    EXPECT_EQ(record[13], 0xEE);
+    EXPECT_EQ(f.Line->Value(), std::string(12, 'Z'));
 }
 
 }  // namespace

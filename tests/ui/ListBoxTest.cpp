@@ -143,19 +143,14 @@ TEST(ListViewer, TwoColumnsAreDividedAndMoveSideways)
     EXPECT_EQ(f.List->Focused, 5);
 }
 
-TEST(ListBox, DataIsTheFocusedIndex)
+TEST(ListBox, ValueIsTheFocusedIndex)
 {
     Fixture f(20);
-    ASSERT_EQ(f.List->DataSize(), 2u);
-    const std::uint16_t wanted = 7;
-    f.List->SetData(&wanted);
+    f.List->SetValue(7);
     EXPECT_EQ(f.List->Focused, 7);
     f.Key(kbDown);
-    std::uint16_t got = 0;
-    f.List->GetData(&got);
-    EXPECT_EQ(got, 8);
-    const std::uint16_t beyond = 500;
-    f.List->SetData(&beyond);
+    EXPECT_EQ(f.List->Value(), 8);
+    f.List->SetValue(500);
     EXPECT_EQ(f.List->Focused, 19);
 }
 

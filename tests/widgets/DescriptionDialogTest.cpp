@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,31 +40,32 @@ protected:
         editor.Select();
         Editor = &editor;
 
-        Record.assign(13 + 4 + 1002, 0);
-        Record[0] = 4;
-        std::memcpy(&Record[1], "A.ZIP", 4);
-        std::memcpy(&Record[13], &counter, 4);
-        Record[17] = static_cast<std::uint8_t>(description.size() & 0xFF);
-        Record[18] = static_cast<std::uint8_t>(description.size() >> 8);
-        std::memcpy(&Record[19], description.data(), description.size());
-        return App.ExecuteDialog(std::move(dialog), Record.data());
+        // The values travel in and, unless cancelled, back out.
+        Name = "A.ZIP";
+        Count = counter;
+        Text = description;
+        return App.ExecuteDialog(
+            std::move(dialog),
+            [&] {
+                name.SetValue(Name);
+                count.SetNumber(Count);
+                editor.SetValue(Text);
+            },
+            [&] {
+                Name = name.Value();
+                Count = count.Number();
+                Text = editor.Value();
+            });
     }
-    std::string Description() const
-    {
-        const int length = Record[17] | (Record[18] << 8);
-        return std::string(reinterpret_cast<const char*>(&Record[19]), static_cast<std::size_t>(length));
-    }
-    std::int32_t Counter() const
-    {
-        std::int32_t value = 0;
-        std::memcpy(&value, &Record[13], 4);
-        return value;
-    }
+    std::string Description() const { return Text; }
+    std::int32_t Counter() const { return Count; }
 
     ui::MemoryScreen Screen;
     ui::Program App;
     DescriptionEditor* Editor = nullptr;
-    std::vector<std::uint8_t> Record;
+    std::string Name;
+    std::int32_t Count = 0;
+    std::string Text;
     std::vector<std::string> Reports;
 };
 

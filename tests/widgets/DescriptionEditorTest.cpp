@@ -275,20 +275,16 @@ TEST_F(EditorScreen, CommandsFromTheMenuReachTheEditor)
     EXPECT_EQ(Send(ui::Event::CommandEvent(ui::cmOK)).What, ui::EventKind::Command);
 }
 
-TEST_F(EditorScreen, DataRecordRoundTrips)
+TEST_F(EditorScreen, ValueRoundTripsAndIsCutToTheBuffer)
 {
-    EXPECT_EQ(Editor->DataSize(), 1002u);
-    std::vector<std::uint8_t> record(1002, 0);
     const std::string text = "Line one\r\nLine two";
-    record[0] = static_cast<std::uint8_t>(text.size());
-    std::copy(text.begin(), text.end(), record.begin() + 2);
-    Editor->SetData(record.data());
+    Editor->SetValue(text);
     App.Flush();
     EXPECT_EQ(Row(1), "Line two            ");
-    std::vector<std::uint8_t> out(1002, 0xEE);
-    Editor->GetData(out.data());
-    EXPECT_EQ(out, record);
+    EXPECT_EQ(Editor->Value(), text);
     EXPECT_TRUE(Editor->Valid(ui::cmOK));
+    Editor->SetValue(std::string(1500, 'x'));
+    EXPECT_EQ(Editor->Value(), std::string(1000, 'x'));
 }
 
 TEST_F(EditorScreen, ScrollBarsFollowTheViewAndMoveIt)

@@ -97,23 +97,18 @@ TEST_F(Field, HexadecimalDigitsFollowADollar)
     Type(line, "a$af9g");
     EXPECT_EQ(line.Data, "$AF9");
     EXPECT_TRUE(line.CheckValue());
-    std::int32_t value = 0;
-    line.GetData(&value);
-    EXPECT_EQ(value, 0xAF9);
+    EXPECT_EQ(line.Number(), 0xAF9);
 }
 
-TEST_F(Field, SetDataClampsToTheBounds)
+TEST_F(Field, SetNumberClampsToTheBounds)
 {
     auto& line = Make(2, 0, 99, 0);
-    EXPECT_EQ(line.DataSize(), 4u);
     struct Case { std::int32_t In; const char* Shown; };
     for (const Case& c : {Case{150, "99"}, Case{-5, "0"}, Case{42, "42"}}) {
         SCOPED_TRACE(c.In);
-        line.SetData(&c.In);
+        line.SetNumber(c.In);
         EXPECT_EQ(line.Data, c.Shown);
-        std::int32_t out = -1;
-        line.GetData(&out);
-        EXPECT_EQ(out, std::stoi(c.Shown));
+        EXPECT_EQ(line.Number(), std::stoi(c.Shown));
     }
 }
 
@@ -123,11 +118,9 @@ TEST_F(Field, HexadecimalDisplayReadsBack)
     EXPECT_EQ(line.NumericOptions, numeric::HexDisplay | numeric::HexInput);
     for (std::int32_t value : {255, -31, 0}) {
         SCOPED_TRACE(value);
-        line.SetData(&value);
+        line.SetNumber(value);
         EXPECT_EQ(line.Data, HexText(value));
-        std::int32_t out = 12345;
-        line.GetData(&out);
-        EXPECT_EQ(out, value);
+        EXPECT_EQ(line.Number(), value);
     }
 }
 
