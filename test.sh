@@ -121,6 +121,12 @@ else
     failures+=("benchmark list")
 fi
 
+# The memory bound holds for the program as it ships: the large-list test
+# again, on the release build, where it checks the resident memory.
+step "Large lists on the release build (memory bound)"
+cmake --build build/bench -j"$jobs" --target karvo karvo_makefilecfg karvo_makezoo
+KARVO_BUILD_DIR="$PWD/build/bench" bash tests/e2e/test-user-large-lists.sh || failures+=("large lists on the release build")
+
 echo
 if [ ${#failures[@]} -gt 0 ]; then
     echo "FAILED: ${failures[*]}"

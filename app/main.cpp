@@ -27,7 +27,7 @@ int RunEditor()
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
-    filelist::StringQueue clipboard(32000);
+    filelist::StringQueue clipboard(filelist::StringQueue::ClipboardSize);
     filelist::ListContext context{numbers, areaList, clipboard, archivers};
     platform::SystemClock clock;
 

@@ -1,6 +1,8 @@
 #include "filelist/ClipboardCommands.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/AsciiText.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -111,19 +114,28 @@ void PasteLinesAt(FileListWindow& window, std::size_t position)
         for (const std::string& text : texts)
             clipboard.PutString(text);
         ui::ShowWarning(window.GetProgram(), "The list has room for " +
-                                             std::to_string(LineStore::MaxLines - store.Count()) +
+                                             ui::GroupDigits(LineStore::MaxLines - store.Count()) +
                                              " more lines, the clipboard holds " + std::to_string(texts.size()) +
                                              ". Nothing was pasted.");
         return;
     }
-    const DirectoryIndex files(texts.empty() ? std::vector<DirectoryEntry>{} : ScanDirectory(window.FileDirectory));
-    const FileLookup lookup = [&files](std::string_view name) { return files.Find(name); };
+    // Only the names pasted are looked up, each once, not the whole directory.
+    std::map<std::string, std::optional<DirectoryEntry>, std::less<>> files;
+    const FileLookup lookup = [&](std::string_view name) -> const DirectoryEntry* {
+        auto found = files.find(name);
+        if (found == files.end())
+            found = files.emplace(std::string(name), LookUpFile(window.FileDirectory, name)).first;
+        return found->second ? &*found->second : nullptr;
+    };
     ReaderState state = ReaderState::OutsideEntry;
     position = std::min(position, store.Count());
+    std::vector<LineStore::NewLine> lines;
+    lines.reserve(texts.size());
     for (const std::string& text : texts) {
-        const ListRow row = BuildListRow(ListLineOfRow(text), state, lookup);
-        store.InsertLineAt(position++, row.Text, row.Kind);
+        ListRow row = BuildListRow(ListLineOfRow(text), state, lookup);
+        lines.push_back({std::move(row.Text), row.Kind});
     }
+    store.InsertLinesAt(position, std::move(lines));
     window.SetModified();
     window.View->Refresh();
 }
@@ -150,7 +162,7 @@ void MoveMarkedLines(FileListWindow& window)
     // When every line goes, the list keeps one empty line below the block.
     const std::size_t left = std::max<std::size_t>(store.Count() - marked, 1);
     if (left + marked > LineStore::MaxLines) {
-        ui::ShowWarning(window.GetProgram(), "The list would pass " + std::to_string(LineStore::MaxLines) +
+        ui::ShowWarning(window.GetProgram(), "The list would pass " + ui::GroupDigits(LineStore::MaxLines) +
                                              " lines. Nothing was moved.");
         return;
     }

@@ -14,6 +14,7 @@
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -171,14 +172,16 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
         return false;
     // Settled before anything changes, so a refusal leaves file and list alone.
     if (WouldPassCapacity(store, i, DescriptionLines(description).size())) {
-        ui::ShowWarning(program, "The list cannot hold more than 2000 lines. The entry is left as it was.");
+        ui::ShowWarning(program, "The list cannot hold more than " + ui::GroupDigits(LineStore::MaxLines) +
+                                     " lines. The entry is left as it was.");
         return false;
     }
     const std::string kept = nameEdited ? RenamedTo(program, fields.Name, name, fileDirectory) : fields.Name;
     const std::string counterToken = counterEdited ? std::string{} : CounterToken(store.Text(i));
     const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
-    const DirectoryIndex files(unreadable ? std::vector<DirectoryEntry>{} : ScanDirectory(fileDirectory));
-    std::vector<ListRow> rows = EntryRows(kept, counter, files.Find(kept), description, counterToken);
+    // One name is looked up, not the whole directory.
+    const std::optional<DirectoryEntry> file = unreadable ? std::nullopt : LookUpFile(fileDirectory, kept);
+    std::vector<ListRow> rows = EntryRows(kept, counter, file ? &*file : nullptr, description, counterToken);
     if (unreadable)
         rows.front().Text = UnknownRow(rows.front().Text);
     ReplaceEntryBlock(store, i, rows);

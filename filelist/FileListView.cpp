@@ -151,27 +151,35 @@ void FileListView::MoveEnd()
     SetCursor(0, count >= Size.Y ? Size.Y - 1 : count - 1);
 }
 
+// A page is a window's height less one line, as that many single steps
+// would go; it is taken in one scroll, so the bars follow once.
 void FileListView::PageUp()
 {
-    ++DrawSuspension;
-    for (int i = 0; i < Size.Y - 1; ++i)
-        MoveUp();
-    --DrawSuspension;
+    const int line = TopLine() + CursorRow();
+    const int steps = std::min(std::max(0, Size.Y - 1), line);
+    const int row = std::max(CursorRow() - steps, 0);
+    ScrollTo(0, line - steps - row);
+    SetCursor(0, row);
     Refresh();
 }
 
 void FileListView::PageDown()
 {
-    ++DrawSuspension;
-    for (int i = 0; i < Size.Y - 1; ++i)
-        MoveDown();
-    --DrawSuspension;
+    const int line = TopLine() + CursorRow();
+    const int last = static_cast<int>(Store.Count()) - 1;
+    const int steps = std::max(0, std::min(std::max(0, Size.Y - 1), last - line));
+    const int row = std::min(CursorRow() + steps, std::max(0, Size.Y - 1));
+    ScrollTo(0, line + steps - row);
+    SetCursor(0, row);
     Refresh();
 }
 
 void FileListView::HandleEvent(ui::Event& event)
 {
     if (event.What == ui::EventKind::KeyDown) {
+        // A scroll inside a move draws nothing: the view is drawn once, after it.
+        ++DrawSuspension;
+        bool moved = true;
         switch (event.Key.KeyCode) {
             case ui::kbHome: MoveHome(); break;
             case ui::kbEnd: MoveEnd(); break;
@@ -179,7 +187,12 @@ void FileListView::HandleEvent(ui::Event& event)
             case ui::kbDown: MoveDown(); break;
             case ui::kbPgUp: PageUp(); break;
             case ui::kbPgDn: PageDown(); break;
-            default: ui::Scroller::HandleEvent(event); return;
+            default: moved = false; break;
+        }
+        --DrawSuspension;
+        if (!moved) {
+            ui::Scroller::HandleEvent(event);
+            return;
         }
         Refresh();
         ClearEvent(event);
@@ -224,6 +237,8 @@ void FileListView::Draw()
         }
         WriteCells(0, r, row);
     }
+    if (OnDrawn)
+        OnDrawn();
 }
 
 }  // namespace filelist

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "lists/LineStore.h"
@@ -42,6 +43,9 @@ public:
     void Refresh();
 
     LineStore Store;
+    // Called after each drawing of the rows, so that the window can show
+    // the new position.
+    std::function<void()> OnDrawn;
 
 private:
     void KeepCursorInRows();

@@ -32,6 +32,15 @@ std::string AreaName(const ListContext& context, int index)
     return context.Areas.At(static_cast<std::size_t>(index)).Name;
 }
 
+std::string RefusalReason(const LoadResult& loaded)
+{
+    if (loaded.TooLong)
+        return "it has more lines than a list window holds (" + ui::GroupDigits(LineStore::MaxLines) + ")";
+    if (loaded.LineTooLong)
+        return "it holds a line longer than " + ui::GroupDigits(MaxListLineLength) + " characters, so it is no list";
+    return "it could not be read whole";
+}
+
 // The message box has four rows of 35 columns: the list's path takes at
 // most three of them, its end kept, and the question the last.
 std::string SaveQuestion(std::string_view listPath)
@@ -51,21 +60,52 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     Options |= ui::option::Tileable;
     ui::Rect inside = GetExtent();
     inside.Grow(-1, -1);
-    ui::ScrollBar* h = StandardScrollBar(false);
+    HBar = StandardScrollBar(false);
     ui::ScrollBar* v = StandardScrollBar(true);
-    View = &Insert(std::make_unique<FileListView>(inside, h, v, Context.DrawSuspension));
+    View = &Insert(std::make_unique<FileListView>(inside, HBar, v, Context.DrawSuspension));
+    View->OnDrawn = [this] { ShowPosition(); };
 
     const areas::FileArea& area = Context.Areas.At(static_cast<std::size_t>(areaIndex));
     AreaIndex = areaIndex;
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
     RememberDiskVersion();
-    const LoadResult loaded = LoadList(View->Store, ListPath, FileDirectory);
-    Usable = loaded.Usable();
-    Problem = loaded.Unreadable ? loaded.Problem : std::string{};
-    DirectoryProblem = loaded.DirectoryProblem;
+    Loaded = LoadList(View->Store, ListPath, FileDirectory);
+    Problem = Loaded.Unreadable ? Loaded.Problem : std::string{};
+    DirectoryProblem = Loaded.DirectoryProblem;
     View->UpdateRanges();
     Modified = false;
+}
+
+std::string FileListWindow::PositionText(std::size_t line, int maxSize) const
+{
+    const std::size_t count = View->Store.Count();
+    if (count < PositionShownFrom)
+        return {};
+    std::string text = "line " + ui::GroupDigits(line) + " of " + ui::GroupDigits(count);
+    if (static_cast<int>(text.size()) > maxSize)
+        text = ui::GroupDigits(line) + "/" + ui::GroupDigits(count);
+    return static_cast<int>(text.size()) > maxSize ? std::string() : text;
+}
+
+std::string FileListWindow::GetPositionText(int maxSize)
+{
+    return PositionText(static_cast<std::size_t>(View->CurrentLine()) + 1, maxSize);
+}
+
+void FileListWindow::ShowPosition()
+{
+    if (WindowFrame == nullptr)
+        return;
+    // The bar makes room for the longest text of this list, so that it
+    // keeps its length while the cursor moves.
+    const int columns = ui::Frame::PositionTextColumns(PositionText(View->Store.Count(), Size.X - 6));
+    const ui::Rect bar(2, Size.Y - 1, std::max(3, Size.X - 2 - columns), Size.Y);
+    if (HBar != nullptr && HBar->GetBounds() != bar) {
+        HBar->ChangeBounds(bar);
+        HBar->DrawView();
+    }
+    WindowFrame->DrawBottomEdge();
 }
 
 void FileListWindow::RememberDiskVersion()
@@ -103,9 +143,8 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
                                      window->DirectoryProblem + ". Its files show as <UNKNOWN>.");
         return window;
     }
-    ui::ShowError(program, window->ListPath +
-                           " cannot be opened: it has more lines than a list window holds (2000) or could not be "
-                           "read whole. Nothing was changed.");
+    ui::ShowError(program, window->ListPath + " cannot be opened: " + RefusalReason(window->LoadOutcome()) +
+                               ". Nothing was changed.");
     return nullptr;
 }
 

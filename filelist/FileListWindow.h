@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lists/ListReader.h"
 #include "platform/Files.h"
 #include "ui/Window.h"
 
@@ -30,13 +31,20 @@ public:
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
+    // "line 12,345 of 50,000" for a list of PositionShownFrom lines or more.
+    std::string GetPositionText(int maxSize) override;
+
+    static constexpr std::size_t PositionShownFrom = 1000;
+
     // Closing and quitting ask first when the list has unsaved changes, and
     // refuse when the sysop cancels or the save fails.
     bool Valid(std::uint16_t command) override;
     bool IsModified() const override { return Modified; }
 
     // Whether the list could be read into the window.
-    bool IsUsable() const { return Usable; }
+    bool IsUsable() const { return Loaded.Usable(); }
+    // How reading the list went.
+    const LoadResult& LoadOutcome() const { return Loaded; }
 
     // Saves the list; false when it was not saved (a failure, shown to the
     // sysop, or the sysop kept a list changed on disk by someone else).
@@ -67,11 +75,15 @@ protected:
     void Closed() override;
 
 private:
+    // Keeps the bottom edge's bar clear of the position text and draws it.
+    void ShowPosition();
+    std::string PositionText(std::size_t line, int maxSize) const;
     // The "Save it?" question for unsaved changes; true when the window may go.
     bool MayDiscardChanges();
     void RememberDiskVersion();
 
-    bool Usable = true;
+    LoadResult Loaded;
+    ui::ScrollBar* HBar = nullptr;
     bool CloseAgreed = false;  // the question was answered for this close
     bool NumberGiven = false;   // back to the number set, at close
     // The list file as this window last read or wrote it (none when it

@@ -7,6 +7,7 @@
 #include "lists/ListScan.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -21,7 +22,7 @@ void ReportLeftOut(ui::Program& program, const FindNewResult& result)
 {
     if (result.NoRoom > 0)
         ui::ShowWarning(program, FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                                 std::to_string(LineStore::MaxLines) + " lines).");
+                                 ui::GroupDigits(LineStore::MaxLines) + " lines).");
     if (result.Unlistable > 0)
         ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
 }

@@ -6,6 +6,7 @@
 #include "filelist/FileListWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -33,7 +34,8 @@ void InsertLine(FileListWindow& window)
     LineStore& store = window.View->Store;
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
     if (!store.InsertLineAt(std::min(line, store.Count()), {}, LineKind::Comment)) {
-        ui::ShowWarning(window.GetProgram(), "The list cannot hold more than 2000 lines. No line is inserted.");
+        ui::ShowWarning(window.GetProgram(), "The list cannot hold more than " +
+                                             ui::GroupDigits(LineStore::MaxLines) + " lines. No line is inserted.");
         return;
     }
     window.SetModified();

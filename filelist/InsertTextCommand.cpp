@@ -17,6 +17,7 @@
 #include "ui/Commands.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -131,11 +132,15 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     }
     if (text.TooLong) {
         ui::ShowWarning(*program, name + " has more lines than the list has room for (" +
-                                  std::to_string(LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
+                                  ui::GroupDigits(LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
         return;
     }
-    for (std::size_t i = 0; i < text.Rows.size(); ++i)
-        store.InsertLineAt(position + i, text.Rows[i], mode == ui::cmYes ? LineKind::Continuation : LineKind::Comment);
+    const LineKind kind = mode == ui::cmYes ? LineKind::Continuation : LineKind::Comment;
+    std::vector<LineStore::NewLine> lines;
+    lines.reserve(text.Rows.size());
+    for (const std::string& row : text.Rows)
+        lines.push_back({row, kind});
+    store.InsertLinesAt(position, std::move(lines));
     window.SetModified();
     if (!named)   // a named file is the caller's, which removes it itself
         OfferToErase(*program, name);

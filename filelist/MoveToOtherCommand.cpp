@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -130,7 +131,7 @@ bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lin
     if (count + lines <= LineStore::MaxLines)
         return true;
     ui::ShowWarning(program, "The list of " + target.Title + " has room for " +
-                             std::to_string(LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
+                             ui::GroupDigits(LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
                              " are marked. Nothing was moved.");
     return false;
 }

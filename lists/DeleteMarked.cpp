@@ -37,40 +37,31 @@ DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const Li
     const std::unordered_set<std::string> stillListed =
         eraseFiles ? NamesStillListed(store) : std::unordered_set<std::string>{};
     std::unordered_set<std::string> erased;
-    for (std::size_t position = 0; position < store.Count(); ++position) {
-        while (position < store.Count() && store.IsMarked(position)) {
-            if (eraseFiles && store.Kind(position) == LineKind::FileEntry) {
-                // A copy: the row goes before the eraser's answer is used.
-                const std::string row = store.Text(position);
-                const std::string name = platform::UpperCaseAscii(RowName(row));
-                if (!name.empty() && keep && keep(row)) {
-                    result.Kept.emplace_back(RowName(row));
-                    for (std::size_t i = position; i < store.EntryBlockEnd(position); ++i)
-                        store.SetMark(i, false);
-                    break;
-                }
-                // A row without a name (a cleared line) names no file:
-                // handing it on would point the eraser at the directory.
-                if (name.empty())
-                    ReportFailure(row, result);
-                else if (!stillListed.contains(name) && !erased.contains(name)) {
-                    if (erase && erase(row))
-                        erased.insert(name);
-                    else
-                        ReportFailure(row, result);
-                }
-            }
-            const bool lastLine = store.Count() == 1;
-            store.RemoveLineAt(position);
-            ++result.Removed;
-            if (lastLine) {
-                // The store keeps its last line; leave it as a plain empty line.
-                store.SetMark(position, false);
-                store.SetKind(position, LineKind::Comment);
-                return result;
-            }
+    for (std::size_t position = 0; eraseFiles && position < store.Count(); ++position) {
+        if (!store.IsMarked(position) || store.Kind(position) != LineKind::FileEntry)
+            continue;
+        // A copy: the eraser may change the store.
+        const std::string row = store.Text(position);
+        const std::string name = platform::UpperCaseAscii(RowName(row));
+        if (!name.empty() && keep && keep(row)) {
+            result.Kept.emplace_back(RowName(row));
+            for (std::size_t i = position; i < store.EntryBlockEnd(position); ++i)
+                store.SetMark(i, false);
+            continue;
+        }
+        // A row without a name (a cleared line) names no file: handing it
+        // on would point the eraser at the directory.
+        if (name.empty())
+            ReportFailure(row, result);
+        else if (!stillListed.contains(name) && !erased.contains(name)) {
+            if (erase && erase(row))
+                erased.insert(name);
+            else
+                ReportFailure(row, result);
         }
     }
+    // One pass over the store, whatever the number of marked lines.
+    result.Removed = static_cast<int>(store.RemoveMarkedLines());
     return result;
 }
 

@@ -1,11 +1,40 @@
 #include "lists/DirectoryScan.h"
 
+#include "platform/DirectoryCache.h"
+#include "platform/DirectoryNames.h"
 #include "platform/DosPath.h"
 #include "platform/FileSearch.h"
 
+#include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace filelist {
+
+namespace {
+
+unsigned char Folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Folded(a[i]) != Folded(b[i]))
+            return false;
+    return true;
+}
+
+DirectoryEntry EntryOf(const platform::SearchRec& found)
+{
+    return {found.Name, found.Time, found.Size};
+}
+
+}  // namespace
 
 std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory)
 {
@@ -15,31 +44,169 @@ std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory)
     if (!search.First(pattern, platform::attr::Archive))
         return files;
     do {
-        const platform::SearchRec& found = search.Found();
-        files.push_back({found.Name, found.Time, found.Size});
+        files.push_back(EntryOf(search.Found()));
     } while (search.Next());
     return files;
 }
 
-DirectoryIndex::DirectoryIndex(std::vector<DirectoryEntry> files) : files_(std::move(files))
+std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::string_view name)
 {
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        exact_.try_emplace(files_[i].Name, i);
-        upper_.try_emplace(platform::UpperCaseAscii(files_[i].Name), i);
+    const std::optional<platform::SearchRec> found = platform::LookUpPlainFile(fileDirectory, name);
+    if (!found)
+        return std::nullopt;
+    return EntryOf(*found);
+}
+
+bool DirectoryFiles::ReadNames(const std::function<void(std::string_view, bool)>& visit)
+{
+    hostDirectory_ = platform::ReadDirectoryNames(dosDirectory_, [&](std::string_view name, platform::NameKind kind) {
+        if (platform::MayBePlainFile(name, kind))
+            visit(name, kind == platform::NameKind::Regular);
+    });
+    return hostDirectory_.has_value();
+}
+
+std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
+{
+    if (!hostDirectory_)
+        return std::nullopt;
+    const std::optional<platform::SearchRec> found = platform::DescribePlainFile(*hostDirectory_, name);
+    if (!found)
+        return std::nullopt;
+    return EntryOf(*found);
+}
+
+bool GivenFiles::ReadNames(const std::function<void(std::string_view, bool)>& visit)
+{
+    for (const DirectoryEntry& file : files_)
+        visit(file.Name, true);
+    return true;
+}
+
+std::optional<DirectoryEntry> GivenFiles::Describe(std::string_view name)
+{
+    const auto found = std::find_if(files_.begin(), files_.end(), [&](const DirectoryEntry& f) { return f.Name == name; });
+    if (found == files_.end())
+        return std::nullopt;
+    return *found;
+}
+
+NameTable::NameTable(std::size_t expected)
+{
+    // A load of at most a half once `expected` names are in.
+    slots_.resize(std::bit_ceil(std::max<std::size_t>(16, expected * 2)));
+}
+
+std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t hash) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].Number != None &&
+           (slots_[at].Hash != hash || !SameIgnoringCase(NameIn(slots_[at]), name)))
+        at = (at + 1) & mask;
+    return at;
+}
+
+void NameTable::Grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.Number == None)
+            continue;
+        std::size_t at = slot.Hash & mask;
+        while (slots_[at].Number != None)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
     }
 }
 
-const DirectoryEntry* DirectoryIndex::Find(std::string_view name) const
+std::uint32_t NameTable::HashOf(std::string_view name)
 {
-    if (!platform::IsPlainFileName(name))
-        return nullptr;
-    auto found = exact_.find(std::string(name));
-    if (found == exact_.end()) {
-        found = upper_.find(platform::UpperCaseAscii(name));
-        if (found == upper_.end())
-            return nullptr;
+    return platform::FoldedNameHash(name);
+}
+
+std::uint32_t NameTable::Insert(std::string_view name)
+{
+    return Insert(name, HashOf(name));
+}
+
+std::uint32_t NameTable::Insert(std::string_view name, std::uint32_t hash)
+{
+    if ((size_ + 1) * 2 > slots_.size())
+        Grow();
+    const std::size_t at = SlotOf(name, hash);
+    Slot& slot = slots_[at];
+    if (slot.Number == None) {
+        slot.Hash = hash;
+        slot.Number = static_cast<std::uint32_t>(size_++);
+        slot.Length = static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), UINT16_MAX));
+        if (name.size() <= InlineLength) {
+            name.copy(slot.Inline, name.size());
+        } else {
+            slot.Start = static_cast<std::uint32_t>(names_.size());
+            names_.append(name.substr(0, slot.Length));
+        }
     }
-    return &files_[found->second];
+    return slot.Number;
+}
+
+std::uint32_t NameTable::Find(std::string_view name) const
+{
+    return Find(name, HashOf(name));
+}
+
+std::uint32_t NameTable::Find(std::string_view name, std::uint32_t hash) const
+{
+    return slots_[SlotOf(name, hash)].Number;
+}
+
+std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
+                                                                    const std::vector<std::string_view>& names)
+{
+    NameTable table(names.size());
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(names.size());
+    for (const std::string_view name : names)
+        numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
+    // The names on disk of each wanted name, in every case found.
+    std::vector<std::vector<std::string>> variants(table.Size());
+    if (!source.ReadNames([&](std::string_view name, bool) {
+            const std::uint32_t number = table.Find(name);
+            if (number != NameTable::None)
+                variants[number].emplace_back(name);
+        }))
+        return std::nullopt;
+    for (std::vector<std::string>& found : variants)
+        std::sort(found.begin(), found.end());
+
+    // Each file found is described once, however often it is listed.
+    std::vector<std::vector<std::optional<std::optional<DirectoryEntry>>>> described(table.Size());
+    const auto describe = [&](std::uint32_t number, std::size_t variant) -> const std::optional<DirectoryEntry>& {
+        auto& slots = described[number];
+        slots.resize(variants[number].size());
+        if (!slots[variant])
+            slots[variant] = source.Describe(variants[number][variant]);
+        return *slots[variant];
+    };
+    std::vector<std::optional<DirectoryEntry>> files(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::uint32_t number = numbers[i];
+        if (number == NameTable::None)
+            continue;
+        const std::vector<std::string>& found = variants[number];
+        const auto exact = std::lower_bound(found.begin(), found.end(), names[i]);
+        if (exact != found.end() && *exact == names[i]) {
+            if (const auto& file = describe(number, static_cast<std::size_t>(exact - found.begin()))) {
+                files[i] = file;
+                continue;
+            }
+        }
+        for (std::size_t v = 0; v < found.size() && !files[i]; ++v)
+            files[i] = describe(number, v);
+    }
+    return files;
 }
 
 }  // namespace filelist

@@ -2,33 +2,113 @@
 
 #include "lists/DirectoryEntry.h"
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace filelist {
 
 // The plain files of an area's file directory (a DOS path ending in a
-// backslash), in the order the directory yields them; none when it cannot
-// be read.
+// backslash), in byte order of their names; none when it cannot be read.
+// It stats every file: the list operations read names only (FileSource).
 std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory);
 
-// Finds the files of one directory scan by name, as a lookup of each name
-// on disk would: the exact name first, then any case variant. One scan
-// serves a whole list, so a list costs the same whatever the case of its
-// names. A name that is not a plain file name ("..", "a\b") is never found.
-class DirectoryIndex {
-public:
-    explicit DirectoryIndex(std::vector<DirectoryEntry> files);
+// The plain file `name` of an area's file directory, looked up as a path
+// is (the name as written, then a case variant): the cost of one name, not
+// of the directory. Nullopt when it is not there or is no plain file name.
+std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::string_view name);
 
-    const DirectoryEntry* Find(std::string_view name) const;
-    const std::vector<DirectoryEntry>& Files() const { return files_; }
+// Where the list operations take the files of an area from: one read of a
+// directory's names, and a stat only for the files an operation needs the
+// date and size of.
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // Hands on once each name that may be a plain file; `certain` says that
+    // it is one without a stat. False when the files cannot be read.
+    virtual bool ReadNames(const std::function<void(std::string_view name, bool certain)>& visit) = 0;
+    // The plain file of a name ReadNames handed on, or nullopt when it is no
+    // (longer a) plain file.
+    virtual std::optional<DirectoryEntry> Describe(std::string_view name) = 0;
+};
+
+// The files of a directory on disk.
+class DirectoryFiles : public FileSource {
+public:
+    explicit DirectoryFiles(std::string_view fileDirectory) : dosDirectory_(fileDirectory) {}
+    bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
+    std::optional<DirectoryEntry> Describe(std::string_view name) override;
+
+private:
+    std::string dosDirectory_;
+    std::optional<std::string> hostDirectory_;
+};
+
+// Files known already, in the order given (each one a plain file).
+class GivenFiles : public FileSource {
+public:
+    explicit GivenFiles(std::vector<DirectoryEntry> files) : files_(std::move(files)) {}
+    bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
+    std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
     std::vector<DirectoryEntry> files_;
-    std::unordered_map<std::string, std::size_t> exact_;
-    std::unordered_map<std::string, std::size_t> upper_;
 };
+
+// A set of distinct names, equal when they differ in ASCII case only,
+// looked up without building an upper-case copy of the name asked for: the
+// list operations look up every name of a directory in it.
+class NameTable {
+public:
+    static constexpr std::uint32_t None = static_cast<std::uint32_t>(-1);
+
+    explicit NameTable(std::size_t expected = 0);
+    // The number of the name (its first insertion), new or already there.
+    std::uint32_t Insert(std::string_view name);
+    std::uint32_t Find(std::string_view name) const;
+    std::size_t Size() const { return size_; }
+
+    // The same with the name's hash (HashOf) at hand. A caller with many
+    // names fetches the slot of each of a batch first (Prefetch), so that
+    // the slots of a large table are read from memory together rather than
+    // one after the other.
+    static std::uint32_t HashOf(std::string_view name);
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+    std::uint32_t Insert(std::string_view name, std::uint32_t hash);
+    std::uint32_t Find(std::string_view name, std::uint32_t hash) const;
+
+private:
+    // A short name (most are 8.3 names) lies in its slot, so that a lookup
+    // touches one place in memory; a longer one lies in the block.
+    static constexpr std::size_t InlineLength = 20;
+    struct Slot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Number = None;
+        std::uint32_t Start = 0;
+        std::uint16_t Length = 0;
+        char Inline[InlineLength] = {};
+    };
+    std::string_view NameIn(const Slot& slot) const
+    {
+        return slot.Length <= InlineLength ? std::string_view(slot.Inline, slot.Length)
+                                           : std::string_view(names_).substr(slot.Start, slot.Length);
+    }
+    std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::string names_;   // the names longer than InlineLength, one after the other
+    std::size_t size_ = 0;
+};
+
+// Finds the plain files that the names stand for with one read of the
+// source's names and one stat per distinct file found (none for a name that
+// is not there): the name as written first, then the first case variant in
+// byte order. Nullopt when the source cannot be read.
+std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
+                                                                    const std::vector<std::string_view>& names);
 
 }  // namespace filelist

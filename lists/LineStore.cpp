@@ -1,6 +1,6 @@
 #include "lists/LineStore.h"
 
-#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace filelist {
@@ -14,8 +14,6 @@ const std::string& EmptyText()
 }
 
 }  // namespace
-
-LineStore::LineStore() : lines_(MaxLines) {}
 
 const std::string& LineStore::Text(std::size_t index) const
 {
@@ -52,14 +50,9 @@ void LineStore::SetMark(std::size_t index, bool marked)
 
 bool LineStore::InsertLineAt(std::size_t index, std::string_view text, LineKind kind)
 {
-    if (IsFull() || index > count_)
+    if (IsFull() || index > lines_.size())
         return false;
-    // The free position count_ is empty, so rotating it to index moves the
-    // later lines down without copying any text.
-    const auto at = [this](std::size_t i) { return lines_.begin() + static_cast<std::ptrdiff_t>(i); };
-    std::rotate(at(index), at(count_), at(count_ + 1));
-    lines_[index] = Line{std::string(text), false, kind};
-    ++count_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Line{std::string(text), false, kind});
     NotifyCountChanged();
     return true;
 }
@@ -69,21 +62,45 @@ std::string LineStore::RemoveLineAt(std::size_t index)
     if (!IsInUse(index))
         return {};
     std::string text = std::exchange(lines_[index].Text, {});
-    if (count_ <= 1)
+    if (lines_.size() <= 1)
         return text;
-    const auto at = [this](std::size_t i) { return lines_.begin() + static_cast<std::ptrdiff_t>(i); };
-    std::rotate(at(index), at(index + 1), at(count_));
-    --count_;
-    lines_[count_] = Line{};
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
     NotifyCountChanged();
     return text;
 }
 
+bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
+{
+    if (!HasRoomFor(lines.size()) || index > lines_.size())
+        return false;
+    if (lines.empty())
+        return true;
+    std::vector<Line> added;
+    added.reserve(lines.size());
+    for (NewLine& line : lines)
+        added.push_back(Line{std::move(line.Text), false, line.Kind});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    NotifyCountChanged();
+    return true;
+}
+
+std::size_t LineStore::RemoveMarkedLines()
+{
+    const std::size_t before = lines_.size();
+    std::erase_if(lines_, [](const Line& line) { return line.Marked; });
+    const std::size_t removed = before - lines_.size();
+    if (lines_.empty() && before > 0)
+        lines_.push_back(Line{});
+    if (removed > 0)
+        NotifyCountChanged();
+    return removed;
+}
+
 void LineStore::Clear()
 {
-    for (std::size_t i = 0; i < count_; ++i)
-        lines_[i] = Line{};
-    count_ = 0;
+    // Gives the memory back too: the next list may be a small one.
+    std::vector<Line>().swap(lines_);
     NotifyCountChanged();
 }
 
@@ -99,7 +116,7 @@ std::size_t LineStore::OwningLine(std::size_t index) const
 std::size_t LineStore::EntryBlockEnd(std::size_t first) const
 {
     std::size_t end = first + 1;
-    while (end < count_ && lines_[end].Kind == LineKind::Continuation)
+    while (end < lines_.size() && lines_[end].Kind == LineKind::Continuation)
         ++end;
     return end;
 }
@@ -107,7 +124,7 @@ std::size_t LineStore::EntryBlockEnd(std::size_t first) const
 void LineStore::NotifyCountChanged()
 {
     if (OnCountChanged)
-        OnCountChanged(static_cast<int>(count_));
+        OnCountChanged(static_cast<int>(lines_.size()));
 }
 
 }  // namespace filelist

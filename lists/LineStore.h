@@ -19,16 +19,18 @@ enum class LineKind : std::uint8_t {
 // The lines of one open list: text (a row in the store's row form), mark and
 // kind per position. The list view owns it for the lifetime of its window.
 // Positions at or beyond Count() hold no text, no mark and the kind Comment.
+// Memory follows the lines held; MaxLines only bounds what one list may
+// grow to, so that a damaged file cannot take all memory.
 class LineStore {
 public:
-    static constexpr std::size_t MaxLines = 2000;
+    static constexpr std::size_t MaxLines = 200000;
 
-    LineStore();
+    std::size_t Count() const { return lines_.size(); }
+    bool IsFull() const { return lines_.size() >= MaxLines; }
+    // Whether `lines` more lines fit.
+    bool HasRoomFor(std::size_t lines) const { return lines <= MaxLines - lines_.size(); }
 
-    std::size_t Count() const { return count_; }
-    bool IsFull() const { return count_ >= MaxLines; }
-
-    // Positions at or beyond MaxLines read as an empty unmarked Comment.
+    // Positions at or beyond Count() read as an empty unmarked Comment.
     const std::string& Text(std::size_t index) const;
     bool IsMarked(std::size_t index) const;
     LineKind Kind(std::size_t index) const;
@@ -43,7 +45,20 @@ public:
     // line at index. Refused (false, nothing changed) when the store is full
     // or index lies beyond Count().
     bool InsertLineAt(std::size_t index, std::string_view text, LineKind kind);
-    bool AppendLine(std::string_view text, LineKind kind) { return InsertLineAt(count_, text, kind); }
+    bool AppendLine(std::string_view text, LineKind kind) { return InsertLineAt(lines_.size(), text, kind); }
+
+    // Inserts the lines before index in one move of the later lines, all or
+    // nothing: refused (false, nothing changed) when they do not fit or
+    // index lies beyond Count().
+    struct NewLine {
+        std::string Text;
+        LineKind Kind = LineKind::Comment;
+    };
+    bool InsertLinesAt(std::size_t index, std::vector<NewLine> lines);
+
+    // Takes every marked line out in one pass and returns how many went.
+    // When all of them go, one unmarked empty Comment line stays.
+    std::size_t RemoveMarkedLines();
 
     // Takes the line at index out and returns its text. The only line of a
     // one-line list is never removed: it just loses its text and keeps its
@@ -70,11 +85,10 @@ private:
         LineKind Kind = LineKind::Comment;
     };
 
-    bool IsInUse(std::size_t index) const { return index < count_; }
+    bool IsInUse(std::size_t index) const { return index < lines_.size(); }
     void NotifyCountChanged();
 
     std::vector<Line> lines_;
-    std::size_t count_ = 0;
 };
 
 }  // namespace filelist

@@ -112,6 +112,14 @@ std::string MissingPrefix(std::string_view name)
     return PaddedName(name) + "   <MISSING>  ";
 }
 
+void PutFileBlock(std::string& row, const DirectoryEntry& file)
+{
+    const std::size_t field = NameFieldWidth(RowName(row).size());
+    if (row.size() < field + FileBlockWidth)
+        row.resize(field + FileBlockWidth, ' ');
+    row.replace(field, FileBlockWidth, FormatDate(file.Time) + FormatSize(file.Size));
+}
+
 std::string UnknownRow(std::string_view row)
 {
     const std::size_t field = NameFieldWidth(std::min(row.find(' '), row.size()));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace filelist {
 
@@ -17,6 +18,16 @@ LoadResult Refused(LineStore& store, LoadResult result)
 {
     store.Clear();
     return result;
+}
+
+// The list as read, its entries shown as unknown when the file directory
+// could not be read (`problem` says why).
+LoadResult UnknownWhere(LineStore& store, const std::vector<std::size_t>& entries, std::string problem)
+{
+    if (!problem.empty())
+        for (const std::size_t at : entries)
+            store.SetText(at, UnknownRow(store.Text(at)));
+    return {.Opened = true, .DirectoryProblem = std::move(problem)};
 }
 
 }  // namespace
@@ -41,23 +52,17 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         return {};
     }
     std::string directoryProblem = platform::DirectoryProblem(fileDirectory);
-    // The directory is scanned once, on the first entry, instead of one
-    // search per entry: each search would read the directory again whenever
-    // the case of a name differs from the disk.
-    std::optional<DirectoryIndex> directory;
-    const FileLookup lookup = [&](std::string_view name) {
-        if (!directory)
-            directory.emplace(ScanDirectory(fileDirectory));
-        return directory->Find(name);
-    };
+    // Every entry is read as missing first; one read of the directory's
+    // names then tells which files are there, and only those are looked at.
+    std::vector<std::size_t> entries;
     ReaderState state = ReaderState::OutsideEntry;
     std::string line;
-    while (reader->ReadLine(line, MaxListLineBytes + 1)) {
-        if (line.size() > MaxListLineBytes)
-            return Refused(store, {.Opened = true, .TooLong = true});
-        ListRow row = BuildListRow(line, state, lookup);
-        if (!directoryProblem.empty() && row.Kind == LineKind::FileEntry)
-            row.Text = UnknownRow(row.Text);
+    while (reader->ReadLine(line, MaxListLineLength)) {
+        if (reader->LastLineWasCut())
+            return Refused(store, {.Opened = true, .LineTooLong = true});
+        ListRow row = BuildListRow(line, state, nullptr);
+        if (row.Kind == LineKind::FileEntry)
+            entries.push_back(store.Count());
         if (!store.AppendLine(row.Text, row.Kind))
             return Refused(store, {.Opened = true, .TooLong = true});
     }
@@ -67,7 +72,24 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         if (!store.AppendLine("", LineKind::Comment))
             return Refused(store, {.Opened = true, .TooLong = true});
     }
-    return {.Opened = true, .DirectoryProblem = std::move(directoryProblem)};
+    if (entries.empty() || !directoryProblem.empty())
+        return UnknownWhere(store, entries, std::move(directoryProblem));
+    std::vector<std::string_view> names;
+    names.reserve(entries.size());
+    for (const std::size_t at : entries)
+        names.push_back(RowName(store.Text(at)));
+    DirectoryFiles directory(fileDirectory);
+    const auto files = FindFiles(directory, names);
+    if (!files)   // it could be opened a moment ago, but not read to its end
+        return UnknownWhere(store, entries, platform::LastErrorText());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const std::optional<DirectoryEntry>& file = (*files)[i]) {
+            std::string row = store.Text(entries[i]);
+            PutFileBlock(row, *file);
+            store.SetText(entries[i], std::move(row));
+        }
+    }
+    return {.Opened = true};
 }
 
 }  // namespace filelist

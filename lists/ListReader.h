@@ -8,9 +8,14 @@
 
 namespace filelist {
 
+// The longest list line read: a file that holds a longer one is no list,
+// and a file without line ends must not fill the memory.
+constexpr std::size_t MaxListLineLength = 64 * 1024;
+
 struct LoadResult {
     bool Opened = false;      // false: the list file could not be opened ("Nothing found")
     bool TooLong = false;     // the list does not fit in the store; the store is left empty
+    bool LineTooLong = false; // a line is longer than MaxListLineLength; the store is left empty
     bool ReadFailed = false;  // reading stopped on an error; the store is left empty
     // The list exists but cannot be read (no permission, a directory, a
     // device, a FIFO); the store is left empty and Problem says why.
@@ -21,13 +26,9 @@ struct LoadResult {
     std::string DirectoryProblem = {};
     // Whether the window may show the list: a list that was only read in part
     // must never be saved over the whole one.
-    bool Usable() const { return !TooLong && !ReadFailed && !Unreadable; }
+    bool Usable() const { return !TooLong && !LineTooLong && !ReadFailed && !Unreadable; }
     bool operator==(const LoadResult&) const = default;
 };
-
-// The longest list line read: a longer one is no list line, and a file
-// without line ends must not fill the memory.
-constexpr std::size_t MaxListLineBytes = 64 * 1024;
 
 // Reads the list file into the (emptied) store, each line as a row, every
 // file entry with the date and size of its file in fileDirectory (a DOS path

@@ -1,93 +1,212 @@
 #include "lists/ListScan.h"
 
-#include "lists/DirectoryScan.h"
 #include "lists/ListFormat.h"
 #include "lists/ListWriter.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 namespace filelist {
 
 namespace {
 
-// The lines still open for matching, by upper-cased name, each name's lines
-// in list order; `Next` skips the ones already used.
-class OpenLineIndex {
+// About as many names as the store has entries (the table grows if more).
+std::size_t Entries(const LineStore& store)
+{
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        entries += store.Kind(i) == LineKind::FileEntry ? 1 : 0;
+    return entries;
+}
+
+// Names of a large table are looked at this many at a time: the slots of
+// a batch are fetched together (NameTable::Prefetch).
+constexpr std::size_t Batch = 16;
+
+// Looks up the names handed to it in batches and hands each one on to
+// `use` with its number in the table (NameTable::None when it is not there).
+template <typename Use>
+class BatchedFind {
 public:
-    template <typename IsOpen>
-    OpenLineIndex(const LineStore& store, IsOpen isOpen)
+    BatchedFind(const NameTable& table, Use use) : table_(table), use_(use) {}
+    ~BatchedFind() { Flush(); }
+    void operator()(std::string_view name)
     {
-        for (std::size_t i = 0; i < store.Count(); ++i) {
-            const std::string_view name = RowName(store.Text(i));
-            if (!name.empty() && isOpen(i))
-                lines_[platform::UpperCaseAscii(name)].Positions.push_back(i);
-        }
+        Item& item = items_[count_++];
+        item.Name.assign(name);
+        item.Hash = NameTable::HashOf(name);
+        table_.Prefetch(item.Hash);
+        if (count_ == Batch)
+            Flush();
     }
-
-    // The first open line named like the file, or NoLine; `isClosed` says
-    // which lines were closed meanwhile by other means.
-    template <typename IsClosed>
-    std::size_t TakeFirst(std::string_view fileName, IsClosed isClosed)
+    void Flush()
     {
-        const auto found = lines_.find(platform::UpperCaseAscii(fileName));
-        if (found == lines_.end())
-            return NoLine;
-        Lines& lines = found->second;
-        while (lines.Next < lines.Positions.size()) {
-            const std::size_t position = lines.Positions[lines.Next++];
-            if (!isClosed(position))
-                return position;
-        }
-        return NoLine;
+        for (std::size_t i = 0; i < count_; ++i)
+            use_(std::string_view(items_[i].Name), table_.Find(items_[i].Name, items_[i].Hash));
+        count_ = 0;
     }
-
-    static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
 
 private:
-    struct Lines {
-        std::vector<std::size_t> Positions;
-        std::size_t Next = 0;
+    struct Item {
+        std::string Name;   // kept: the source's own copy may not outlive the next name
+        std::uint32_t Hash = 0;
     };
-    std::unordered_map<std::string, Lines> lines_;
+    const NameTable& table_;
+    Use use_;
+    Item items_[Batch];
+    std::size_t count_ = 0;
 };
+
+// The names of the lines open for matching, and how many lines share each
+// name (without regard to case).
+struct OpenNames {
+    NameTable Table;
+    std::vector<std::uint32_t> LineCount;     // by name number
+    std::vector<std::uint32_t> NumberOfLine;  // by line, NameTable::None when not open
+
+    template <typename IsOpen>
+    OpenNames(const LineStore& store, IsOpen isOpen)
+        : Table(Entries(store)), NumberOfLine(store.Count(), NameTable::None)
+    {
+        // In batches, as BatchedFind does: the names stay in the store.
+        struct Named {
+            std::size_t Line;
+            std::string_view Name;
+            std::uint32_t Hash;
+        };
+        Named batch[Batch];
+        std::size_t count = 0;
+        const auto insert = [&] {
+            for (std::size_t b = 0; b < count; ++b) {
+                const std::uint32_t number = Table.Insert(batch[b].Name, batch[b].Hash);
+                if (number == LineCount.size())
+                    LineCount.push_back(0);
+                ++LineCount[number];
+                NumberOfLine[batch[b].Line] = number;
+            }
+            count = 0;
+        };
+        for (std::size_t i = 0; i < store.Count(); ++i) {
+            const std::string_view name = RowName(store.Text(i));
+            if (name.empty() || !isOpen(i))
+                continue;
+            batch[count] = {i, name, NameTable::HashOf(name)};
+            Table.Prefetch(batch[count].Hash);
+            if (++count == Batch)
+                insert();
+        }
+        insert();
+    }
+};
+
+// Reads the files' names once; files whose kind the read could not tell
+// are described, so that only plain files are counted.
+template <typename Visit>
+bool ReadPlainFiles(FileSource& files, Visit visit)
+{
+    std::vector<std::string> unsure;
+    if (!files.ReadNames([&](std::string_view name, bool certain) {
+            if (certain)
+                visit(name);
+            else
+                unsure.emplace_back(name);
+        }))
+        return false;
+    for (const std::string& name : unsure)
+        if (files.Describe(name))
+            visit(name);
+    return true;
+}
 
 }  // namespace
 
-FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files)
+FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
 {
     FindNewResult result;
-    // A named line never begins with a blank, so every named line is open.
-    OpenLineIndex open(store, [](std::size_t) { return true; });
-    for (const DirectoryEntry& file : files) {
-        if (open.TakeFirst(file.Name, [](std::size_t) { return false; }) != OpenLineIndex::NoLine)
-            continue;
-        if (!CanStandInListLine(file.Name))
-            ++result.Unlistable;
-        else if (!store.AppendLine(NoDescriptionRow(file), LineKind::FileEntry))
-            ++result.NoRoom;
-        else
-            ++result.Added;
+    std::vector<std::string> unlisted;
+    {
+        // A named line never begins with a blank, so every named line is open.
+        OpenNames open(store, [](std::size_t) { return true; });
+        // Per listed name, how many files bear it.
+        std::vector<std::uint32_t> seen(open.Table.Size(), 0);
+        bool crowded = false;
+        {
+            BatchedFind find(open.Table, [&](std::string_view name, std::uint32_t number) {
+                if (number == NameTable::None)
+                    unlisted.emplace_back(name);
+                else if (++seen[number] > open.LineCount[number])
+                    crowded = true;
+            });
+            ReadPlainFiles(files, [&](std::string_view name) { find(name); });
+        }
+        // Where more files than lines share a name (names alike but for
+        // case: rare), the first in byte order take the lines and the others
+        // are new; only then are the names read a second time.
+        if (crowded) {
+            std::map<std::uint32_t, std::vector<std::string>> alike;
+            ReadPlainFiles(files, [&](std::string_view name) {
+                const std::uint32_t number = open.Table.Find(name);
+                if (number != NameTable::None && seen[number] > open.LineCount[number])
+                    alike[number].emplace_back(name);
+            });
+            for (auto& [number, names] : alike) {
+                std::sort(names.begin(), names.end());
+                for (std::size_t i = open.LineCount[number]; i < names.size(); ++i)
+                    unlisted.push_back(std::move(names[i]));
+            }
+        }
     }
+    std::sort(unlisted.begin(), unlisted.end());
+    // Appended in one step, so that the view follows once, not per file.
+    std::vector<LineStore::NewLine> added;
+    for (const std::string& name : unlisted) {
+        if (leaveOut && leaveOut(name))
+            continue;
+        if (!CanStandInListLine(name)) {
+            ++result.Unlistable;
+            continue;
+        }
+        if (!store.HasRoomFor(added.size() + 1)) {
+            ++result.NoRoom;
+            continue;
+        }
+        const std::optional<DirectoryEntry> file = files.Describe(name);
+        if (!file)
+            continue;   // gone since the names were read
+        added.push_back({NoDescriptionRow(*file), LineKind::FileEntry});
+    }
+    result.Added = static_cast<int>(added.size());
+    store.InsertLinesAt(store.Count(), std::move(added));
     return result;
 }
 
-int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
+int MarkMissing(LineStore& store, FileSource& files)
 {
     const auto isOpen = [&store](std::size_t i) { return store.Kind(i) != LineKind::Comment; };
+    OpenNames open(store, isOpen);
+    // Which listed names a file bears. Files that cannot be read mark
+    // nothing: they would look like none.
+    std::vector<bool> present(open.Table.Size(), false);
+    {
+        BatchedFind find(open.Table, [&](std::string_view, std::uint32_t number) {
+            if (number != NameTable::None)
+                present[number] = true;
+        });
+        if (!ReadPlainFiles(files, [&](std::string_view name) { find(name); }))
+            return 0;
+    }
     std::vector<bool> closed(store.Count(), false);
-    OpenLineIndex open(store, isOpen);
-    for (const DirectoryEntry& file : files) {
-        // Every entry of an existing file stays, however often it is listed.
-        for (;;) {
-            const std::size_t line = open.TakeFirst(file.Name, [&closed](std::size_t i) { return closed[i]; });
-            if (line == OpenLineIndex::NoLine)
-                break;
-            for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
-                closed[i] = true;
-        }
+    // Every entry of an existing file stays, however often it is listed.
+    for (std::size_t line = 0; line < store.Count(); ++line) {
+        const std::uint32_t number = open.NumberOfLine[line];
+        if (number == NameTable::None || !present[number])
+            continue;
+        for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
+            closed[i] = true;
     }
     int marked = 0;
     for (std::size_t i = 0; i < store.Count(); ++i) {
@@ -97,6 +216,18 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
         }
     }
     return marked;
+}
+
+FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files)
+{
+    GivenFiles given(files);
+    return FindNewFiles(store, given);
+}
+
+int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
+{
+    GivenFiles given(files);
+    return MarkMissing(store, given);
 }
 
 bool IsListOwnFile(std::string_view name, std::string_view listPath)
@@ -117,20 +248,18 @@ bool IsListOwnFile(std::string_view name, std::string_view listPath)
 
 FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath)
 {
-    std::vector<DirectoryEntry> files = ScanDirectory(fileDirectory);
     const bool listInDirectory =
         !listPath.empty() && platform::SameDirectoryOf(listPath, std::string(fileDirectory) + "x");
-    std::erase_if(files, [&](const DirectoryEntry& file) {
-        return platform::IsTempFileName(file.Name) || (listInDirectory && IsListOwnFile(file.Name, listPath));
+    DirectoryFiles files(fileDirectory);
+    return FindNewFiles(store, files, [&](std::string_view name) {
+        return platform::IsTempFileName(name) || (listInDirectory && IsListOwnFile(name, listPath));
     });
-    return FindNewFiles(store, files);
 }
 
 int MarkMissing(LineStore& store, std::string_view fileDirectory)
 {
-    if (!platform::DirectoryProblem(fileDirectory).empty())
-        return 0;
-    return MarkMissing(store, ScanDirectory(fileDirectory));
+    DirectoryFiles files(fileDirectory);
+    return MarkMissing(store, files);
 }
 
 }  // namespace filelist

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "lists/DirectoryEntry.h"
+#include "lists/DirectoryScan.h"
 #include "lists/LineStore.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +19,23 @@ struct FindNewResult {
 };
 
 // Appends a "No description available" entry for every file of `files` that
-// no line of the store names. Each line accounts for one file only: the
-// first still unmatched line of that name, compared without regard to case.
-FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
+// no line of the store names, in byte order of their names. Each line
+// accounts for one file only: of the files named alike (without regard to
+// case), the first ones in byte order take the lines of that name. Only the
+// files added are looked at beyond their names; the names `leaveOut` names
+// are never added.
+FindNewResult FindNewFiles(LineStore& store, FileSource& files,
+                           const std::function<bool(std::string_view)>& leaveOut = {});
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
-// Comment. A file listed more than once keeps all its entries open. Marks already set stay. Returns how many lines it marked anew.
+// Comment. A file listed more than once keeps all its entries open. Marks
+// already set stay; files that cannot be read mark nothing. Returns how many
+// lines it marked anew. Names alone decide (no stat where the directory
+// tells the kind).
+int MarkMissing(LineStore& store, FileSource& files);
+
+FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
 // Whether a file of the directory that holds the list `listPath` belongs to

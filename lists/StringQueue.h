@@ -20,6 +20,10 @@ public:
     static constexpr int StatusNoRoom = -4;         // a string did not fit
 
     static constexpr std::size_t DefaultSize = 16384;
+    // The clipboard's block: room for the lines of a list of the largest
+    // size the line store holds, at the length of real list lines. Only the
+    // part in use takes memory.
+    static constexpr std::size_t ClipboardSize = 16u << 20;
 
     // A size of 0 means DefaultSize.
     explicit StringQueue(std::size_t size = 0);

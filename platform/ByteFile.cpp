@@ -47,7 +47,7 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
     }
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     if (mode == Mode::Create)
-        ForgetDirectoryOf(*host);
+        NoteChangeOf(*host);
     return ByteFile(std::move(file), mode);
 }
 

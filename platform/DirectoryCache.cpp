@@ -1,10 +1,11 @@
 #include "platform/DirectoryCache.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/DosPath.h"
 #include "platform/ScopedDirectory.h"
 
 namespace platform {
@@ -16,7 +17,142 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+unsigned char Folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Folded(a[i]) != Folded(b[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+std::uint32_t FoldedNameHash(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;   // FNV-1a over the upper-case bytes
+    for (const char c : name)
+        hash = (hash ^ Folded(c)) * 16777619u;
+    // Names that differ in their last digits only must not crowd together
+    // in the low bits that tables use.
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
+    return hash;
+}
+
+void DirectoryNameIndex::Reserve(std::size_t names)
+{
+    names_.reserve(names);
+    block_.reserve(names * 16);
+}
+
+void DirectoryNameIndex::Add(std::string_view name)
+{
+    names_.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(block_.size()),
+                      static_cast<std::uint32_t>(name.size())});
+    if (!name.empty() && name.front() == '~')
+        temporary_.push_back(names_.back());
+    block_.append(name);
+    ++size_;
+}
+
+void DirectoryNameIndex::Sort()
+{
+    names_.insert(names_.end(), recent_.begin(), recent_.end());
+    recent_.clear();
+    std::erase_if(names_, [](const Name& name) { return name.Length == Gone; });
+    // By one byte of the hash at a time, lowest first: four passes over the
+    // names, however many there are.
+    std::vector<Name> other(names_.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::size_t start[257] = {};
+        for (const Name& name : names_)
+            ++start[(name.Hash >> shift & 0xFF) + 1];
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const Name& name : names_)
+            other[start[name.Hash >> shift & 0xFF]++] = name;
+        names_.swap(other);
+    }
+}
+
+std::pair<std::vector<DirectoryNameIndex::Name>::const_iterator, std::vector<DirectoryNameIndex::Name>::const_iterator>
+DirectoryNameIndex::Sorted(std::uint32_t hash) const
+{
+    const auto first = std::lower_bound(names_.begin(), names_.end(), hash,
+                                        [](const Name& n, std::uint32_t h) { return n.Hash < h; });
+    auto last = first;
+    while (last != names_.end() && last->Hash == hash)
+        ++last;
+    return {first, last};
+}
+
+std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
+{
+    const std::uint32_t hash = FoldedNameHash(name);
+    std::optional<std::string_view> best;
+    const auto consider = [&](const Name& candidate) {
+        if (candidate.Hash != hash || candidate.Length == Gone)
+            return;
+        const std::string_view text = TextOf(candidate);
+        // Byte order decides between names that differ only in case, so the
+        // same one wins on every run.
+        if (SameIgnoringCase(text, name) && (!best || text < *best))
+            best = text;
+    };
+    const auto [first, last] = Sorted(hash);
+    std::for_each(first, last, consider);
+    std::for_each(recent_.begin(), recent_.end(), consider);
+    if (!best)
+        return std::nullopt;
+    return std::string(*best);
+}
+
+void DirectoryNameIndex::Insert(std::string_view name)
+{
+    const std::uint32_t hash = FoldedNameHash(name);
+    const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
+    const auto [first, last] = Sorted(hash);
+    if (std::any_of(first, last, same) || std::any_of(recent_.begin(), recent_.end(), same))
+        return;
+    recent_.push_back({hash, static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(name.size())});
+    if (!name.empty() && name.front() == '~')
+        temporary_.push_back(recent_.back());
+    block_.append(name);
+    ++size_;
+    if (recent_.size() > RecentLimit)
+        Sort();
+}
+
+void DirectoryNameIndex::Erase(std::string_view name)
+{
+    const std::uint32_t hash = FoldedNameHash(name);
+    const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
+    std::erase_if(temporary_, same);
+    const auto recent = std::find_if(recent_.begin(), recent_.end(), same);
+    if (recent != recent_.end()) {
+        recent_.erase(recent);
+        --size_;
+        return;
+    }
+    const auto [first, last] = Sorted(hash);
+    const auto found = std::find_if(first, last, same);
+    if (found != last) {
+        // Its letters stay in the block, unused.
+        names_[static_cast<std::size_t>(found - names_.begin())].Length = Gone;
+        --size_;
+    }
+}
 
 DirectoryCache::DirectoryCache(std::size_t capacity) : capacity(capacity == 0 ? 1 : capacity) {}
 
@@ -28,10 +164,18 @@ std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& di
     Entry* entry = Lookup(directory, directoryStat);
     if (entry == nullptr)
         return std::nullopt;
-    auto found = entry->NameByUpperCase.find(UpperCaseAscii(name));
-    if (found == entry->NameByUpperCase.end())
-        return std::nullopt;
-    return found->second;
+    return entry->Names.Find(name);
+}
+
+bool DirectoryCache::ForEachTemporaryName(const std::string& directory, const struct stat& directoryStat,
+                                          const std::function<void(std::string_view)>& visit)
+{
+    std::lock_guard lock(mutex);
+    Entry* entry = Lookup(directory, directoryStat);
+    if (entry == nullptr)
+        return false;
+    entry->Names.ForEachMarkedTemporary(visit);
+    return true;
 }
 
 std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& directory, std::string_view name)
@@ -41,10 +185,43 @@ std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& di
                            [&](const Entry& e) { return e.Directory == directory; });
     if (it == entries.end())
         return std::nullopt;
-    auto found = it->NameByUpperCase.find(UpperCaseAscii(name));
-    if (found == it->NameByUpperCase.end())
-        return std::nullopt;
-    return found->second;
+    return it->Names.Find(name);
+}
+
+void DirectoryCache::NoteChange(const std::string& directory, std::string_view name)
+{
+    std::lock_guard lock(mutex);
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.Directory == directory; });
+    if (it == entries.end())
+        return;
+    struct stat directoryStat = {};
+    struct stat info = {};
+    if (name.empty() || ::stat(directory.c_str(), &directoryStat) != 0) {
+        entries.erase(it);
+        return;
+    }
+    if (::lstat((directory + "/" + std::string(name)).c_str(), &info) == 0)
+        it->Names.Insert(name);
+    else
+        it->Names.Erase(name);
+    it->Device = directoryStat.st_dev;
+    it->Inode = directoryStat.st_ino;
+    it->ModifiedAt = directoryStat.st_mtim;
+}
+
+void DirectoryCache::NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names)
+{
+    Entry entry;
+    entry.Directory = directory;
+    entry.Device = directoryStat.st_dev;
+    entry.Inode = directoryStat.st_ino;
+    entry.ModifiedAt = directoryStat.st_mtim;
+    names.Sort();
+    entry.Names = std::move(names);
+    std::lock_guard lock(mutex);
+    std::erase_if(entries, [&](const Entry& e) { return e.Directory == directory; });
+    Keep(std::move(entry));
 }
 
 void DirectoryCache::Forget(const std::string& directory)
@@ -57,6 +234,13 @@ void DirectoryCache::Clear()
 {
     std::lock_guard lock(mutex);
     entries.clear();
+}
+
+void DirectoryCache::Keep(Entry entry)
+{
+    if (entries.size() >= capacity)
+        entries.erase(entries.begin());
+    entries.push_back(std::move(entry));
 }
 
 DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
@@ -81,9 +265,7 @@ DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
     entry.ModifiedAt = directoryStat.st_mtim;
     if (!Scan(directory, entry))
         return nullptr;
-    if (entries.size() >= capacity)
-        entries.erase(entries.begin());
-    entries.push_back(std::move(entry));
+    Keep(std::move(entry));
     return &entries.back();
 }
 
@@ -92,17 +274,12 @@ bool DirectoryCache::Scan(const std::string& directory, Entry& entry)
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen())
         return false;
-    std::vector<std::string> names;
     while (const struct dirent* item = dir.Next()) {
         std::string_view name = item->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            entry.Names.Add(name);
     }
-    // Byte order decides between names that differ only in case, so the
-    // same one wins on every run.
-    std::sort(names.begin(), names.end());
-    for (std::string& name : names)
-        entry.NameByUpperCase.emplace(UpperCaseAscii(name), std::move(name));
+    entry.Names.Sort();
     return true;
 }
 

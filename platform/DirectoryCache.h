@@ -3,22 +3,83 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
-// Remembers the names of a few recently searched directories, indexed by
-// their upper-case form, so that looking up many names whose case differs
-// from the disk costs one directory scan instead of one per name. An entry
-// is trusted only while the directory's device, inode and modification time
-// are unchanged; this layer also forgets a directory whenever it creates,
-// renames or erases something in it (the modification time may be too coarse
-// to show that).
+// A hash of a name that names differing in ASCII case only share.
+std::uint32_t FoldedNameHash(std::string_view name);
+
+// The names of one directory as one read found them, looked up without
+// regard to ASCII case: the names lie one after the other in one block,
+// indexed by their folded hashes, so that a directory of 100,000 names
+// costs two allocations and a sort, not one node per name.
+class DirectoryNameIndex {
+public:
+    void Reserve(std::size_t names);
+    void Add(std::string_view name);   // during the read; Sort() after it
+    void Sort();
+    // The name equal to `name` ignoring ASCII case, the first in byte order
+    // when several are; nullopt when there is none.
+    std::optional<std::string> Find(std::string_view name) const;
+    // After the index is sorted: a name made or taken away later. Neither
+    // moves the sorted names: a name taken away is only marked gone, and a
+    // few names made lie beside them until there are enough to sort in.
+    void Insert(std::string_view name);
+    void Erase(std::string_view name);
+    std::size_t Size() const { return size_; }
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const Name& name : names_)
+            if (name.Length != Gone)
+                visit(TextOf(name));
+        for (const Name& name : recent_)
+            visit(TextOf(name));
+    }
+    // The same for the names that begin with "~", the mark of temporary
+    // files, without a walk over all the others.
+    template <typename Visit>
+    void ForEachMarkedTemporary(Visit visit) const
+    {
+        for (const Name& name : temporary_)
+            visit(TextOf(name));
+    }
+
+private:
+    static constexpr std::uint32_t Gone = static_cast<std::uint32_t>(-1);
+    static constexpr std::size_t RecentLimit = 64;
+    struct Name {
+        std::uint32_t Hash;
+        std::uint32_t Start;
+        std::uint32_t Length;   // Gone: taken away
+    };
+    std::string_view TextOf(const Name& name) const { return std::string_view(block_).substr(name.Start, name.Length); }
+    // The sorted names of that hash, gone ones among them.
+    std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> Sorted(std::uint32_t hash) const;
+    std::vector<Name> names_;    // by hash once sorted
+    std::vector<Name> recent_;   // made since, in no order
+    std::vector<Name> temporary_;   // the names beginning with "~"
+    std::string block_;
+    std::size_t size_ = 0;
+};
+
+// Remembers the names of a few recently read directories, so that looking
+// up many names whose case differs from the disk costs one read of the
+// directory instead of one per name, and a name that is not there is told
+// so at once. An entry is trusted only while the directory's device, inode
+// and modification time are unchanged. A read of a directory's names made
+// for another purpose (opening a list, Find new) leaves its names here
+// (NoteRead). When this layer itself creates, renames or erases a name, it
+// tells the cache, which updates that one name and takes the directory's
+// new modification time: a save in a directory of many files must not make
+// the next lookup read the whole directory again.
 class DirectoryCache {
 public:
     explicit DirectoryCache(std::size_t capacity = 32);
@@ -30,11 +91,23 @@ public:
                                                const struct stat& directoryStat,
                                                std::string_view name);
     // The case variant the cache last saw for `name`, without checking that
-    // the directory is unchanged (nor scanning it when it is not cached).
+    // the directory is unchanged (nor reading it when it is not cached).
     // Once the name as written is known to be absent, any variant that still
     // exists is a right answer, so a caller that finds it on disk need not
     // pay for the check.
     std::optional<std::string> PeekCaseVariant(const std::string& directory, std::string_view name);
+    // Hands on every name of `directory` that begins with "~" (as the
+    // program's temporary files do), from the names known while they are
+    // fresh (read anew otherwise); false when it cannot be read. `visit`
+    // must not call the cache.
+    bool ForEachTemporaryName(const std::string& directory, const struct stat& directoryStat,
+                              const std::function<void(std::string_view)>& visit);
+    // Brings the cached names of `directory` up to date for `name` after
+    // this program created, renamed or erased it there.
+    void NoteChange(const std::string& directory, std::string_view name);
+    // Takes the names of a complete read of `directory`; `directoryStat` is
+    // its stat from before the read. The index need not be sorted.
+    void NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names);
     void Forget(const std::string& directory);
     void Clear();
 
@@ -44,10 +117,11 @@ private:
         dev_t Device = 0;
         ino_t Inode = 0;
         struct timespec ModifiedAt = {};
-        std::unordered_map<std::string, std::string> NameByUpperCase;
+        DirectoryNameIndex Names;
     };
 
     Entry* Lookup(const std::string& directory, const struct stat& directoryStat);
+    void Keep(Entry entry);
     static bool Scan(const std::string& directory, Entry& entry);
 
     std::mutex mutex;

@@ -29,8 +29,9 @@ void SplitPattern(const std::string& hostPattern, std::string& directory, std::s
     name = hostPattern.substr(slash + 1);
 }
 
-// The record for an entry, or false when the mask excludes it.
-bool Describe(const std::string& name, const struct stat& info, std::uint8_t mask, SearchRec& rec)
+}  // namespace
+
+bool DescribeFound(const std::string& name, const struct stat& info, std::uint8_t mask, SearchRec& rec)
 {
     const bool hidden = !name.empty() && name.front() == '.';
     if (hidden && (mask & attr::Hidden) == 0)
@@ -53,8 +54,6 @@ bool Describe(const std::string& name, const struct stat& info, std::uint8_t mas
     rec.Name = name;
     return true;
 }
-
-}  // namespace
 
 bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
 {
@@ -107,7 +106,7 @@ bool FileSearch::FindOne(const std::string& hostPath, const std::string& name)
         SetLastErrorForPath(ENOENT, target.Path);
         return false;
     }
-    if (!Describe(HostNameOf(target.Path), target.Stat, mask, found)) {
+    if (!DescribeFound(HostNameOf(target.Path), target.Stat, mask, found)) {
         SetLastDosError(dosError::FileNotFound);
         return false;
     }
@@ -131,7 +130,7 @@ bool FileSearch::Advance()
         // An entry removed since the scan is simply not there any more.
         if (::stat(JoinHostPath(directory, name).c_str(), &info) != 0)
             continue;
-        if (Describe(name, info, mask, found))
+        if (DescribeFound(name, info, mask, found))
             return true;
     }
     found = {};

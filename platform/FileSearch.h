@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +32,10 @@ struct SearchRec {
 // (read-only too); hidden ones (a name beginning with ".") only with
 // attr::Hidden; directories only with attr::Directory; nothing is a system
 // file, and other kinds of entries never match. "." and ".." are never found.
+// The record of an entry found by `name` with the stat `info`, as a search
+// with `mask` yields it; false when the mask excludes it.
+bool DescribeFound(const std::string& name, const struct stat& info, std::uint8_t mask, SearchRec& rec);
+
 class FileSearch {
 public:
     // False (error 2, 3 or 15) when nothing matches.

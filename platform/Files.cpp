@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DirectoryCache.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileHandle.h"
@@ -165,8 +166,8 @@ bool RenameFile(std::string_view from, std::string_view to)
         destination = JoinHostPath(HostDirectoryOf(target.Path), newName);
     }
     const int err = RenameNoReplace(*source, destination);
-    ForgetDirectoryOf(*source);
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(*source);
+    NoteChangeOf(destination);
     if (err != 0) {
         SetLastErrorForPath(err, destination);
         return false;
@@ -185,8 +186,8 @@ bool ReplaceFile(std::string_view from, std::string_view to)
         ::chmod(source.c_str(), old.st_mode & 07777);
     const bool renamed = ::rename(source.c_str(), destination.c_str()) == 0;
     const int err = errno;
-    ForgetDirectoryOf(source);
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(source);
+    NoteChangeOf(destination);
     if (!renamed) {
         SetLastErrorForPath(err, source);
         return false;
@@ -203,7 +204,7 @@ bool LinkFile(std::string_view from, std::string_view to)
     const auto& [source, destination] = *paths;
     const bool linked = ::link(source.c_str(), destination.c_str()) == 0;
     const int err = errno;
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(destination);
     if (!linked) {
         SetLastErrorForPath(err, destination);
         return false;
@@ -227,7 +228,7 @@ bool EraseFile(std::string_view path)
         SetLastErrorForPath(errno, *host);
         return false;
     }
-    ForgetDirectoryOf(*host);
+    NoteChangeOf(*host);
     return true;
 }
 
@@ -262,7 +263,7 @@ std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath, FileHandle* 
             return "";
         FileHandle file(::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.IsOpen()) {
-            ForgetDirectoryOf(*host);
+            NoteChangeOf(*host);
             if (lock != nullptr) {
                 ::flock(file.Get(), LOCK_EX | LOCK_NB);
                 *lock = std::move(file);
@@ -292,16 +293,17 @@ int RemoveLeftoverTempFiles(std::string_view dosDirectoryOrFilePath)
     if (!directory)
         return 0;
     const std::string where = directory->empty() ? std::string(".") : *directory;
+    // The names come from the directory cache: a save in a directory of
+    // many files must not read them all again.
+    const std::string key = HostDirectoryOf(JoinHostPath(where, "x"));
+    struct stat directoryStat = {};
     std::vector<std::string> names;
-    {
-        ScopedDirectory dir(where);
-        if (!dir.IsOpen())
-            return 0;
-        while (const struct dirent* entry = dir.Next()) {
-            if (IsTempFileName(entry->d_name))
-                names.emplace_back(entry->d_name);
-        }
-    }
+    if (::stat(key.c_str(), &directoryStat) != 0 ||
+        !SharedDirectoryCache().ForEachTemporaryName(key, directoryStat, [&](std::string_view name) {
+            if (IsTempFileName(name))
+                names.emplace_back(name);
+        }))
+        return 0;
     int removed = 0;
     for (const std::string& name : names) {
         const std::string path = JoinHostPath(where, name);
@@ -312,11 +314,11 @@ int RemoveLeftoverTempFiles(std::string_view dosDirectoryOrFilePath)
         if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
             ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        if (::unlink(path.c_str()) == 0)
+        if (::unlink(path.c_str()) == 0) {
+            NoteChangeOf(path);
             ++removed;
+        }
     }
-    if (removed > 0)
-        ForgetDirectoryOf(JoinHostPath(where, names.front()));
     return removed;
 }
 
@@ -506,7 +508,7 @@ bool CopyFile(std::string_view from, std::string_view to)
         SetLastErrorForPath(errno, destination);
         return false;
     }
-    ForgetDirectoryOf(destination);
+    NoteChangeOf(destination);
     std::vector<char> buffer(64 * 1024);
     bool copied = true;
     int err = 0;

@@ -83,6 +83,12 @@ void ResolveThroughDirectory(const std::string& directory, const std::string& na
     result.Path = JoinHostPath(parent.Path, name) + trailer;
     if (!parent.Exists || !S_ISDIR(parent.Stat.st_mode))
         return;
+    // A directory found in another case may hold the name as written: a
+    // stat tells, where the names of a large directory cost a read.
+    if (parent.Path != directory && ::stat(result.Path.c_str(), &result.Stat) == 0) {
+        result.Exists = true;
+        return;
+    }
     const auto variant = SharedDirectoryCache().FindCaseVariant(LookupKey(parent.Path), parent.Stat, name);
     if (!variant)
         return;
@@ -129,9 +135,9 @@ void SetLastErrorForPath(int err, const std::string& hostPath)
     SetLastErrorFromErrno(err);
 }
 
-void ForgetDirectoryOf(const std::string& hostPath)
+void NoteChangeOf(const std::string& hostPath)
 {
-    SharedDirectoryCache().Forget(LookupKey(HostDirectoryOf(hostPath)));
+    SharedDirectoryCache().NoteChange(LookupKey(HostDirectoryOf(hostPath)), HostNameOf(hostPath));
 }
 
 }  // namespace platform

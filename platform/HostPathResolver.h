@@ -32,8 +32,8 @@ std::string HostNameOf(const std::string& hostPath);
 // missing file in a missing directory is 3 "Path not found", as on DOS.
 void SetLastErrorForPath(int err, const std::string& hostPath);
 
-// Drops the cached names of the directory holding `hostPath`; called after
-// this layer creates, renames or erases something there.
-void ForgetDirectoryOf(const std::string& hostPath);
+// Brings the cached names of the directory holding `hostPath` up to date for
+// its last component; called after this layer creates, renames or erases it.
+void NoteChangeOf(const std::string& hostPath);
 
 }  // namespace platform

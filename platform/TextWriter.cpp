@@ -28,7 +28,7 @@ std::optional<TextWriter> TextWriter::CreateNew(std::string_view dosPath)
         SetLastErrorForPath(errno, *host);
         return std::nullopt;
     }
-    ForgetDirectoryOf(*host);
+    NoteChangeOf(*host);
     return TextWriter(std::move(file));
 }
 
@@ -42,7 +42,7 @@ std::optional<TextWriter> TextWriter::Create(std::string_view dosPath)
         SetLastErrorForPath(errno, *host);
         return std::nullopt;
     }
-    ForgetDirectoryOf(*host);
+    NoteChangeOf(*host);
     return TextWriter(std::move(file));
 }
 

@@ -127,6 +127,18 @@ void Frame::DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAt
     }
 }
 
+void Frame::DrawBottomEdge()
+{
+    if (!Exposed())
+        return;
+    for (const Group* g = Owner; g != nullptr; g = g->Owner)
+        if (g->LockCountForDrawing() > 0)
+            return;
+    const bool active = GetState(state::Active);
+    const std::uint8_t frameAttr = GetState(state::Dragging) ? GetColor(5) : active ? GetColor(3) : GetColor(1);
+    DrawBottom(OwnerWindow(), frameAttr, active);
+}
+
 void Frame::DrawBottom(Window* window, std::uint8_t frameAttr, bool active)
 {
     const bool dragging = GetState(state::Dragging);
@@ -145,6 +157,17 @@ void Frame::DrawBottom(Window* window, std::uint8_t frameAttr, bool active)
         WriteChar(Size.X - 2, y, Single.Horizontal, iconAttr, 1);
         WriteChar(Size.X - 1, y, Single.BottomRight, iconAttr, 1);
     }
+    if (window == nullptr)
+        return;
+    // Right-aligned before the resize grip, clear of the corner.
+    const std::string text = window->GetPositionText(Size.X - 6);
+    const int columns = PositionTextColumns(text);
+    if (columns == 0 || columns > Size.X - 4)
+        return;
+    const int at = Size.X - 2 - columns;
+    WriteChar(at, y, ' ', frameAttr, 1);
+    WriteText(at + 1, y, text, frameAttr);
+    WriteChar(at + columns - 1, y, ' ', frameAttr, 1);
 }
 
 bool Frame::TrackIcon(const Event& press, int x)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/View.h"
 
 namespace ui {
@@ -23,6 +25,12 @@ public:
 
     // The window this frame borders, or none.
     Window* OwnerWindow() const;
+    // Draws the bottom edge alone, for a new position text of the window.
+    void DrawBottomEdge();
+    // The columns the position text takes at the right of the bottom edge,
+    // with a blank either side (0 without one); a bar on that edge must end
+    // before them.
+    static int PositionTextColumns(const std::string& text) { return text.empty() ? 0 : static_cast<int>(text.size()) + 2; }
 
 private:
     void DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAttr, bool active);

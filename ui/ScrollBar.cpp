@@ -1,6 +1,7 @@
 #include "ui/ScrollBar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/Commands.h"
 #include "ui/Group.h"
@@ -47,24 +48,16 @@ void ScrollBar::Draw()
     if (length <= 0)
         return;
     const int pos = IndicatorPos();
-    for (int i = 0; i < length; ++i) {
-        std::uint8_t ch = PageArea;
-        std::uint8_t attr = GetColor(1);
-        if (i == 0) {
-            ch = IsVertical() ? UpArrow : LeftArrow;
-            attr = GetColor(2);
-        } else if (i == length - 1) {
-            ch = IsVertical() ? DownArrow : RightArrow;
-            attr = GetColor(2);
-        } else if (i == pos) {
-            ch = Indicator;
-            attr = GetColor(3);
-        }
-        if (IsVertical())
-            WriteChar(0, i, ch, attr, 1);
-        else
-            WriteChar(i, 0, ch, attr, 1);
-    }
+    // Built whole and written in one pass.
+    std::vector<Cell> cells(static_cast<std::size_t>(length), Cell{PageArea, GetColor(1)});
+    if (pos > 0 && pos < length - 1)
+        cells[static_cast<std::size_t>(pos)] = {Indicator, GetColor(3)};
+    cells.back() = {IsVertical() ? DownArrow : RightArrow, GetColor(2)};
+    cells.front() = {IsVertical() ? UpArrow : LeftArrow, GetColor(2)};
+    if (IsVertical())
+        WriteColumn(0, 0, cells);
+    else
+        WriteCells(0, 0, cells);
 }
 
 void ScrollBar::SetParams(int value, int min, int max, int pgStep, int arStep)

@@ -115,6 +115,8 @@ public:
     // the views in front of them: during a draw through the region the draw
     // worked out, otherwise through one worked out for this write.
     void WriteCells(int x, int y, std::span<const Cell> cells);
+    // The same downwards from x, y: one cell per row.
+    void WriteColumn(int x, int y, std::span<const Cell> cells);
     // How often a view's region was worked out by walking its owners and
     // their subviews (once per DrawView, not per write).
     static std::uint64_t RegionWalks();
@@ -187,6 +189,7 @@ protected:
     void CursorChanged();
 
 private:
+    void WriteRun(int x, int y, std::span<const Cell> cells, bool down);
     friend class Group;
     // The region of the draw in progress, or none.
     const VisibleRegion* Region = nullptr;

@@ -133,7 +133,21 @@ void View::DrawView()
 
 void View::WriteCells(int x, int y, std::span<const Cell> cells)
 {
-    if (y < 0 || y >= Size.Y || cells.empty())
+    if (y < 0 || y >= Size.Y)
+        return;
+    WriteRun(x, y, cells, false);
+}
+
+void View::WriteColumn(int x, int y, std::span<const Cell> cells)
+{
+    if (x < 0 || x >= Size.X)
+        return;
+    WriteRun(x, y, cells, true);
+}
+
+void View::WriteRun(int x, int y, std::span<const Cell> cells, bool down)
+{
+    if (cells.empty())
         return;
     // Outside a draw (a view that writes a few cells on its own) the region
     // is worked out for this write alone.
@@ -151,10 +165,11 @@ void View::WriteCells(int x, int y, std::span<const Cell> cells)
     Program& program = *region->Target;
     const Point origin = MakeGlobal({0, 0});
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int lx = x + static_cast<int>(i);
-        if (lx < 0 || lx >= Size.X)
+        const int lx = down ? x : x + static_cast<int>(i);
+        const int ly = down ? y + static_cast<int>(i) : y;
+        if (lx < 0 || lx >= Size.X || ly < 0 || ly >= Size.Y)
             continue;
-        const Point g{origin.X + lx, origin.Y + y};
+        const Point g{origin.X + lx, origin.Y + ly};
         if (!region->Clip.Contains(g) || region->Covered(g))
             continue;
         program.PutCell(g, region->Shaded(g) ? Cell{cells[i].Char, palette::ShadowAttr} : cells[i]);

@@ -117,6 +117,11 @@ void Window::Close()
     // once, and nothing may follow here.
 }
 
+std::string Window::GetPositionText(int)
+{
+    return {};
+}
+
 ScrollBar* Window::StandardScrollBar(bool vertical)
 {
     const Rect r = vertical ? Rect(Size.X - 1, 1, Size.X, Size.Y - 1) : Rect(2, Size.Y - 1, Size.X - 2, Size.Y);

@@ -43,6 +43,9 @@ public:
     virtual void Zoom();
     // The title as the frame shows it in at most maxSize columns.
     virtual std::string GetTitle(int maxSize);
+    // What the frame shows at the right of its bottom edge (where the window
+    // stands in what it shows, say) in at most maxSize columns; none here.
+    virtual std::string GetPositionText(int maxSize);
     // A scroll bar on the right (vertical) or bottom edge of the frame,
     // answering the keys the focused view leaves alone.
     ScrollBar* StandardScrollBar(bool vertical);

@@ -227,8 +227,7 @@ TEST(EditEntry, RefusesToPassTheListsCapacityAndChangesNothing)
     Editing e;
     WriteDated(e.Dir, "A.ZIP", 10);
     Fill(e.Store, {{"A.ZIP        05/03/94   1k [01] text", Entry}});
-    while (!e.Store.IsFull())
-        e.Store.AppendLine("", LineKind::Comment);
+    test::FillLeaving(e.Store);
     const std::vector<Line> before = LinesOf(e.Store);
     // One more line in the description, and a new name.
     e.Keys({ui::kbEnd, ui::kbEnter});
@@ -237,7 +236,7 @@ TEST(EditEntry, RefusesToPassTheListsCapacityAndChangesNothing)
     e.Type("B.ZIP");
     e.Keys({ui::kbAltK, ui::kbEnter});
     EXPECT_FALSE(e.Edit(0));
-    EXPECT_TRUE(e.Program.Showed("The list cannot hold more than 2000 lines. The entry is left as it was."));
+    EXPECT_TRUE(e.Program.Showed("The list cannot hold more than 200,000 lines. The entry is left as it was."));
     EXPECT_EQ(LinesOf(e.Store), before);
     EXPECT_TRUE(e.Dir.Exists("A.ZIP"));
     EXPECT_FALSE(e.Dir.Exists("B.ZIP"));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "filelist/FileListView.h"
 #include "ui/Keys.h"
@@ -15,6 +16,17 @@ namespace {
 using filelist::FileListView;
 using filelist::LineKind;
 
+// A vertical bar that counts its drawings.
+struct CountingBar : ui::ScrollBar {
+    using ui::ScrollBar::ScrollBar;
+    void Draw() override
+    {
+        ++Draws;
+        ui::ScrollBar::Draw();
+    }
+    int Draws = 0;
+};
+
 // A blue window holding a list view, as a list window does, on a small
 // screen.
 struct ViewFixture {
@@ -25,13 +37,18 @@ struct ViewFixture {
         ui::Rect inside = window.GetExtent();
         inside.Grow(-1, -1);
         ui::ScrollBar* h = window.StandardScrollBar(false);
-        ui::ScrollBar* v = window.StandardScrollBar(true);
-        View = &window.Insert(std::make_unique<FileListView>(inside, h, v, DrawSuspension));
+        auto bar = std::make_unique<CountingBar>(ui::Rect(width - 1, 1, width, height - 1));
+        VBar = bar.get();
+        window.Insert(std::move(bar));
+        View = &window.Insert(std::make_unique<FileListView>(inside, h, VBar, DrawSuspension));
+        View->OnDrawn = [this] { ++ViewDraws; };
     }
     void Fill(int lines)
     {
+        std::vector<filelist::LineStore::NewLine> added;
         for (int i = 0; i < lines; ++i)
-            View->Store.AppendLine(" line " + std::to_string(i), LineKind::Comment);
+            added.push_back({" line " + std::to_string(i), LineKind::Comment});
+        View->Store.InsertLinesAt(View->Store.Count(), std::move(added));
     }
     void Press(std::uint16_t key)
     {
@@ -48,6 +65,8 @@ struct ViewFixture {
     ui::Program Program;
     int DrawSuspension = 0;
     FileListView* View = nullptr;
+    CountingBar* VBar = nullptr;
+    int ViewDraws = 0;
 };
 
 TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
@@ -111,6 +130,32 @@ TEST(FileListView, PageDownMovesByOneLessThanTheHeight)
     f.Press(ui::kbHome);
     EXPECT_EQ(f.View->TopLine(), 0);
     EXPECT_EQ(f.View->CurrentLine(), 0);
+}
+
+TEST(FileListView, EveryMoveDrawsTheRowsAndTheBarOnceWhateverTheLength)
+{
+    const struct {
+        std::uint16_t Key;
+        const char* Name;
+        bool Scrolls;
+    } keys[] = {
+        {ui::kbPgDn, "PgDn", true}, {ui::kbDown, "Down at the bottom row", true}, {ui::kbEnd, "End", true},
+        {ui::kbPgUp, "PgUp from the bottom row", false}, {ui::kbUp, "Up at the top row", true},          {ui::kbHome, "Home", true},
+        {ui::kbDown, "Down inside the page", false},
+    };
+    for (const int lines : {2000, 100000}) {
+        ViewFixture f(60, 22);
+        f.Fill(lines);
+        f.Show();
+        f.Press(ui::kbPgDn);   // to the bottom row
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::to_string(lines) + " lines, " + key.Name);
+            f.ViewDraws = f.VBar->Draws = 0;
+            f.Press(key.Key);
+            EXPECT_EQ(f.ViewDraws, 1);
+            EXPECT_EQ(f.VBar->Draws, key.Scrolls ? 1 : 0);
+        }
+    }
 }
 
 TEST(FileListView, DownAtTheBottomRowScrollsOneLine)

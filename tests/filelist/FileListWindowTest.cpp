@@ -178,3 +178,34 @@ TEST(FileListWindow, FrameMarksUnsavedChangesUntilSaved)
 }
 
 }  // namespace
+
+TEST(FileListWindow, ALongListShowsTheLineAtTheRightOfTheBottomEdge)
+{
+    ListWindowFixture f;
+    f.AddArea("Big");
+    f.AddArea("Small", "small");
+    std::string list;
+    for (int i = 1; i < 1500; ++i)
+        list += " comment\r\n";
+    f.Dir.Write("FILES.BBS", list + "\r\n");   // 1,500 lines
+    f.Dir.Write("small/FILES.BBS", " one\r\n two\r\n");
+    auto& w = f.Open(0);
+    f.App.RedrawAll();
+    f.App.Flush();
+    const ui::Point corner = w.MakeGlobal({0, w.Size.Y - 1});
+    const int bottom = corner.Y;
+    const std::string edge = f.Screen.RowText(bottom, corner.X, w.Size.X);
+    // Right-aligned before the resize grip; the bar ends before the room
+    // of the longest text, "line 1,500 of 1,500".
+    EXPECT_EQ(edge.substr(edge.size() - 24), "\x10\xCD\xCD\xCD\xCD line 1 of 1,500 \xC4\xD9");
+
+    ui::Event end = ui::Event::KeyPress(ui::kbEnd);
+    w.View->HandleEvent(end);
+    f.App.Flush();
+    EXPECT_NE(f.Screen.RowText(bottom).find(" line 1,500 of 1,500 "), std::string::npos);
+
+    auto& small = f.Open(1);
+    f.App.RedrawAll();
+    f.App.Flush();
+    EXPECT_EQ(f.Screen.RowText(small.MakeGlobal({0, small.Size.Y - 1}).Y).find("line"), std::string::npos);
+}

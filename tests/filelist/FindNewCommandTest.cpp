@@ -46,9 +46,9 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
     ListOps ops;
     const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
     std::string list;
-    for (int i = 0; i < 1997; ++i)
+    for (std::size_t i = 0; i + 3 < filelist::LineStore::MaxLines; ++i)
         list += " comment\r\n";
-    ops.WriteList(area, list);   // 1998 lines with the closing empty one
+    ops.WriteList(area, list);   // two lines short of full with the closing empty one
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"})
         ops.Root.Write(std::string("c/FILES/") + name, "x");
     filelist::FileListWindow& window = ops.Open(area);
@@ -58,7 +58,7 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
 
     EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines);
     EXPECT_TRUE(window.Modified);
-    EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (2000 lines)."));
+    EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (200,000 lines)."));
 }
 
 TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)

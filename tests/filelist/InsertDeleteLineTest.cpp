@@ -17,6 +17,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "tests/filelist/DialogScript.h"
 #include "tests/lists/ListCheck.h"
+#include "tests/lists/StoreBuilder.h"
 #include "tests/support/TempDir.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
@@ -74,11 +75,10 @@ TEST(InsertLine, RefusesWhenTheListIsFull)
 {
     WindowFixture f(" top\r\n");
     LineStore& store = f.Window->View->Store;
-    while (!store.IsFull())
-        store.AppendLine("", LineKind::Comment);
+    test::FillLeaving(store);
     f.Screen.PushKey(ui::kbEnter);
     InsertLine(*f.Window);
-    EXPECT_TRUE(f.Program.Showed("The list cannot hold more than 2000 lines. No line is inserted."));
+    EXPECT_TRUE(f.Program.Showed("The list cannot hold more than 200,000 lines. No line is inserted."));
     EXPECT_EQ(store.Count(), LineStore::MaxLines);
     EXPECT_EQ(store.Text(0), " top");
     EXPECT_FALSE(f.Window->Modified);

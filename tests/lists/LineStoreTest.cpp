@@ -56,19 +56,46 @@ TEST(LineStore, InsertedLineIsUnmarkedAndTextIsKeptWhole)
     EXPECT_EQ(store.Text(1), longText);
 }
 
+TEST(LineStore, ManyLinesGoInAndOutInOneStep)
+{
+    LineStore store;
+    int notified = 0;
+    Fill(store, {{"a", Entry, true}, {"b"}, {"c", Cont, true}});
+    store.OnCountChanged = [&notified](int) { ++notified; };
+    EXPECT_TRUE(store.InsertLinesAt(1, {{"x", Entry}, {"y", Cont}}));
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"a", Entry, true}, {"x", Entry}, {"y", Cont}, {"b"}, {"c", Cont, true}}));
+    EXPECT_FALSE(store.InsertLinesAt(6, {{"z"}}));
+    EXPECT_EQ(store.RemoveMarkedLines(), 2u);
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"x", Entry}, {"y", Cont}, {"b"}}));
+    EXPECT_EQ(notified, 2);
+
+    // Everything marked: one empty line stays for the cursor.
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        store.SetMark(i, true);
+    EXPECT_EQ(store.RemoveMarkedLines(), 3u);
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{""}}));
+
+    // All or nothing at the capacity.
+    test::FillLeaving(store, 2);
+    EXPECT_FALSE(store.InsertLinesAt(0, std::vector<LineStore::NewLine>(3)));
+    EXPECT_EQ(store.Count(), LineStore::MaxLines - 2);
+    EXPECT_TRUE(store.InsertLinesAt(0, std::vector<LineStore::NewLine>(2)));
+    EXPECT_TRUE(store.IsFull());
+}
+
 TEST(LineStore, InsertIsRefusedWhenFullOrOutOfRange)
 {
     LineStore store;
     int notified = 0;
     for (std::size_t i = 0; i < LineStore::MaxLines; ++i)
-        ASSERT_TRUE(store.AppendLine(std::to_string(i), Comment));
+        ASSERT_TRUE(store.AppendLine(i == 0 ? "first" : i + 1 == LineStore::MaxLines ? "last" : "", Comment));
     store.OnCountChanged = [&notified](int) { ++notified; };
     EXPECT_TRUE(store.IsFull());
     EXPECT_FALSE(store.InsertLineAt(0, "x", Entry));
     EXPECT_FALSE(store.AppendLine("x", Entry));
     EXPECT_EQ(store.Count(), LineStore::MaxLines);
-    EXPECT_EQ(store.Text(0), "0");
-    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), "1999");
+    EXPECT_EQ(store.Text(0), "first");
+    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), "last");
     EXPECT_EQ(notified, 0);
 
     LineStore small;

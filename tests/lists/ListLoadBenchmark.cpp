@@ -1,22 +1,24 @@
-// Loading a list of 2000 lines whose 1000 entries name files that exist:
-// names in the list's case as on disk, and upper case in the list with lower
-// case on disk (a BBS moved from DOS to Linux). Prints both and their ratio.
+// Opening a list of 2000 lines whose 1000 entries name files in a directory
+// of 100,000 files, beside the floor of that job: one read of the list
+// file, one readdir of the directory and one stat per listed file. Names in
+// the list's case as on disk, and upper case in the list with lower case on
+// disk (a BBS moved from DOS to Linux). Prints the ratios.
 #include "lists/ListReader.h"
+#include "tests/lists/BenchmarkFloors.h"
 #include "tests/lists/BenchmarkRatios.h"
 #include "tests/support/TempDir.h"
+
+#include <sys/stat.h>
 
 #include <cctype>
 
 namespace {
 
 constexpr int Entries = 1000;
+constexpr int DirectoryFiles = 100000;
+constexpr int Spacing = DirectoryFiles / Entries;
 
-std::string FileName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "file%04d.zip", i);
-    return name;
-}
+std::string FileName(int i) { return karvotest::Numbered("file%06d.zip", i); }
 
 std::string Upper(std::string text)
 {
@@ -27,15 +29,17 @@ std::string Upper(std::string text)
 
 struct Area {
     karvo::test::TempDir Dir;
-    Area()
+    std::string Files;
+    Area() : Files(Dir.MakeDirectory("files"))
     {
+        karvotest::CreateEmptyFiles(Files, DirectoryFiles, FileName);
         std::string sameCase, upperCase;
-        for (int i = 0; i < Entries; ++i) {
-            Dir.Write("files/" + FileName(i), std::string(static_cast<std::size_t>(i), 'x'));
+        for (int e = 0; e < Entries; ++e) {
+            const std::string name = FileName(e * Spacing);
             // 1000 entries, 999 continuations and the closing empty line.
-            const std::string second = i + 1 < Entries ? "+ and its second line\r\n" : "\r\n";
-            sameCase += FileName(i) + " [00] A description of the file\r\n" + second;
-            upperCase += Upper(FileName(i)) + " [00] A description of the file\r\n" + second;
+            const std::string second = e + 1 < Entries ? "+ and its second line\r\n" : "\r\n";
+            sameCase += name + " [00] A description of the file\r\n" + second;
+            upperCase += Upper(name) + " [00] A description of the file\r\n" + second;
         }
         Dir.Write("SAME.BBS", sameCase);
         Dir.Write("UPPER.BBS", upperCase);
@@ -48,16 +52,30 @@ const Area& TheArea()
     return area;
 }
 
+void Floor(benchmark::State& state)
+{
+    const Area& area = TheArea();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(karvotest::PlainRead(area.Dir / "SAME.BBS"));
+        if (karvotest::PlainReaddir(area.Files) != DirectoryFiles)
+            state.SkipWithError("the readdir did not see every file");
+        struct stat info = {};
+        for (int e = 0; e < Entries; ++e)
+            if (::stat((area.Files + "/" + FileName(e * Spacing)).c_str(), &info) != 0)
+                state.SkipWithError("a listed file is missing");
+    }
+}
+
 void LoadOneList(benchmark::State& state, const char* listName)
 {
     const Area& area = TheArea();
     const std::string listPath = area.Dir / listName;
-    const std::string fileDirectory = (area.Dir / "files") + "\\";
+    const std::string fileDirectory = area.Files + "\\";
     for (auto _ : state) {
         filelist::LineStore store;
         const filelist::LoadResult result = filelist::LoadList(store, listPath, fileDirectory);
         benchmark::DoNotOptimize(result);
-        if (store.Count() != filelist::LineStore::MaxLines || store.Text(0).find("<MISSING>") != std::string::npos)
+        if (store.Count() != 2 * Entries || store.Text(0).find("<MISSING>") != std::string::npos)
             state.SkipWithError("the list did not load as expected");
     }
 }
@@ -65,6 +83,7 @@ void LoadOneList(benchmark::State& state, const char* listName)
 void LoadSameCase(benchmark::State& state) { LoadOneList(state, "SAME.BBS"); }
 void LoadDifferentCase(benchmark::State& state) { LoadOneList(state, "UPPER.BBS"); }
 
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSameCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDifferentCase)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +94,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     karvotest::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("case differing / case matching", "LoadDifferentCase", "LoadSameCase");
+    reporter.PrintRatio("load / (read + readdir + stat per entry)", "LoadSameCase", "Floor");
+    reporter.PrintRatio("same, names in another case than on disk", "LoadDifferentCase", "Floor");
     benchmark::Shutdown();
     return 0;
 }

@@ -133,16 +133,17 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
             bytes += " line\r\n";
         return bytes + last;
     };
+    constexpr std::size_t Max = LineStore::MaxLines;
     const struct {
         std::size_t Lines;
         const char* Last;
         bool Fits;
     } cases[] = {
-        {1999, " last\r\n", true},   // the closing empty line makes 2000
-        {2000, "\r\n", true},
-        {2000, " last\r\n", false},  // no room for the closing empty line
-        {2001, "\r\n", false},
-        {6249, "\r\n", false},
+        {Max - 1, " last\r\n", true},   // the closing empty line makes it full
+        {Max, "\r\n", true},
+        {Max, " last\r\n", false},      // no room for the closing empty line
+        {Max + 1, "\r\n", false},
+        {1000000, "\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lines);
@@ -151,6 +152,19 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
         EXPECT_EQ(result.Usable(), c.Fits);
         EXPECT_EQ(store.Count(), c.Fits ? LineStore::MaxLines : 0u);
     }
+}
+
+TEST_F(ListReaderTest, ListWithALineLongerThanAnyListLineIsNotOpened)
+{
+    const std::string longest(MaxListLineLength, 'x');
+    EXPECT_TRUE(Load("A.ZIP " + longest.substr(6) + "\r\n").Usable());
+    ASSERT_EQ(store.Count(), 2u);
+    EXPECT_EQ(store.Text(0), MissingPrefix("A.ZIP") + "[00] " + longest.substr(6));
+
+    const LoadResult result = Load(" before\r\n" + std::string(50u << 20, 'x') + "\r\n after\r\n");
+    EXPECT_TRUE(result.LineTooLong);
+    EXPECT_FALSE(result.Usable());
+    EXPECT_EQ(store.Count(), 0u);
 }
 
 TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)

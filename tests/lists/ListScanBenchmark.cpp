@@ -1,87 +1,90 @@
-// Find new files and Mark non-existing on a directory of 2000 files against
-// a list of 2000 lines that names half of them, beside one plain scan of the
-// directory (the cost no list operation can avoid). Prints the ratios. The
-// list fills the store, so Find new files matches every file and then finds
-// no room for the 1000 unlisted ones.
+// Find new files and Mark non-existing over directories of 2,000, 20,000
+// and 100,000 files, beside one plain readdir of the same directory (no
+// stat: the cost no list operation can avoid). The list names every file
+// but ten, which Find new really appends on every run, and five files that
+// are gone, which Mark non-existing marks. Prints the ratios.
 #include "lists/ListScan.h"
-#include "platform/FileSearch.h"
+#include "tests/lists/BenchmarkFloors.h"
 #include "tests/lists/BenchmarkRatios.h"
 #include "tests/support/TempDir.h"
 
+#include <map>
+#include <memory>
+
 namespace {
 
-constexpr int Files = 2000;
+constexpr int NewFiles = 10;
+constexpr int GoneFiles = 5;
 
-std::string FileName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "FILE%04d.ZIP", i);
-    return name;
-}
+std::string FileName(int i) { return karvotest::Numbered("FILE%06d.ZIP", i); }
 
 struct Area {
     karvo::test::TempDir Dir;
     filelist::LineStore Store;
-    std::string FileDirectory;
-    Area() : FileDirectory(Dir.FileDirectory())
+    explicit Area(int files)
     {
-        for (int i = 0; i < Files; ++i)
-            Dir.Write(FileName(i), "x");
-        // Every other file is listed, each entry followed by a continuation.
-        for (int i = 0; i < Files; i += 2) {
-            Store.AppendLine(FileName(i) + "  05/03/94   1k [00] listed", filelist::LineKind::FileEntry);
-            Store.AppendLine(std::string(32, ' ') + "second line", filelist::LineKind::Continuation);
+        karvotest::CreateEmptyFiles(Dir.Path().string(), files, FileName);
+        std::vector<filelist::LineStore::NewLine> lines;
+        // Every file listed but the last ten, each entry with a continuation.
+        for (int i = 0; i < files - NewFiles; ++i) {
+            lines.push_back({FileName(i) + "  05/03/94   1k [00] listed", filelist::LineKind::FileEntry});
+            lines.push_back({std::string(32, ' ') + "second line", filelist::LineKind::Continuation});
         }
+        for (int i = 0; i < GoneFiles; ++i)
+            lines.push_back({"GONE" + std::to_string(i) + ".ZIP     <MISSING>  [00] gone", filelist::LineKind::FileEntry});
+        Store.InsertLinesAt(0, std::move(lines));
     }
 };
 
-const Area& TheArea()
+const Area& AreaOf(int files)
 {
-    static const Area area;
-    return area;
+    static std::map<int, std::unique_ptr<Area>> areas;
+    auto& area = areas[files];
+    if (!area)
+        area = std::make_unique<Area>(files);
+    return *area;
 }
 
-void PlainScan(benchmark::State& state)
+void PlainReaddir(benchmark::State& state)
 {
-    const Area& area = TheArea();
-    for (auto _ : state) {
-        platform::FileSearch search;
-        int found = 0;
-        for (bool more = search.First(area.FileDirectory + "*.*", platform::attr::Archive); more; more = search.Next())
-            ++found;
-        if (found != Files)
-            state.SkipWithError("the scan did not see every file");
-    }
+    const int files = static_cast<int>(state.range(0));
+    const Area& area = AreaOf(files);
+    for (auto _ : state)
+        if (karvotest::PlainReaddir(area.Dir.Path().string()) != files)
+            state.SkipWithError("the readdir did not see every file");
 }
 
 void FindNew(benchmark::State& state)
 {
-    const Area& area = TheArea();
+    const Area& area = AreaOf(static_cast<int>(state.range(0)));
+    // The copy is made and dropped outside the timing: only the scan counts.
+    filelist::LineStore store;
     for (auto _ : state) {
         state.PauseTiming();
-        filelist::LineStore store = area.Store;
+        store = area.Store;
         state.ResumeTiming();
-        const filelist::FindNewResult result = filelist::FindNewFiles(store, area.FileDirectory);
-        if (result.Added + result.NoRoom != Files / 2)
-            state.SkipWithError("Find new files added the wrong number");
+        const filelist::FindNewResult result = filelist::FindNewFiles(store, area.Dir.FileDirectory());
+        if (result.Added != NewFiles || store.Count() != area.Store.Count() + NewFiles)
+            state.SkipWithError("Find new files did not append the new files");
     }
 }
 
 void MarkMissing(benchmark::State& state)
 {
-    const Area& area = TheArea();
+    const Area& area = AreaOf(static_cast<int>(state.range(0)));
+    filelist::LineStore store;
     for (auto _ : state) {
         state.PauseTiming();
-        filelist::LineStore store = area.Store;
+        store = area.Store;
         state.ResumeTiming();
-        if (filelist::MarkMissing(store, area.FileDirectory) != 0)
-            state.SkipWithError("Mark non-existing marked a listed file");
+        if (filelist::MarkMissing(store, area.Dir.FileDirectory()) != GoneFiles)
+            state.SkipWithError("Mark non-existing did not mark the gone files alone");
     }
 }
 
-BENCHMARK(PlainScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(FindNew)->Unit(benchmark::kMillisecond);
-BENCHMARK(MarkMissing)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReaddir)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindNew)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkMissing)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -90,8 +93,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     karvotest::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Find new files / plain scan", "FindNew", "PlainScan");
-    reporter.PrintRatio("Mark non-existing / plain scan", "MarkMissing", "PlainScan");
+    for (const char* files : {"2000", "20000", "100000"}) {
+        const std::string arg = std::string("/") + files;
+        reporter.PrintRatio(std::string("Find new / readdir, ") + files + " files", "FindNew" + arg,
+                            "PlainReaddir" + arg);
+        reporter.PrintRatio(std::string("Mark non-existing / readdir, ") + files + " files", "MarkMissing" + arg,
+                            "PlainReaddir" + arg);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -33,7 +33,7 @@ std::string Found(const char* name)
     return NoDescriptionRow({name, 0x1C650000, 100});
 }
 
-TEST(FindNewFiles, AppendsUnlistedFilesInScanOrderAfterEverything)
+TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderAfterEverything)
 {
     LineStore store;
     Fill(store, {{"foo.zip      05/03/94   1k [00] lower case", Entry},
@@ -50,7 +50,8 @@ TEST(FindNewFiles, AppendsUnlistedFilesInScanOrderAfterEverything)
     EXPECT_EQ(result, (FindNewResult{.Added = 5}));
     EXPECT_TRUE(result.Modified());
     std::vector<Line> expected = before;
-    for (const char* name : {"NEW2.ZIP", "CONT.ZIP", "BLANK.ZIP", "TWICE.ZIP", "new1.zip"})
+    // Of three files named like the two TWICE lines, the last in byte order is new.
+    for (const char* name : {"BLANK.ZIP", "CONT.ZIP", "NEW2.ZIP", "new1.zip", "twice.zip"})
         expected.push_back({Found(name), Entry});
     EXPECT_EQ(LinesOf(store), expected);
 
@@ -111,6 +112,47 @@ TEST(MarkMissing, EmptyDirectoryMarksEveryEntryAndAbsentOneNothing)
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}}));
     EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "EMPTY\\"), 2);
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry, true}, {Indent + "a", Cont, true}, {" comment"}, {""}}));
+}
+
+// Given files that count how often an operation asks for a file's date and
+// size: on disk each of those is a stat.
+struct CountingFiles : GivenFiles {
+    using GivenFiles::GivenFiles;
+    std::optional<DirectoryEntry> Describe(std::string_view name) override
+    {
+        Asked.emplace_back(name);
+        return GivenFiles::Describe(name);
+    }
+    std::vector<std::string> Asked;
+};
+
+TEST(ListScan, OnlyTheFilesAnOperationNeedsAreLookedAt)
+{
+    CountingFiles files(Files({"a.zip", "B.ZIP", "b.zip", "new.zip", "OTHER.ZIP"}));
+    // Opening: the files listed, each once, the exact name before a variant.
+    const auto found = FindFiles(files, {"A.ZIP", "b.zip", "gone.zip", "a.zip", "a/b"});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 5u);
+    EXPECT_EQ((*found)[0]->Name, "a.zip");
+    EXPECT_EQ((*found)[1]->Name, "b.zip");
+    EXPECT_FALSE((*found)[2]);
+    EXPECT_EQ((*found)[3]->Name, "a.zip");
+    EXPECT_FALSE((*found)[4]);
+    EXPECT_EQ(files.Asked, (std::vector<std::string>{"a.zip", "b.zip"}));
+
+    LineStore store;
+    Fill(store, {{"A.ZIP    x", Entry}, {"B.ZIP    x", Entry}, {"GONE.ZIP x", Entry}, {"OTHER.ZIP x", Entry}, {""}});
+    files.Asked.clear();
+    EXPECT_EQ(MarkMissing(store, files), 1);
+    EXPECT_TRUE(store.IsMarked(2));
+    EXPECT_TRUE(files.Asked.empty());
+
+    // Find new: of B.ZIP and b.zip the first in byte order has the line.
+    const FindNewResult result = FindNewFiles(store, files);
+    EXPECT_EQ(result.Added, 2);
+    EXPECT_EQ(store.Text(5), Found("b.zip"));
+    EXPECT_EQ(store.Text(6), Found("new.zip"));
+    EXPECT_EQ(files.Asked, (std::vector<std::string>{"b.zip", "new.zip"}));
 }
 
 TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)

@@ -16,10 +16,19 @@ struct Line {
 
 inline void Fill(LineStore& store, const std::vector<Line>& lines)
 {
-    for (const Line& line : lines) {
-        store.AppendLine(line.Text, line.Kind);
-        store.SetMark(store.Count() - 1, line.Marked);
-    }
+    const std::size_t first = store.Count();
+    std::vector<LineStore::NewLine> added;
+    for (const Line& line : lines)
+        added.push_back({line.Text, line.Kind});
+    store.InsertLinesAt(first, std::move(added));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        store.SetMark(first + i, lines[i].Marked);
+}
+
+// Appends empty Comment lines until `room` lines are left.
+inline void FillLeaving(LineStore& store, std::size_t room = 0)
+{
+    store.InsertLinesAt(store.Count(), std::vector<LineStore::NewLine>(LineStore::MaxLines - room - store.Count()));
 }
 
 inline std::vector<Line> LinesOf(const LineStore& store)

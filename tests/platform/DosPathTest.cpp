@@ -1,6 +1,10 @@
 #include "platform/DosPath.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/DirectoryCache.h"
 #include "platform/ExtendedError.h"
@@ -120,6 +124,135 @@ TEST(DosPath, CachedNamesFollowChangesMadeBehindTheLayer)
     std::filesystem::remove(dir.File("first.txt"));
     EXPECT_EQ(ToHostPath(dir.Path().string() + "/SECOND.TXT"), dir.Path().string() + "/second.txt");
     EXPECT_EQ(ToHostPath(dir.Path().string() + "/FIRST.TXT"), dir.Path().string() + "/FIRST.TXT");
+}
+
+TEST(DirectoryCache, ChangesTheProgramMakesUpdateTheNamesItKnows)
+{
+    TempDir dir;
+    dir.Write("Both.txt", "1");
+    dir.Write("BOTH.TXT", "2");
+    dir.Write("only.txt", "3");
+    const std::string d = dir.Path().string();
+    DirectoryCache cache;
+    const auto variant = [&](const char* name) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(d.c_str(), &info), 0);
+        return cache.FindCaseVariant(d, info, name);
+    };
+    EXPECT_EQ(variant("ONLY.TXT"), "only.txt");
+
+    dir.Write("New.Txt", "4");
+    cache.NoteChange(d, "New.Txt");
+    EXPECT_EQ(variant("NEW.TXT"), "New.Txt");
+    std::filesystem::remove(dir.File("only.txt"));
+    cache.NoteChange(d, "only.txt");
+    EXPECT_EQ(variant("ONLY.TXT"), std::nullopt);
+    // Of two names alike, the other one stands in once the first is gone.
+    EXPECT_EQ(variant("both.txt"), "BOTH.TXT");
+    std::filesystem::remove(dir.File("BOTH.TXT"));
+    cache.NoteChange(d, "BOTH.TXT");
+    EXPECT_EQ(variant("both.txt"), "Both.txt");
+    dir.Write("BOTH.txt", "5");
+    cache.NoteChange(d, "BOTH.txt");
+    EXPECT_EQ(variant("both.txt"), "BOTH.txt");
+}
+
+// A read of a directory's names made for another purpose leaves them in
+// the cache: names are then found, and found absent, without another read.
+// The test makes files behind the cache's back and puts the directory's
+// time back, so that only answers from what the read left miss them.
+TEST(DirectoryCache, NamesOfAReadAnswerWithoutAnotherRead)
+{
+    TempDir dir;
+    dir.Write("Listed.zip", "1");
+    dir.Write("Erased.zip", "2");
+    const std::string d = dir.Path().string();
+    struct stat read = {};
+    ASSERT_EQ(::stat(d.c_str(), &read), 0);
+    DirectoryCache cache;
+    DirectoryNameIndex names;
+    names.Add("Listed.zip");
+    names.Add("Erased.zip");
+    cache.NoteRead(d, read, std::move(names));
+    const auto behindTheBack = [&](const char* name) {
+        struct stat before = {};
+        ASSERT_EQ(::stat(d.c_str(), &before), 0);
+        dir.Write(name, "x");
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, d.c_str(), times, 0), 0);
+    };
+    const auto variant = [&](const char* name) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(d.c_str(), &info), 0);
+        return cache.FindCaseVariant(d, info, name);
+    };
+    behindTheBack("Unseen.zip");
+    behindTheBack("LISTED.ZIP");   // first in byte order, were the names read again
+    EXPECT_EQ(variant("UNSEEN.ZIP"), std::nullopt);
+    EXPECT_EQ(variant("listed.ZIP"), "Listed.zip");
+    // The program's own changes update the names it knows.
+    std::filesystem::remove(dir.File("Erased.zip"));
+    cache.NoteChange(d, "Erased.zip");
+    EXPECT_EQ(variant("ERASED.ZIP"), std::nullopt);
+    dir.Write("ERASED.Zip", "3");
+    cache.NoteChange(d, "ERASED.Zip");
+    EXPECT_EQ(variant("erased.zip"), "ERASED.Zip");
+    // Once the directory changes behind its back, the names are read again.
+    dir.Write("later.zip", "4");
+    EXPECT_EQ(variant("LATER.ZIP"), "later.zip");
+    EXPECT_EQ(variant("UNSEEN.ZIP"), "Unseen.zip");
+    EXPECT_EQ(variant("listed.ZIP"), "LISTED.ZIP");
+}
+
+TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
+{
+    DirectoryNameIndex index;
+    for (int i = 0; i < 3000; ++i)
+        index.Add("file" + std::to_string(i) + ".zip");
+    index.Add("Both.txt");
+    index.Add("BOTH.TXT");
+    index.Sort();
+    EXPECT_EQ(index.Size(), 3002u);
+    for (int i = 0; i < 3000; i += 7)
+        EXPECT_EQ(index.Find("FILE" + std::to_string(i) + ".ZIP"), "file" + std::to_string(i) + ".zip");
+    EXPECT_EQ(index.Find("file3000.zip"), std::nullopt);
+    EXPECT_EQ(index.Find("both.txt"), "BOTH.TXT");
+    index.Erase("BOTH.TXT");
+    EXPECT_EQ(index.Find("both.txt"), "Both.txt");
+    index.Insert("both.TXT");
+    index.Insert("both.TXT");
+    EXPECT_EQ(index.Size(), 3002u);
+    EXPECT_EQ(index.Find("BOTH.txt"), "Both.txt");
+    // Names made and taken away after the read, more than lie beside the
+    // sorted ones before they are sorted in.
+    for (int i = 0; i < 200; ++i)
+        index.Insert("New" + std::to_string(i) + ".zip");
+    for (int i = 0; i < 200; i += 2)
+        index.Erase("New" + std::to_string(i) + ".zip");
+    index.Erase("file7.zip");
+    index.Erase("FILE8.ZIP");   // not the name on disk: nothing goes
+    EXPECT_EQ(index.Size(), 3002u + 100 - 1);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(index.Find("NEW" + std::to_string(i) + ".ZIP"),
+                  i % 2 ? std::optional<std::string>("New" + std::to_string(i) + ".zip") : std::nullopt);
+    EXPECT_EQ(index.Find("file7.zip"), std::nullopt);
+    EXPECT_EQ(index.Find("file8.zip"), "file8.zip");
+    std::size_t visited = 0;
+    index.ForEach([&](std::string_view) { ++visited; });
+    EXPECT_EQ(visited, index.Size());
+    // The names that begin with "~", read or made, and not those taken away.
+    index.Insert("~KVAAAAA.TMP");
+    index.Insert("~KVBBBBB.TMP");
+    index.Erase("~KVAAAAA.TMP");
+    DirectoryNameIndex read;
+    read.Add("~KVCCCCC.TMP");
+    read.Add("a~b.zip");
+    read.Sort();
+    for (DirectoryNameIndex* i : {&index, &read}) {
+        std::vector<std::string> marked;
+        i->ForEachMarkedTemporary([&](std::string_view name) { marked.emplace_back(name); });
+        EXPECT_EQ(marked, std::vector<std::string>{i == &index ? "~KVBBBBB.TMP" : "~KVCCCCC.TMP"});
+    }
 }
 
 TEST(DosPath, PlainFileNames)

@@ -87,6 +87,22 @@ TEST(ScrollBar, DrawsArrowsPageAreaAndIndicatorAtTheValue)
     EXPECT_EQ(w.screen.AttrAt(19, 4), 0x31);
 }
 
+// The bar is written in one pass: a window in front of part of it keeps
+// those cells, and the rest of the column is the bar.
+TEST(ScrollBar, DrawnInOnePassIsClippedByTheViewsInFront)
+{
+    BarWindow w;
+    w.app.GetDesktop().Insert(std::make_unique<Window>(Rect(15, 4, 30, 7), "Front", 2));
+    w.v->SetParams(0, 0, 10, 3, 1);
+    w.v->DrawView();
+    const std::string column = w.Column();
+    EXPECT_EQ(column.substr(0, 3), "\x1E\xFE\xB1");
+    EXPECT_EQ(column.back(), '\x1F');
+    // Screen rows 5 to 7 lie under the front window's frame and inside.
+    for (int y = 5; y <= 7; ++y)
+        EXPECT_NE(w.screen.CharAt(19, y), 0xB1) << y;
+}
+
 TEST(ScrollBar, ClicksStepTheValueAndTellTheOwner)
 {
     const struct {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/FileSearch.h"
+
+namespace platform {
+
+// What a directory read tells of an entry without a stat. Unknown: a
+// symbolic link, or a file system that does not say.
+enum class NameKind : std::uint8_t { Regular, Directory, Other, Unknown };
+
+// Reads the names of one directory in a single pass, without a stat: the
+// cost of knowing which names a directory holds is the read itself, however
+// many names there are. `dosDirectory` is a DOS path ending in a backslash
+// (or empty for the current directory); "." and ".." are never handed on.
+// Returns the host path of the directory (with a trailing "/", or "" for
+// the current one), or nullopt with the DOS error set when the directory
+// cannot be read to its end.
+std::optional<std::string> ReadDirectoryNames(std::string_view dosDirectory,
+                                              const std::function<void(std::string_view, NameKind)>& visit);
+
+// The host path of a DOS directory path (ending in a backslash, or empty
+// for the current directory), with its case resolved and a trailing "/"
+// ("" for the current directory); nullopt on an unmapped drive.
+std::optional<std::string> HostDirectoryFor(std::string_view dosDirectory);
+
+// The plain file `name` in a DOS directory, looked up as a path is (the
+// name as written, then a case variant): a stat, and no read of the
+// directory while its names are known.
+std::optional<SearchRec> LookUpPlainFile(std::string_view dosDirectory, std::string_view name);
+
+// Whether an entry can be a plain file of the Archive mask (a regular file
+// whose name does not begin with "."), from what the read told alone: true
+// means a stat must still say; false is final.
+bool MayBePlainFile(std::string_view name, NameKind kind);
+
+// The record FileSearch would give for `name` in the host directory with
+// the Archive mask: one stat. Nullopt when it is gone or is not a plain file.
+std::optional<SearchRec> DescribePlainFile(const std::string& hostDirectory, std::string_view name);
+
+}  // namespace platform
