@@ -14,25 +14,25 @@ constexpr std::size_t NameFieldSize = 13;
 
 void ArcReader::First(ArchiveEntry& entry)
 {
-    position = 0;
-    ended = false;
+    Position = 0;
+    Ended = false;
     Next(entry);
 }
 
 void ArcReader::Next(ArchiveEntry& entry)
 {
-    if (ended)
+    if (Ended)
         return;
     std::array<std::uint8_t, HeaderSize> header{};
-    ReadAt(position, header.data(), header.size());
+    ReadAt(Position, header.data(), header.size());
     if (header[1] == 0) {   // method 0 marks the end of the archive
-        ended = true;
+        Ended = true;
         return;
     }
     entry.Name = LastComponentName(&header[NameOffset], NameFieldSize);
     entry.Size = Le32(&header[25]);
     entry.Time = (static_cast<std::uint32_t>(Le16(&header[19])) << 16) | Le16(&header[21]);
-    position += std::uint64_t{Le32(&header[15])} + HeaderSize;
+    Position += std::uint64_t{Le32(&header[15])} + HeaderSize;
 }
 
 }  // namespace archive

@@ -14,8 +14,8 @@ public:
     void Next(ArchiveEntry& entry) override;
 
 private:
-    std::uint64_t position = 0;   // 64-bit, so a huge size cannot wrap back
-    bool ended = true;
+    std::uint64_t Position = 0;   // 64-bit, so a huge size cannot wrap back
+    bool Ended = true;
 };
 
 }  // namespace archive

@@ -25,30 +25,30 @@ std::unique_ptr<ArchiveReader> MakeArchiveReader(ArchiveType type)
 
 bool ArchiveDirectory::Open(std::string_view dosPath)
 {
-    reader.reset();
-    name = dosPath;
+    Reader.reset();
+    DirectoryName = dosPath;
     platform::FileSearch search;
-    if (!search.First(name, platform::attr::AnyFile))
+    if (!search.First(DirectoryName, platform::attr::AnyFile))
         return false;
-    std::unique_ptr<ArchiveReader> candidate = MakeArchiveReader(DetectArchiveType(name));
-    if (!candidate || !candidate->Open(name))
+    std::unique_ptr<ArchiveReader> candidate = MakeArchiveReader(DetectArchiveType(DirectoryName));
+    if (!candidate || !candidate->Open(DirectoryName))
         return false;
-    reader = std::move(candidate);
+    Reader = std::move(candidate);
     return true;
 }
 
 void ArchiveDirectory::First(ArchiveEntry& entry)
 {
     entry = ArchiveEntry{};
-    if (reader)
-        reader->First(entry);
+    if (Reader)
+        Reader->First(entry);
 }
 
 void ArchiveDirectory::Next(ArchiveEntry& entry)
 {
     entry = ArchiveEntry{};
-    if (reader)
-        reader->Next(entry);
+    if (Reader)
+        Reader->Next(entry);
 }
 
 }  // namespace archive

@@ -21,12 +21,12 @@ public:
     void First(ArchiveEntry& entry);
     void Next(ArchiveEntry& entry);
 
-    const std::string& Name() const { return name; }
-    bool HasReader() const { return reader != nullptr; }
+    const std::string& Name() const { return DirectoryName; }
+    bool HasReader() const { return Reader != nullptr; }
 
 private:
-    std::string name;
-    std::unique_ptr<ArchiveReader> reader;
+    std::string DirectoryName;
+    std::unique_ptr<ArchiveReader> Reader;
 };
 
 // A new, unopened reader for `type`; nullptr for ArchiveType::None.

@@ -16,14 +16,14 @@ namespace archive {
 class ArchiveIoError : public std::runtime_error {
 public:
     explicit ArchiveIoError(const std::string& what)
-        : std::runtime_error(what), error(platform::LastExtendedError())
+        : std::runtime_error(what), Cause(platform::LastExtendedError())
     {
     }
 
-    const platform::ExtendedError& Error() const { return error; }
+    const platform::ExtendedError& Error() const { return Cause; }
 
 private:
-    platform::ExtendedError error;
+    platform::ExtendedError Cause;
 };
 
 }  // namespace archive

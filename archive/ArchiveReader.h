@@ -32,7 +32,7 @@ protected:
     std::uint64_t FileSize() const;
 
 private:
-    std::optional<platform::ByteFile> file;
+    std::optional<platform::ByteFile> File;
 };
 
 }  // namespace archive

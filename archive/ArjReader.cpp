@@ -37,8 +37,8 @@ std::uint32_t DosTimeOf(std::uint32_t stored, std::uint8_t hostOs)
 
 void ArjReader::First(ArchiveEntry& entry)
 {
-    position = 0;
-    ended = false;
+    Position = 0;
+    Ended = false;
     Next(entry);    // the main header, which names the archive itself
     entry = ArchiveEntry{};
     Next(entry);
@@ -46,13 +46,13 @@ void ArjReader::First(ArchiveEntry& entry)
 
 void ArjReader::Next(ArchiveEntry& entry)
 {
-    if (ended)
+    if (Ended)
         return;
     std::array<std::uint8_t, BufferSize> header{};
-    ReadAt(position, header.data(), header.size());
+    ReadAt(Position, header.data(), header.size());
     const std::size_t basicSize = Le16(&header[2]);
     if (basicSize == 0) {
-        ended = true;
+        Ended = true;
         return;
     }
     // ARJ 2.50 and later write a longer first header (34 or 46 bytes), so the
@@ -74,7 +74,7 @@ void ArjReader::Next(ArchiveEntry& entry)
     const std::uint8_t fileType = header[10];
     const std::uint64_t dataSize =
         (fileType == CommentHeaderType || fileType == DirectoryType) ? 0 : Le32(&header[16]);
-    position = PastExtendedHeaders(position + 4 + basicSize + 4) + dataSize;
+    Position = PastExtendedHeaders(Position + 4 + basicSize + 4) + dataSize;
 }
 
 // After the basic header and its CRC come extended headers, each a 16-bit

@@ -17,8 +17,8 @@ public:
 private:
     std::uint64_t PastExtendedHeaders(std::uint64_t at);
 
-    std::uint64_t position = 0;   // 64-bit, so a huge size cannot wrap back
-    bool ended = true;
+    std::uint64_t Position = 0;   // 64-bit, so a huge size cannot wrap back
+    bool Ended = true;
 };
 
 }  // namespace archive

@@ -83,8 +83,8 @@ void SetNames(ArchiveEntry& entry, const StoredPath& path)
 
 void LzhReader::First(ArchiveEntry& entry)
 {
-    position = 0;
-    ended = false;
+    Position = 0;
+    Ended = false;
     Next(entry);
 }
 
@@ -92,18 +92,18 @@ void LzhReader::Next(ArchiveEntry& entry)
 {
     // A header that names nothing (a damaged one, or a level-2 header
     // without name) is passed over; the next one is listed.
-    while (!ended && ReadHeader(entry) && entry.Name.empty())
+    while (!Ended && ReadHeader(entry) && entry.Name.empty())
         entry = ArchiveEntry{};
     if (entry.Name.empty())
-        ended = true;
+        Ended = true;
 }
 
 bool LzhReader::ReadHeader(ArchiveEntry& entry)
 {
-    if (position >= FileSize())
+    if (Position >= FileSize())
         return false;
     std::vector<std::uint8_t> header(FirstReadSize);
-    std::size_t got = ReadAt(position, header.data(), header.size());
+    std::size_t got = ReadAt(Position, header.data(), header.size());
     const std::uint8_t level = header[LevelOffset];
     const std::uint64_t compressed = Le32(&header[7]);
     std::uint64_t headerSize = 0;   // what lies before the data
@@ -134,7 +134,7 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
         return false;
     if (needed > got && got == FirstReadSize) {
         header.assign(needed, 0);
-        got = ReadAt(position, header.data(), header.size());
+        got = ReadAt(Position, header.data(), header.size());
     }
 
     StoredPath path;
@@ -153,10 +153,10 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
     const std::uint32_t stamp = Le32(&header[15]);
     entry.Time = level <= 1 ? stamp : platform::PackedTimeOf(static_cast<std::time_t>(stamp));
 
-    const std::uint64_t next = position + headerSize + dataSize;
-    if (next <= position)
+    const std::uint64_t next = Position + headerSize + dataSize;
+    if (next <= Position)
         return false;
-    position = next;
+    Position = next;
     return true;
 }
 

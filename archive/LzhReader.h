@@ -24,8 +24,8 @@ private:
     // false at the end of the archive.
     bool ReadHeader(ArchiveEntry& entry);
 
-    std::uint64_t position = 0;   // 64-bit, so a huge size cannot wrap back
-    bool ended = true;
+    std::uint64_t Position = 0;   // 64-bit, so a huge size cannot wrap back
+    bool Ended = true;
 };
 
 }  // namespace archive

@@ -80,34 +80,34 @@ void SetNames(ArchiveEntry& entry, const std::uint8_t* name, std::size_t length)
 
 bool ZipReader::Hold(std::uint64_t at, std::size_t count)
 {
-    if (at >= blockStart && at + count <= blockStart + blockLength)
+    if (at >= BlockStart && at + count <= BlockStart + BlockLength)
         return true;
     // Offsets and ZIP64 sizes are 64-bit: one past the end reads nothing.
-    if (at >= fileSize || count > fileSize - at)
+    if (at >= DeclaredSize || count > DeclaredSize - at)
         return false;
-    block.resize(std::max(BlockSize, count));
-    blockStart = at;
-    blockLength = ReadAt(at, block.data(), block.size());
-    return count <= blockLength;
+    Block.resize(std::max(BlockSize, count));
+    BlockStart = at;
+    BlockLength = ReadAt(at, Block.data(), Block.size());
+    return count <= BlockLength;
 }
 
 void ZipReader::First(ArchiveEntry& entry)
 {
-    blockLength = 0;
-    fileSize = FileSize();
-    walk = Walk::Ended;
+    BlockLength = 0;
+    DeclaredSize = FileSize();
+    CurrentWalk = Walk::Ended;
     if (!FindCentralDirectory()) {
-        walk = Walk::Local;
-        position = 0;
+        CurrentWalk = Walk::Local;
+        Position = 0;
     }
     Next(entry);
 }
 
 void ZipReader::Next(ArchiveEntry& entry)
 {
-    if (walk == Walk::Central)
+    if (CurrentWalk == Walk::Central)
         NextCentral(entry);
-    else if (walk == Walk::Local)
+    else if (CurrentWalk == Walk::Local)
         NextLocal(entry);
 }
 
@@ -116,11 +116,11 @@ void ZipReader::Next(ArchiveEntry& entry)
 // the last whose comment fits in the file at all.
 bool ZipReader::FindCentralDirectory()
 {
-    if (fileSize < EndRecordSize)
+    if (DeclaredSize < EndRecordSize)
         return false;
     const std::size_t tailLength =
-        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, EndRecordSize + MaxCommentSize));
-    const std::uint64_t tailStart = fileSize - tailLength;
+        static_cast<std::size_t>(std::min<std::uint64_t>(DeclaredSize, EndRecordSize + MaxCommentSize));
+    const std::uint64_t tailStart = DeclaredSize - tailLength;
     if (!Hold(tailStart, tailLength))
         return false;
     const std::uint8_t* tail = Bytes(tailStart);
@@ -156,7 +156,7 @@ bool ZipReader::FindCentralDirectory()
         // off by that much; the record then lies just before the locator.
         const std::uint64_t before = endPosition - Zip64LocatorSize;
         for (const std::uint64_t at : {named, before >= Zip64EndSize ? before - Zip64EndSize : named}) {
-            if (at < fileSize && Hold(at, Zip64EndSize) && HasSignature(Bytes(at), Zip64EndSignature)) {
+            if (at < DeclaredSize && Hold(at, Zip64EndSize) && HasSignature(Bytes(at), Zip64EndSignature)) {
                 members = Le64(Bytes(at) + 32);
                 size = Le64(Bytes(at) + 40);
                 offset = Le64(Bytes(at) + 48);
@@ -166,34 +166,34 @@ bool ZipReader::FindCentralDirectory()
         }
     }
 
-    walk = Walk::Central;
-    membersLeft = members;
+    CurrentWalk = Walk::Central;
+    MembersLeft = members;
     if (members == 0)
         return true;
     for (const std::uint64_t at : {offset, directoryEnd >= size ? directoryEnd - size : offset}) {
         if (Hold(at, CentralHeaderSize) && HasSignature(Bytes(at), CentralSignature)) {
-            position = at;
+            Position = at;
             return true;
         }
     }
-    walk = Walk::Ended;
+    CurrentWalk = Walk::Ended;
     return false;
 }
 
 void ZipReader::NextCentral(ArchiveEntry& entry)
 {
-    while (membersLeft > 0) {
-        if (!Hold(position, CentralHeaderSize) || !HasSignature(Bytes(position), CentralSignature))
+    while (MembersLeft > 0) {
+        if (!Hold(Position, CentralHeaderSize) || !HasSignature(Bytes(Position), CentralSignature))
             break;
-        const std::uint8_t* header = Bytes(position);
+        const std::uint8_t* header = Bytes(Position);
         const std::size_t nameLength = Le16(header + 28);
         const std::size_t extraLength = Le16(header + 30);
         const std::size_t length = CentralHeaderSize + nameLength + extraLength + Le16(header + 32);
-        if (!Hold(position, length))
+        if (!Hold(Position, length))
             break;
-        header = Bytes(position);
-        position += length;
-        --membersLeft;
+        header = Bytes(Position);
+        Position += length;
+        --MembersLeft;
         SetNames(entry, header + CentralHeaderSize, nameLength);
         if (entry.Name.empty()) {   // nothing a sysop could name; the next one is listed
             entry = ArchiveEntry{};
@@ -205,31 +205,31 @@ void ZipReader::NextCentral(ArchiveEntry& entry)
         entry.Time = (static_cast<std::uint32_t>(Le16(header + 14)) << 16) | Le16(header + 12);
         return;
     }
-    walk = Walk::Ended;
+    CurrentWalk = Walk::Ended;
 }
 
 void ZipReader::NextLocal(ArchiveEntry& entry)
 {
-    if (!Hold(position, LocalHeaderSize) || !HasSignature(Bytes(position), LocalSignature) ||
-        Le16(Bytes(position) + 26) == 0) {
-        walk = Walk::Ended;
+    if (!Hold(Position, LocalHeaderSize) || !HasSignature(Bytes(Position), LocalSignature) ||
+        Le16(Bytes(Position) + 26) == 0) {
+        CurrentWalk = Walk::Ended;
         return;
     }
-    const std::size_t nameLength = Le16(Bytes(position) + 26);
-    const std::size_t extraLength = Le16(Bytes(position) + 28);
-    if (!Hold(position, LocalHeaderSize + nameLength + extraLength)) {   // the file ends inside the header
-        walk = Walk::Ended;
+    const std::size_t nameLength = Le16(Bytes(Position) + 26);
+    const std::size_t extraLength = Le16(Bytes(Position) + 28);
+    if (!Hold(Position, LocalHeaderSize + nameLength + extraLength)) {   // the file ends inside the header
+        CurrentWalk = Walk::Ended;
         return;
     }
-    const std::uint8_t* header = Bytes(position);
+    const std::uint8_t* header = Bytes(Position);
     SetNames(entry, header + LocalHeaderSize, nameLength);
     const Zip64Sizes sizes =
         WithZip64Extra(header + LocalHeaderSize + nameLength, extraLength, {Le32(header + 22), Le32(header + 18)});
     entry.Size = sizes.Original;
     entry.Time = (static_cast<std::uint32_t>(Le16(header + 12)) << 16) | Le16(header + 10);
-    position += LocalHeaderSize + nameLength + extraLength + sizes.Compressed;
+    Position += LocalHeaderSize + nameLength + extraLength + sizes.Compressed;
     if (entry.Name.empty())   // a name that starts with a zero byte ends the walk
-        walk = Walk::Ended;
+        CurrentWalk = Walk::Ended;
 }
 
 }  // namespace archive

@@ -30,16 +30,16 @@ private:
     // reading a large block when they are not held yet; false when the file
     // ends before them.
     bool Hold(std::uint64_t at, std::size_t count);
-    const std::uint8_t* Bytes(std::uint64_t at) const { return block.data() + (at - blockStart); }
+    const std::uint8_t* Bytes(std::uint64_t at) const { return Block.data() + (at - BlockStart); }
 
-    Walk walk = Walk::Ended;
-    std::uint64_t position = 0;
-    std::uint64_t membersLeft = 0;
-    std::uint64_t fileSize = 0;   // as the central directory's end record declares
+    Walk CurrentWalk = Walk::Ended;
+    std::uint64_t Position = 0;
+    std::uint64_t MembersLeft = 0;
+    std::uint64_t DeclaredSize = 0;   // as the central directory's end record declares
 
-    std::vector<std::uint8_t> block;
-    std::uint64_t blockStart = 0;
-    std::size_t blockLength = 0;     // bytes of the block that the file holds
+    std::vector<std::uint8_t> Block;
+    std::uint64_t BlockStart = 0;
+    std::size_t BlockLength = 0;     // bytes of the block that the file holds
 };
 
 }  // namespace archive

@@ -17,29 +17,29 @@ void ZooReader::First(ArchiveEntry& entry)
 {
     std::array<std::uint8_t, ArchiveHeaderSize> header{};
     ReadAt(0, header.data(), header.size());
-    position = Le32(&header[24]);
-    ended = false;
+    Position = Le32(&header[24]);
+    Ended = false;
     Next(entry);
 }
 
 void ZooReader::Next(ArchiveEntry& entry)
 {
-    if (ended)
+    if (Ended)
         return;
     std::array<std::uint8_t, EntrySize> header{};
-    ReadAt(position, header.data(), header.size());
+    ReadAt(Position, header.data(), header.size());
     if (header[4] == 0) {   // entry type 0: the end of the chain
-        ended = true;
+        Ended = true;
         return;
     }
     entry.Name = LastComponentName(&header[NameOffset], NameFieldSize);
     entry.Size = Le32(&header[20]);
     entry.Time = (static_cast<std::uint32_t>(Le16(&header[14])) << 16) | Le16(&header[16]);
     const std::uint64_t next = Le32(&header[6]);
-    if (next <= position)
-        ended = true;
+    if (next <= Position)
+        Ended = true;
     else
-        position = next;
+        Position = next;
 }
 
 }  // namespace archive

@@ -16,8 +16,8 @@ public:
     void Next(ArchiveEntry& entry) override;
 
 private:
-    std::uint64_t position = 0;
-    bool ended = true;
+    std::uint64_t Position = 0;
+    bool Ended = true;
 };
 
 }  // namespace archive

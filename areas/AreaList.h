@@ -13,19 +13,19 @@ namespace areas {
 // its index.
 class AreaList {
 public:
-    void Add(FileArea area) { areas_.push_back(std::move(area)); }
-    void Clear() { areas_.clear(); lastArea_ = 0; }
-    std::size_t Count() const { return areas_.size(); }
-    bool IsEmpty() const { return areas_.empty(); }
-    const FileArea& At(std::size_t index) const { return areas_.at(index); }
+    void Add(FileArea area) { Areas.push_back(std::move(area)); }
+    void Clear() { Areas.clear(); LastAreaIndex = 0; }
+    std::size_t Count() const { return Areas.size(); }
+    bool IsEmpty() const { return Areas.empty(); }
+    const FileArea& At(std::size_t index) const { return Areas.at(index); }
 
     // The area chosen the last time the Open filelist dialog ended with OK.
-    int LastArea() const { return lastArea_; }
-    void SetLastArea(int index) { lastArea_ = index; }
+    int LastArea() const { return LastAreaIndex; }
+    void SetLastArea(int index) { LastAreaIndex = index; }
 
 private:
-    std::vector<FileArea> areas_;
-    int lastArea_ = 0;
+    std::vector<FileArea> Areas;
+    int LastAreaIndex = 0;
 };
 
 }  // namespace areas

@@ -59,18 +59,18 @@ std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::st
 
 bool DirectoryFiles::ReadNames(const std::function<void(std::string_view, bool)>& visit)
 {
-    hostDirectory_ = platform::ReadDirectoryNames(dosDirectory_, [&](std::string_view name, platform::NameKind kind) {
+    HostDirectory = platform::ReadDirectoryNames(DosDirectory, [&](std::string_view name, platform::NameKind kind) {
         if (platform::MayBePlainFile(name, kind))
             visit(name, kind == platform::NameKind::Regular);
     });
-    return hostDirectory_.has_value();
+    return HostDirectory.has_value();
 }
 
 std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
 {
-    if (!hostDirectory_)
+    if (!HostDirectory)
         return std::nullopt;
-    const std::optional<platform::SearchRec> found = platform::DescribePlainFile(*hostDirectory_, name);
+    const std::optional<platform::SearchRec> found = platform::DescribePlainFile(*HostDirectory, name);
     if (!found)
         return std::nullopt;
     return EntryOf(*found);
@@ -78,15 +78,15 @@ std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
 
 bool GivenFiles::ReadNames(const std::function<void(std::string_view, bool)>& visit)
 {
-    for (const DirectoryEntry& file : files_)
+    for (const DirectoryEntry& file : Files)
         visit(file.Name, true);
     return true;
 }
 
 std::optional<DirectoryEntry> GivenFiles::Describe(std::string_view name)
 {
-    const auto found = std::find_if(files_.begin(), files_.end(), [&](const DirectoryEntry& f) { return f.Name == name; });
-    if (found == files_.end())
+    const auto found = std::find_if(Files.begin(), Files.end(), [&](const DirectoryEntry& f) { return f.Name == name; });
+    if (found == Files.end())
         return std::nullopt;
     return *found;
 }
@@ -94,31 +94,31 @@ std::optional<DirectoryEntry> GivenFiles::Describe(std::string_view name)
 NameTable::NameTable(std::size_t expected)
 {
     // A load of at most a half once `expected` names are in.
-    slots_.resize(std::bit_ceil(std::max<std::size_t>(16, expected * 2)));
+    Slots.resize(std::bit_ceil(std::max<std::size_t>(16, expected * 2)));
 }
 
 std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t hash) const
 {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = Slots.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].Number != None &&
-           (slots_[at].Hash != hash || !SameIgnoringCase(NameIn(slots_[at]), name)))
+    while (Slots[at].Number != None &&
+           (Slots[at].Hash != hash || !SameIgnoringCase(NameIn(Slots[at]), name)))
         at = (at + 1) & mask;
     return at;
 }
 
 void NameTable::Grow()
 {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
+    std::vector<Slot> old(Slots.size() * 2);
+    old.swap(Slots);
+    const std::size_t mask = Slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.Number == None)
             continue;
         std::size_t at = slot.Hash & mask;
-        while (slots_[at].Number != None)
+        while (Slots[at].Number != None)
             at = (at + 1) & mask;
-        slots_[at] = slot;
+        Slots[at] = slot;
     }
 }
 
@@ -134,19 +134,19 @@ std::uint32_t NameTable::Insert(std::string_view name)
 
 std::uint32_t NameTable::Insert(std::string_view name, std::uint32_t hash)
 {
-    if ((size_ + 1) * 2 > slots_.size())
+    if ((Used + 1) * 2 > Slots.size())
         Grow();
     const std::size_t at = SlotOf(name, hash);
-    Slot& slot = slots_[at];
+    Slot& slot = Slots[at];
     if (slot.Number == None) {
         slot.Hash = hash;
-        slot.Number = static_cast<std::uint32_t>(size_++);
+        slot.Number = static_cast<std::uint32_t>(Used++);
         slot.Length = static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), UINT16_MAX));
         if (name.size() <= InlineLength) {
             name.copy(slot.Inline, name.size());
         } else {
-            slot.Start = static_cast<std::uint32_t>(names_.size());
-            names_.append(name.substr(0, slot.Length));
+            slot.Start = static_cast<std::uint32_t>(Names.size());
+            Names.append(name.substr(0, slot.Length));
         }
     }
     return slot.Number;
@@ -159,7 +159,7 @@ std::uint32_t NameTable::Find(std::string_view name) const
 
 std::uint32_t NameTable::Find(std::string_view name, std::uint32_t hash) const
 {
-    return slots_[SlotOf(name, hash)].Number;
+    return Slots[SlotOf(name, hash)].Number;
 }
 
 std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,

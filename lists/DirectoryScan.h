@@ -42,24 +42,24 @@ public:
 // The files of a directory on disk.
 class DirectoryFiles : public FileSource {
 public:
-    explicit DirectoryFiles(std::string_view fileDirectory) : dosDirectory_(fileDirectory) {}
+    explicit DirectoryFiles(std::string_view fileDirectory) : DosDirectory(fileDirectory) {}
     bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
-    std::string dosDirectory_;
-    std::optional<std::string> hostDirectory_;
+    std::string DosDirectory;
+    std::optional<std::string> HostDirectory;
 };
 
 // Files known already, in the order given (each one a plain file).
 class GivenFiles : public FileSource {
 public:
-    explicit GivenFiles(std::vector<DirectoryEntry> files) : files_(std::move(files)) {}
+    explicit GivenFiles(std::vector<DirectoryEntry> files) : Files(std::move(files)) {}
     bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
-    std::vector<DirectoryEntry> files_;
+    std::vector<DirectoryEntry> Files;
 };
 
 // A set of distinct names, equal when they differ in ASCII case only,
@@ -73,14 +73,14 @@ public:
     // The number of the name (its first insertion), new or already there.
     std::uint32_t Insert(std::string_view name);
     std::uint32_t Find(std::string_view name) const;
-    std::size_t Size() const { return size_; }
+    std::size_t Size() const { return Used; }
 
     // The same with the name's hash (HashOf) at hand. A caller with many
     // names fetches the slot of each of a batch first (Prefetch), so that
     // the slots of a large table are read from memory together rather than
     // one after the other.
     static std::uint32_t HashOf(std::string_view name);
-    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&Slots[hash & (Slots.size() - 1)]); }
     std::uint32_t Insert(std::string_view name, std::uint32_t hash);
     std::uint32_t Find(std::string_view name, std::uint32_t hash) const;
 
@@ -98,14 +98,14 @@ private:
     std::string_view NameIn(const Slot& slot) const
     {
         return slot.Length <= InlineLength ? std::string_view(slot.Inline, slot.Length)
-                                           : std::string_view(names_).substr(slot.Start, slot.Length);
+                                           : std::string_view(Names).substr(slot.Start, slot.Length);
     }
     std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
     void Grow();
 
-    std::vector<Slot> slots_;
-    std::string names_;   // the names longer than InlineLength, one after the other
-    std::size_t size_ = 0;
+    std::vector<Slot> Slots;
+    std::string Names;   // the names longer than InlineLength, one after the other
+    std::size_t Used = 0;
 };
 
 // Finds the plain files that the names stand for with one read of the

@@ -17,42 +17,42 @@ const std::string& EmptyText()
 
 const std::string& LineStore::Text(std::size_t index) const
 {
-    return IsInUse(index) ? lines_[index].Text : EmptyText();
+    return IsInUse(index) ? Lines[index].Text : EmptyText();
 }
 
 bool LineStore::IsMarked(std::size_t index) const
 {
-    return IsInUse(index) && lines_[index].Marked;
+    return IsInUse(index) && Lines[index].Marked;
 }
 
 LineKind LineStore::Kind(std::size_t index) const
 {
-    return IsInUse(index) ? lines_[index].Kind : LineKind::Comment;
+    return IsInUse(index) ? Lines[index].Kind : LineKind::Comment;
 }
 
 void LineStore::SetText(std::size_t index, std::string text)
 {
     if (IsInUse(index))
-        lines_[index].Text = std::move(text);
+        Lines[index].Text = std::move(text);
 }
 
 void LineStore::SetKind(std::size_t index, LineKind kind)
 {
     if (IsInUse(index))
-        lines_[index].Kind = kind;
+        Lines[index].Kind = kind;
 }
 
 void LineStore::SetMark(std::size_t index, bool marked)
 {
     if (IsInUse(index))
-        lines_[index].Marked = marked;
+        Lines[index].Marked = marked;
 }
 
 bool LineStore::InsertLineAt(std::size_t index, std::string_view text, LineKind kind)
 {
-    if (IsFull() || index > lines_.size())
+    if (IsFull() || index > Lines.size())
         return false;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Line{std::string(text), false, kind});
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::string(text), false, kind});
     NotifyCountChanged();
     return true;
 }
@@ -61,17 +61,17 @@ std::string LineStore::RemoveLineAt(std::size_t index)
 {
     if (!IsInUse(index))
         return {};
-    std::string text = std::exchange(lines_[index].Text, {});
-    if (lines_.size() <= 1)
+    std::string text = std::exchange(Lines[index].Text, {});
+    if (Lines.size() <= 1)
         return text;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(index));
     NotifyCountChanged();
     return text;
 }
 
 bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
 {
-    if (!HasRoomFor(lines.size()) || index > lines_.size())
+    if (!HasRoomFor(lines.size()) || index > Lines.size())
         return false;
     if (lines.empty())
         return true;
@@ -79,7 +79,7 @@ bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
     added.reserve(lines.size());
     for (NewLine& line : lines)
         added.push_back(Line{std::move(line.Text), false, line.Kind});
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(added.begin()),
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(added.begin()),
                   std::make_move_iterator(added.end()));
     NotifyCountChanged();
     return true;
@@ -87,11 +87,11 @@ bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
 
 std::size_t LineStore::RemoveMarkedLines()
 {
-    const std::size_t before = lines_.size();
-    std::erase_if(lines_, [](const Line& line) { return line.Marked; });
-    const std::size_t removed = before - lines_.size();
-    if (lines_.empty() && before > 0)
-        lines_.push_back(Line{});
+    const std::size_t before = Lines.size();
+    std::erase_if(Lines, [](const Line& line) { return line.Marked; });
+    const std::size_t removed = before - Lines.size();
+    if (Lines.empty() && before > 0)
+        Lines.push_back(Line{});
     if (removed > 0)
         NotifyCountChanged();
     return removed;
@@ -100,7 +100,7 @@ std::size_t LineStore::RemoveMarkedLines()
 void LineStore::Clear()
 {
     // Gives the memory back too: the next list may be a small one.
-    std::vector<Line>().swap(lines_);
+    std::vector<Line>().swap(Lines);
     NotifyCountChanged();
 }
 
@@ -108,7 +108,7 @@ std::size_t LineStore::OwningLine(std::size_t index) const
 {
     if (!IsInUse(index))
         return index;
-    while (index > 0 && lines_[index].Kind == LineKind::Continuation)
+    while (index > 0 && Lines[index].Kind == LineKind::Continuation)
         --index;
     return index;
 }
@@ -116,7 +116,7 @@ std::size_t LineStore::OwningLine(std::size_t index) const
 std::size_t LineStore::EntryBlockEnd(std::size_t first) const
 {
     std::size_t end = first + 1;
-    while (end < lines_.size() && lines_[end].Kind == LineKind::Continuation)
+    while (end < Lines.size() && Lines[end].Kind == LineKind::Continuation)
         ++end;
     return end;
 }
@@ -124,7 +124,7 @@ std::size_t LineStore::EntryBlockEnd(std::size_t first) const
 void LineStore::NotifyCountChanged()
 {
     if (OnCountChanged)
-        OnCountChanged(static_cast<int>(lines_.size()));
+        OnCountChanged(static_cast<int>(Lines.size()));
 }
 
 }  // namespace filelist

@@ -25,10 +25,10 @@ class LineStore {
 public:
     static constexpr std::size_t MaxLines = 200000;
 
-    std::size_t Count() const { return lines_.size(); }
-    bool IsFull() const { return lines_.size() >= MaxLines; }
+    std::size_t Count() const { return Lines.size(); }
+    bool IsFull() const { return Lines.size() >= MaxLines; }
     // Whether `lines` more lines fit.
-    bool HasRoomFor(std::size_t lines) const { return lines <= MaxLines - lines_.size(); }
+    bool HasRoomFor(std::size_t lines) const { return lines <= MaxLines - Lines.size(); }
 
     // Positions at or beyond Count() read as an empty unmarked Comment.
     const std::string& Text(std::size_t index) const;
@@ -45,7 +45,7 @@ public:
     // line at index. Refused (false, nothing changed) when the store is full
     // or index lies beyond Count().
     bool InsertLineAt(std::size_t index, std::string_view text, LineKind kind);
-    bool AppendLine(std::string_view text, LineKind kind) { return InsertLineAt(lines_.size(), text, kind); }
+    bool AppendLine(std::string_view text, LineKind kind) { return InsertLineAt(Lines.size(), text, kind); }
 
     // Inserts the lines before index in one move of the later lines, all or
     // nothing: refused (false, nothing changed) when they do not fit or
@@ -85,10 +85,10 @@ private:
         LineKind Kind = LineKind::Comment;
     };
 
-    bool IsInUse(std::size_t index) const { return index < lines_.size(); }
+    bool IsInUse(std::size_t index) const { return index < Lines.size(); }
     void NotifyCountChanged();
 
-    std::vector<Line> lines_;
+    std::vector<Line> Lines;
 };
 
 }  // namespace filelist

@@ -33,22 +33,22 @@ constexpr std::size_t Batch = 16;
 template <typename Use>
 class BatchedFind {
 public:
-    BatchedFind(const NameTable& table, Use use) : table_(table), use_(use) {}
+    BatchedFind(const NameTable& table, Use use) : Table(table), Deliver(use) {}
     ~BatchedFind() { Flush(); }
     void operator()(std::string_view name)
     {
-        Item& item = items_[count_++];
+        Item& item = Items[Count++];
         item.Name.assign(name);
         item.Hash = NameTable::HashOf(name);
-        table_.Prefetch(item.Hash);
-        if (count_ == Batch)
+        Table.Prefetch(item.Hash);
+        if (Count == Batch)
             Flush();
     }
     void Flush()
     {
-        for (std::size_t i = 0; i < count_; ++i)
-            use_(std::string_view(items_[i].Name), table_.Find(items_[i].Name, items_[i].Hash));
-        count_ = 0;
+        for (std::size_t i = 0; i < Count; ++i)
+            Deliver(std::string_view(Items[i].Name), Table.Find(Items[i].Name, Items[i].Hash));
+        Count = 0;
     }
 
 private:
@@ -56,10 +56,10 @@ private:
         std::string Name;   // kept: the source's own copy may not outlive the next name
         std::uint32_t Hash = 0;
     };
-    const NameTable& table_;
-    Use use_;
-    Item items_[Batch];
-    std::size_t count_ = 0;
+    const NameTable& Table;
+    Use Deliver;
+    Item Items[Batch];
+    std::size_t Count = 0;
 };
 
 // The names of the lines open for matching, and how many lines share each
@@ -129,41 +129,41 @@ bool ReadPlainFiles(FileSource& files, Visit visit)
 // on the names kept from the first.
 class NamesWithProgress final : public FileSource {
 public:
-    NamesWithProgress(FileSource& inner, const ScanProgress& progress) : inner_(inner), progress_(progress) {}
+    NamesWithProgress(FileSource& inner, const ScanProgress& progress) : Inner(inner), Progress(progress) {}
     bool ReadNames(const std::function<void(std::string_view name, bool certain)>& visit) override
     {
-        if (!read_) {
-            read_ = true;
-            readable_ = inner_.ReadNames([&](std::string_view name, bool certain) {
-                if (stopped_)
+        if (!Read) {
+            Read = true;
+            Readable = Inner.ReadNames([&](std::string_view name, bool certain) {
+                if (WasStopped)
                     return;
-                names_.push_back({std::string(name), certain});
-                if (progress_ && !progress_(names_.size()))
-                    stopped_ = true;
+                Names.push_back({std::string(name), certain});
+                if (Progress && !Progress(Names.size()))
+                    WasStopped = true;
             });
-            if (stopped_)
-                names_.clear();
+            if (WasStopped)
+                Names.clear();
         }
-        if (!readable_ || stopped_)
+        if (!Readable || WasStopped)
             return false;
-        for (const Name& name : names_)
+        for (const Name& name : Names)
             visit(name.Text, name.Certain);
         return true;
     }
-    std::optional<DirectoryEntry> Describe(std::string_view name) override { return inner_.Describe(name); }
-    bool Stopped() const { return stopped_; }
+    std::optional<DirectoryEntry> Describe(std::string_view name) override { return Inner.Describe(name); }
+    bool Stopped() const { return WasStopped; }
 
 private:
     struct Name {
         std::string Text;
         bool Certain = false;
     };
-    FileSource& inner_;
-    const ScanProgress& progress_;
-    std::vector<Name> names_;
-    bool read_ = false;
-    bool readable_ = false;
-    bool stopped_ = false;
+    FileSource& Inner;
+    const ScanProgress& Progress;
+    std::vector<Name> Names;
+    bool Read = false;
+    bool Readable = false;
+    bool WasStopped = false;
 };
 
 }  // namespace

@@ -17,19 +17,19 @@ namespace {
 // Erases the temporary file unless the save put it in place.
 class TempFileGuard {
 public:
-    explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
+    explicit TempFileGuard(std::string path) : TempPath(std::move(path)) {}
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
     ~TempFileGuard()
     {
-        if (!path_.empty())
-            platform::EraseFile(path_);
+        if (!TempPath.empty())
+            platform::EraseFile(TempPath);
     }
-    const std::string& Path() const { return path_; }
-    void Release() { path_.clear(); }
+    const std::string& Path() const { return TempPath; }
+    void Release() { TempPath.clear(); }
 
 private:
-    std::string path_;
+    std::string TempPath;
 };
 
 // The directory part of a DOS path, with its separator or drive colon.

@@ -13,33 +13,33 @@ constexpr std::size_t LongLengthBytes = 4;
 
 }  // namespace
 
-StringQueue::StringQueue(std::size_t size) : blockSize_(size == 0 ? DefaultSize : size)
+StringQueue::StringQueue(std::size_t size) : BlockBytes(size == 0 ? DefaultSize : size)
 {
     try {
-        used_.reserve(blockSize_);
+        Used.reserve(BlockBytes);
     } catch (const std::bad_alloc&) {
-        status_ = StatusNoBlock;
+        LastStatus = StatusNoBlock;
     } catch (const std::length_error&) {
-        status_ = StatusNoBlock;
+        LastStatus = StatusNoBlock;
     }
 }
 
 StringQueue::StringQueue(StringQueue&& other) noexcept
-    : used_(std::move(other.used_)),
-      head_(std::exchange(other.head_, 0)),
-      blockSize_(other.blockSize_),
-      status_(other.status_)
+    : Used(std::move(other.Used)),
+      Head(std::exchange(other.Head, 0)),
+      BlockBytes(other.BlockBytes),
+      LastStatus(other.LastStatus)
 {
-    other.used_.clear();
+    other.Used.clear();
 }
 
 StringQueue& StringQueue::operator=(StringQueue&& other) noexcept
 {
-    used_ = std::move(other.used_);
-    other.used_.clear();
-    head_ = std::exchange(other.head_, 0);
-    blockSize_ = other.blockSize_;
-    status_ = other.status_;
+    Used = std::move(other.Used);
+    other.Used.clear();
+    Head = std::exchange(other.Head, 0);
+    BlockBytes = other.BlockBytes;
+    LastStatus = other.LastStatus;
     return *this;
 }
 
@@ -50,50 +50,50 @@ std::size_t StringQueue::CostOf(std::size_t length)
 
 void StringQueue::PutString(std::string_view text)
 {
-    if (status_ != StatusOk)
+    if (LastStatus != StatusOk)
         return;
-    if (UsedSize() + CostOf(text.size()) > blockSize_) {
-        status_ = StatusNoRoom;
+    if (UsedSize() + CostOf(text.size()) > BlockBytes) {
+        LastStatus = StatusNoRoom;
         return;
     }
-    if (head_ > 0 && used_.size() + CostOf(text.size()) > blockSize_) {
-        used_.erase(used_.begin(), used_.begin() + static_cast<std::ptrdiff_t>(head_));
-        head_ = 0;
+    if (Head > 0 && Used.size() + CostOf(text.size()) > BlockBytes) {
+        Used.erase(Used.begin(), Used.begin() + static_cast<std::ptrdiff_t>(Head));
+        Head = 0;
     }
     if (text.size() < LongMarker) {
-        used_.push_back(static_cast<unsigned char>(text.size()));
+        Used.push_back(static_cast<unsigned char>(text.size()));
     } else {
-        used_.push_back(LongMarker);
+        Used.push_back(LongMarker);
         for (std::size_t i = 0; i < LongLengthBytes; ++i)
-            used_.push_back(static_cast<unsigned char>(text.size() >> (8 * i)));
+            Used.push_back(static_cast<unsigned char>(text.size() >> (8 * i)));
     }
-    used_.insert(used_.end(), text.begin(), text.end());
+    Used.insert(Used.end(), text.begin(), text.end());
 }
 
 std::string StringQueue::ReadFront()
 {
-    std::size_t length = used_[head_++];
+    std::size_t length = Used[Head++];
     if (length == LongMarker) {
         length = 0;
         for (std::size_t i = 0; i < LongLengthBytes; ++i)
-            length |= static_cast<std::size_t>(used_[head_++]) << (8 * i);
+            length |= static_cast<std::size_t>(Used[Head++]) << (8 * i);
     }
-    std::string text(used_.begin() + static_cast<std::ptrdiff_t>(head_),
-                     used_.begin() + static_cast<std::ptrdiff_t>(head_ + length));
-    head_ += length;
-    if (head_ == used_.size()) {
-        used_.clear();
-        head_ = 0;
+    std::string text(Used.begin() + static_cast<std::ptrdiff_t>(Head),
+                     Used.begin() + static_cast<std::ptrdiff_t>(Head + length));
+    Head += length;
+    if (Head == Used.size()) {
+        Used.clear();
+        Head = 0;
     }
     return text;
 }
 
 std::optional<std::string> StringQueue::TakeString()
 {
-    if (status_ != StatusOk)
+    if (LastStatus != StatusOk)
         return std::nullopt;
     if (UsedSize() == 0) {
-        status_ = StatusTakeFromEmpty;
+        LastStatus = StatusTakeFromEmpty;
         return std::nullopt;
     }
     return ReadFront();
@@ -109,10 +109,10 @@ std::vector<std::string> StringQueue::TakeAll()
 
 void StringQueue::Truncate()
 {
-    if (status_ != StatusOk)
+    if (LastStatus != StatusOk)
         return;
-    used_.clear();
-    head_ = 0;
+    Used.clear();
+    Head = 0;
 }
 
 }  // namespace filelist

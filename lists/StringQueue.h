@@ -30,11 +30,11 @@ public:
     StringQueue(StringQueue&& other) noexcept;
     StringQueue& operator=(StringQueue&& other) noexcept;
 
-    int Status() const { return status_; }
-    std::size_t BlockSize() const { return blockSize_; }
+    int Status() const { return LastStatus; }
+    std::size_t BlockSize() const { return BlockBytes; }
     // Bytes in use: each string takes its length and one length byte (five
     // for a string of 255 bytes or more, so that long lines are kept whole).
-    std::size_t UsedSize() const { return used_.size() - head_; }
+    std::size_t UsedSize() const { return Used.size() - Head; }
 
     void PutString(std::string_view text);
     // The first string, or nothing when the status is not StatusOk or the
@@ -50,10 +50,10 @@ private:
     static std::size_t CostOf(std::size_t length);
     std::string ReadFront();
 
-    std::vector<unsigned char> used_;   // the stored strings; capacity is the block
-    std::size_t head_ = 0;              // bytes already taken from the front
-    std::size_t blockSize_ = 0;
-    int status_ = StatusOk;
+    std::vector<unsigned char> Used;   // the stored strings; capacity is the block
+    std::size_t Head = 0;              // bytes already taken from the front
+    std::size_t BlockBytes = 0;
+    int LastStatus = StatusOk;
 };
 
 }  // namespace filelist

@@ -51,23 +51,23 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
     return ByteFile(std::move(file), mode);
 }
 
-ByteFile::ByteFile(FileHandle file, Mode mode) : file(std::move(file)), mode(mode) {}
+ByteFile::ByteFile(FileHandle file, Mode mode) : File(std::move(file)), OpenMode(mode) {}
 
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
-    if (!file.IsOpen()) {
-        failed = true;
+    if (!File.IsOpen()) {
+        HasFailed = true;
         SetLastDosError(dosError::InvalidHandle);
         return 0;
     }
     char* next = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < count) {
-        const ssize_t got = ::read(file.Get(), next + total, count - total);
+        const ssize_t got = ::read(File.Get(), next + total, count - total);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            failed = true;
+            HasFailed = true;
             SetLastErrorFromErrno(errno);
             break;
         }
@@ -75,39 +75,39 @@ std::size_t ByteFile::Read(void* buffer, std::size_t count)
             break;
         total += static_cast<std::size_t>(got);
     }
-    position += total;
+    Offset += total;
     return total;
 }
 
 bool ByteFile::Write(const void* buffer, std::size_t count)
 {
-    if (!file.IsOpen()) {
-        failed = true;
+    if (!File.IsOpen()) {
+        HasFailed = true;
         SetLastDosError(dosError::InvalidHandle);
         return false;
     }
-    if (mode == Mode::Read) {
+    if (OpenMode == Mode::Read) {
         // DOS refuses a write through a handle opened for reading as "Access denied".
-        failed = true;
+        HasFailed = true;
         SetLastDosError(dosError::AccessDenied);
         return false;
     }
-    if (!WriteAll(file.Get(), buffer, count)) {
-        failed = true;
+    if (!WriteAll(File.Get(), buffer, count)) {
+        HasFailed = true;
         SetLastErrorFromWriteErrno(errno);
         // Where a partial write left the file pointer is unknown; ask.
-        const off_t now = ::lseek(file.Get(), 0, SEEK_CUR);
+        const off_t now = ::lseek(File.Get(), 0, SEEK_CUR);
         if (now >= 0)
-            position = static_cast<std::uint64_t>(now);
+            Offset = static_cast<std::uint64_t>(now);
         return false;
     }
-    position += count;
+    Offset += count;
     return true;
 }
 
 bool ByteFile::Seek(std::uint64_t newPosition)
 {
-    if (!file.IsOpen()) {
+    if (!File.IsOpen()) {
         SetLastDosError(dosError::InvalidHandle);
         return false;
     }
@@ -115,30 +115,30 @@ bool ByteFile::Seek(std::uint64_t newPosition)
         SetLastDosError(dosError::InvalidParameter);
         return false;
     }
-    if (::lseek(file.Get(), static_cast<off_t>(newPosition), SEEK_SET) < 0) {
+    if (::lseek(File.Get(), static_cast<off_t>(newPosition), SEEK_SET) < 0) {
         SetLastErrorFromErrno(errno);
         return false;
     }
-    position = newPosition;
+    Offset = newPosition;
     return true;
 }
 
 std::uint64_t ByteFile::Size() const
 {
     struct stat info = {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0)
+    if (!File.IsOpen() || ::fstat(File.Get(), &info) != 0)
         return 0;
     return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool ByteFile::Sync()
 {
-    if (!file.IsOpen()) {
+    if (!File.IsOpen()) {
         SetLastDosError(dosError::InvalidHandle);
         return false;
     }
-    if (::fsync(file.Get()) != 0) {
-        failed = true;
+    if (::fsync(File.Get()) != 0) {
+        HasFailed = true;
         SetLastErrorFromWriteErrno(errno);
         return false;
     }
@@ -147,12 +147,12 @@ bool ByteFile::Sync()
 
 bool ByteFile::Close()
 {
-    if (!file.IsOpen()) {
+    if (!File.IsOpen()) {
         SetLastDosError(dosError::InvalidHandle);
         return false;
     }
-    if (!file.Close()) {
-        failed = true;
+    if (!File.Close()) {
+        HasFailed = true;
         SetLastErrorFromWriteErrno(errno);
         return false;
     }

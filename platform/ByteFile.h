@@ -22,9 +22,9 @@ public:
     std::size_t Read(void* buffer, std::size_t count);
     bool Write(const void* buffer, std::size_t count);
     bool Seek(std::uint64_t position);
-    std::uint64_t Position() const { return position; }
+    std::uint64_t Position() const { return Offset; }
     std::uint64_t Size() const;
-    bool Failed() const { return failed; }
+    bool Failed() const { return HasFailed; }
     // Flushes what was written to the disk (fsync); false on a failure.
     bool Sync();
     // Closes the file; false if it was already closed or closing failed.
@@ -33,10 +33,10 @@ public:
 private:
     ByteFile(FileHandle file, Mode mode);
 
-    FileHandle file;
-    Mode mode;
-    std::uint64_t position = 0;
-    bool failed = false;
+    FileHandle File;
+    Mode OpenMode;
+    std::uint64_t Offset = 0;
+    bool HasFailed = false;
 };
 
 }  // namespace platform

@@ -58,41 +58,41 @@ public:
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGINT, &ignore, &oldInterrupt);
-        ::sigaction(SIGQUIT, &ignore, &oldQuit);
+        ::sigaction(SIGINT, &ignore, &OldInterrupt);
+        ::sigaction(SIGQUIT, &ignore, &OldQuit);
     }
     ~IgnoredTerminalSignals()
     {
-        ::sigaction(SIGINT, &oldInterrupt, nullptr);
-        ::sigaction(SIGQUIT, &oldQuit, nullptr);
+        ::sigaction(SIGINT, &OldInterrupt, nullptr);
+        ::sigaction(SIGQUIT, &OldQuit, nullptr);
     }
     IgnoredTerminalSignals(const IgnoredTerminalSignals&) = delete;
     IgnoredTerminalSignals& operator=(const IgnoredTerminalSignals&) = delete;
 
 private:
-    struct sigaction oldInterrupt = {};
-    struct sigaction oldQuit = {};
+    struct sigaction OldInterrupt = {};
+    struct sigaction OldQuit = {};
 };
 
 class SpawnAttributes {
 public:
     SpawnAttributes()
     {
-        ::posix_spawnattr_init(&attributes);
+        ::posix_spawnattr_init(&Attributes);
         sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGINT);
         sigaddset(&defaults, SIGQUIT);
-        ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        ::posix_spawnattr_setsigdefault(&Attributes, &defaults);
+        ::posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF);
     }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes); }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&Attributes); }
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    const posix_spawnattr_t* Get() const { return &attributes; }
+    const posix_spawnattr_t* Get() const { return &Attributes; }
 
 private:
-    posix_spawnattr_t attributes = {};
+    posix_spawnattr_t Attributes = {};
 };
 
 }  // namespace

@@ -52,47 +52,47 @@ std::uint32_t FoldedNameHash(std::string_view name)
 
 void DirectoryNameIndex::Reserve(std::size_t names)
 {
-    names_.reserve(names);
-    block_.reserve(names * 16);
+    Names.reserve(names);
+    Block.reserve(names * 16);
 }
 
 void DirectoryNameIndex::Add(std::string_view name)
 {
-    names_.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(block_.size()),
+    Names.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(Block.size()),
                       static_cast<std::uint32_t>(name.size())});
     if (!name.empty() && name.front() == '~')
-        temporary_.push_back(names_.back());
-    block_.append(name);
-    ++size_;
+        Temporary.push_back(Names.back());
+    Block.append(name);
+    ++Used;
 }
 
 void DirectoryNameIndex::Sort()
 {
-    names_.insert(names_.end(), recent_.begin(), recent_.end());
-    recent_.clear();
-    std::erase_if(names_, [](const Name& name) { return name.Length == Gone; });
+    Names.insert(Names.end(), Recent.begin(), Recent.end());
+    Recent.clear();
+    std::erase_if(Names, [](const Name& name) { return name.Length == Gone; });
     // By one byte of the hash at a time, lowest first: four passes over the
     // names, however many there are.
-    std::vector<Name> other(names_.size());
+    std::vector<Name> other(Names.size());
     for (int shift = 0; shift < 32; shift += 8) {
         std::size_t start[257] = {};
-        for (const Name& name : names_)
+        for (const Name& name : Names)
             ++start[(name.Hash >> shift & 0xFF) + 1];
         for (int b = 0; b < 256; ++b)
             start[b + 1] += start[b];
-        for (const Name& name : names_)
+        for (const Name& name : Names)
             other[start[name.Hash >> shift & 0xFF]++] = name;
-        names_.swap(other);
+        Names.swap(other);
     }
 }
 
 std::pair<std::vector<DirectoryNameIndex::Name>::const_iterator, std::vector<DirectoryNameIndex::Name>::const_iterator>
 DirectoryNameIndex::Sorted(std::uint32_t hash) const
 {
-    const auto first = std::lower_bound(names_.begin(), names_.end(), hash,
+    const auto first = std::lower_bound(Names.begin(), Names.end(), hash,
                                         [](const Name& n, std::uint32_t h) { return n.Hash < h; });
     auto last = first;
-    while (last != names_.end() && last->Hash == hash)
+    while (last != Names.end() && last->Hash == hash)
         ++last;
     return {first, last};
 }
@@ -112,7 +112,7 @@ std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
     };
     const auto [first, last] = Sorted(hash);
     std::for_each(first, last, consider);
-    std::for_each(recent_.begin(), recent_.end(), consider);
+    std::for_each(Recent.begin(), Recent.end(), consider);
     if (!best)
         return std::nullopt;
     return std::string(*best);
@@ -123,14 +123,14 @@ void DirectoryNameIndex::Insert(std::string_view name)
     const std::uint32_t hash = FoldedNameHash(name);
     const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
     const auto [first, last] = Sorted(hash);
-    if (std::any_of(first, last, same) || std::any_of(recent_.begin(), recent_.end(), same))
+    if (std::any_of(first, last, same) || std::any_of(Recent.begin(), Recent.end(), same))
         return;
-    recent_.push_back({hash, static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(name.size())});
+    Recent.push_back({hash, static_cast<std::uint32_t>(Block.size()), static_cast<std::uint32_t>(name.size())});
     if (!name.empty() && name.front() == '~')
-        temporary_.push_back(recent_.back());
-    block_.append(name);
-    ++size_;
-    if (recent_.size() > RecentLimit)
+        Temporary.push_back(Recent.back());
+    Block.append(name);
+    ++Used;
+    if (Recent.size() > RecentLimit)
         Sort();
 }
 
@@ -138,29 +138,29 @@ void DirectoryNameIndex::Erase(std::string_view name)
 {
     const std::uint32_t hash = FoldedNameHash(name);
     const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
-    std::erase_if(temporary_, same);
-    const auto recent = std::find_if(recent_.begin(), recent_.end(), same);
-    if (recent != recent_.end()) {
-        recent_.erase(recent);
-        --size_;
+    std::erase_if(Temporary, same);
+    const auto recent = std::find_if(Recent.begin(), Recent.end(), same);
+    if (recent != Recent.end()) {
+        Recent.erase(recent);
+        --Used;
         return;
     }
     const auto [first, last] = Sorted(hash);
     const auto found = std::find_if(first, last, same);
     if (found != last) {
         // Its letters stay in the block, unused.
-        names_[static_cast<std::size_t>(found - names_.begin())].Length = Gone;
-        --size_;
+        Names[static_cast<std::size_t>(found - Names.begin())].Length = Gone;
+        --Used;
     }
 }
 
-DirectoryCache::DirectoryCache(std::size_t capacity) : capacity(capacity == 0 ? 1 : capacity) {}
+DirectoryCache::DirectoryCache(std::size_t capacity) : Capacity(capacity == 0 ? 1 : capacity) {}
 
 std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& directory,
                                                            const struct stat& directoryStat,
                                                            std::string_view name)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(Mutex);
     Entry* entry = Lookup(directory, directoryStat);
     if (entry == nullptr)
         return std::nullopt;
@@ -170,7 +170,7 @@ std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& di
 bool DirectoryCache::ForEachTemporaryName(const std::string& directory, const struct stat& directoryStat,
                                           const std::function<void(std::string_view)>& visit)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(Mutex);
     Entry* entry = Lookup(directory, directoryStat);
     if (entry == nullptr)
         return false;
@@ -180,25 +180,25 @@ bool DirectoryCache::ForEachTemporaryName(const std::string& directory, const st
 
 std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& directory, std::string_view name)
 {
-    std::lock_guard lock(mutex);
-    auto it = std::find_if(entries.begin(), entries.end(),
+    std::lock_guard lock(Mutex);
+    auto it = std::find_if(Entries.begin(), Entries.end(),
                            [&](const Entry& e) { return e.Directory == directory; });
-    if (it == entries.end())
+    if (it == Entries.end())
         return std::nullopt;
     return it->Names.Find(name);
 }
 
 void DirectoryCache::NoteChange(const std::string& directory, std::string_view name)
 {
-    std::lock_guard lock(mutex);
-    auto it = std::find_if(entries.begin(), entries.end(),
+    std::lock_guard lock(Mutex);
+    auto it = std::find_if(Entries.begin(), Entries.end(),
                            [&](const Entry& e) { return e.Directory == directory; });
-    if (it == entries.end())
+    if (it == Entries.end())
         return;
     struct stat directoryStat = {};
     struct stat info = {};
     if (name.empty() || ::stat(directory.c_str(), &directoryStat) != 0) {
-        entries.erase(it);
+        Entries.erase(it);
         return;
     }
     if (::lstat((directory + "/" + std::string(name)).c_str(), &info) == 0)
@@ -219,43 +219,43 @@ void DirectoryCache::NoteRead(const std::string& directory, const struct stat& d
     entry.ModifiedAt = directoryStat.st_mtim;
     names.Sort();
     entry.Names = std::move(names);
-    std::lock_guard lock(mutex);
-    std::erase_if(entries, [&](const Entry& e) { return e.Directory == directory; });
+    std::lock_guard lock(Mutex);
+    std::erase_if(Entries, [&](const Entry& e) { return e.Directory == directory; });
     Keep(std::move(entry));
 }
 
 void DirectoryCache::Forget(const std::string& directory)
 {
-    std::lock_guard lock(mutex);
-    std::erase_if(entries, [&](const Entry& e) { return e.Directory == directory; });
+    std::lock_guard lock(Mutex);
+    std::erase_if(Entries, [&](const Entry& e) { return e.Directory == directory; });
 }
 
 void DirectoryCache::Clear()
 {
-    std::lock_guard lock(mutex);
-    entries.clear();
+    std::lock_guard lock(Mutex);
+    Entries.clear();
 }
 
 void DirectoryCache::Keep(Entry entry)
 {
-    if (entries.size() >= capacity)
-        entries.erase(entries.begin());
-    entries.push_back(std::move(entry));
+    if (Entries.size() >= Capacity)
+        Entries.erase(Entries.begin());
+    Entries.push_back(std::move(entry));
 }
 
 DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
                                               const struct stat& directoryStat)
 {
-    auto it = std::find_if(entries.begin(), entries.end(),
+    auto it = std::find_if(Entries.begin(), Entries.end(),
                            [&](const Entry& e) { return e.Directory == directory; });
-    if (it != entries.end()) {
+    if (it != Entries.end()) {
         const bool fresh = it->Device == directoryStat.st_dev && it->Inode == directoryStat.st_ino &&
                            SameTime(it->ModifiedAt, directoryStat.st_mtim);
         if (fresh) {
-            std::rotate(it, it + 1, entries.end());
-            return &entries.back();
+            std::rotate(it, it + 1, Entries.end());
+            return &Entries.back();
         }
-        entries.erase(it);
+        Entries.erase(it);
     }
 
     Entry entry;
@@ -266,7 +266,7 @@ DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
     if (!Scan(directory, entry))
         return nullptr;
     Keep(std::move(entry));
-    return &entries.back();
+    return &Entries.back();
 }
 
 bool DirectoryCache::Scan(const std::string& directory, Entry& entry)

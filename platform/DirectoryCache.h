@@ -33,14 +33,14 @@ public:
     // few names made lie beside them until there are enough to sort in.
     void Insert(std::string_view name);
     void Erase(std::string_view name);
-    std::size_t Size() const { return size_; }
+    std::size_t Size() const { return Used; }
     template <typename Visit>
     void ForEach(Visit visit) const
     {
-        for (const Name& name : names_)
+        for (const Name& name : Names)
             if (name.Length != Gone)
                 visit(TextOf(name));
-        for (const Name& name : recent_)
+        for (const Name& name : Recent)
             visit(TextOf(name));
     }
     // The same for the names that begin with "~", the mark of temporary
@@ -48,7 +48,7 @@ public:
     template <typename Visit>
     void ForEachMarkedTemporary(Visit visit) const
     {
-        for (const Name& name : temporary_)
+        for (const Name& name : Temporary)
             visit(TextOf(name));
     }
 
@@ -60,14 +60,14 @@ private:
         std::uint32_t Start;
         std::uint32_t Length;   // Gone: taken away
     };
-    std::string_view TextOf(const Name& name) const { return std::string_view(block_).substr(name.Start, name.Length); }
+    std::string_view TextOf(const Name& name) const { return std::string_view(Block).substr(name.Start, name.Length); }
     // The sorted names of that hash, gone ones among them.
     std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> Sorted(std::uint32_t hash) const;
-    std::vector<Name> names_;    // by hash once sorted
-    std::vector<Name> recent_;   // made since, in no order
-    std::vector<Name> temporary_;   // the names beginning with "~"
-    std::string block_;
-    std::size_t size_ = 0;
+    std::vector<Name> Names;    // by hash once sorted
+    std::vector<Name> Recent;   // made since, in no order
+    std::vector<Name> Temporary;   // the names beginning with "~"
+    std::string Block;
+    std::size_t Used = 0;
 };
 
 // Remembers the names of a few recently read directories, so that looking
@@ -124,9 +124,9 @@ private:
     void Keep(Entry entry);
     static bool Scan(const std::string& directory, Entry& entry);
 
-    std::mutex mutex;
-    std::size_t capacity;
-    std::vector<Entry> entries;   // most recently used last
+    std::mutex Mutex;
+    std::size_t Capacity;
+    std::vector<Entry> Entries;   // most recently used last
 };
 
 // The cache this layer shares between its path lookups. Paths are process

@@ -8,28 +8,28 @@ namespace platform {
 
 FileHandle::~FileHandle()
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (Fd >= 0)
+        ::close(Fd);
 }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+FileHandle::FileHandle(FileHandle&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
 {
     if (this != &other) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = std::exchange(other.fd, -1);
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = std::exchange(other.Fd, -1);
     }
     return *this;
 }
 
 bool FileHandle::Close()
 {
-    if (fd < 0)
+    if (Fd < 0)
         return true;
     // The descriptor is gone even when close reports an error; never retry.
-    return ::close(std::exchange(fd, -1)) == 0;
+    return ::close(std::exchange(Fd, -1)) == 0;
 }
 
 }  // namespace platform

@@ -8,20 +8,20 @@ namespace platform {
 class FileHandle {
 public:
     FileHandle() = default;
-    explicit FileHandle(int fd) : fd(fd) {}
+    explicit FileHandle(int fd) : Fd(fd) {}
     ~FileHandle();
     FileHandle(FileHandle&& other) noexcept;
     FileHandle& operator=(FileHandle&& other) noexcept;
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    int Get() const { return fd; }
-    bool IsOpen() const { return fd >= 0; }
+    int Get() const { return Fd; }
+    bool IsOpen() const { return Fd >= 0; }
     // Closes the descriptor; false (errno set) when the close failed.
     bool Close();
 
 private:
-    int fd = -1;
+    int Fd = -1;
 };
 
 }  // namespace platform

@@ -57,23 +57,23 @@ bool DescribeFound(const std::string& name, const struct stat& info, std::uint8_
 
 bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
 {
-    directory.clear();
-    candidates.clear();
-    nextCandidate = 0;
-    mask = attrMask;
-    found = {};
+    Directory.clear();
+    Candidates.clear();
+    NextCandidate = 0;
+    Mask = attrMask;
+    Current = {};
 
     const std::optional<std::string> mapped = MapDosPath(dosPattern);
     if (!mapped)
         return false;
     std::string namePattern;
-    SplitPattern(*mapped, directory, namePattern);
+    SplitPattern(*mapped, Directory, namePattern);
 
     if (!HasWildcards(namePattern))
         return FindOne(*mapped, namePattern);
-    if (!directory.empty())
-        directory = ResolveHostPath(directory).Path;
-    ScopedDirectory dir(directory.empty() ? "." : directory);
+    if (!Directory.empty())
+        Directory = ResolveHostPath(Directory).Path;
+    ScopedDirectory dir(Directory.empty() ? "." : Directory);
     if (!dir.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)
             SetLastDosError(dosError::PathNotFound);
@@ -84,9 +84,9 @@ bool FileSearch::First(std::string_view dosPattern, std::uint8_t attrMask)
     while (const struct dirent* entry = dir.Next()) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != ".." && MatchesDosPattern(namePattern, name))
-            candidates.emplace_back(name);
+            Candidates.emplace_back(name);
     }
-    std::sort(candidates.begin(), candidates.end());
+    std::sort(Candidates.begin(), Candidates.end());
     if (!Advance()) {
         SetLastDosError(dosError::FileNotFound);
         return false;
@@ -106,7 +106,7 @@ bool FileSearch::FindOne(const std::string& hostPath, const std::string& name)
         SetLastErrorForPath(ENOENT, target.Path);
         return false;
     }
-    if (!DescribeFound(HostNameOf(target.Path), target.Stat, mask, found)) {
+    if (!DescribeFound(HostNameOf(target.Path), target.Stat, Mask, Current)) {
         SetLastDosError(dosError::FileNotFound);
         return false;
     }
@@ -124,16 +124,16 @@ bool FileSearch::Next()
 
 bool FileSearch::Advance()
 {
-    while (nextCandidate < candidates.size()) {
-        const std::string& name = candidates[nextCandidate++];
+    while (NextCandidate < Candidates.size()) {
+        const std::string& name = Candidates[NextCandidate++];
         struct stat info = {};
         // An entry removed since the scan is simply not there any more.
-        if (::stat(JoinHostPath(directory, name).c_str(), &info) != 0)
+        if (::stat(JoinHostPath(Directory, name).c_str(), &info) != 0)
             continue;
-        if (DescribeFound(name, info, mask, found))
+        if (DescribeFound(name, info, Mask, Current))
             return true;
     }
-    found = {};
+    Current = {};
     return false;
 }
 

@@ -42,17 +42,17 @@ public:
     bool First(std::string_view dosPattern, std::uint8_t attrMask);
     // False (error 18 "No more files") after the last match.
     bool Next();
-    const SearchRec& Found() const { return found; }
+    const SearchRec& Found() const { return Current; }
 
 private:
     bool FindOne(const std::string& hostPath, const std::string& name);
     bool Advance();
 
-    std::string directory;              // host path, "" for the current one
-    std::vector<std::string> candidates;  // names left to look at, in order
-    std::size_t nextCandidate = 0;
-    std::uint8_t mask = 0;
-    SearchRec found;
+    std::string Directory;              // host path, "" for the current one
+    std::vector<std::string> Candidates;  // names left to look at, in order
+    std::size_t NextCandidate = 0;
+    std::uint8_t Mask = 0;
+    SearchRec Current;
 };
 
 }  // namespace platform

@@ -6,21 +6,21 @@ namespace platform {
 
 bool RecordFile::Open(std::string_view dosPath)
 {
-    file.reset();
-    if (recordSize == 0) {
+    File.reset();
+    if (RecordSize == 0) {
         SetLastDosError(dosError::InvalidParameter);
         return false;
     }
-    file = ByteFile::Open(dosPath, ByteFile::Mode::Read);
-    return file.has_value();
+    File = ByteFile::Open(dosPath, ByteFile::Mode::Read);
+    return File.has_value();
 }
 
 bool RecordFile::ReadRecord(std::vector<std::uint8_t>& record)
 {
-    if (!file)
+    if (!File)
         return false;
-    record.resize(recordSize);
-    if (file->Read(record.data(), recordSize) != recordSize) {
+    record.resize(RecordSize);
+    if (File->Read(record.data(), RecordSize) != RecordSize) {
         record.clear();
         return false;
     }

@@ -4,20 +4,20 @@
 
 namespace platform {
 
-ScopedDirectory::ScopedDirectory(const std::string& path) : dir(::opendir(path.c_str())) {}
+ScopedDirectory::ScopedDirectory(const std::string& path) : Dir(::opendir(path.c_str())) {}
 
 ScopedDirectory::~ScopedDirectory()
 {
-    if (dir != nullptr)
-        ::closedir(dir);
+    if (Dir != nullptr)
+        ::closedir(Dir);
 }
 
 const struct dirent* ScopedDirectory::Next()
 {
-    if (dir == nullptr)
+    if (Dir == nullptr)
         return nullptr;
     errno = 0;
-    return ::readdir(dir);
+    return ::readdir(Dir);
 }
 
 }  // namespace platform

@@ -14,12 +14,12 @@ public:
     ScopedDirectory(const ScopedDirectory&) = delete;
     ScopedDirectory& operator=(const ScopedDirectory&) = delete;
 
-    bool IsOpen() const { return dir != nullptr; }
+    bool IsOpen() const { return Dir != nullptr; }
     // The next entry, or nullptr at the end (errno tells an error from the end).
     const struct dirent* Next();
 
 private:
-    DIR* dir;
+    DIR* Dir;
 };
 
 }  // namespace platform

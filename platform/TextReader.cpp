@@ -51,36 +51,36 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
 }
 
 TextReader::TextReader(FileHandle file, std::size_t capacity)
-    : file(std::move(file)), buffer(std::make_unique_for_overwrite<char[]>(capacity)), capacity(capacity)
+    : File(std::move(file)), Buffer(std::make_unique_for_overwrite<char[]>(capacity)), Capacity(capacity)
 {
 }
 
 bool TextReader::Fill()
 {
-    if (atEnd)
+    if (AtEnd)
         return false;
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.get(), capacity);
+        const ssize_t got = ::read(File.Get(), Buffer.get(), Capacity);
         if (got > 0) {
-            filled = static_cast<std::size_t>(got);
-            position = 0;
-            const char* ctrlZ = std::find(buffer.get(), buffer.get() + filled, CtrlZ);
-            if (ctrlZ != buffer.get() + filled) {
-                filled = static_cast<std::size_t>(ctrlZ - buffer.get());
-                atEnd = true;
-                return filled > 0;
+            Filled = static_cast<std::size_t>(got);
+            Position = 0;
+            const char* ctrlZ = std::find(Buffer.get(), Buffer.get() + Filled, CtrlZ);
+            if (ctrlZ != Buffer.get() + Filled) {
+                Filled = static_cast<std::size_t>(ctrlZ - Buffer.get());
+                AtEnd = true;
+                return Filled > 0;
             }
             return true;
         }
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            failed = true;
+            HasFailed = true;
             SetLastErrorFromErrno(errno);
         }
-        filled = 0;
-        position = 0;
-        atEnd = true;
+        Filled = 0;
+        Position = 0;
+        AtEnd = true;
         return false;
     }
 }
@@ -88,13 +88,13 @@ bool TextReader::Fill()
 bool TextReader::ReadLine(std::string& line, std::size_t maxLength)
 {
     line.clear();
-    lastLineWasCut = false;
+    LineWasCut = false;
     bool any = false;
     for (;;) {
-        if (position >= filled && !Fill())
+        if (Position >= Filled && !Fill())
             return any;
-        const char* begin = buffer.get() + position;
-        const char* end = buffer.get() + filled;
+        const char* begin = Buffer.get() + Position;
+        const char* end = Buffer.get() + Filled;
         const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
         const std::size_t length = static_cast<std::size_t>(stop - begin);
         if (length > 0) {
@@ -102,18 +102,18 @@ bool TextReader::ReadLine(std::string& line, std::size_t maxLength)
             const std::size_t room = maxLength - std::min(maxLength, line.size());
             line.append(begin, std::min(length, room));
             if (length > room)
-                lastLineWasCut = true;
+                LineWasCut = true;
         }
-        position += length;
+        Position += length;
         if (stop == end)
             continue;
         const char terminator = *stop;
-        ++position;
+        ++Position;
         if (terminator == '\r') {
-            if (position >= filled)
+            if (Position >= Filled)
                 Fill();
-            if (position < filled && buffer[position] == '\n')
-                ++position;
+            if (Position < Filled && Buffer[Position] == '\n')
+                ++Position;
         }
         return true;
     }

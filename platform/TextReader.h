@@ -21,25 +21,25 @@ public:
     // longer than maxLength is cut there and the rest of it is skipped;
     // SIZE_MAX keeps whole lines.
     bool ReadLine(std::string& line, std::size_t maxLength = 255);
-    bool LastLineWasCut() const { return lastLineWasCut; }
-    bool Failed() const { return failed; }
+    bool LastLineWasCut() const { return LineWasCut; }
+    bool Failed() const { return HasFailed; }
 
 private:
     TextReader(FileHandle file, std::size_t capacity);
     bool Fill();   // false at the end, the Ctrl-Z or an error
 
-    FileHandle file;
+    FileHandle File;
     // The bytes read and not yet consumed are buffer[position, filled). The
     // storage is made once per reader, as large as the file plus one byte
     // (at most 64 KB), and never cleared: a small list is read by one read
     // and its end seen by the next.
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
-    std::size_t filled = 0;
-    std::size_t position = 0;
-    bool atEnd = false;
-    bool failed = false;
-    bool lastLineWasCut = false;
+    std::unique_ptr<char[]> Buffer;
+    std::size_t Capacity = 0;
+    std::size_t Filled = 0;
+    std::size_t Position = 0;
+    bool AtEnd = false;
+    bool HasFailed = false;
+    bool LineWasCut = false;
 };
 
 }  // namespace platform

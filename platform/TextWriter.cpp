@@ -46,49 +46,49 @@ std::optional<TextWriter> TextWriter::Create(std::string_view dosPath)
     return TextWriter(std::move(file));
 }
 
-TextWriter::TextWriter(FileHandle file) : file(std::move(file)) {}
+TextWriter::TextWriter(FileHandle file) : File(std::move(file)) {}
 
 bool TextWriter::WriteLine(std::string_view line)
 {
-    if (failed || !file.IsOpen()) {
-        failed = true;
+    if (Failed || !File.IsOpen()) {
+        Failed = true;
         return false;
     }
-    buffer.append(line);
-    buffer.append("\r\n");
-    if (buffer.size() >= FlushThreshold)
+    Buffer.append(line);
+    Buffer.append("\r\n");
+    if (Buffer.size() >= FlushThreshold)
         return Flush();
     return true;
 }
 
 bool TextWriter::Flush()
 {
-    if (failed)
+    if (Failed)
         return false;
-    if (!WriteAll(file.Get(), buffer.data(), buffer.size())) {
-        failed = true;
+    if (!WriteAll(File.Get(), Buffer.data(), Buffer.size())) {
+        Failed = true;
         SetLastErrorFromWriteErrno(errno);
     }
-    buffer.clear();
-    return !failed;
+    Buffer.clear();
+    return !Failed;
 }
 
 bool TextWriter::Commit()
 {
-    if (!file.IsOpen()) {
+    if (!File.IsOpen()) {
         SetLastDosError(dosError::InvalidHandle);
         return false;
     }
     Flush();
-    if (!failed && ::fsync(file.Get()) != 0) {
-        failed = true;
+    if (!Failed && ::fsync(File.Get()) != 0) {
+        Failed = true;
         SetLastErrorFromWriteErrno(errno);
     }
-    if (!file.Close() && !failed) {
-        failed = true;
+    if (!File.Close() && !Failed) {
+        Failed = true;
         SetLastErrorFromWriteErrno(errno);
     }
-    return !failed;
+    return !Failed;
 }
 
 }  // namespace platform

@@ -28,9 +28,9 @@ private:
     explicit TextWriter(FileHandle file);
     bool Flush();
 
-    FileHandle file;
-    std::string buffer;
-    bool failed = false;
+    FileHandle File;
+    std::string Buffer;
+    bool Failed = false;
 };
 
 }  // namespace platform

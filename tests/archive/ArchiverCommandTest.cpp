@@ -21,11 +21,11 @@ using karvo::test::CurrentDirectoryScope;
 
 class ArchiverCommandTest : public ::testing::Test {
 protected:
-    ArchiverCommandTest() : inDir(dir.Path())
+    ArchiverCommandTest() : InDir(Dir.Path())
     {
-        WriteFile(dir.File("A.ZIP"), "PK\x03\x04");
-        zipPath = dir.File("A.ZIP");
-        quotedZip = "'" + zipPath + "'";
+        WriteFile(Dir.File("A.ZIP"), "PK\x03\x04");
+        ZipPath = Dir.File("A.ZIP");
+        QuotedZip = "'" + ZipPath + "'";
     }
 
     static ArchiverList ZipWith(const std::string& extractTemplate)
@@ -33,10 +33,10 @@ protected:
         return {{".ZIP", extractTemplate, " "}};
     }
 
-    TempDir dir;
-    CurrentDirectoryScope inDir;   // KARVO.ARC goes to the current directory
-    std::string zipPath;
-    std::string quotedZip;
+    TempDir Dir;
+    CurrentDirectoryScope InDir;   // KARVO.ARC goes to the current directory
+    std::string ZipPath;
+    std::string QuotedZip;
 };
 
 TEST_F(ArchiverCommandTest, SubstitutesEachPlaceholderOnceAndQuoted)
@@ -47,20 +47,20 @@ TEST_F(ArchiverCommandTest, SubstitutesEachPlaceholderOnceAndQuoted)
         std::string Expected;
     };
     const Row rows[] = {
-        {"x %archive %filelist ", "A B", "x " + quotedZip + " 'A' 'B' "},
+        {"x %archive %filelist ", "A B", "x " + QuotedZip + " 'A' 'B' "},
         {"%foo x ", "A", " x "},
         {"x %filelist ", "", "x  "},
         {"x %filelist ", "A  B ", "x 'A' 'B' "},
         {"x %filelist ", "it's", "x 'it'\\''s' "},
         {"x %filelist ", "%archive %ctlfile", "x '%archive' '%ctlfile' "},   // never scanned again
         {"x%archive,%filelist y", "A", "x y"},                                 // a word runs to the next blank
-        {"x -d%archive ", "A", "x -d" + quotedZip + " "},
-        {"x %archive", "A", "x " + quotedZip},                                 // a cut template's last word
+        {"x -d%archive ", "A", "x -d" + QuotedZip + " "},
+        {"x %archive", "A", "x " + QuotedZip},                                 // a cut template's last word
         {"x % %% %Archive ", "A", "x    "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Template);
-        const ArchiverCommand command = BuildArchiverCommand(ZipWith(row.Template), zipPath, row.FileList);
+        const ArchiverCommand command = BuildArchiverCommand(ZipWith(row.Template), ZipPath, row.FileList);
         EXPECT_EQ(command.Command, row.Expected);
         EXPECT_EQ(command.Warning, "");
     }
@@ -70,83 +70,83 @@ TEST_F(ArchiverCommandTest, HostileNamesReachTheProgramAsLiteralWords)
 {
     // The template prints each argument it gets on a line of its own.
     const ArchiverList list = ZipWith("sh -c 'for a; do echo \"<$a>\"; done' x %archive %filelist ");
-    WriteFile(dir.File("50%OFF.ZIP"), "PK");
+    WriteFile(Dir.File("50%OFF.ZIP"), "PK");
     const std::vector<std::string> names = {"it's", "a;touch${IFS}PWNED", "$(touch${IFS}PWNED)", "`touch${IFS}PWNED`", "\"q\"",
                                             "*", "$HOME", "x\\y", "x-rf", "%filelist"};
     std::string fileList;
-    std::string expected = "<" + dir.File("50%OFF.ZIP") + ">\n";
+    std::string expected = "<" + Dir.File("50%OFF.ZIP") + ">\n";
     for (const std::string& name : names) {
         fileList += (fileList.empty() ? "" : " ") + name;
         expected += "<" + name + ">\n";
     }
-    const ArchiverCommand command = BuildArchiverCommand(list, dir.File("50%OFF.ZIP"), fileList);
+    const ArchiverCommand command = BuildArchiverCommand(list, Dir.File("50%OFF.ZIP"), fileList);
     ASSERT_EQ(command.Warning, "");
     std::string output;
     EXPECT_EQ(RunShell(command.Command, &output), 0);
     EXPECT_EQ(output, expected);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("PWNED")));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("PWNED")));
     EXPECT_FALSE(std::filesystem::exists("PWNED"));
 }
 
 TEST_F(ArchiverCommandTest, ArchiveOnAMappedDriveIsPassedAsItsHostPath)
 {
-    ::setenv("KARVO_DRIVE_Q", dir.Path().c_str(), 1);
+    ::setenv("KARVO_DRIVE_Q", Dir.Path().c_str(), 1);
     const ArchiverCommand command = BuildArchiverCommand(ZipWith("x %archive "), "Q:\\a.zip", "");
     const ArchiverCommand unmapped = BuildArchiverCommand(ZipWith("x %archive "), "R:\\A.ZIP", "");
     ::unsetenv("KARVO_DRIVE_Q");
-    EXPECT_EQ(command.Command, "x " + quotedZip + " ");
+    EXPECT_EQ(command.Command, "x " + QuotedZip + " ");
     EXPECT_EQ(unmapped, ArchiverCommand{});
 }
 
 TEST_F(ArchiverCommandTest, RelativeArchivePathIsNeverTakenForASwitch)
 {
-    WriteFile(dir.File("-A.ZIP"), "PK");
+    WriteFile(Dir.File("-A.ZIP"), "PK");
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "-A.ZIP", "").Command, "x './-A.ZIP' ");
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "a.zip", "").Command, "x 'A.ZIP' ");   // as on disk
 }
 
 TEST_F(ArchiverCommandTest, CtlFileWritesTheListAndLeavesItForFileList)
 {
-    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), zipPath, "A B C"),
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), ZipPath, "A B C"),
               (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", "", "KARVO.ARC"}));
-    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "A \nB \nC\n");   // LF, as the POSIX archivers read lists
-    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), zipPath, "").Command, "x KARVO.ARC ");
-    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "\n");
+    EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "A \nB \nC\n");   // LF, as the POSIX archivers read lists
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), ZipPath, "").Command, "x KARVO.ARC ");
+    EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "\n");
 }
 
 TEST_F(ArchiverCommandTest, CtlFileThatCannotBeCreatedGivesNoCommand)
 {
-    std::filesystem::create_directory(dir.Path() / "KARVO.ARC");
-    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive %ctlfile "), zipPath, "A"),
+    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive %ctlfile "), ZipPath, "A"),
               (ArchiverCommand{"", "Cannot open KARVO.ARC for output", ""}));
 }
 
 TEST_F(ArchiverCommandTest, DefinitionIsChosenByTheArchivesRealType)
 {
-    WriteFile(dir.File("ZIPPED.ARJ"), "PK\x03\x04");
-    WriteFile(dir.File("TEXT.ZIP"), "hello");
+    WriteFile(Dir.File("ZIPPED.ARJ"), "PK\x03\x04");
+    WriteFile(Dir.File("TEXT.ZIP"), "hello");
     const ArchiverList list = {{".zip", "lower ", " "}, {".ARJ", "arj ", " "}, {".ZIP", "first ", " "},
                                {".ZIP", "second ", " "}};
-    EXPECT_EQ(BuildArchiverCommand(list, dir.File("ZIPPED.ARJ"), "").Command, "first ");
-    EXPECT_EQ(BuildArchiverCommand(list, dir.File("TEXT.ZIP"), ""), ArchiverCommand{});
-    EXPECT_EQ(BuildArchiverCommand(list, dir.File("MISSING.ZIP"), ""), ArchiverCommand{});
-    EXPECT_EQ(BuildArchiverCommand({{".zip", "lower ", " "}}, zipPath, ""), ArchiverCommand{});
-    EXPECT_EQ(BuildArchiverCommand({}, zipPath, ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand(list, Dir.File("ZIPPED.ARJ"), "").Command, "first ");
+    EXPECT_EQ(BuildArchiverCommand(list, Dir.File("TEXT.ZIP"), ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand(list, Dir.File("MISSING.ZIP"), ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand({{".zip", "lower ", " "}}, ZipPath, ""), ArchiverCommand{});
+    EXPECT_EQ(BuildArchiverCommand({}, ZipPath, ""), ArchiverCommand{});
 }
 
 TEST_F(ArchiverCommandTest, RefusesWhatCannotBePassedWhole)
 {
     const std::string manyNames(600, 'N');
     const ArchiverCommand tooLong =
-        BuildArchiverCommand(ZipWith("x %filelist %filelist "), zipPath, manyNames.substr(0, 300) + " " + manyNames.substr(300));
+        BuildArchiverCommand(ZipWith("x %filelist %filelist "), ZipPath, manyNames.substr(0, 300) + " " + manyNames.substr(300));
     EXPECT_EQ(tooLong.Command, "");
     EXPECT_EQ(tooLong.Warning,
               "The archiver command would be 1214 characters long; the limit is 1024. Mark fewer files, or give the "
               "names in KARVO.ARC (%ctlfile).");
-    const ArchiverCommand withNul = BuildArchiverCommand(ZipWith("x %filelist "), zipPath, std::string("A\0B", 3));
+    const ArchiverCommand withNul = BuildArchiverCommand(ZipWith("x %filelist "), ZipPath, std::string("A\0B", 3));
     EXPECT_EQ(withNul.Command, "");
     EXPECT_NE(withNul.Warning, "");
-    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %filelist "), zipPath, std::string(500, 'N')).Warning, "");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %filelist "), ZipPath, std::string(500, 'N')).Warning, "");
 }
 
 TEST(QuoteForShell, QuotesEveryByteLiterally)

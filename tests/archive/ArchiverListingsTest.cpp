@@ -151,20 +151,20 @@ protected:
             seed = seed * 1103515245 + 12345;
             data += static_cast<char>((seed >> 16) & 0xFF);
         }
-        WriteFile(dir.File("DATA.BIN"), data);
-        WriteFile(dir.File("TOP.TXT"), "top\r\n");
-        std::filesystem::create_directories(dir.Path() / "SUB" / "DEEP");
-        WriteFile(dir.File("SUB/README.TXT"), "read me\r\n");
-        WriteFile(dir.File("SUB/DEEP/A_LONG_NAME.TXT"), "deep\r\n");
-        SetLocalTime(dir.File("DATA.BIN"), 1994, 5, 12, 13, 45, 6);
-        SetLocalTime(dir.File("TOP.TXT"), 2001, 2, 3, 4, 5, 6);
-        SetLocalTime(dir.File("SUB/README.TXT"), 2025, 12, 31, 23, 59, 58);
-        SetLocalTime(dir.File("SUB/DEEP/A_LONG_NAME.TXT"), 1999, 9, 9, 9, 9, 8);
-        SetLocalTime(dir.File("SUB/DEEP"), 2010, 10, 10, 10, 10, 10);
-        SetLocalTime(dir.File("SUB"), 2011, 11, 11, 11, 11, 12);
+        WriteFile(Dir.File("DATA.BIN"), data);
+        WriteFile(Dir.File("TOP.TXT"), "top\r\n");
+        std::filesystem::create_directories(Dir.Path() / "SUB" / "DEEP");
+        WriteFile(Dir.File("SUB/README.TXT"), "read me\r\n");
+        WriteFile(Dir.File("SUB/DEEP/A_LONG_NAME.TXT"), "deep\r\n");
+        SetLocalTime(Dir.File("DATA.BIN"), 1994, 5, 12, 13, 45, 6);
+        SetLocalTime(Dir.File("TOP.TXT"), 2001, 2, 3, 4, 5, 6);
+        SetLocalTime(Dir.File("SUB/README.TXT"), 2025, 12, 31, 23, 59, 58);
+        SetLocalTime(Dir.File("SUB/DEEP/A_LONG_NAME.TXT"), 1999, 9, 9, 9, 9, 8);
+        SetLocalTime(Dir.File("SUB/DEEP"), 2010, 10, 10, 10, 10, 10);
+        SetLocalTime(Dir.File("SUB"), 2011, 11, 11, 11, 11, 12);
     }
 
-    TempDir dir;
+    TempDir Dir;
 };
 
 TEST_P(ArchiverListings, ReaderListsWhatTheArchiverLists)
@@ -174,8 +174,8 @@ TEST_P(ArchiverListings, ReaderListsWhatTheArchiverLists)
         if (!HasTool(tool))
             GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
     std::string output;
-    ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && " + c.Pack, &output), 0) << output;
-    const std::string path = dir.File(c.Archive);
+    ASSERT_EQ(RunShell("cd '" + Dir.Path().string() + "' && " + c.Pack, &output), 0) << output;
+    const std::string path = Dir.File(c.Archive);
 
     const std::vector<ListedMember> listed = ListWithArchiver(path, c.ListedBy);
     const std::vector<ArchiveEntry> entries = ListWithReader(path);

@@ -24,13 +24,13 @@ protected:
     {
         std::ostringstream console;
         std::istringstream input;
-        archivers = archive::ReadControlFile(KARVO_SOURCE_DIR "/demo/", console, input);
+        Archivers = archive::ReadControlFile(KARVO_SOURCE_DIR "/demo/", console, input);
         ASSERT_EQ(console.str(), "");
-        fs::create_directory(dir.Path() / "FILES");
-        fs::create_directory(dir.Path() / "WORK");
-        WriteFile(dir.File("FILES/FILE_ID.DIZ"), "The description\r\n");
-        WriteFile(dir.File("FILES/README.TXT"), "Read me\r\n");
-        WriteFile(dir.File("FILES/OTHER.TXT"), "Not asked for\r\n");
+        fs::create_directory(Dir.Path() / "FILES");
+        fs::create_directory(Dir.Path() / "WORK");
+        WriteFile(Dir.File("FILES/FILE_ID.DIZ"), "The description\r\n");
+        WriteFile(Dir.File("FILES/README.TXT"), "Read me\r\n");
+        WriteFile(Dir.File("FILES/OTHER.TXT"), "Not asked for\r\n");
     }
 
     bool Make(const char* tool, const std::string& command)
@@ -38,7 +38,7 @@ protected:
         if (!HasTool(tool))
             return false;
         std::string output;
-        EXPECT_EQ(RunShell("cd '" + dir.File("FILES") + "' && " + command, &output), 0) << output;
+        EXPECT_EQ(RunShell("cd '" + Dir.File("FILES") + "' && " + command, &output), 0) << output;
         return true;
     }
 
@@ -53,37 +53,37 @@ protected:
             // As the editor runs it: in the extract directory, which also
             // holds KARVO.ARC until the archiver has ended.
             const archive::ArchiverCommand command = archive::BuildArchiverCommand(
-                archivers, dir.File("FILES/" + archiveName), archive::SplitBlankSeparated(fileList), dir.File("WORK/"));
+                Archivers, Dir.File("FILES/" + archiveName), archive::SplitBlankSeparated(fileList), Dir.File("WORK/"));
             ASSERT_NE(command.Command, "") << command.Warning;
             std::string output;
             RunShell("timeout 60 /bin/sh -c " + archive::QuoteForShell(command.Command), &output);
             if (!command.ListFile.empty())
                 fs::remove(command.ListFile);
             std::vector<std::string> found;
-            for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path() / "WORK"))
+            for (const fs::directory_entry& entry : fs::directory_iterator(Dir.Path() / "WORK"))
                 found.push_back(entry.path().filename().string());
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, expected) << command.Command << "\n" << output;
             for (const std::string& name : expected)
-                EXPECT_EQ(ReadFile(dir.File("WORK/" + name)), ReadFile(dir.File("FILES/" + name))) << name;
+                EXPECT_EQ(ReadFile(Dir.File("WORK/" + name)), ReadFile(Dir.File("FILES/" + name))) << name;
         }
     }
 
-    TempDir dir;
-    archive::ArchiverList archivers;
+    TempDir Dir;
+    archive::ArchiverList Archivers;
 };
 
 TEST_F(DemoControlFile, DefinesEveryType)
 {
     std::vector<std::string> extensions;
-    for (const archive::ArchiverDef& def : archivers)
+    for (const archive::ArchiverDef& def : Archivers)
         extensions.push_back(def.Extension);
     EXPECT_EQ(extensions, (std::vector<std::string>{".ZIP", ".ARJ", ".LZH", ".ARC", ".ZOO"}));
 }
 
 TEST_F(DemoControlFile, ZipExtractsNamedMembersWhateverTheirCharacters)
 {
-    WriteFile(dir.File("FILES/A'B;C$(X).TXT"), "Odd name\r\n");
+    WriteFile(Dir.File("FILES/A'B;C$(X).TXT"), "Odd name\r\n");
     if (!Make("zip", "zip -q UP.ZIP FILE_ID.DIZ README.TXT OTHER.TXT \"A'B;C\\$(X).TXT\""))
         GTEST_SKIP() << "zip is not installed";
     ExpectExtracts("UP.ZIP", "unzip", "FILE_ID.DIZ A'B;C$(X).TXT", {"A'B;C$(X).TXT", "FILE_ID.DIZ"});
@@ -112,9 +112,9 @@ TEST_F(DemoControlFile, ArcExtractsNamedMembers)
 
 TEST_F(DemoControlFile, ZooExtractsNamedMembers)
 {
-    WriteFile(dir.File("FILES/UP.ZOO"), MakeZooArchive({{"FILE_ID.DIZ", ReadFile(dir.File("FILES/FILE_ID.DIZ")), 0x0021, 0},
-                                                        {"README.TXT", ReadFile(dir.File("FILES/README.TXT")), 0x0021, 0},
-                                                        {"OTHER.TXT", ReadFile(dir.File("FILES/OTHER.TXT")), 0x0021, 0}}));
+    WriteFile(Dir.File("FILES/UP.ZOO"), MakeZooArchive({{"FILE_ID.DIZ", ReadFile(Dir.File("FILES/FILE_ID.DIZ")), 0x0021, 0},
+                                                        {"README.TXT", ReadFile(Dir.File("FILES/README.TXT")), 0x0021, 0},
+                                                        {"OTHER.TXT", ReadFile(Dir.File("FILES/OTHER.TXT")), 0x0021, 0}}));
     ExpectExtracts("UP.ZOO", "unar", "FILE_ID.DIZ README.TXT", {"FILE_ID.DIZ", "README.TXT"});
 }
 

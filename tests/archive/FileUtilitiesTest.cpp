@@ -73,14 +73,14 @@ class MoveFileByCopyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::create_directory(dir.Path() / "FROM");
-        fs::create_directory(dir.Path() / "TO");
+        fs::create_directory(Dir.Path() / "FROM");
+        fs::create_directory(Dir.Path() / "TO");
     }
 
-    std::string From(const char* name) const { return dir.File(std::string("FROM/") + name); }
-    std::string To(const char* name) const { return dir.File(std::string("TO/") + name); }
+    std::string From(const char* name) const { return Dir.File(std::string("FROM/") + name); }
+    std::string To(const char* name) const { return Dir.File(std::string("TO/") + name); }
 
-    TempDir dir;
+    TempDir Dir;
 };
 
 TEST_F(MoveFileByCopyTest, CopiesWholeFilesKeepingTheirTime)
@@ -106,8 +106,8 @@ TEST_F(MoveFileByCopyTest, FailuresToOpenKeepTheSource)
     WriteFile(From("FILE.ZIP"), "data");
     EXPECT_EQ(MoveFileByCopy(From("MISSING.ZIP"), To("X.ZIP")),
               (MoveResult{false, {"Error opening " + From("MISSING.ZIP") + " for input"}}));
-    EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), dir.File("NODIR/FILE.ZIP")),
-              (MoveResult{false, {"Error opening " + dir.File("NODIR/FILE.ZIP") + " for output"}}));
+    EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), Dir.File("NODIR/FILE.ZIP")),
+              (MoveResult{false, {"Error opening " + Dir.File("NODIR/FILE.ZIP") + " for output"}}));
     // Copying a file onto itself would truncate it before it was read.
     EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), From("file.zip")),
               (MoveResult{false, {"Error opening " + From("file.zip") + " for output"}}));
@@ -160,7 +160,7 @@ TEST_F(MoveFileByCopyTest, SourceThatCannotBeErasedStillCountsAsMoved)
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root, which may erase files in read-only directories";
     WriteFile(From("FILE.ZIP"), "data");
-    fs::permissions(dir.Path() / "FROM", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(Dir.Path() / "FROM", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(MoveFileByCopy(From("FILE.ZIP"), To("FILE.ZIP")),
               (MoveResult{true, {"Error erasing " + From("FILE.ZIP")}}));
     EXPECT_EQ(ReadFile(To("FILE.ZIP")), "data");

@@ -121,27 +121,27 @@ protected:
         std::string text;
         for (int i = 0; i < 200; ++i)
             text += "Line " + std::to_string(i) + " of the read-me text.\r\n";
-        WriteFile(dir.File("README.TXT"), text);
+        WriteFile(Dir.File("README.TXT"), text);
         std::string data;
         std::uint32_t seed = 12345;
         for (int i = 0; i < 70000; ++i) {
             seed = seed * 1103515245 + 12345;
             data += static_cast<char>((seed >> 16) % 7 == 0 ? (seed >> 8) & 0xFF : 'A' + (seed >> 20) % 4);
         }
-        WriteFile(dir.File("DATA.BIN"), data);
-        WriteFile(dir.File("EMPTY.TXT"), "");
-        std::filesystem::create_directory(dir.Path() / "sub");
-        WriteFile(dir.File("sub/longfilename.txt"), "deep\n");
-        SetLocalTime(dir.File("README.TXT"), 1994, 5, 12, 13, 45, 6);
-        SetLocalTime(dir.File("DATA.BIN"), 2001, 2, 3, 4, 5, 6);
-        SetLocalTime(dir.File("EMPTY.TXT"), 1980, 1, 1, 0, 0, 0);
-        SetLocalTime(dir.File("sub/longfilename.txt"), 2025, 12, 31, 23, 59, 58);
+        WriteFile(Dir.File("DATA.BIN"), data);
+        WriteFile(Dir.File("EMPTY.TXT"), "");
+        std::filesystem::create_directory(Dir.Path() / "sub");
+        WriteFile(Dir.File("sub/longfilename.txt"), "deep\n");
+        SetLocalTime(Dir.File("README.TXT"), 1994, 5, 12, 13, 45, 6);
+        SetLocalTime(Dir.File("DATA.BIN"), 2001, 2, 3, 4, 5, 6);
+        SetLocalTime(Dir.File("EMPTY.TXT"), 1980, 1, 1, 0, 0, 0);
+        SetLocalTime(Dir.File("sub/longfilename.txt"), 2025, 12, 31, 23, 59, 58);
     }
 
     void Pack(const std::string& command)
     {
         std::string output;
-        ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && " + command, &output), 0) << output;
+        ASSERT_EQ(RunShell("cd '" + Dir.Path().string() + "' && " + command, &output), 0) << output;
     }
 
     void RequireTools(std::initializer_list<const char*> tools)
@@ -151,7 +151,7 @@ protected:
                 GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
     }
 
-    TempDir dir;
+    TempDir Dir;
 };
 
 TEST_F(RealArchives, ZipListsFullStoredNamesCutToTwelve)
@@ -160,7 +160,7 @@ TEST_F(RealArchives, ZipListsFullStoredNamesCutToTwelve)
     if (IsSkipped())
         return;
     Pack("zip -q T.ZIP README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt");
-    ExpectSameListing(dir.File("T.ZIP"), ArchiveType::Zip, NameRule::FullName, 4);
+    ExpectSameListing(Dir.File("T.ZIP"), ArchiveType::Zip, NameRule::FullName, 4);
 }
 
 TEST_F(RealArchives, ZipWithoutExtraFieldsListsTheSame)
@@ -169,7 +169,7 @@ TEST_F(RealArchives, ZipWithoutExtraFieldsListsTheSame)
     if (IsSkipped())
         return;
     Pack("zip -q -X -0 T.ZIP README.TXT DATA.BIN EMPTY.TXT");
-    ExpectSameListing(dir.File("T.ZIP"), ArchiveType::Zip, NameRule::FullName, 3);
+    ExpectSameListing(Dir.File("T.ZIP"), ArchiveType::Zip, NameRule::FullName, 3);
 }
 
 TEST_F(RealArchives, ArjListsLastComponentAndOriginalSize)
@@ -178,7 +178,7 @@ TEST_F(RealArchives, ArjListsLastComponentAndOriginalSize)
     if (IsSkipped())
         return;
     Pack("arj a -y T.ARJ README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
-    ExpectSameListing(dir.File("T.ARJ"), ArchiveType::Arj, NameRule::LastComponent, 4);
+    ExpectSameListing(Dir.File("T.ARJ"), ArchiveType::Arj, NameRule::LastComponent, 4);
 }
 
 TEST_F(RealArchives, ArcListsStoredMembers)
@@ -187,7 +187,7 @@ TEST_F(RealArchives, ArcListsStoredMembers)
     if (IsSkipped())
         return;
     Pack("arc a T.ARC README.TXT DATA.BIN EMPTY.TXT >/dev/null");
-    ExpectSameListing(dir.File("T.ARC"), ArchiveType::Arc, NameRule::LastComponent, 3);
+    ExpectSameListing(Dir.File("T.ARC"), ArchiveType::Arc, NameRule::LastComponent, 3);
 }
 
 TEST_F(RealArchives, LzhLevelZeroListsStoredPathCutToTwelve)
@@ -196,7 +196,7 @@ TEST_F(RealArchives, LzhLevelZeroListsStoredPathCutToTwelve)
     if (IsSkipped())
         return;
     Pack("jlha c0q T.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
-    ExpectSameListing(dir.File("T.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
+    ExpectSameListing(Dir.File("T.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
 TEST_F(RealArchives, LzhLevelOneAndTwoListTheStoredPath)
@@ -206,9 +206,9 @@ TEST_F(RealArchives, LzhLevelOneAndTwoListTheStoredPath)
         return;
     // Their stored directory lies in an extended header of its own.
     Pack("jlha c1q T1.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
-    ExpectSameListing(dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
+    ExpectSameListing(Dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
     Pack("jlha cq T2.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");   // level 2 by default
-    ExpectSameListing(dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
+    ExpectSameListing(Dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
 TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
@@ -221,8 +221,8 @@ TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
         {"EMPTY.TXT", "", 0x0021, 0x0000},                               // 1980-01-01 00:00:00
         {"DATA.BIN", std::string(70000, 'z'), 0x2A43, 0x20A3},           // 2001-02-03 04:05:06
     };
-    WriteFile(dir.File("T.ZOO"), MakeZooArchive(members));
-    ExpectSameListing(dir.File("T.ZOO"), ArchiveType::Zoo, NameRule::LastComponent, 3);
+    WriteFile(Dir.File("T.ZOO"), MakeZooArchive(members));
+    ExpectSameListing(Dir.File("T.ZOO"), ArchiveType::Zoo, NameRule::LastComponent, 3);
 }
 
 }  // namespace

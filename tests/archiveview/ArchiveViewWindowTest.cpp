@@ -59,34 +59,34 @@ constexpr int ListX = 17, ListY = 6, ListWidth = 45;
 
 class ArchiveViewTest : public ::testing::Test {
 protected:
-    ArchiveViewTest() : inDir(dir.Path())
+    ArchiveViewTest() : InDir(Dir.Path())
     {
-        WriteFile(dir.File("T.ZOO"), MakeZooArchive({{"A.TXT", "a", May12Of1994, At134506},
+        WriteFile(Dir.File("T.ZOO"), MakeZooArchive({{"A.TXT", "a", May12Of1994, At134506},
                                                      {"BIG.DAT", std::string(2560, 'b'), May12Of1994, At134506},
                                                      {"C.TXT", "", May12Of1994, At134506}}));
-        path = dir.File("T.ZOO");
+        Path = Dir.File("T.ZOO");
     }
 
-    void Show() { archive::ShowArchive(app, archivers, path); }
+    void Show() { archive::ShowArchive(App, Archivers, Path); }
     // The list's row as the first recorded screen showed it.
-    std::string ListRow(int row) const { return app.Shots.at(0).at(ListY + row).substr(ListX, ListWidth); }
+    std::string ListRow(int row) const { return App.Shots.at(0).at(ListY + row).substr(ListX, ListWidth); }
     std::string Pad(std::string text) const { return text + std::string(ListWidth - text.size(), ' '); }
 
-    TempDir dir;
-    CurrentDirectoryScope inDir;
-    std::string path;
-    ui::MemoryScreen screen{80, 25};
-    ArchiveViewApp app{screen};
-    ArchiverList archivers = {{".ZOO", "x %archive %filelist ", " "}};
+    TempDir Dir;
+    CurrentDirectoryScope InDir;
+    std::string Path;
+    ui::MemoryScreen Screen{80, 25};
+    ArchiveViewApp App{Screen};
+    ArchiverList Archivers = {{".ZOO", "x %archive %filelist ", " "}};
 };
 
 TEST_F(ArchiveViewTest, ListsEveryStoredFileInACentredWindowTitledWithThePath)
 {
-    screen.PushKey(ui::kbEsc);
+    Screen.PushKey(ui::kbEsc);
     Show();
-    ASSERT_EQ(app.Shots.size(), 1u);
-    const std::vector<std::string>& shown = app.Shots[0];
-    EXPECT_NE(shown[4].find(path), std::string::npos) << shown[4];
+    ASSERT_EQ(App.Shots.size(), 1u);
+    const std::vector<std::string>& shown = App.Shots[0];
+    EXPECT_NE(shown[4].find(Path), std::string::npos) << shown[4];
     EXPECT_EQ(static_cast<unsigned char>(shown[4][14]), 0xC9);   // the frame's top left corner
     EXPECT_EQ(static_cast<unsigned char>(shown[19][64]), 0xBC);  // and its bottom right one
     EXPECT_EQ(ListRow(0), Pad("  A.TXT       " "  " "   1" " Kb  " "94/05/12  13:45:06"));
@@ -95,43 +95,43 @@ TEST_F(ArchiveViewTest, ListsEveryStoredFileInACentredWindowTitledWithThePath)
     EXPECT_EQ(ListRow(3), Pad(""));
     EXPECT_NE(shown[17].find("Extract"), std::string::npos);
     EXPECT_NE(shown[17].find("Close"), std::string::npos);
-    EXPECT_TRUE(app.Tails.empty());
+    EXPECT_TRUE(App.Tails.empty());
 }
 
 TEST_F(ArchiveViewTest, ExtractRunsTheArchiverOnTheMarkedNamesInListOrder)
 {
     // Mark C.TXT with Space, then A.TXT with a double click; BIG.DAT is
     // marked and unmarked again. Extract twice: the marks stay.
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbSpace);
-    screen.PushClick({ListX + 3, ListY}, true);
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbAltE);
-    screen.PushKey(ui::kbAltE);
-    screen.PushKey(ui::kbEsc);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushClick({ListX + 3, ListY}, true);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEsc);
     Show();
-    const std::string expected = "/c x " + QuoteForShell(path) + " 'A.TXT' 'C.TXT' ";
-    EXPECT_EQ(app.Tails, (std::vector<std::string>{expected, expected}));
-    EXPECT_EQ(app.Shots.back().at(ListY).substr(ListX, 7), "\xFB A.TXT");
-    EXPECT_EQ(app.Shots.back().at(ListY + 1).substr(ListX, 9), "  BIG.DAT");
-    EXPECT_EQ(app.Shots.back().at(ListY + 2).substr(ListX, 7), "\xFB C.TXT");
+    const std::string expected = "/c x " + QuoteForShell(Path) + " 'A.TXT' 'C.TXT' ";
+    EXPECT_EQ(App.Tails, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(App.Shots.back().at(ListY).substr(ListX, 7), "\xFB A.TXT");
+    EXPECT_EQ(App.Shots.back().at(ListY + 1).substr(ListX, 9), "  BIG.DAT");
+    EXPECT_EQ(App.Shots.back().at(ListY + 2).substr(ListX, 7), "\xFB C.TXT");
 }
 
 TEST_F(ArchiveViewTest, ExtractWithNothingMarkedOrAnEmptyArchivePassesAnEmptyList)
 {
-    WriteFile(dir.File("EMPTY.ZOO"), MakeZooArchive({}));
-    for (const std::string& archive : {path, dir.File("EMPTY.ZOO")}) {
+    WriteFile(Dir.File("EMPTY.ZOO"), MakeZooArchive({}));
+    for (const std::string& archive : {Path, Dir.File("EMPTY.ZOO")}) {
         SCOPED_TRACE(archive);
-        app.Tails.clear();
-        screen.PushKey(ui::kbAltE);
-        screen.PushKey(ui::kbEsc);
-        archive::ShowArchive(app, archivers, archive);
-        EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(archive) + "  "}));
+        App.Tails.clear();
+        Screen.PushKey(ui::kbAltE);
+        Screen.PushKey(ui::kbEsc);
+        archive::ShowArchive(App, Archivers, archive);
+        EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(archive) + "  "}));
     }
-    EXPECT_EQ(app.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
+    EXPECT_EQ(App.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
 }
 
 TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
@@ -141,7 +141,7 @@ TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
         ArchiverList Archivers;
         std::vector<std::string> Messages;
     };
-    std::filesystem::create_directory(dir.Path() / "KARVO.ARC");   // cannot be written
+    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");   // cannot be written
     const Case cases[] = {
         {"no definition", {{".ZIP", "x %archive ", " "}}, {"Don't know how to handle this archive"}},
         {"list file", {{".ZOO", "x %ctlfile ", " "}},
@@ -149,34 +149,34 @@ TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        app.Shots.clear();
-        archivers = c.Archivers;
-        screen.PushKey(ui::kbAltE);
+        App.Shots.clear();
+        Archivers = c.Archivers;
+        Screen.PushKey(ui::kbAltE);
         for (std::size_t i = 0; i < c.Messages.size(); ++i)
-            screen.PushKey(ui::kbEnter);
-        screen.PushKey(ui::kbEsc);
+            Screen.PushKey(ui::kbEnter);
+        Screen.PushKey(ui::kbEsc);
         Show();
-        ASSERT_EQ(app.Shots.size(), c.Messages.size() + 2);
+        ASSERT_EQ(App.Shots.size(), c.Messages.size() + 2);
         for (std::size_t i = 0; i < c.Messages.size(); ++i)
-            EXPECT_TRUE(ShotShows(app.Shots[i + 1], c.Messages[i])) << c.Messages[i];
-        EXPECT_TRUE(app.Tails.empty());
-        EXPECT_EQ(screen.ScriptLeft(), 0u);
+            EXPECT_TRUE(ShotShows(App.Shots[i + 1], c.Messages[i])) << c.Messages[i];
+        EXPECT_TRUE(App.Tails.empty());
+        EXPECT_EQ(Screen.ScriptLeft(), 0u);
     }
 }
 
 TEST_F(ArchiveViewTest, AFileThatIsNoKnownArchiveIsReported)
 {
-    WriteFile(dir.File("TEXT.ZIP"), "hello");
-    WriteFile(dir.File("EMPTY.ARJ"), "");
-    std::filesystem::create_directory(dir.Path() / "DIR.ZIP");
+    WriteFile(Dir.File("TEXT.ZIP"), "hello");
+    WriteFile(Dir.File("EMPTY.ARJ"), "");
+    std::filesystem::create_directory(Dir.Path() / "DIR.ZIP");
     for (const char* name : {"MISSING.ZIP", "TEXT.ZIP", "EMPTY.ARJ", "DIR.ZIP"}) {
         SCOPED_TRACE(name);
-        app.Shots.clear();
-        screen.PushKey(ui::kbEnter);
-        archive::ShowArchive(app, archivers, name);   // in the current directory, so the box holds it whole
-        ASSERT_EQ(app.Shots.size(), 1u);
-        EXPECT_TRUE(app.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
-        EXPECT_FALSE(app.Showed("Extract"));
+        App.Shots.clear();
+        Screen.PushKey(ui::kbEnter);
+        archive::ShowArchive(App, Archivers, name);   // in the current directory, so the box holds it whole
+        ASSERT_EQ(App.Shots.size(), 1u);
+        EXPECT_TRUE(App.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
+        EXPECT_FALSE(App.Showed("Extract"));
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
 {
     if (!HasTool("zip") || !HasTool("unzip"))
         GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
-    const std::filesystem::path source = dir.Path() / "src";
+    const std::filesystem::path source = Dir.Path() / "src";
     std::filesystem::create_directories(source / "sub");
     WriteFile((source / "ONE.TXT").string(), "one");
     WriteFile((source / "TWO.TXT").string(), "two");
@@ -192,29 +192,29 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     WriteFile((source / "MY FILE.TXT").string(), "blank");
     ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP ONE.TXT TWO.TXT sub/longfilename.txt 'MY FILE.TXT'"), 0);
 
-    archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
-    app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    Archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
+    App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
     const ScopedEnv comspec("COMSPEC", "/bin/sh");
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbAltE);
-    screen.PushKey(ui::kbEsc);
-    archive::ShowArchive(app, archivers, dir.File("T.ZIP"));
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEsc);
+    archive::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
 
-    EXPECT_EQ(app.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
+    EXPECT_EQ(App.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
     // A stored name cut in the list goes to the archiver whole; a name with
     // a blank stays one name.
-    ASSERT_EQ(app.Tails.size(), 1u);
-    EXPECT_NE(app.Tails[0].find(" 'TWO.TXT' 'sub/longfilename.txt' 'MY FILE.TXT' "), std::string::npos)
-        << app.Tails[0];
-    EXPECT_EQ(ReadFile(dir.File("TWO.TXT")), "two");
-    EXPECT_EQ(ReadFile(dir.File("longfilename.txt")), "deep");
-    EXPECT_EQ(ReadFile(dir.File("MY FILE.TXT")), "blank");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ONE.TXT"));
+    ASSERT_EQ(App.Tails.size(), 1u);
+    EXPECT_NE(App.Tails[0].find(" 'TWO.TXT' 'sub/longfilename.txt' 'MY FILE.TXT' "), std::string::npos)
+        << App.Tails[0];
+    EXPECT_EQ(ReadFile(Dir.File("TWO.TXT")), "two");
+    EXPECT_EQ(ReadFile(Dir.File("longfilename.txt")), "deep");
+    EXPECT_EQ(ReadFile(Dir.File("MY FILE.TXT")), "blank");
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "ONE.TXT"));
 }
 
 }  // namespace
@@ -228,34 +228,34 @@ TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory
 {
     if (!HasTool("zip") || !HasTool("unzip"))
         GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
-    const std::filesystem::path source = dir.Path() / "src";
+    const std::filesystem::path source = Dir.Path() / "src";
     std::filesystem::create_directories(source);
-    std::filesystem::create_directories(dir.Path() / "out");
+    std::filesystem::create_directories(Dir.Path() / "out");
     WriteFile((source / "-d").string(), "option");
     WriteFile((source / "x").string(), "ex");
     ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP -- -d x"), 0);
 
-    archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
-    app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    Archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
+    App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
     const ScopedEnv comspec("COMSPEC", "/bin/sh");
-    const ScopedEnv extractTo("KARVO_EXTRACT", (dir.Path() / "out").string());
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbDown);
-    screen.PushKey(ui::kbSpace);
-    screen.PushKey(ui::kbAltE);
-    screen.PushKey(ui::kbEnter);
-    screen.PushKey(ui::kbEsc);
-    archive::ShowArchive(app, archivers, dir.File("T.ZIP"));
+    const ScopedEnv extractTo("KARVO_EXTRACT", (Dir.Path() / "out").string());
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEnter);
+    Screen.PushKey(ui::kbEsc);
+    archive::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
 
-    EXPECT_EQ(app.Shots.at(0).at(ListY - 1).substr(ListX, ListWidth),
-              Pad(archive::ExtractDirectoryLine(dir.File("out/"), ListWidth)));
-    EXPECT_TRUE(app.ShowedWrapped("Not extracted: -d. A member name that begins with \"-\""));
-    ASSERT_EQ(app.Tails.size(), 1u);
-    EXPECT_EQ(app.Tails[0].find("'-d'"), std::string::npos) << app.Tails[0];
-    EXPECT_EQ(ReadFile(dir.File("out/x")), "ex");
-    EXPECT_EQ(std::filesystem::directory_iterator(dir.Path() / "out")->path().filename(), "x");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x"));
-    EXPECT_EQ(screen.ScriptLeft(), 0u);
+    EXPECT_EQ(App.Shots.at(0).at(ListY - 1).substr(ListX, ListWidth),
+              Pad(archive::ExtractDirectoryLine(Dir.File("out/"), ListWidth)));
+    EXPECT_TRUE(App.ShowedWrapped("Not extracted: -d. A member name that begins with \"-\""));
+    ASSERT_EQ(App.Tails.size(), 1u);
+    EXPECT_EQ(App.Tails[0].find("'-d'"), std::string::npos) << App.Tails[0];
+    EXPECT_EQ(ReadFile(Dir.File("out/x")), "ex");
+    EXPECT_EQ(std::filesystem::directory_iterator(Dir.Path() / "out")->path().filename(), "x");
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "x"));
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 
 TEST(ExtractDirectoryLine, CutsALongDirectoryAtTheLeft)

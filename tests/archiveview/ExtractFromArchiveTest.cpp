@@ -28,65 +28,65 @@ using karvo::test::CurrentDirectoryScope;
 // archiver puts what it extracts.
 class ExtractFromArchiveTest : public ::testing::Test {
 protected:
-    ExtractFromArchiveTest() : inDir(Work())
+    ExtractFromArchiveTest() : InDir(Work())
     {
-        WriteFile(dir.File("A.ZIP"), "PK\x03\x04");
-        zip = dir.File("A.ZIP");
+        WriteFile(Dir.File("A.ZIP"), "PK\x03\x04");
+        Zip = Dir.File("A.ZIP");
     }
 
     std::filesystem::path Work() const
     {
-        std::filesystem::create_directory(dir.Path() / "work");
-        return dir.Path() / "work";
+        std::filesystem::create_directory(Dir.Path() / "work");
+        return Dir.Path() / "work";
     }
-    std::string InWork(const std::string& name) const { return (dir.Path() / "work" / name).string(); }
+    std::string InWork(const std::string& name) const { return (Dir.Path() / "work" / name).string(); }
     // A box that is up takes the scripted Enter; the count tells how many were shown.
     void AnswerBoxes(int count)
     {
         for (int i = 0; i < count; ++i)
-            screen.PushKey(ui::kbEnter);
+            Screen.PushKey(ui::kbEnter);
     }
 
-    TempDir dir;
-    CurrentDirectoryScope inDir;
-    std::string zip;
-    ui::MemoryScreen screen{80, 25};
-    ArchiveViewApp app{screen};
-    ArchiverList archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    TempDir Dir;
+    CurrentDirectoryScope InDir;
+    std::string Zip;
+    ui::MemoryScreen Screen{80, 25};
+    ArchiveViewApp App{Screen};
+    ArchiverList Archivers = {{".ZIP", "x %archive %filelist ", " "}};
 };
 
 TEST_F(ExtractFromArchiveTest, ErasesOldCopiesThenRunsTheArchiver)
 {
     WriteFile(InWork("file_id.diz"), "old");   // any case of the name is the same file
     bool oldCopyGone = false;
-    app.OnRunCommand = [&](const std::string&) { oldCopyGone = !std::filesystem::exists(InWork("file_id.diz")); };
+    App.OnRunCommand = [&](const std::string&) { oldCopyGone = !std::filesystem::exists(InWork("file_id.diz")); };
     AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ NOT_THERE.TXT"), ui::cmOK);
-    EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(zip) + " 'FILE_ID.DIZ' 'NOT_THERE.TXT' "}));
+    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "FILE_ID.DIZ NOT_THERE.TXT"), ui::cmOK);
+    EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(Zip) + " 'FILE_ID.DIZ' 'NOT_THERE.TXT' "}));
     EXPECT_TRUE(oldCopyGone);
-    EXPECT_EQ(screen.ScriptLeft(), 1u) << "a missing old copy is no error";
+    EXPECT_EQ(Screen.ScriptLeft(), 1u) << "a missing old copy is no error";
 }
 
 TEST_F(ExtractFromArchiveTest, WorksInTheGivenDirectoryAndRemovesTheListFileAfterTheRun)
 {
-    std::filesystem::create_directory(dir.Path() / "out");
-    WriteFile(dir.File("out/FILE_ID.DIZ"), "old");
-    const std::string out = dir.Path().string() + "\\out\\";
+    std::filesystem::create_directory(Dir.Path() / "out");
+    WriteFile(Dir.File("out/FILE_ID.DIZ"), "old");
+    const std::string out = Dir.Path().string() + "\\out\\";
     std::string listSeen;
-    app.OnRunCommand = [&](const std::string&) { listSeen = ReadFile(dir.File("out/KARVO.ARC")); };
-    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %archive %ctlfile ", " "}}, zip, "FILE_ID.DIZ", out), ui::cmOK);
-    EXPECT_EQ(app.Tails, (std::vector<std::string>{"/c cd " + QuoteForShell(dir.File("out/")) + " && x " +
-                                                   QuoteForShell(zip) + " KARVO.ARC "}));
+    App.OnRunCommand = [&](const std::string&) { listSeen = ReadFile(Dir.File("out/KARVO.ARC")); };
+    EXPECT_EQ(ExtractFromArchive(App, {{".ZIP", "x %archive %ctlfile ", " "}}, Zip, "FILE_ID.DIZ", out), ui::cmOK);
+    EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c cd " + QuoteForShell(Dir.File("out/")) + " && x " +
+                                                   QuoteForShell(Zip) + " KARVO.ARC "}));
     EXPECT_EQ(listSeen, "FILE_ID.DIZ\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("out/KARVO.ARC")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("out/FILE_ID.DIZ")));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("out/KARVO.ARC")));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("out/FILE_ID.DIZ")));
     EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));
 
-    app.Tails.clear();
+    App.Tails.clear();
     AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ", dir.Path().string() + "\\gone\\"), ui::cmCancel);
-    EXPECT_TRUE(app.ShowedWrapped("The directory to extract into, " + dir.File("gone/") + ", does not exist."));
-    EXPECT_TRUE(app.Tails.empty());
+    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "FILE_ID.DIZ", Dir.Path().string() + "\\gone\\"), ui::cmCancel);
+    EXPECT_TRUE(App.ShowedWrapped("The directory to extract into, " + Dir.File("gone/") + ", does not exist."));
+    EXPECT_TRUE(App.Tails.empty());
 }
 
 // A directory by the member's name, and a read-only old copy, which DOS
@@ -97,30 +97,30 @@ TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiv
     WriteFile(InWork("OLD.TXT"), "old");
     std::filesystem::permissions(InWork("OLD.TXT"), std::filesystem::perms::owner_read);
     AnswerBoxes(2);
-    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "FILE_ID.DIZ OLD.TXT"), ui::cmOK);
-    EXPECT_TRUE(app.Showed("Unable to erase FILE_ID.DIZ"));
-    EXPECT_TRUE(app.Showed("Unable to erase OLD.TXT"));
+    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "FILE_ID.DIZ OLD.TXT"), ui::cmOK);
+    EXPECT_TRUE(App.Showed("Unable to erase FILE_ID.DIZ"));
+    EXPECT_TRUE(App.Showed("Unable to erase OLD.TXT"));
     EXPECT_EQ(ReadFile(InWork("OLD.TXT")), "old");
-    EXPECT_EQ(app.Tails.size(), 1u);
+    EXPECT_EQ(App.Tails.size(), 1u);
 }
 
 TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErasedNorExtracted)
 {
-    WriteFile(dir.File("KEEP.TXT"), "keep");
+    WriteFile(Dir.File("KEEP.TXT"), "keep");
     AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, archivers, zip, "../KEEP.TXT .. ."), ui::cmOK);
-    EXPECT_EQ(ReadFile(dir.File("KEEP.TXT")), "keep");
-    ASSERT_EQ(app.Shots.size(), 1u);
-    EXPECT_TRUE(ShotShows(app.Shots[0], "Not extracted: ../KEEP.TXT, .."));
-    ASSERT_EQ(app.Tails.size(), 1u);
-    EXPECT_EQ(app.Tails[0], "/c x '" + zip + "' '.' ");
+    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "../KEEP.TXT .. ."), ui::cmOK);
+    EXPECT_EQ(ReadFile(Dir.File("KEEP.TXT")), "keep");
+    ASSERT_EQ(App.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(App.Shots[0], "Not extracted: ../KEEP.TXT, .."));
+    ASSERT_EQ(App.Tails.size(), 1u);
+    EXPECT_EQ(App.Tails[0], "/c x '" + Zip + "' '.' ");
 }
 
 TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndNothingRuns)
 {
     WriteFile(InWork("FILE_ID.DIZ"), "old");
-    WriteFile(dir.File("ZIPPED.ARJ"), "PK\x03\x04");
-    WriteFile(dir.File("TEXT.ZIP"), "hello");
+    WriteFile(Dir.File("ZIPPED.ARJ"), "PK\x03\x04");
+    WriteFile(Dir.File("TEXT.ZIP"), "hello");
     std::filesystem::create_directory(InWork("KARVO.ARC"));
     struct Case {
         std::string Archive;
@@ -130,20 +130,20 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
     const std::string unhandled = ". Please insert this archivetype in your ctl-file";
     const Case cases[] = {
         {"../ZIPPED.ARJ", {{".ARJ", "arj ", " "}}, {"I don't know how to handle ../ZIPPED.ARJ" + unhandled}},
-        {"../TEXT.ZIP", archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
-        {"../MISSING.ZIP", archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
+        {"../TEXT.ZIP", Archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
+        {"../MISSING.ZIP", Archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
         {"../A.ZIP", {{".ZIP", "x %ctlfile ", " "}},
          {"Cannot open KARVO.ARC for output"}},   // the reason alone, no second box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Archive);
-        app.Shots.clear();
+        App.Shots.clear();
         AnswerBoxes(static_cast<int>(c.Messages.size()));
-        EXPECT_EQ(ExtractFromArchive(app, c.Archivers, c.Archive, "FILE_ID.DIZ"), ui::cmCancel);
-        ASSERT_EQ(app.Shots.size(), c.Messages.size());
+        EXPECT_EQ(ExtractFromArchive(App, c.Archivers, c.Archive, "FILE_ID.DIZ"), ui::cmCancel);
+        ASSERT_EQ(App.Shots.size(), c.Messages.size());
         for (std::size_t i = 0; i < c.Messages.size(); ++i)
-            EXPECT_TRUE(ShotShows(app.Shots[i], c.Messages[i])) << c.Messages[i];
-        EXPECT_TRUE(app.Tails.empty());
+            EXPECT_TRUE(ShotShows(App.Shots[i], c.Messages[i])) << c.Messages[i];
+        EXPECT_TRUE(App.Tails.empty());
         EXPECT_EQ(ReadFile(InWork("FILE_ID.DIZ")), "old");
     }
 }
@@ -156,10 +156,10 @@ TEST_F(ExtractFromArchiveTest, AListFileThatLinksToADeviceIsRefusedAndNothingRun
     std::filesystem::create_symlink("/dev/null", InWork("KARVO.ARC"), error);
     ASSERT_FALSE(error) << error.message();
     AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ"), ui::cmCancel);
-    ASSERT_EQ(app.Shots.size(), 1u);
-    EXPECT_TRUE(ShotShows(app.Shots[0], "Cannot open KARVO.ARC for output"));
-    EXPECT_TRUE(app.Tails.empty());
+    EXPECT_EQ(ExtractFromArchive(App, {{".ZIP", "x %ctlfile ", " "}}, Zip, "FILE_ID.DIZ"), ui::cmCancel);
+    ASSERT_EQ(App.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(App.Shots[0], "Cannot open KARVO.ARC for output"));
+    EXPECT_TRUE(App.Tails.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(InWork("KARVO.ARC")));
 }
 
@@ -175,14 +175,14 @@ TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
     tiny.rlim_cur = 4;   // less than the line "FILE_ID.DIZ"
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     AnswerBoxes(1);
-    const std::uint16_t result = ExtractFromArchive(app, {{".ZIP", "x %ctlfile ", " "}}, zip, "FILE_ID.DIZ");
+    const std::uint16_t result = ExtractFromArchive(App, {{".ZIP", "x %ctlfile ", " "}}, Zip, "FILE_ID.DIZ");
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(result, ui::cmCancel);
-    ASSERT_EQ(app.Shots.size(), 1u);
-    EXPECT_TRUE(ShotShows(app.Shots[0], "Error writing KARVO.ARC"));
-    EXPECT_TRUE(app.Tails.empty());
+    ASSERT_EQ(App.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(App.Shots[0], "Error writing KARVO.ARC"));
+    EXPECT_TRUE(App.Tails.empty());
     EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));   // nor is the half-written list left behind
 }
 

@@ -54,16 +54,16 @@ class ArchiveCommandsTest : public ::testing::Test {
 protected:
     ArchiveCommandsTest()
     {
-        dir.Write("files/T.ZIP", ZipOf({"FILE_ID.DIZ", "README.TXT"}));
-        dir.Write("files/TEXT.ZIP", "not an archive");
-        dir.Write("OUT.ZIP", ZipOf({"SECRET.TXT"}));   // what "../OUT.ZIP" would reach
-        areas.Add(areas::FileArea("Uploads", fileDirectory, dir / "files/FILES.BBS"));
-        window = &app.GetDesktop().Insert(filelist::OpenListWindow(app, context, app.GetDesktop().GetExtent(), 0));
+        Dir.Write("files/T.ZIP", ZipOf({"FILE_ID.DIZ", "README.TXT"}));
+        Dir.Write("files/TEXT.ZIP", "not an archive");
+        Dir.Write("OUT.ZIP", ZipOf({"SECRET.TXT"}));   // what "../OUT.ZIP" would reach
+        Areas.Add(areas::FileArea("Uploads", FileDirectory, Dir / "files/FILES.BBS"));
+        Window = &App.GetDesktop().Insert(filelist::OpenListWindow(App, Context, App.GetDesktop().GetExtent(), 0));
         FillList();
     }
     void FillList()
     {
-        filelist::LineStore& store = window->View->Store;
+        filelist::LineStore& store = Window->View->Store;
         store.Clear();
         kinds::Fill(store, {{"Header", kinds::Comment},
                             {"T.ZIP         01/01/94    1k [00] An archive", Entry},
@@ -72,30 +72,30 @@ protected:
                             {"TEXT.ZIP      01/01/94    1k [00] Text", Entry},
                             {"../OUT.ZIP    01/01/94    1k [00] Outside", Entry},
                             {"", kinds::Comment}});
-        window->View->UpdateRanges();
-        window->Modified = false;
+        Window->View->UpdateRanges();
+        Window->Modified = false;
     }
 
-    void CursorTo(int line) { window->View->SetCursorRow(line - window->View->TopLine()); }
-    void Send(std::uint16_t command) { ui::Message(window, ui::EventKind::Broadcast, command, nullptr); }
-    filelist::LineStore& Store() { return window->View->Store; }
+    void CursorTo(int line) { Window->View->SetCursorRow(line - Window->View->TopLine()); }
+    void Send(std::uint16_t command) { ui::Message(Window, ui::EventKind::Broadcast, command, nullptr); }
+    filelist::LineStore& Store() { return Window->View->Store; }
     // The archiver's work, done by the test: FILE_ID.DIZ appears.
     void ExtractWritesDiz(const std::string& text)
     {
-        app.OnRunCommand = [this, text](const std::string&) { dir.Write("work/FILE_ID.DIZ", text); };
+        App.OnRunCommand = [this, text](const std::string&) { Dir.Write("work/FILE_ID.DIZ", text); };
     }
 
-    karvo::test::TempDir dir;
-    const std::string fileDirectory = dir.Path().string() + "\\files\\";
-    karvo::test::CurrentDirectoryScope inWork{dir.MakeDirectory("work")};
-    filelist::WindowNumberSet numbers;
-    areas::AreaList areas;
-    filelist::StringQueue clipboard{32000};
-    archive::ArchiverList archivers = {{".ZIP", "x %archive %filelist ", " "}};
-    filelist::ListContext context{numbers, areas, clipboard, archivers};
-    ui::MemoryScreen screen{80, 25};
-    archive_test::ArchiveViewApp app{screen};
-    filelist::FileListWindow* window = nullptr;
+    karvo::test::TempDir Dir;
+    const std::string FileDirectory = Dir.Path().string() + "\\files\\";
+    karvo::test::CurrentDirectoryScope InWork{Dir.MakeDirectory("work")};
+    filelist::WindowNumberSet Numbers;
+    areas::AreaList Areas;
+    filelist::StringQueue Clipboard{32000};
+    archive::ArchiverList Archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    ui::MemoryScreen Screen{80, 25};
+    archive_test::ArchiveViewApp App{Screen};
+    filelist::FileListWindow* Window = nullptr;
 };
 
 TEST_F(ArchiveCommandsTest, ViewArchiveShowsTheArchiveOfTheEntryTheCurrentLineBelongsTo)
@@ -106,15 +106,15 @@ TEST_F(ArchiveCommandsTest, ViewArchiveShowsTheArchiveOfTheEntryTheCurrentLineBe
     };
     for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}, Case{6, false}}) {
         SCOPED_TRACE(c.Line);
-        app.Shots.clear();
+        App.Shots.clear();
         CursorTo(c.Line);
-        screen.PushKey(ui::kbEsc);
+        Screen.PushKey(ui::kbEsc);
         Send(app::cmViewArchive);
-        EXPECT_EQ(app.Showed(fileDirectory + "T.ZIP"), c.Shows);
-        EXPECT_EQ(app.Showed("  FILE_ID.DIZ      1 Kb"), c.Shows);
-        EXPECT_EQ(screen.ScriptLeft(), c.Shows ? 0u : 1u);
-        while (screen.ScriptLeft() > 0)
-            screen.NextEvent(0);
+        EXPECT_EQ(App.Showed(FileDirectory + "T.ZIP"), c.Shows);
+        EXPECT_EQ(App.Showed("  FILE_ID.DIZ      1 Kb"), c.Shows);
+        EXPECT_EQ(Screen.ScriptLeft(), c.Shows ? 0u : 1u);
+        while (Screen.ScriptLeft() > 0)
+            Screen.NextEvent(0);
     }
 }
 
@@ -122,24 +122,24 @@ TEST_F(ArchiveCommandsTest, ViewArchiveReportsAnEntryThatIsNoArchiveOrLiesOutsid
 {
     for (const int line : {4, 5}) {
         SCOPED_TRACE(line);
-        app.Shots.clear();
+        App.Shots.clear();
         CursorTo(line);
-        screen.PushKey(ui::kbEnter);
+        Screen.PushKey(ui::kbEnter);
         Send(app::cmViewArchive);
-        EXPECT_TRUE(app.ShowedWrapped("as a known archive."));
-        EXPECT_FALSE(app.Showed("SECRET.TXT"));
+        EXPECT_TRUE(App.ShowedWrapped("as a known archive."));
+        EXPECT_FALSE(App.Showed("SECRET.TXT"));
     }
 }
 
 TEST_F(ArchiveCommandsTest, ViewAndImportOnAnEmptyListDoNothing)
 {
     Store().Clear();
-    window->View->UpdateRanges();
-    screen.PushKey(ui::kbEsc);
-    filelist::ViewArchive(*window);
-    filelist::ImportDiz(*window);
-    EXPECT_EQ(screen.ScriptLeft(), 1u);
-    EXPECT_TRUE(app.Tails.empty());
+    Window->View->UpdateRanges();
+    Screen.PushKey(ui::kbEsc);
+    filelist::ViewArchive(*Window);
+    filelist::ImportDiz(*Window);
+    EXPECT_EQ(Screen.ScriptLeft(), 1u);
+    EXPECT_TRUE(App.Tails.empty());
 }
 
 TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
@@ -157,19 +157,19 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Current);
         FillList();
-        app.Tails.clear();
-        dir.Write("work/FILE_ID.DIZ", "stale");
+        App.Tails.clear();
+        Dir.Write("work/FILE_ID.DIZ", "stale");
         ExtractWritesDiz("NEW ONE\r\nnew two\r\n");
         CursorTo(c.Current);
         Send(app::cmImportDiz);   // no question: the extracted copy is removed
-        ASSERT_EQ(app.Tails.size(), 1u);
-        EXPECT_EQ(app.Tails[0], "/c x '" + dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
+        ASSERT_EQ(App.Tails.size(), 1u);
+        EXPECT_EQ(App.Tails[0], "/c x '" + Dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
         const std::vector<Line> after = LinesOf(Store());
         ASSERT_EQ(after.size(), 9u);
         EXPECT_EQ(std::vector<Line>(after.begin() + 1, after.begin() + 6), c.Expected);
-        EXPECT_TRUE(window->Modified);
-        EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
-        EXPECT_EQ(screen.ScriptLeft(), 0u);
+        EXPECT_TRUE(Window->Modified);
+        EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
+        EXPECT_EQ(Screen.ScriptLeft(), 0u);
     }
 }
 
@@ -183,30 +183,30 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
         bool Runs;
     };
     const Case cases[] = {
-        {"comment", 0, archivers, "", false},
-        {"no archive", 4, archivers, "I don't know how to handle", false},
-        {"outside the directory", 5, archivers, "I don't know how to handle", false},
+        {"comment", 0, Archivers, "", false},
+        {"no archive", 4, Archivers, "I don't know how to handle", false},
+        {"outside the directory", 5, Archivers, "I don't know how to handle", false},
         {"no archiver", 2, {{".ARJ", "x ", " "}}, "I don't know how to handle", false},
-        {"archive without FILE_ID.DIZ", 1, archivers, "Cannot open the input file (FILE_ID.DIZ)", true},
+        {"archive without FILE_ID.DIZ", 1, Archivers, "Cannot open the input file (FILE_ID.DIZ)", true},
     };
     const std::vector<Line> before = LinesOf(Store());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        app.Shots.clear();
-        app.Tails.clear();
-        context.Archivers = c.Archivers;
+        App.Shots.clear();
+        App.Tails.clear();
+        Context.Archivers = c.Archivers;
         CursorTo(c.Line);
-        screen.PushKey(ui::kbEnter);
+        Screen.PushKey(ui::kbEnter);
         Send(app::cmImportDiz);
-        EXPECT_EQ(screen.ScriptLeft(), std::string(c.Message).empty() ? 1u : 0u);
+        EXPECT_EQ(Screen.ScriptLeft(), std::string(c.Message).empty() ? 1u : 0u);
         if (*c.Message != '\0') {
-            EXPECT_TRUE(app.ShowedWrapped(c.Message)) << c.Message;
+            EXPECT_TRUE(App.ShowedWrapped(c.Message)) << c.Message;
         }
-        EXPECT_EQ(app.Tails.size(), c.Runs ? 1u : 0u);
+        EXPECT_EQ(App.Tails.size(), c.Runs ? 1u : 0u);
         EXPECT_EQ(LinesOf(Store()), before);
-        EXPECT_FALSE(window->Modified);
-        while (screen.ScriptLeft() > 0)
-            screen.NextEvent(0);
+        EXPECT_FALSE(Window->Modified);
+        while (Screen.ScriptLeft() > 0)
+            Screen.NextEvent(0);
     }
 }
 
@@ -214,44 +214,44 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
 {
     if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)
         GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
-    dir.Write("src/FILE_ID.DIZ", "Best game ever\r\n(c) 1994\r\n");
-    dir.Write("src/GAME.EXE", "MZ");
-    std::filesystem::remove(dir / "files/T.ZIP");
-    ASSERT_EQ(std::system(("cd '" + (dir / "src") + "' && zip -q ../files/T.ZIP GAME.EXE FILE_ID.DIZ").c_str()), 0);
-    archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
+    Dir.Write("src/FILE_ID.DIZ", "Best game ever\r\n(c) 1994\r\n");
+    Dir.Write("src/GAME.EXE", "MZ");
+    std::filesystem::remove(Dir / "files/T.ZIP");
+    ASSERT_EQ(std::system(("cd '" + (Dir / "src") + "' && zip -q ../files/T.ZIP GAME.EXE FILE_ID.DIZ").c_str()), 0);
+    Archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
     const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
-    app.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
-    dir.Write("out/KEEP.TXT", "the sysop's");
-    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", dir / "out");
+    App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    Dir.Write("out/KEEP.TXT", "the sysop's");
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "out");
     CursorTo(1);
     Send(app::cmImportDiz);
     const std::vector<Line> after = LinesOf(Store());
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));
     EXPECT_EQ(after[5], (Line{Indent + "(c) 1994", Cont}));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(Window->Modified);
     // Extracted into KARVO_EXTRACT, and the copy removed after the import.
-    EXPECT_FALSE(dir.Exists("out/FILE_ID.DIZ"));
-    EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
-    EXPECT_FALSE(dir.Exists("out/GAME.EXE"));
-    EXPECT_TRUE(dir.Exists("out/KEEP.TXT"));
-    EXPECT_EQ(screen.ScriptLeft(), 0u);
+    EXPECT_FALSE(Dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
+    EXPECT_FALSE(Dir.Exists("out/GAME.EXE"));
+    EXPECT_TRUE(Dir.Exists("out/KEEP.TXT"));
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 
 TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtractDirectory)
 {
     if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)
         GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
-    dir.Write("src/FILE_ID.DIZ", "Alpha tool\r\n");
-    dir.Write("src/README.TXT", "text");
-    const std::string zip = "cd '" + (dir / "src") + "' && zip -q ../files/";
+    Dir.Write("src/FILE_ID.DIZ", "Alpha tool\r\n");
+    Dir.Write("src/README.TXT", "text");
+    const std::string zip = "cd '" + (Dir / "src") + "' && zip -q ../files/";
     ASSERT_EQ(std::system((zip + "A.ZIP FILE_ID.DIZ README.TXT && " + zip + "OWN.ZIP FILE_ID.DIZ && " + zip +
                            "PLAIN.ZIP README.TXT").c_str()),
               0);
-    archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
+    Archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
     const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
-    dir.MakeDirectory("out");
-    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", dir / "out");
+    Dir.MakeDirectory("out");
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "out");
     // Rows as the reader lays them out: the name field, date and size, the
     // counter and the description.
     const auto fill = [this] {
@@ -259,34 +259,34 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
                               {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
                               {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
                               {"", kinds::Comment}});
-        window->Modified = false;
+        Window->Modified = false;
     };
     Store().Clear();
     fill();
 
     // The summary is answered by a key typed during the run.
-    screen.PushKey(ui::kbEnter);
-    const filelist::ImportTally tally = filelist::ImportAllDescriptions(*window);
+    Screen.PushKey(ui::kbEnter);
+    const filelist::ImportTally tally = filelist::ImportAllDescriptions(*Window);
     EXPECT_EQ(tally, (filelist::ImportTally{.Imported = 1, .WithoutDiz = 1}));
-    EXPECT_EQ(screen.ScriptLeft(), 0u);
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
     EXPECT_EQ(LinesOf(Store()), (std::vector<Line>{{"A.ZIP        24/12/26   1k [00] Alpha tool", Entry},
                                                    {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
                                                    {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
                                                    {"", kinds::Comment}}));
-    EXPECT_TRUE(window->Modified);
-    EXPECT_FALSE(dir.Exists("out/FILE_ID.DIZ"));
-    EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
-    EXPECT_FALSE(dir.Exists("out/README.TXT"));
+    EXPECT_TRUE(Window->Modified);
+    EXPECT_FALSE(Dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
+    EXPECT_FALSE(Dir.Exists("out/README.TXT"));
 
     // An extract directory that is not there is reported once; nothing runs.
     Store().Clear();
     fill();
-    std::filesystem::remove_all(dir / "out");
-    screen.PushKey(ui::kbEnter);
-    EXPECT_EQ(filelist::ImportAllDescriptions(*window), filelist::ImportTally{});
-    EXPECT_TRUE(app.ShowedWrapped("does not exist"));
-    EXPECT_FALSE(window->Modified);
-    EXPECT_EQ(screen.ScriptLeft(), 0u);
+    std::filesystem::remove_all(Dir / "out");
+    Screen.PushKey(ui::kbEnter);
+    EXPECT_EQ(filelist::ImportAllDescriptions(*Window), filelist::ImportTally{});
+    EXPECT_TRUE(App.ShowedWrapped("does not exist"));
+    EXPECT_FALSE(Window->Modified);
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 
 }  // namespace

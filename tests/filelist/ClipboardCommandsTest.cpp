@@ -22,16 +22,16 @@ const std::string Indent(32, ' ');
 struct TwoAreas {
     TwoAreas()
     {
-        first = ops.AddArea("First", "C:\\ONE\\", "c/ONE");
-        second = ops.AddArea("Second", "C:\\TWO\\", "c/TWO");
-        ops.WriteList(first, "FOO.ZIP [05] Great game\r\n+ by someone\r\n\r\n Games section\r\n");
-        ops.Root.Write("c/ONE/FOO.ZIP", "x");
-        ops.WriteList(second, "BAR.ZIP bar\r\n");
-        ops.Root.Write("c/TWO/BAR.ZIP", "x");
+        First = Ops.AddArea("First", "C:\\ONE\\", "c/ONE");
+        Second = Ops.AddArea("Second", "C:\\TWO\\", "c/TWO");
+        Ops.WriteList(First, "FOO.ZIP [05] Great game\r\n+ by someone\r\n\r\n Games section\r\n");
+        Ops.Root.Write("c/ONE/FOO.ZIP", "x");
+        Ops.WriteList(Second, "BAR.ZIP bar\r\n");
+        Ops.Root.Write("c/TWO/BAR.ZIP", "x");
     }
-    ListOps ops;
-    int first = 0;
-    int second = 0;
+    ListOps Ops;
+    int First = 0;
+    int Second = 0;
 };
 
 // A window whose list is exactly the given lines.
@@ -47,13 +47,13 @@ filelist::FileListWindow& WindowWith(ListOps& ops, int area, const std::vector<t
 TEST(ClipboardCommands, CopyInOneWindowPastesRebuiltRowsIntoAnother)
 {
     TwoAreas f;
-    filelist::FileListWindow& from = f.ops.Open(f.first);
+    filelist::FileListWindow& from = f.Ops.Open(f.First);
     MarkLines(from.View->Store, {0, 1, 3});
     ui::Message(&from, ui::EventKind::Broadcast, app::cmCopyLines, nullptr);
     EXPECT_FALSE(from.Modified);
     EXPECT_EQ(from.View->Store.Count(), 5u);
 
-    filelist::FileListWindow& to = f.ops.Open(f.second);
+    filelist::FileListWindow& to = f.Ops.Open(f.Second);
     ui::Message(&to, ui::EventKind::Broadcast, app::cmPasteLines, nullptr);
     // The entry is looked up in this window's directory, where it is missing;
     // the comment follows an entry's line, so the reader takes it as one more

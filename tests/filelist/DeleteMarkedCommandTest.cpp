@@ -18,19 +18,19 @@ using Lines = std::vector<std::string>;
 struct Fixture {
     Fixture()
     {
-        area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-        ops.WriteList(area, "FOO.ZIP foo\r\n+more foo\r\nGONE.ZIP gone\r\nBAR.ZIP bar\r\n\r\n");
-        ops.Root.Write("c/FILES/FOO.ZIP", "x");
-        ops.Root.Write("c/FILES/BAR.ZIP", "x");
+        Area = Ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+        Ops.WriteList(Area, "FOO.ZIP foo\r\n+more foo\r\nGONE.ZIP gone\r\nBAR.ZIP bar\r\n\r\n");
+        Ops.Root.Write("c/FILES/FOO.ZIP", "x");
+        Ops.Root.Write("c/FILES/BAR.ZIP", "x");
     }
     filelist::FileListWindow& OpenMarked()
     {
-        filelist::FileListWindow& window = ops.Open(area);
+        filelist::FileListWindow& window = Ops.Open(Area);
         MarkLines(window.View->Store, {0, 1, 2});
         return window;
     }
-    ListOps ops;
-    int area = 0;
+    ListOps Ops;
+    int Area = 0;
 };
 
 TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles)
@@ -38,20 +38,20 @@ TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles
     Fixture f;
     filelist::FileListWindow& window = f.OpenMarked();
 
-    f.ops.Answer(ui::kbEnter);   // Yes, the default
-    f.ops.Answer(ui::kbEnter);   // the Strange files dialog
+    f.Ops.Answer(ui::kbEnter);   // Yes, the default
+    f.Ops.Answer(ui::kbEnter);   // the Strange files dialog
     ui::Message(&window, ui::EventKind::Broadcast, app::cmDeleteMarked, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:"}));
     EXPECT_TRUE(window.Modified);
-    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
-    EXPECT_TRUE(f.ops.Root.Exists("c/FILES/BAR.ZIP"));
-    ASSERT_EQ(f.ops.App.Shots.size(), 2u);
-    EXPECT_TRUE(f.ops.App.Saw("Delete the selected files also from disk?"));
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
+    EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/BAR.ZIP"));
+    ASSERT_EQ(f.Ops.App.Shots.size(), 2u);
+    EXPECT_TRUE(f.Ops.App.Saw("Delete the selected files also from disk?"));
 
     // The dialog is centred on the desktop (rows 1 to 23); its list starts
     // at 3,2 and shows each name behind two blanks, with the row's padding.
-    const std::vector<std::string>& strange = f.ops.App.Shots[1];
+    const std::vector<std::string>& strange = f.Ops.App.Shots[1];
     EXPECT_NE(strange[4].find("Strange files"), std::string::npos);
     EXPECT_EQ(strange[6].substr(20, 16), "  GONE.ZIP      ");
     EXPECT_NE(strange[17].find("OK"), std::string::npos);
@@ -73,21 +73,21 @@ TEST(DeleteMarkedCommand, NoDeletesOnlyLinesAndCancelNothing)
         SCOPED_TRACE(c.Key);
         Fixture f;
         filelist::FileListWindow& window = f.OpenMarked();
-        f.ops.Answer(c.Key);
+        f.Ops.Answer(c.Key);
         filelist::DeleteMarkedLines(window, true);
         EXPECT_EQ(Summary(window.View->Store), c.After);
         EXPECT_EQ(window.Modified, c.Modified);
-        EXPECT_TRUE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
-        EXPECT_EQ(f.ops.App.Shots.size(), 1u);   // no Strange files dialog
+        EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
+        EXPECT_EQ(f.Ops.App.Shots.size(), 1u);   // no Strange files dialog
     }
 }
 
 TEST(DeleteMarkedCommand, EveryLineMarkedLeavesOneUnmarkedEmptyLine)
 {
     Fixture f;
-    filelist::FileListWindow& window = f.ops.Open(f.area);
+    filelist::FileListWindow& window = f.Ops.Open(f.Area);
     MarkLines(window.View->Store, {0, 1, 2, 3, 4});
-    f.ops.Answer(ui::kbAltN);
+    f.Ops.Answer(ui::kbAltN);
     filelist::DeleteMarkedLines(window, true);
     EXPECT_EQ(Summary(window.View->Store), (Lines{"C:"}));
     EXPECT_TRUE(window.View->Store.Text(0).empty());

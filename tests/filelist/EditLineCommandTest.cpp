@@ -61,9 +61,9 @@ struct Editing {
 TEST(EditComment, StoresTheTextBehindOneBlankAndClearsTheMark)
 {
     struct Case {
-        std::string before;
-        std::string typed;       // nothing typed: the dialog is cancelled
-        std::string after;
+        std::string Before;
+        std::string Typed;       // nothing typed: the dialog is cancelled
+        std::string After;
     };
     const Case cases[] = {
         {" Games section", "Utilities", " Utilities"},
@@ -76,17 +76,17 @@ TEST(EditComment, StoresTheTextBehindOneBlankAndClearsTheMark)
         {"Nothing found", "", " Nothing found"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.before + "|" + c.typed);
+        SCOPED_TRACE(c.Before + "|" + c.Typed);
         Editing e;
-        Fill(e.Store, {{" top", Comment}, {c.before, Comment, true}, {"", Comment}});
-        if (!c.typed.empty()) {
-            e.Type(c.typed);
+        Fill(e.Store, {{" top", Comment}, {c.Before, Comment, true}, {"", Comment}});
+        if (!c.Typed.empty()) {
+            e.Type(c.Typed);
             e.Keys({ui::kbEnter});
         } else {
             e.Keys({ui::kbEsc});
         }
         EXPECT_TRUE(e.Edit(1));
-        EXPECT_EQ(LinesOf(e.Store), (std::vector<Line>{{" top", Comment}, {c.after, Comment}, {"", Comment}}));
+        EXPECT_EQ(LinesOf(e.Store), (std::vector<Line>{{" top", Comment}, {c.After, Comment}, {"", Comment}}));
         EXPECT_TRUE(e.Program.Showed("Edit comment"));
         EXPECT_TRUE(e.Program.Showed("Comment:"));
     }

@@ -29,8 +29,8 @@ std::string FooRow(std::string_view counterAndText)
 TEST(GatherEntry, ReadsNameCounterAndDescription)
 {
     struct Case {
-        std::vector<Line> lines;
-        EntryFields expected;
+        std::vector<Line> Lines;
+        EntryFields Expected;
     };
     const Case cases[] = {
         {{{FooRow("[07] Great game"), Entry}, {Indent + "second", Cont}, {"", Comment}},
@@ -51,10 +51,10 @@ TEST(GatherEntry, ReadsNameCounterAndDescription)
          {"FOO.ZIP", 1, "a\r\n\r\nshort indent", false}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.front().Text);
+        SCOPED_TRACE(c.Lines.front().Text);
         LineStore store;
-        Fill(store, c.lines);
-        EXPECT_EQ(GatherEntry(store, 0), c.expected);
+        Fill(store, c.Lines);
+        EXPECT_EQ(GatherEntry(store, 0), c.Expected);
     }
 }
 
@@ -85,11 +85,11 @@ TEST(EntryRows, BuildsTheHeadRowAndOneRowPerLine)
 {
     const DirectoryEntry foo{"FOO.ZIP", ((1994 - 1980) << 9 | 3 << 5 | 5) << 16, 1023};
     struct Case {
-        const char* name;
-        const DirectoryEntry* file;
-        std::uint8_t counter;
-        std::string description;
-        std::vector<ListRow> expected;
+        const char* Name;
+        const DirectoryEntry* File;
+        std::uint8_t Counter;
+        std::string Description;
+        std::vector<ListRow> Expected;
     };
     const Case cases[] = {
         {"FOO.ZIP", &foo, 7, "", {{FooRow("[07] "), Entry}}},
@@ -101,8 +101,8 @@ TEST(EntryRows, BuildsTheHeadRowAndOneRowPerLine)
         {"FOO.ZIP", &foo, 0, "\r\n", {{FooRow("[00] "), Entry}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
-        EXPECT_EQ(EntryRows(c.name, c.counter, c.file, c.description), c.expected);
+        SCOPED_TRACE(c.Description);
+        EXPECT_EQ(EntryRows(c.Name, c.Counter, c.File, c.Description), c.Expected);
     }
 }
 
@@ -166,16 +166,16 @@ TEST(ReplaceEntryBlock, RefusesToPassTheCapacityAndChangesNothing)
 TEST(IsAcceptableFileName, KeepsNamesInsideTheDirectoryAndTheList)
 {
     const struct {
-        const char* name;
-        bool accepted;
+        const char* Name;
+        bool Accepted;
     } cases[] = {
         {"NEW.ZIP", true}, {"new.zip", true}, {"", false},       {".", false},    {"..", false},
         {"A/B", false},    {"A\\B", false},   {"A B.ZIP", false}, {"+PLUS", false}, {"*.ZIP", false},
         {"A?.ZIP", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsAcceptableFileName(c.name), c.accepted);
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(IsAcceptableFileName(c.Name), c.Accepted);
     }
 }
 
@@ -188,9 +188,9 @@ TEST(DeleteOwningBlock, DeletesTheEntryWithItsContinuationsAndPlacesTheCursor)
                                     {" tail", Comment},      // 4
                                     {"", Comment}};           // 5
     struct Case {
-        ListFocus focus;
-        std::vector<std::string> left;
-        ListFocus after;
+        ListFocus Focus;
+        std::vector<std::string> Left;
+        ListFocus After;
     };
     const Case cases[] = {
         // On a continuation: the whole entry above goes, the row stays.
@@ -204,14 +204,14 @@ TEST(DeleteOwningBlock, DeletesTheEntryWithItsContinuationsAndPlacesTheCursor)
         {{5, 0}, {" head", FooRow("[00] a"), Indent + "b", Indent + "c", " tail"}, {4, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.focus.TopLine << "+" << c.focus.CursorRow);
+        SCOPED_TRACE(testing::Message() << c.Focus.TopLine << "+" << c.Focus.CursorRow);
         LineStore store;
         Fill(store, list);
-        EXPECT_EQ(DeleteOwningBlock(store, c.focus), c.after);
+        EXPECT_EQ(DeleteOwningBlock(store, c.Focus), c.After);
         std::vector<std::string> left;
         for (std::size_t i = 0; i < store.Count(); ++i)
             left.push_back(store.Text(i));
-        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(left, c.Left);
     }
 }
 

@@ -67,19 +67,19 @@ TEST(FileDescriptionDialog, CutsTheNameTo12AndKeepsWholeTexts)
     for (int i = 0; i < 10; ++i)
         full += std::string(98, 'd') + "\r\n";
     const struct {
-        Values in;
-        Values out;
+        Values In;
+        Values Out;
     } cases[] = {
         {{"ABCDEFGHIJKLMNOP", 5, ""}, {"ABCDEFGHIJKL", 5, ""}},
         {{"A.ZIP", 0, full}, {"A.ZIP", 0, full}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.in.Name);
+        SCOPED_TRACE(c.In.Name);
         Running r;
-        Values v = c.in;
+        Values v = c.In;
         r.Keys({ui::kbAltK});
         EXPECT_EQ(r.Run(v), ui::cmOK);
-        EXPECT_EQ(v, c.out);
+        EXPECT_EQ(v, c.Out);
     }
 }
 

@@ -59,14 +59,14 @@ const Strange StrangeKinds[] = {
 struct Fixture {
     explicit Fixture(const std::string& name)
     {
-        area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-        other = ops.AddArea("Other", "D:\\FILES\\", "d/FILES");
-        ops.WriteList(area, name + " the thing\r\n+its second line\r\nPLAIN.ZIP plain\r\n\r\n");
-        ops.WriteList(other, "\r\n");
-        ops.Root.Write("c/FILES/PLAIN.ZIP", "plain");
-        const std::string path = ops.Root.File("c/FILES/" + name);
+        Area = Ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+        Other = Ops.AddArea("Other", "D:\\FILES\\", "d/FILES");
+        Ops.WriteList(Area, name + " the thing\r\n+its second line\r\nPLAIN.ZIP plain\r\n\r\n");
+        Ops.WriteList(Other, "\r\n");
+        Ops.Root.Write("c/FILES/PLAIN.ZIP", "plain");
+        const std::string path = Ops.Root.File("c/FILES/" + name);
         if (name == "SUBDIR") {
-            ops.Root.Write("c/FILES/SUBDIR/INSIDE.ZIP", "inside");
+            Ops.Root.Write("c/FILES/SUBDIR/INSIDE.ZIP", "inside");
         } else if (name == "PIPE") {
             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
         } else if (name == "SOCK") {
@@ -74,7 +74,7 @@ struct Fixture {
         } else if (name == "NULLDEV") {
             fs::create_symlink("/dev/null", path);
         } else {
-            ops.Root.Write("c/FILES/" + name, "keep me");
+            Ops.Root.Write("c/FILES/" + name, "keep me");
             if (name == "RO.ZIP")
                 fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         }
@@ -82,11 +82,11 @@ struct Fixture {
     bool StillThere(const std::string& name) const
     {
         std::error_code ignored;
-        return fs::exists(fs::symlink_status(ops.Root.File("c/FILES/" + name), ignored));
+        return fs::exists(fs::symlink_status(Ops.Root.File("c/FILES/" + name), ignored));
     }
-    ListOps ops;
-    int area = 0;
-    int other = 0;
+    ListOps Ops;
+    int Area = 0;
+    int Other = 0;
 };
 
 TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
@@ -94,10 +94,10 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
     for (const Strange& kind : StrangeKinds) {
         SCOPED_TRACE(kind.Name);
         Fixture f(kind.Name);
-        filelist::FileListWindow& window = f.ops.Open(f.area);
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
         MarkLines(window.View->Store, {0, 1, 2});
-        f.ops.Answer(ui::kbEnter);   // Yes, erase the files
-        f.ops.Answer(ui::kbEnter);   // the report
+        f.Ops.Answer(ui::kbEnter);   // Yes, erase the files
+        f.Ops.Answer(ui::kbEnter);   // the report
         filelist::DeleteMarkedLines(window, true);
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.StillThere("PLAIN.ZIP"));
@@ -107,12 +107,12 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
         if (std::string(kind.Name) == "RO.ZIP") {
             // As DOS refuses it: the entry stays with its description.
             EXPECT_EQ(Summary(window.View->Store), (Lines{"E:RO.ZIP", "+:its second line", "C:"}));
-            EXPECT_TRUE(f.ops.App.Saw("Read-only, not erased; their entries stay: RO.ZIP."));
+            EXPECT_TRUE(f.Ops.App.Saw("Read-only, not erased; their entries stay: RO.ZIP."));
         } else {
             EXPECT_EQ(Summary(window.View->Store), (Lines{"C:"}));
             // Listed among the strange files.
-            EXPECT_EQ(f.ops.App.Shots.size(), 2u);
-            EXPECT_TRUE(f.ops.App.Saw(kind.Name));
+            EXPECT_EQ(f.Ops.App.Shots.size(), 2u);
+            EXPECT_TRUE(f.Ops.App.Saw(kind.Name));
         }
     }
 }
@@ -122,16 +122,16 @@ TEST(FileKindRefusal, MoveToAnotherDriveLeavesTheFileAndItsEntry)
     for (const Strange& kind : StrangeKinds) {
         SCOPED_TRACE(kind.Name);
         Fixture f(kind.Name);
-        filelist::FileListWindow& window = f.ops.Open(f.area);
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
         MarkLines(window.View->Store, {0, 1, 2});
-        f.ops.Answer(ui::kbEnter);
-        filelist::MoveMarkedToArea(window, f.other);
+        f.Ops.Answer(ui::kbEnter);
+        filelist::MoveMarkedToArea(window, f.Other);
         EXPECT_TRUE(f.StillThere(kind.Name));
-        EXPECT_FALSE(f.ops.Root.Exists("d/FILES/" + std::string(kind.Name)));
-        EXPECT_TRUE(f.ops.Root.Exists("d/FILES/PLAIN.ZIP"));
+        EXPECT_FALSE(f.Ops.Root.Exists("d/FILES/" + std::string(kind.Name)));
+        EXPECT_TRUE(f.Ops.Root.Exists("d/FILES/PLAIN.ZIP"));
         EXPECT_EQ(Summary(window.View->Store),
                   (Lines{"E:" + std::string(kind.Name), "+:its second line", "C:"}));
-        EXPECT_TRUE(f.ops.App.Saw("Not moved, the entries stay in this list: " + std::string(kind.Name) + " " +
+        EXPECT_TRUE(f.Ops.App.Saw("Not moved, the entries stay in this list: " + std::string(kind.Name) + " " +
                                   kind.Reason));
     }
 }
@@ -143,17 +143,17 @@ TEST(FileKindRefusal, EditLineRenamesNothingButRegularFiles)
             continue;   // DOS renames read-only files, and so do we
         SCOPED_TRACE(kind.Name);
         Fixture f(kind.Name);
-        filelist::FileListWindow& window = f.ops.Open(f.area);
-        f.ops.Screen.PushKey(ui::kbShiftTab);
-        f.ops.Screen.PushKey(ui::kbShiftTab);
-        f.ops.Screen.PushText("NEWNAME");
-        f.ops.Screen.PushKey(ui::kbAltK);
-        f.ops.Answer(ui::kbEnter);
-        ASSERT_TRUE(filelist::EditStoreLine(f.ops.App, window.View->Store, 0, window.FileDirectory));
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
+        f.Ops.Screen.PushKey(ui::kbShiftTab);
+        f.Ops.Screen.PushKey(ui::kbShiftTab);
+        f.Ops.Screen.PushText("NEWNAME");
+        f.Ops.Screen.PushKey(ui::kbAltK);
+        f.Ops.Answer(ui::kbEnter);
+        ASSERT_TRUE(filelist::EditStoreLine(f.Ops.App, window.View->Store, 0, window.FileDirectory));
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.StillThere("NEWNAME"));
         EXPECT_EQ(Summary(window.View->Store).front(), "E:" + std::string(kind.Name));
-        EXPECT_TRUE(f.ops.App.Saw(std::string(kind.Name) + " " + kind.Reason + ". The name will not be changed."));
+        EXPECT_TRUE(f.Ops.App.Saw(std::string(kind.Name) + " " + kind.Reason + ". The name will not be changed."));
     }
 }
 

@@ -51,12 +51,12 @@ TEST(InsertTextCommand, TextCheckCountsControlAndHighCodesInTheFirstThousandByte
 struct Fixture {
     Fixture()
     {
-        area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-        ops.WriteList(area, "FOO.ZIP foo\r\n+first\r\n+second\r\nBAR.ZIP bar\r\n");
-        ops.Root.Write("c/IN/NOTE.TXT", "one\r\ntwo\r\n");
+        Area = Ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+        Ops.WriteList(Area, "FOO.ZIP foo\r\n+first\r\n+second\r\nBAR.ZIP bar\r\n");
+        Ops.Root.Write("c/IN/NOTE.TXT", "one\r\ntwo\r\n");
     }
-    ListOps ops;
-    int area = 0;
+    ListOps Ops;
+    int Area = 0;
 };
 
 TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
@@ -72,23 +72,23 @@ TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Cursor);
         Fixture f;
-        filelist::FileListWindow& window = f.ops.Open(f.area);
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
         window.View->SetCursorRow(c.Cursor);
         filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
         EXPECT_EQ(Summary(window.View->Store), c.After);
         EXPECT_EQ(window.View->Store.Text(c.Cursor == 0 ? 3 : 2), Indent + "one");
         EXPECT_TRUE(window.Modified);
         // The file is the caller's (the import removes its own copy).
-        EXPECT_TRUE(f.ops.App.BoxTexts.empty());
-        EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+        EXPECT_TRUE(f.Ops.App.BoxTexts.empty());
+        EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
     }
 }
 
 TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
 {
     Fixture f;
-    f.ops.Root.Write("c/IN/EMPTY.TXT", "");
-    filelist::FileListWindow& window = f.ops.Open(f.area);
+    f.Ops.Root.Write("c/IN/EMPTY.TXT", "");
+    filelist::FileListWindow& window = f.Ops.Open(f.Area);
     filelist::InsertTextFromFile(window, "C:\\IN\\EMPTY.TXT");
     EXPECT_EQ(window.View->Store.Count(), 5u);
     EXPECT_TRUE(window.Modified);
@@ -109,12 +109,12 @@ TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
     for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         Fixture f;
-        ASSERT_EQ(::mkfifo(f.ops.Root.File("c/IN/PIPE").c_str(), 0600), 0);
-        std::filesystem::create_symlink("/dev/zero", f.ops.Root.File("c/IN/ZERO"));
-        filelist::FileListWindow& window = f.ops.Open(f.area);
-        f.ops.Answer(ui::kbEnter);
+        ASSERT_EQ(::mkfifo(f.Ops.Root.File("c/IN/PIPE").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", f.Ops.Root.File("c/IN/ZERO"));
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
+        f.Ops.Answer(ui::kbEnter);
         filelist::InsertTextFromFile(window, name);
-        EXPECT_TRUE(f.ops.App.Saw("Cannot open the input file (" + std::string(name) + "): " + reason));
+        EXPECT_TRUE(f.Ops.App.Saw("Cannot open the input file (" + std::string(name) + "): " + reason));
         EXPECT_EQ(window.View->Store.Count(), 5u);
         EXPECT_FALSE(window.Modified);
     }
@@ -126,14 +126,14 @@ TEST(InsertTextCommand, AFileLongerThanTheRoomLeftIsRefusedWhole)
     std::string list;
     for (std::size_t i = 0; i + 2 < filelist::LineStore::MaxLines; ++i)
         list += " line\r\n";
-    f.ops.WriteList(f.area, list);   // 1999 lines with the closing empty one
-    filelist::FileListWindow& window = f.ops.Open(f.area);
-    f.ops.Answer(ui::kbEnter);
+    f.Ops.WriteList(f.Area, list);   // 1999 lines with the closing empty one
+    filelist::FileListWindow& window = f.Ops.Open(f.Area);
+    f.Ops.Answer(ui::kbEnter);
     filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
-    EXPECT_TRUE(f.ops.App.Saw("Nothing was inserted."));
+    EXPECT_TRUE(f.Ops.App.Saw("Nothing was inserted."));
     EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines - 1);
     EXPECT_FALSE(window.Modified);
-    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+    EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
 // The file dialog takes the typed path; the mode dialog is answered with a
@@ -148,21 +148,21 @@ void ChooseInDialog(ListOps& ops, const std::string& path)
 TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
 {
     Fixture f;
-    filelist::FileListWindow& window = f.ops.Open(f.area);
+    filelist::FileListWindow& window = f.Ops.Open(f.Area);
     window.View->SetCursorRow(4);
-    ChooseInDialog(f.ops, "C:\\IN\\NOTE.TXT");
-    f.ops.Answer(ui::kbAltC);
-    f.ops.Answer(ui::kbEsc);
+    ChooseInDialog(f.Ops, "C:\\IN\\NOTE.TXT");
+    f.Ops.Answer(ui::kbAltC);
+    f.Ops.Answer(ui::kbEsc);
     ui::Message(&window, ui::EventKind::Broadcast, app::cmInsertText, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store),
               (Lines{"E:FOO.ZIP", "+:first", "+:second", "E:BAR.ZIP", "C:one", "C:two", "C:"}));
     EXPECT_EQ(window.View->Store.Text(4), " one");
-    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+    EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 
     // The mode dialog as laid out: 49 by 7, centred on the desktop.
-    ASSERT_GE(f.ops.App.Shots.size(), 2u);
-    const std::vector<std::string>& mode = f.ops.App.Shots[1];
+    ASSERT_GE(f.Ops.App.Shots.size(), 2u);
+    const std::vector<std::string>& mode = f.Ops.App.Shots[1];
     EXPECT_NE(mode[9].find(" Dialog Design "), std::string::npos);
     EXPECT_EQ(mode[11].substr(19, 41), "Insert as file-description or as comment?");
     const struct { const char* Title; std::size_t Left, Right; } buttons[] = {
@@ -180,17 +180,17 @@ TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
 TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
 {
     Fixture f;
-    std::filesystem::permissions(f.ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
-    filelist::FileListWindow& window = f.ops.Open(f.area);
-    ChooseInDialog(f.ops, "C:\\IN\\NOTE.TXT");
-    f.ops.Answer(ui::kbAltC);
-    f.ops.Answer(ui::kbEnter);   // OK, erase it
-    f.ops.Answer(ui::kbEnter);   // the refusal
+    std::filesystem::permissions(f.Ops.Root.File("c/IN/NOTE.TXT"), std::filesystem::perms::owner_read);
+    filelist::FileListWindow& window = f.Ops.Open(f.Area);
+    ChooseInDialog(f.Ops, "C:\\IN\\NOTE.TXT");
+    f.Ops.Answer(ui::kbAltC);
+    f.Ops.Answer(ui::kbEnter);   // OK, erase it
+    f.Ops.Answer(ui::kbEnter);   // the refusal
     filelist::InsertTextFromFile(window);
     EXPECT_EQ(window.View->Store.Count(), 7u);
-    EXPECT_TRUE(f.ops.App.Saw("Erase file from disk?"));
-    EXPECT_TRUE(f.ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
-    EXPECT_TRUE(f.ops.Root.Exists("c/IN/NOTE.TXT"));
+    EXPECT_TRUE(f.Ops.App.Saw("Erase file from disk?"));
+    EXPECT_TRUE(f.Ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
+    EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
 TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
@@ -209,14 +209,14 @@ TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fixture f;
-        f.ops.Root.Write("c/IN/DATA.BIN", c.Bytes);
-        filelist::FileListWindow& window = f.ops.Open(f.area);
-        ChooseInDialog(f.ops, "C:\\IN\\DATA.BIN");
-        f.ops.Answer(c.Answer);
+        f.Ops.Root.Write("c/IN/DATA.BIN", c.Bytes);
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
+        ChooseInDialog(f.Ops, "C:\\IN\\DATA.BIN");
+        f.Ops.Answer(c.Answer);
         filelist::InsertTextFromFile(window);
-        EXPECT_TRUE(f.ops.App.Saw(c.Seen));
+        EXPECT_TRUE(f.Ops.App.Saw(c.Seen));
         if (!c.Bytes.empty()) {
-            EXPECT_TRUE(f.ops.App.Saw("contains \xF1" "40.00% Non-Ascii and \xF1" "20.00% High-Ascii symbols."));
+            EXPECT_TRUE(f.Ops.App.Saw("contains \xF1" "40.00% Non-Ascii and \xF1" "20.00% High-Ascii symbols."));
         }
         EXPECT_EQ(window.View->Store.Count(), 5u);
         EXPECT_FALSE(window.Modified);
@@ -226,8 +226,8 @@ TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
 TEST(InsertTextCommand, EscapeInTheFileDialogChangesNothing)
 {
     Fixture f;
-    filelist::FileListWindow& window = f.ops.Open(f.area);
-    f.ops.Answer(ui::kbEsc);
+    filelist::FileListWindow& window = f.Ops.Open(f.Area);
+    f.Ops.Answer(ui::kbEsc);
     filelist::InsertTextFromFile(window);
     EXPECT_EQ(window.View->Store.Count(), 5u);
     EXPECT_FALSE(window.Modified);

@@ -26,17 +26,17 @@ using Lines = std::vector<std::string>;
 struct Areas {
     Areas()
     {
-        source = ops.AddArea("Source", "C:\\FILES\\", "c/FILES");
-        otherDrive = ops.AddArea("Other drive", "D:\\OTHER\\", "d/OTHER");
-        sameDrive = ops.AddArea("Same drive", "C:\\MORE\\", "c/MORE");
-        sameDirectory = ops.AddArea("Same directory", "c:\\files\\", "c/FILES");
-        ops.WriteList(source, "FOO.ZIP foo\r\n+more foo\r\nBAR.ZIP bar\r\n+bar line\r\n\r\n Comment\r\n");
-        ops.Root.Write("c/FILES/FOO.ZIP", "foo");
-        ops.Root.Write("c/FILES/BAR.ZIP", "bar");
+        Source = Ops.AddArea("Source", "C:\\FILES\\", "c/FILES");
+        OtherDrive = Ops.AddArea("Other drive", "D:\\OTHER\\", "d/OTHER");
+        SameDrive = Ops.AddArea("Same drive", "C:\\MORE\\", "c/MORE");
+        SameDirectory = Ops.AddArea("Same directory", "c:\\files\\", "c/FILES");
+        Ops.WriteList(Source, "FOO.ZIP foo\r\n+more foo\r\nBAR.ZIP bar\r\n+bar line\r\n\r\n Comment\r\n");
+        Ops.Root.Write("c/FILES/FOO.ZIP", "foo");
+        Ops.Root.Write("c/FILES/BAR.ZIP", "bar");
     }
     filelist::FileListWindow& OpenMarked()
     {
-        filelist::FileListWindow& window = ops.Open(source);
+        filelist::FileListWindow& window = Ops.Open(Source);
         MarkLines(window.View->Store, {0, 1, 3, 5});
         return window;
     }
@@ -45,14 +45,14 @@ struct Areas {
         for (int n = 0; n < 256; ++n) {
             filelist::WindowQuery query;
             query.Number = static_cast<std::uint8_t>(n);
-            ui::Message(&ops.App.GetDesktop(), ui::EventKind::Broadcast, app::cmFindWindow, &query);
+            ui::Message(&Ops.App.GetDesktop(), ui::EventKind::Broadcast, app::cmFindWindow, &query);
             if (query.Window != nullptr && query.AreaIndex == area)
                 return query.Window;
         }
         return nullptr;
     }
-    ListOps ops;
-    int source = 0, otherDrive = 0, sameDrive = 0, sameDirectory = 0;
+    ListOps Ops;
+    int Source = 0, OtherDrive = 0, SameDrive = 0, SameDirectory = 0;
 };
 
 TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndFiles)
@@ -60,37 +60,37 @@ TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndF
     Areas f;
     filelist::FileListWindow& window = f.OpenMarked();
 
-    f.ops.Screen.PushIdle();
-    f.ops.Screen.PushKey(ui::kbDown);    // the Open filelist dialog starts on the first area
-    f.ops.Screen.PushKey(ui::kbEnter);
+    f.Ops.Screen.PushIdle();
+    f.Ops.Screen.PushKey(ui::kbDown);    // the Open filelist dialog starts on the first area
+    f.Ops.Screen.PushKey(ui::kbEnter);
     ui::Message(&window, ui::EventKind::Broadcast, app::cmMoveToOther, nullptr);
 
-    filelist::FileListWindow* target = f.WindowOf(f.otherDrive);
+    filelist::FileListWindow* target = f.WindowOf(f.OtherDrive);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(Summary(target->View->Store),
               (Lines{"C:Nothing found", "C:", "E:FOO.ZIP", "+:more foo", "+:bar line", "C:Comment"}));
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
     EXPECT_TRUE(target->Modified);
     EXPECT_TRUE(window.Modified);
-    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
-    EXPECT_EQ(f.ops.Root.Read("d/OTHER/FOO.ZIP"), "foo");
-    EXPECT_TRUE(f.ops.Root.Exists("c/FILES/BAR.ZIP"));
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
+    EXPECT_EQ(f.Ops.Root.Read("d/OTHER/FOO.ZIP"), "foo");
+    EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/BAR.ZIP"));
 }
 
 TEST(MoveToOtherCommand, AnOpenWindowOfTheAreaIsTheTargetAndTheRowsStayAsTheyWere)
 {
     Areas f;
-    filelist::FileListWindow& other = f.ops.Open(f.sameDrive);
+    filelist::FileListWindow& other = f.Ops.Open(f.SameDrive);
     filelist::FileListWindow& window = f.OpenMarked();
     const std::string row = window.View->Store.Text(0);
 
-    filelist::MoveMarkedToArea(window, f.sameDrive);
+    filelist::MoveMarkedToArea(window, f.SameDrive);
 
-    EXPECT_EQ(f.WindowOf(f.sameDrive), &other);
+    EXPECT_EQ(f.WindowOf(f.SameDrive), &other);
     EXPECT_EQ(other.View->Store.Text(2), row);   // the date and size of its old place
     EXPECT_FALSE(other.View->Store.IsMarked(2));
-    EXPECT_EQ(f.ops.Root.Read("c/MORE/FOO.ZIP"), "foo");
-    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+    EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), "foo");
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
 }
 
 TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
@@ -103,13 +103,13 @@ TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
     for (const Case& c : {Case{ui::kbEnter, "foo", false}, Case{ui::kbEsc, "old", true}}) {
         SCOPED_TRACE(c.Key);
         Areas f;
-        f.ops.Root.Write("c/MORE/FOO.ZIP", "old");
+        f.Ops.Root.Write("c/MORE/FOO.ZIP", "old");
         filelist::FileListWindow& window = f.OpenMarked();
-        f.ops.Answer(c.Key);
-        filelist::MoveMarkedToArea(window, f.sameDrive);
-        EXPECT_TRUE(f.ops.App.Saw("File already exist in that window. Overwrite?"));
-        EXPECT_EQ(f.ops.Root.Read("c/MORE/FOO.ZIP"), c.TargetHolds);
-        EXPECT_EQ(f.ops.Root.Exists("c/FILES/FOO.ZIP"), c.SourceStays);
+        f.Ops.Answer(c.Key);
+        filelist::MoveMarkedToArea(window, f.SameDrive);
+        EXPECT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
+        EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), c.TargetHolds);
+        EXPECT_EQ(f.Ops.Root.Exists("c/FILES/FOO.ZIP"), c.SourceStays);
         EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));   // the lines moved all the same
     }
 }
@@ -117,36 +117,36 @@ TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
 TEST(MoveToOtherCommand, AnotherDriveAsksBeforeReplacingToo)
 {
     Areas f;
-    f.ops.Root.Write("d/OTHER/FOO.ZIP", "old");
+    f.Ops.Root.Write("d/OTHER/FOO.ZIP", "old");
     filelist::FileListWindow& window = f.OpenMarked();
-    f.ops.Answer(ui::kbEsc);
-    filelist::MoveMarkedToArea(window, f.otherDrive);
-    EXPECT_EQ(f.ops.Root.Read("d/OTHER/FOO.ZIP"), "old");
-    EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+    f.Ops.Answer(ui::kbEsc);
+    filelist::MoveMarkedToArea(window, f.OtherDrive);
+    EXPECT_EQ(f.Ops.Root.Read("d/OTHER/FOO.ZIP"), "old");
+    EXPECT_EQ(f.Ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
 }
 
 TEST(MoveToOtherCommand, AMissingSourceFileNeverCostsTheTargetItsFile)
 {
     Areas f;
-    f.ops.Root.Write("c/MORE/FOO.ZIP", "theirs");
-    std::filesystem::remove(f.ops.Root / "c/FILES/FOO.ZIP");
+    f.Ops.Root.Write("c/MORE/FOO.ZIP", "theirs");
+    std::filesystem::remove(f.Ops.Root / "c/FILES/FOO.ZIP");
     filelist::FileListWindow& window = f.OpenMarked();
-    f.ops.Answer(ui::kbEnter);
-    filelist::MoveMarkedToArea(window, f.sameDrive);
-    EXPECT_TRUE(f.ops.App.Saw("Error renaming C:\\FILES\\FOO.ZIP to C:\\MORE\\FOO.ZIP"));
-    EXPECT_EQ(f.ops.Root.Read("c/MORE/FOO.ZIP"), "theirs");
+    f.Ops.Answer(ui::kbEnter);
+    filelist::MoveMarkedToArea(window, f.SameDrive);
+    EXPECT_TRUE(f.Ops.App.Saw("Error renaming C:\\FILES\\FOO.ZIP to C:\\MORE\\FOO.ZIP"));
+    EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), "theirs");
 }
 
 TEST(MoveToOtherCommand, TheSameAreaOrDirectoryMovesLinesAndLeavesTheFiles)
 {
     Areas f;
-    for (const int area : {f.source, f.sameDirectory}) {
+    for (const int area : {f.Source, f.SameDirectory}) {
         SCOPED_TRACE(area);
-        f.ops.WriteList(f.source, "FOO.ZIP foo\r\n+more foo\r\nBAR.ZIP bar\r\n+bar line\r\n\r\n Comment\r\n");
+        f.Ops.WriteList(f.Source, "FOO.ZIP foo\r\n+more foo\r\nBAR.ZIP bar\r\n+bar line\r\n\r\n Comment\r\n");
         filelist::FileListWindow& window = f.OpenMarked();
         filelist::MoveMarkedToArea(window, area);
-        EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
-        EXPECT_TRUE(f.ops.App.Shots.empty());   // no question, no message
+        EXPECT_EQ(f.Ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+        EXPECT_TRUE(f.Ops.App.Shots.empty());   // no question, no message
         window.Modified = false;                 // dropped unsaved, without the question
         window.Close();
     }
@@ -165,12 +165,12 @@ TEST(MoveToOtherCommand, AMissingTargetDirectoryIsReportedAndTheFileStays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Directory);
         Areas f;
-        f.ops.Areas.Add(areas::FileArea("Nowhere", c.Directory, "C:\\LISTS\\NOWHERE.BBS"));
+        f.Ops.Areas.Add(areas::FileArea("Nowhere", c.Directory, "C:\\LISTS\\NOWHERE.BBS"));
         filelist::FileListWindow& window = f.OpenMarked();
-        f.ops.Answer(ui::kbEnter);
-        filelist::MoveMarkedToArea(window, static_cast<int>(f.ops.Areas.Count()) - 1);
-        EXPECT_TRUE(f.ops.App.Saw(c.Message));
-        EXPECT_EQ(f.ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
+        f.Ops.Answer(ui::kbEnter);
+        filelist::MoveMarkedToArea(window, static_cast<int>(f.Ops.Areas.Count()) - 1);
+        EXPECT_TRUE(f.Ops.App.Saw(c.Message));
+        EXPECT_EQ(f.Ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
         EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
     }
 }
@@ -181,18 +181,18 @@ TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
     std::string list;
     for (std::size_t i = 0; i + 3 < filelist::LineStore::MaxLines; ++i)
         list += " line\r\n";
-    f.ops.WriteList(f.sameDrive, list);   // 1998 lines with the closing empty one
-    filelist::FileListWindow& other = f.ops.Open(f.sameDrive);
+    f.Ops.WriteList(f.SameDrive, list);   // 1998 lines with the closing empty one
+    filelist::FileListWindow& other = f.Ops.Open(f.SameDrive);
     filelist::FileListWindow& window = f.OpenMarked();
 
-    f.ops.Answer(ui::kbEnter);
-    filelist::MoveMarkedToArea(window, f.sameDrive);
+    f.Ops.Answer(ui::kbEnter);
+    filelist::MoveMarkedToArea(window, f.SameDrive);
 
-    EXPECT_TRUE(f.ops.App.Saw("has room for 2 more lines, 4 are marked. Nothing was moved."));
+    EXPECT_TRUE(f.Ops.App.Saw("has room for 2 more lines, 4 are marked. Nothing was moved."));
     EXPECT_EQ(other.View->Store.Count(), filelist::LineStore::MaxLines - 2);
     EXPECT_EQ(window.View->Store.Count(), 7u);
     EXPECT_FALSE(window.Modified);
-    EXPECT_TRUE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+    EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
 }
 
 TEST(MoveToOtherCommand, ARenameAcrossFileSystemsFallsBackToACopy)
@@ -206,15 +206,15 @@ TEST(MoveToOtherCommand, ARenameAcrossFileSystemsFallsBackToACopy)
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string elsewhere = pattern;
     Areas f;
-    std::filesystem::create_directory_symlink(elsewhere, f.ops.Root / "c/SHM");
-    const int area = f.ops.AddArea("Elsewhere", "C:\\SHM\\", "c/SHM");
+    std::filesystem::create_directory_symlink(elsewhere, f.Ops.Root / "c/SHM");
+    const int area = f.Ops.AddArea("Elsewhere", "C:\\SHM\\", "c/SHM");
     filelist::FileListWindow& window = f.OpenMarked();
 
     filelist::MoveMarkedToArea(window, area);
 
-    EXPECT_TRUE(f.ops.App.Shots.empty());
+    EXPECT_TRUE(f.Ops.App.Shots.empty());
     EXPECT_TRUE(std::filesystem::exists(elsewhere + "/FOO.ZIP"));
-    EXPECT_FALSE(f.ops.Root.Exists("c/FILES/FOO.ZIP"));
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
     std::filesystem::remove_all(elsewhere);
 }
 

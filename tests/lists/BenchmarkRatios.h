@@ -18,20 +18,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
 
     void PrintRatio(const std::string& label, const std::string& numerator, const std::string& denominator) const
     {
-        const auto top = times_.find(numerator), bottom = times_.find(denominator);
-        if (top == times_.end() || bottom == times_.end() || bottom->second <= 0)
+        const auto top = Times.find(numerator), bottom = Times.find(denominator);
+        if (top == Times.end() || bottom == Times.end() || bottom->second <= 0)
             return;
         std::printf("%-44s %8.2f  (%s / %s)\n", label.c_str(), top->second / bottom->second, numerator.c_str(),
                     denominator.c_str());
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> Times;
 };
 
 }  // namespace karvotest

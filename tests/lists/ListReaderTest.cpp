@@ -38,23 +38,23 @@ class ListReaderTest : public ::testing::Test {
 protected:
     LoadResult Load(const std::string& listBytes)
     {
-        dir.Write("FILES.BBS", listBytes);
-        return LoadList(store, dir / "FILES.BBS", dir.FileDirectory());
+        Dir.Write("FILES.BBS", listBytes);
+        return LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory());
     }
 
-    karvo::test::TempDir dir;
-    LineStore store;
+    karvo::test::TempDir Dir;
+    LineStore Store;
 };
 
 TEST_F(ListReaderTest, EntriesGetDateAndSizeOfTheirFilesOrTheMissingMark)
 {
-    dir.Write("FOO.ZIP", std::string(1023, 'x'));
-    SetLocalDate(dir / "FOO.ZIP", 1994, 3, 5);
-    dir.Write("lower.zip", std::string(1024, 'x'));
-    SetLocalDate(dir / "lower.zip", 2001, 1, 1);
-    dir.Write(".hidden", "");
-    std::filesystem::create_directory(dir.Path() / "SUBDIR");
-    dir.Write("SUBDIR/INNER.TXT", "");
+    Dir.Write("FOO.ZIP", std::string(1023, 'x'));
+    SetLocalDate(Dir / "FOO.ZIP", 1994, 3, 5);
+    Dir.Write("lower.zip", std::string(1024, 'x'));
+    SetLocalDate(Dir / "lower.zip", 2001, 1, 1);
+    Dir.Write(".hidden", "");
+    std::filesystem::create_directory(Dir.Path() / "SUBDIR");
+    Dir.Write("SUBDIR/INNER.TXT", "");
     const LoadResult result = Load(
         "FOO.ZIP [05] Great game\r\n"
         "+ second line\r\n"
@@ -70,7 +70,7 @@ TEST_F(ListReaderTest, EntriesGetDateAndSizeOfTheirFilesOrTheMissingMark)
         "..\\FILES.BBS\r\n");
     EXPECT_EQ(result, (LoadResult{.Opened = true}));
     const std::string indent(32, ' ');
-    EXPECT_EQ(LinesOf(store), (std::vector<Line>{
+    EXPECT_EQ(LinesOf(Store), (std::vector<Line>{
         {"FOO.ZIP      05/03/94   1k [05] Great game", Entry},
         {indent + " second line", Cont},
         {indent + "third line", Cont},
@@ -89,10 +89,10 @@ TEST_F(ListReaderTest, EntriesGetDateAndSizeOfTheirFilesOrTheMissingMark)
 
 TEST_F(ListReaderTest, MissingListFileOpensWithNothingFound)
 {
-    const LoadResult result = LoadList(store, dir / "NOPE.BBS", dir.FileDirectory());
+    const LoadResult result = LoadList(Store, Dir / "NOPE.BBS", Dir.FileDirectory());
     EXPECT_EQ(result, LoadResult{});
     EXPECT_TRUE(result.Usable());
-    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"Nothing found"}, {""}}));
+    EXPECT_EQ(LinesOf(Store), (std::vector<Line>{{"Nothing found"}, {""}}));
 }
 
 TEST_F(ListReaderTest, EveryListEndsWithOneEmptyLine)
@@ -113,7 +113,7 @@ TEST_F(ListReaderTest, EveryListEndsWithOneEmptyLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Bytes);
         EXPECT_TRUE(Load(c.Bytes).Opened);
-        EXPECT_EQ(LinesOf(store), c.Lines);
+        EXPECT_EQ(LinesOf(Store), c.Lines);
     }
 }
 
@@ -122,8 +122,8 @@ TEST_F(ListReaderTest, BytesPassThroughAndLongLinesStayWhole)
     const std::string longText(10000, '\xB2');
     const std::string bytes = std::string(" \xDB\xB0\x01\x00\x7F\xFF", 7) + longText;
     ASSERT_TRUE(Load(bytes + "\n").Opened);
-    ASSERT_EQ(store.Count(), 2u);
-    EXPECT_EQ(store.Text(0), bytes);
+    ASSERT_EQ(Store.Count(), 2u);
+    EXPECT_EQ(Store.Text(0), bytes);
 }
 
 TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
@@ -151,7 +151,7 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
         const LoadResult result = Load(lines(c.Lines, c.Last));
         EXPECT_EQ(result.TooLong, !c.Fits);
         EXPECT_EQ(result.Usable(), c.Fits);
-        EXPECT_EQ(store.Count(), c.Fits ? LineStore::MaxLines : 0u);
+        EXPECT_EQ(Store.Count(), c.Fits ? LineStore::MaxLines : 0u);
     }
 }
 
@@ -159,23 +159,23 @@ TEST_F(ListReaderTest, ListWithALineLongerThanAnyListLineIsNotOpened)
 {
     const std::string longest(MaxListLineLength, 'x');
     EXPECT_TRUE(Load("A.ZIP " + longest.substr(6) + "\r\n").Usable());
-    ASSERT_EQ(store.Count(), 2u);
-    EXPECT_EQ(store.Text(0), MissingPrefix("A.ZIP") + "[00] " + longest.substr(6));
+    ASSERT_EQ(Store.Count(), 2u);
+    EXPECT_EQ(Store.Text(0), MissingPrefix("A.ZIP") + "[00] " + longest.substr(6));
 
     const LoadResult result = Load(" before\r\n" + std::string(50u << 20, 'x') + "\r\n after\r\n");
     EXPECT_TRUE(result.LineTooLong);
     EXPECT_FALSE(result.Usable());
-    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_EQ(Store.Count(), 0u);
 }
 
 TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)
 {
     // Reading the start of a process's memory fails with an I/O error.
-    const LoadResult result = LoadList(store, "/proc/self/mem", dir.FileDirectory());
+    const LoadResult result = LoadList(Store, "/proc/self/mem", Dir.FileDirectory());
     ASSERT_TRUE(result.Opened);
     EXPECT_TRUE(result.ReadFailed);
     EXPECT_FALSE(result.Usable());
-    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_EQ(Store.Count(), 0u);
 }
 
 TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
@@ -190,18 +190,18 @@ TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
             expected.push_back(i);
     }
     ASSERT_FALSE(expected.empty());
-    dir.Write("FILES.BBS", lines);
+    Dir.Write("FILES.BBS", lines);
     std::vector<std::size_t> told;
     const auto record = [&told](std::size_t read) {
         told.push_back(read);
         return true;
     };
-    ASSERT_TRUE(LoadList(store, dir / "FILES.BBS", dir.FileDirectory(), record).Usable());
+    ASSERT_TRUE(LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory(), record).Usable());
     EXPECT_EQ(told, expected);
-    EXPECT_EQ(store.Count(), count + 1);
+    EXPECT_EQ(Store.Count(), count + 1);
 
     told.clear();
-    const LoadResult stopped = LoadList(store, dir / "FILES.BBS", dir.FileDirectory(), [&](std::size_t read) {
+    const LoadResult stopped = LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory(), [&](std::size_t read) {
         told.push_back(read);
         return false;
     });
@@ -209,7 +209,7 @@ TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
     EXPECT_TRUE(stopped.Cancelled);
     EXPECT_FALSE(stopped.Usable());
     EXPECT_EQ(told, (std::vector<std::size_t>{LoadProgressLines}));
-    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_EQ(Store.Count(), 0u);
 }
 
 }  // namespace

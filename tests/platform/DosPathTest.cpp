@@ -22,8 +22,8 @@ TEST(DosPath, MapsDriveLettersThroughTheEnvironment)
     ScopedEnv drive("KARVO_DRIVE_C", (dir.Path().string() + "/").c_str());
     dir.Write("FILES.BBS", "x");
     struct Case {
-        const char* dos;
-        std::string host;
+        const char* Dos;
+        std::string Host;
     };
     const Case cases[] = {
         {"C:\\FILES.BBS", dir.Path().string() + "/FILES.BBS"},
@@ -36,8 +36,8 @@ TEST(DosPath, MapsDriveLettersThroughTheEnvironment)
         {"/abs/path", "/abs/path"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dos);
-        EXPECT_EQ(ToHostPath(c.dos), c.host);
+        SCOPED_TRACE(c.Dos);
+        EXPECT_EQ(ToHostPath(c.Dos), c.Host);
     }
 }
 
@@ -95,8 +95,8 @@ TEST(DosPath, ComponentsAreFoundIgnoringCaseButExactNamesWin)
     dir.Write("files/area1/Both.txt", "2");
     dir.Write("files/area1/BOTH.TXT", "3");
     struct Case {
-        std::string dos;
-        std::string host;
+        std::string Dos;
+        std::string Host;
     };
     const Case cases[] = {
         {dir.Path().string() + "\\FILES\\AREA1\\FOO.ZIP", dir.Path().string() + "/files/area1/foo.zip"},
@@ -109,8 +109,8 @@ TEST(DosPath, ComponentsAreFoundIgnoringCaseButExactNamesWin)
         {dir.Path().string() + "/FILES/MISSING/X.TXT", dir.Path().string() + "/files/MISSING/X.TXT"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dos);
-        EXPECT_EQ(ToHostPath(c.dos), c.host);
+        SCOPED_TRACE(c.Dos);
+        EXPECT_EQ(ToHostPath(c.Dos), c.Host);
     }
 }
 

@@ -10,8 +10,8 @@ namespace {
 TEST(DosTime, PacksAndUnpacksTheDosLayout)
 {
     struct Case {
-        DosDateTime time;
-        std::uint32_t packed;
+        DosDateTime Time;
+        std::uint32_t Packed;
     };
     const Case cases[] = {
         {{1980, 1, 1, 0, 0, 0}, 0x00210000u},
@@ -20,9 +20,9 @@ TEST(DosTime, PacksAndUnpacksTheDosLayout)
         {{2024, 2, 29, 0, 0, 2}, (((44u << 9) | (2u << 5) | 29u) << 16) | 1u},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.packed);
-        EXPECT_EQ(PackDosTime(c.time), c.packed);
-        EXPECT_EQ(UnpackDosTime(c.packed), c.time);
+        SCOPED_TRACE(c.Packed);
+        EXPECT_EQ(PackDosTime(c.Time), c.Packed);
+        EXPECT_EQ(UnpackDosTime(c.Packed), c.Time);
     }
 }
 

@@ -10,8 +10,8 @@ namespace {
 TEST(ExtendedError, MapsErrnoAsDosWould)
 {
     struct Case {
-        int err;
-        ExtendedError dos;
+        int Err;
+        ExtendedError Dos;
     };
     const Case cases[] = {
         {0, {0, 0, 0, 0}},
@@ -33,8 +33,8 @@ TEST(ExtendedError, MapsErrnoAsDosWould)
         {EPIPE, {31, 13, 4, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.err);
-        EXPECT_EQ(ExtendedErrorForErrno(c.err), c.dos);
+        SCOPED_TRACE(c.Err);
+        EXPECT_EQ(ExtendedErrorForErrno(c.Err), c.Dos);
     }
 }
 

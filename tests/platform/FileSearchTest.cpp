@@ -30,9 +30,9 @@ std::vector<std::string> NamesFound(const std::string& pattern, std::uint8_t mas
 TEST(DosPattern, MatchesLikeDos)
 {
     struct Case {
-        const char* pattern;
-        const char* name;
-        bool matches;
+        const char* Pattern;
+        const char* Name;
+        bool Matches;
     };
     const Case cases[] = {
         {"*.*", "README", true},       {"*.*", "foo.zip", true},      {"*", "a.b.c", true},
@@ -43,8 +43,8 @@ TEST(DosPattern, MatchesLikeDos)
         {"\x81*", "\x81x", true},      {"\x81*", "\xA1x", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.pattern) + " vs " + c.name);
-        EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches);
+        SCOPED_TRACE(std::string(c.Pattern) + " vs " + c.Name);
+        EXPECT_EQ(MatchesDosPattern(c.Pattern, c.Name), c.Matches);
     }
 }
 
@@ -58,8 +58,8 @@ TEST(FileSearch, MaskSelectsHiddenFilesAndDirectories)
     dir.MakeDirectory(".hdir");
     const std::string all = dir.Path().string() + "\\*.*";
     struct Case {
-        std::uint8_t mask;
-        std::vector<std::string> names;
+        std::uint8_t Mask;
+        std::vector<std::string> Names;
     };
     const Case cases[] = {
         {attr::Archive, {"A.TXT", "b.zip"}},
@@ -69,8 +69,8 @@ TEST(FileSearch, MaskSelectsHiddenFilesAndDirectories)
         {attr::AnyFile, {".hdir", ".hidden", "A.TXT", "b.zip", "sub"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.mask));
-        EXPECT_EQ(NamesFound(all, c.mask), c.names);
+        SCOPED_TRACE(int(c.Mask));
+        EXPECT_EQ(NamesFound(all, c.Mask), c.Names);
     }
 }
 

@@ -74,19 +74,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+            PerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio(const char* what, const std::string& matched, const std::string& mismatched) const
     {
-        const auto m = perIteration.find(matched);
-        const auto x = perIteration.find(mismatched);
-        if (m != perIteration.end() && x != perIteration.end() && m->second > 0)
+        const auto m = PerIteration.find(matched);
+        const auto x = PerIteration.find(mismatched);
+        if (m != PerIteration.end() && x != PerIteration.end() && m->second > 0)
             std::printf("%s: mismatched / matched case = %.2f\n", what, x->second / m->second);
     }
 
 private:
-    std::map<std::string, double> perIteration;
+    std::map<std::string, double> PerIteration;
 };
 
 }  // namespace

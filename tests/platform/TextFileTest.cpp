@@ -44,8 +44,8 @@ TEST(TextReader, SplitsLinesAtEveryDosAndUnixEnding)
 {
     TempDir dir;
     struct Case {
-        std::string bytes;
-        std::vector<std::string> lines;
+        std::string Bytes;
+        std::vector<std::string> Lines;
     };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
@@ -61,10 +61,10 @@ TEST(TextReader, SplitsLinesAtEveryDosAndUnixEnding)
         {std::string("n\0ul\r\n\xFF\xB3\r\n", 10), {std::string("n\0ul", 4), "\xFF\xB3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        const std::string path = dir.Write("list.bbs", c.bytes);
+        SCOPED_TRACE(testing::PrintToString(c.Bytes));
+        const std::string path = dir.Write("list.bbs", c.Bytes);
         std::vector<Line> expected;
-        for (const std::string& text : c.lines)
+        for (const std::string& text : c.Lines)
             expected.push_back({text, false});
         EXPECT_EQ(ReadAll(path), expected);
     }

@@ -51,10 +51,10 @@ TEST(Button, DrawsFaceTitleAndShadow)
 TEST(Button, IsPressedInEveryClassicWay)
 {
     struct Case {
-        const char* name;
-        bool withInputLine;
-        std::function<void(MemoryScreen&)> script;
-        std::uint16_t expected;
+        const char* Name;
+        bool WithInputLine;
+        std::function<void(MemoryScreen&)> Script;
+        std::uint16_t Expected;
     };
     const Case cases[] = {
         {"space on the focused button", false, [](MemoryScreen& s) { s.PushKey(kbSpace); }, cmNo},
@@ -75,11 +75,11 @@ TEST(Button, IsPressedInEveryClassicWay)
          cmNo},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         MemoryScreen screen(40, 6);
         Program program(screen);
-        c.script(screen);
-        EXPECT_EQ(program.ExecuteDialog(MakeBox(c.withInputLine)), c.expected);
+        c.Script(screen);
+        EXPECT_EQ(program.ExecuteDialog(MakeBox(c.WithInputLine)), c.Expected);
     }
 }
 

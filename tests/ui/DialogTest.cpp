@@ -89,9 +89,9 @@ static_assert(!DataDialog<Dialog>);
 TEST(Dialog, EscCancelsAndEnterPressesTheDefaultButton)
 {
     struct Case {
-        const char* name;
-        std::vector<std::uint16_t> keys;
-        std::uint16_t expected;
+        const char* Name;
+        std::vector<std::uint16_t> Keys;
+        std::uint16_t Expected;
     };
     const Case cases[] = {
         {"escape", {kbEsc, kbEnter}, cmCancel},
@@ -101,14 +101,14 @@ TEST(Dialog, EscCancelsAndEnterPressesTheDefaultButton)
         {"alt and a button's hot letter", {kbAltK}, cmOK},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         MemoryScreen screen(50, 14);
         Program program(screen);
-        for (std::uint16_t k : c.keys)
+        for (std::uint16_t k : c.Keys)
             screen.PushKey(k);
         screen.PushCommand(cmNo);  // would end the run if the keys did not
         Controls controls;
-        EXPECT_EQ(program.ExecuteDialog(MakeDialog(controls)), c.expected);
+        EXPECT_EQ(program.ExecuteDialog(MakeDialog(controls)), c.Expected);
     }
 }
 

@@ -61,9 +61,9 @@ struct Fixture {
 TEST(FileDialog, CombinesTypedNamesWithTheDirectory)
 {
     struct Case {
-        const char* dir;
-        const char* name;
-        const char* expected;
+        const char* Dir;
+        const char* Name;
+        const char* Expected;
     };
     const Case cases[] = {
         {".\\", "A.TXT", ".\\A.TXT"},
@@ -80,8 +80,8 @@ TEST(FileDialog, CombinesTypedNamesWithTheDirectory)
         {"\\A\\", "B\\.\\C\\*.*", "\\A\\B\\C\\*.*"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dir) + " + " + c.name);
-        EXPECT_EQ(CombineDosPath(c.dir, c.name), c.expected);
+        SCOPED_TRACE(std::string(c.Dir) + " + " + c.Name);
+        EXPECT_EQ(CombineDosPath(c.Dir, c.Name), c.Expected);
     }
 }
 
@@ -106,9 +106,9 @@ TEST(FileDialog, ListsFilesThenDirectoriesThenTheWayUp)
 TEST(FileDialog, GivesThePathOfTheChosenFile)
 {
     struct Case {
-        const char* name;
-        std::function<void(MemoryScreen&)> script;
-        std::optional<std::string> expected;  // relative to the directory
+        const char* Name;
+        std::function<void(MemoryScreen&)> Script;
+        std::optional<std::string> Expected;  // relative to the directory
     };
     const Case cases[] = {
         {"typed name", [](MemoryScreen& s) { s.PushText("b.doc"); s.PushKey(kbEnter); }, "b.doc"},
@@ -140,12 +140,12 @@ TEST(FileDialog, GivesThePathOfTheChosenFile)
          [](MemoryScreen& s) { s.PushText("*.doc"); s.PushKey(kbEnter); s.PushKey(kbEnter); }, "b.doc"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         Fixture f;
-        c.script(f.Screen);
+        c.Script(f.Screen);
         const std::optional<std::string> got = f.Run();
-        if (c.expected)
-            EXPECT_EQ(got, f.Dir.Dos() + *c.expected);
+        if (c.Expected)
+            EXPECT_EQ(got, f.Dir.Dos() + *c.Expected);
         else
             EXPECT_EQ(got, std::nullopt);
     }

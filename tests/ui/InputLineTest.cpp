@@ -62,9 +62,9 @@ struct Step {
 TEST(InputLine, EditsAtTheCursor)
 {
     struct Case {
-        const char* start;
-        std::vector<Step> steps;
-        const char* expected;
+        const char* Start;
+        std::vector<Step> Steps;
+        const char* Expected;
     };
     const Case cases[] = {
         {"AB|C", {{0, 0, "xy"}}, "ABxy|C"},
@@ -86,16 +86,16 @@ TEST(InputLine, EditsAtTheCursor)
         {"AB|C", {{kbEnter}, {kbEsc}, {kbTab}, {kbAltX}}, "AB|C"},  // left for the dialog
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(c.Start);
         Fixture f;
-        f.Load(c.start);
-        for (const Step& s : c.steps) {
+        f.Load(c.Start);
+        for (const Step& s : c.Steps) {
             if (s.Text != nullptr)
                 f.Type(s.Text);
             else
                 f.Key(s.Key, s.Shift);
         }
-        EXPECT_EQ(Encode(*f.Line), c.expected);
+        EXPECT_EQ(Encode(*f.Line), c.Expected);
     }
 }
 

@@ -36,8 +36,8 @@ LabelledBox MakeBox(Program& program)
 TEST(Label, HotLetterAndClickFocusTheLink)
 {
     struct Case {
-        const char* name;
-        Event event;
+        const char* Name;
+        Event Sent;
     };
     const Case cases[] = {
         {"alt and the hot letter", Event::KeyPress(kbAltN)},
@@ -45,12 +45,12 @@ TEST(Label, HotLetterAndClickFocusTheLink)
         {"a click on the label", Event::MouseAt(EventKind::MouseDown, {3, 0})},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         MemoryScreen screen(30, 4);
         Program program(screen);
         LabelledBox b = MakeBox(program);
         ASSERT_TRUE(b.Ok->Focused());
-        Event e = c.event;
+        Event e = c.Sent;
         b.Box->HandleEvent(e);
         EXPECT_TRUE(b.Line->Focused());
     }

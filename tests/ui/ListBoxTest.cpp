@@ -69,9 +69,9 @@ TEST(ListViewer, TheWheelUnderThePointerMovesTheFocus)
 TEST(ListViewer, KeysMoveTheFocusWithinTheList)
 {
     struct Case {
-        std::vector<std::uint16_t> keys;
-        int focused;
-        int top;
+        std::vector<std::uint16_t> Keys;
+        int Focused;
+        int Top;
     };
     const Case cases[] = {
         {{kbDown, kbDown}, 2, 0},
@@ -88,13 +88,13 @@ TEST(ListViewer, KeysMoveTheFocusWithinTheList)
         {{kbDown, kbDown, kbDown, kbDown, kbDown, kbDown}, 6, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.keys));
+        SCOPED_TRACE(testing::PrintToString(c.Keys));
         Fixture f(20);
-        for (std::uint16_t k : c.keys)
+        for (std::uint16_t k : c.Keys)
             f.Key(k);
-        EXPECT_EQ(f.List->Focused, c.focused);
-        EXPECT_EQ(f.List->TopItem, c.top);
-        EXPECT_EQ(f.Bar->Value, c.focused);
+        EXPECT_EQ(f.List->Focused, c.Focused);
+        EXPECT_EQ(f.List->TopItem, c.Top);
+        EXPECT_EQ(f.Bar->Value, c.Focused);
     }
 }
 

@@ -21,9 +21,9 @@ using karvo::test::SnapshotProgram;
 TEST(MessageBox, FormatsItsText)
 {
     struct Case {
-        const char* text;
-        std::initializer_list<long> args;
-        const char* expected;
+        const char* Text;
+        std::initializer_list<long> Args;
+        const char* Expected;
     };
     const Case cases[] = {
         {"%d files", {12}, "12 files"},
@@ -35,17 +35,17 @@ TEST(MessageBox, FormatsItsText)
         {"%s and a lone %", {}, "%s and a lone %"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(FormatMessage(c.text, c.args), c.expected);
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(FormatMessage(c.Text, c.Args), c.Expected);
     }
 }
 
 TEST(StaticText, WrapsAtBlanksBreaksAtReturnsAndCentresMarkedParagraphs)
 {
     struct Case {
-        const char* text;
-        int width;
-        std::vector<TextRow> rows;
+        const char* Text;
+        int Width;
+        std::vector<TextRow> Rows;
     };
     const Case cases[] = {
         {"one two three", 9, {{"one two", 0}, {"three", 0}}},
@@ -57,8 +57,8 @@ TEST(StaticText, WrapsAtBlanksBreaksAtReturnsAndCentresMarkedParagraphs)
         {"left\r\x03mid", 9, {{"left", 0}, {"mid", 3}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-        EXPECT_EQ(WrapText(c.text, c.width, 10), c.rows);
+        SCOPED_TRACE(testing::PrintToString(std::string(c.Text)));
+        EXPECT_EQ(WrapText(c.Text, c.Width, 10), c.Rows);
     }
     EXPECT_EQ(WrapText("a b c d", 1, 2).size(), 2u);
 }
@@ -82,10 +82,10 @@ TEST(MessageBox, ShowsKindTextAndButtonsCentred)
 TEST(MessageBox, GivesTheCommandOfTheButtonPressed)
 {
     struct Case {
-        const char* name;
-        std::uint16_t options;
-        std::vector<std::uint16_t> keys;
-        std::uint16_t expected;
+        const char* Name;
+        std::uint16_t Options;
+        std::vector<std::uint16_t> Keys;
+        std::uint16_t Expected;
     };
     const Case cases[] = {
         {"enter presses the first button", mfYesNoCancel, {kbEnter}, cmYes},
@@ -96,12 +96,12 @@ TEST(MessageBox, GivesTheCommandOfTheButtonPressed)
         {"the plain hot letter", mfYesNoCancel, {0x3179}, cmYes},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         MemoryScreen screen(60, 20);
         Program program(screen);
-        for (std::uint16_t k : c.keys)
+        for (std::uint16_t k : c.Keys)
             screen.PushKey(k);
-        EXPECT_EQ(MessageBox(program, "Question", mfWarning | c.options), c.expected);
+        EXPECT_EQ(MessageBox(program, "Question", mfWarning | c.Options), c.Expected);
         EXPECT_TRUE(program.Subviews().empty());
     }
 }
@@ -125,11 +125,11 @@ TEST(MessageBox, RectPlacesTheBoxAndTitlesFollowTheKind)
 TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
 {
     struct Case {
-        const char* name;
-        void (*show)(Program&, std::string_view, MessageLayout);
-        MessageLayout layout;
-        const char* title;
-        std::size_t column;   // where the text starts in its row of the 40-column box
+        const char* Name;
+        void (*Show)(Program&, std::string_view, MessageLayout);
+        MessageLayout Layout;
+        const char* Title;
+        std::size_t Column;   // where the text starts in its row of the 40-column box
     };
     // "50%% of %d files" is 16 columns; the text area is columns 3 to 37.
     const Case cases[] = {
@@ -139,16 +139,16 @@ TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
         {"error as written", ShowError, MessageLayout::AsWritten, " Error ", 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         MemoryScreen screen(40, 9);
         SnapshotProgram program(screen);
         screen.PushIdle();
         screen.PushKey(kbEnter);
-        c.show(program, "50%% of %d files", c.layout);
+        c.Show(program, "50%% of %d files", c.Layout);
         ASSERT_EQ(program.Rows.size(), 9u);
-        EXPECT_NE(program.Rows[0].find(c.title), std::string::npos);
+        EXPECT_NE(program.Rows[0].find(c.Title), std::string::npos);
         // Every "%" shows as it is: the text is never a format.
-        EXPECT_EQ(program.Rows[2].find("50%% of %d files"), c.column);
+        EXPECT_EQ(program.Rows[2].find("50%% of %d files"), c.Column);
         EXPECT_NE(program.Rows[6].find("OK"), std::string::npos);
         EXPECT_TRUE(program.Subviews().empty());
     }

@@ -42,27 +42,27 @@ public:
 // A window 20 by 9 at the desktop's top left (screen row 1) with its two
 // standard bars: the vertical one in screen column 19, rows 2 to 8.
 struct BarWindow {
-    BarWindow() : app(screen)
+    BarWindow() : App(Screen)
     {
-        window = &app.GetDesktop().Insert(std::make_unique<Window>(Rect(0, 0, 20, 9), "Bars", 1));
-        v = window->StandardScrollBar(true);
-        h = window->StandardScrollBar(false);
-        listener = &window->Insert(std::make_unique<Listener>(Rect(1, 1, 19, 8)));
+        Host = &App.GetDesktop().Insert(std::make_unique<Window>(Rect(0, 0, 20, 9), "Bars", 1));
+        V = Host->StandardScrollBar(true);
+        H = Host->StandardScrollBar(false);
+        Receiver = &Host->Insert(std::make_unique<Listener>(Rect(1, 1, 19, 8)));
     }
     std::string Column()
     {
-        app.Flush();
+        App.Flush();
         std::string s;
         for (int y = 2; y <= 8; ++y)
-            s.push_back(static_cast<char>(screen.CharAt(19, y)));
+            s.push_back(static_cast<char>(Screen.CharAt(19, y)));
         return s;
     }
-    MemoryScreen screen{40, 12};
-    TestApp app;
-    Window* window = nullptr;
-    ScrollBar* v = nullptr;
-    ScrollBar* h = nullptr;
-    Listener* listener = nullptr;
+    MemoryScreen Screen{40, 12};
+    TestApp App;
+    Window* Host = nullptr;
+    ScrollBar* V = nullptr;
+    ScrollBar* H = nullptr;
+    Listener* Receiver = nullptr;
 };
 
 TEST(ScrollBar, DrawsArrowsPageAreaAndIndicatorAtTheValue)
@@ -78,13 +78,13 @@ TEST(ScrollBar, DrawsArrowsPageAreaAndIndicatorAtTheValue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value);
-        w.v->SetParams(c.Value, 0, 10, 3, 1);
+        w.V->SetParams(c.Value, 0, 10, 3, 1);
         EXPECT_EQ(w.Column(), c.Column);
     }
-    w.h->SetParams(0, 0, 4, 1, 1);
-    w.app.Flush();
-    EXPECT_EQ(w.screen.RowText(9, 2, 16), "\x11\xFE\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\x10");
-    EXPECT_EQ(w.screen.AttrAt(19, 4), 0x31);
+    w.H->SetParams(0, 0, 4, 1, 1);
+    w.App.Flush();
+    EXPECT_EQ(w.Screen.RowText(9, 2, 16), "\x11\xFE\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\x10");
+    EXPECT_EQ(w.Screen.AttrAt(19, 4), 0x31);
 }
 
 // The bar is written in one pass: a window in front of part of it keeps
@@ -92,15 +92,15 @@ TEST(ScrollBar, DrawsArrowsPageAreaAndIndicatorAtTheValue)
 TEST(ScrollBar, DrawnInOnePassIsClippedByTheViewsInFront)
 {
     BarWindow w;
-    w.app.GetDesktop().Insert(std::make_unique<Window>(Rect(15, 4, 30, 7), "Front", 2));
-    w.v->SetParams(0, 0, 10, 3, 1);
-    w.v->DrawView();
+    w.App.GetDesktop().Insert(std::make_unique<Window>(Rect(15, 4, 30, 7), "Front", 2));
+    w.V->SetParams(0, 0, 10, 3, 1);
+    w.V->DrawView();
     const std::string column = w.Column();
     EXPECT_EQ(column.substr(0, 3), "\x1E\xFE\xB1");
     EXPECT_EQ(column.back(), '\x1F');
     // Screen rows 5 to 7 lie under the front window's frame and inside.
     for (int y = 5; y <= 7; ++y)
-        EXPECT_NE(w.screen.CharAt(19, y), 0xB1) << y;
+        EXPECT_NE(w.Screen.CharAt(19, y), 0xB1) << y;
 }
 
 TEST(ScrollBar, ClicksStepTheValueAndTellTheOwner)
@@ -121,18 +121,18 @@ TEST(ScrollBar, ClicksStepTheValueAndTellTheOwner)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         BarWindow w;
-        w.v->SetParams(c.Start, 0, 10, 3, 1);
-        w.listener->Heard.clear();
-        w.screen.PushClick(c.At);
-        w.app.RunScript();
-        EXPECT_EQ(w.v->Value, c.Expected);
-        ASSERT_FALSE(w.listener->Heard.empty());
-        EXPECT_EQ(w.listener->Heard[0].Command, cmScrollBarClicked);
+        w.V->SetParams(c.Start, 0, 10, 3, 1);
+        w.Receiver->Heard.clear();
+        w.Screen.PushClick(c.At);
+        w.App.RunScript();
+        EXPECT_EQ(w.V->Value, c.Expected);
+        ASSERT_FALSE(w.Receiver->Heard.empty());
+        EXPECT_EQ(w.Receiver->Heard[0].Command, cmScrollBarClicked);
         const std::size_t changes = c.Start == c.Expected ? 0u : 1u;
-        ASSERT_EQ(w.listener->Heard.size(), 1 + changes);
+        ASSERT_EQ(w.Receiver->Heard.size(), 1 + changes);
         if (changes != 0) {
-            EXPECT_EQ(w.listener->Heard[1].Command, cmScrollBarChanged);
-            EXPECT_EQ(w.listener->Heard[1].Info, w.v);
+            EXPECT_EQ(w.Receiver->Heard[1].Command, cmScrollBarChanged);
+            EXPECT_EQ(w.Receiver->Heard[1].Info, w.V);
         }
     }
 }
@@ -140,21 +140,21 @@ TEST(ScrollBar, ClicksStepTheValueAndTellTheOwner)
 TEST(ScrollBar, HeldButtonRepeatsAndTheIndicatorDrags)
 {
     BarWindow w;
-    w.v->SetParams(0, 0, 10, 3, 1);
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {19, 8}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseAuto, {19, 8}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseAuto, {19, 8}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseAuto, {25, 8}));  // off the arrow: no step
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {19, 8}, 0));
-    w.app.RunScript();
-    EXPECT_EQ(w.v->Value, 3);
+    w.V->SetParams(0, 0, 10, 3, 1);
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {19, 8}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseAuto, {19, 8}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseAuto, {19, 8}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseAuto, {25, 8}));  // off the arrow: no step
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {19, 8}, 0));
+    w.App.RunScript();
+    EXPECT_EQ(w.V->Value, 3);
 
     // The indicator (now at row 4) dragged to the last row of the track.
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {19, 4}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {19, 7}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {19, 7}, 0));
-    w.app.RunScript();
-    EXPECT_EQ(w.v->Value, 10);
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {19, 4}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {19, 7}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {19, 7}, 0));
+    w.App.RunScript();
+    EXPECT_EQ(w.V->Value, 10);
     EXPECT_EQ(w.Column(), "\x1E\xB1\xB1\xB1\xB1\xFE\x1F");
 }
 
@@ -172,13 +172,13 @@ TEST(ScrollBar, StandardBarsAnswerTheKeysTheViewLeavesAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Key);
         BarWindow w;
-        w.v->SetParams(5, 0, 10, 3, 1);
-        w.h->SetParams(5, 0, 10, 3, 1);
-        w.listener->Swallow = c.Swallowed;
-        w.screen.PushKey(c.Key);
-        w.app.RunScript();
-        EXPECT_EQ(w.v->Value, c.Vertical);
-        EXPECT_EQ(w.h->Value, c.Horizontal);
+        w.V->SetParams(5, 0, 10, 3, 1);
+        w.H->SetParams(5, 0, 10, 3, 1);
+        w.Receiver->Swallow = c.Swallowed;
+        w.Screen.PushKey(c.Key);
+        w.App.RunScript();
+        EXPECT_EQ(w.V->Value, c.Vertical);
+        EXPECT_EQ(w.H->Value, c.Horizontal);
     }
 }
 

@@ -31,47 +31,47 @@ void Put(std::string& line, int at, const std::string& text)
 }
 
 struct TwoWindows {
-    TwoWindows() : app(screen)
+    TwoWindows() : App(Screen)
     {
-        alpha = &app.GetDesktop().Insert(std::make_unique<ProbeWindow>(Rect(0, 0, 30, 6), "Alpha", 1, &alphaGone));
-        beta = &app.GetDesktop().Insert(std::make_unique<ProbeWindow>(Rect(5, 3, 35, 9), "Beta", 2, &betaGone));
+        Alpha = &App.GetDesktop().Insert(std::make_unique<ProbeWindow>(Rect(0, 0, 30, 6), "Alpha", 1, &AlphaGone));
+        Beta = &App.GetDesktop().Insert(std::make_unique<ProbeWindow>(Rect(5, 3, 35, 9), "Beta", 2, &BetaGone));
     }
-    MemoryScreen screen{Width, Height};
-    TestApp app;
-    bool alphaGone = false;
-    bool betaGone = false;
-    ProbeWindow* alpha = nullptr;
-    ProbeWindow* beta = nullptr;
+    MemoryScreen Screen{Width, Height};
+    TestApp App;
+    bool AlphaGone = false;
+    bool BetaGone = false;
+    ProbeWindow* Alpha = nullptr;
+    ProbeWindow* Beta = nullptr;
 };
 
 TEST(WindowFrame, ShowsStateTitleNumberAndIcons)
 {
     TwoWindows w;
-    w.app.Flush();
+    w.App.Flush();
     // The active window: double line, close and zoom icons, resize grip.
     std::string top = Line(30, 0xC9, 0xCD, 0xBB);
     Put(top, 2, "[\xFE]");
     Put(top, 10, " Beta ");
     Put(top, 23, "2");
     Put(top, 25, "[\x18]");
-    EXPECT_EQ(w.screen.RowText(4, 5, 30), top);
-    EXPECT_EQ(w.screen.RowText(5, 5, 30), Line(30, 0xBA, ' ', 0xBA));
+    EXPECT_EQ(w.Screen.RowText(4, 5, 30), top);
+    EXPECT_EQ(w.Screen.RowText(5, 5, 30), Line(30, 0xBA, ' ', 0xBA));
     std::string bottom = Line(30, 0xC8, 0xCD, 0xBC);
     Put(bottom, 28, "\xC4\xD9");
-    EXPECT_EQ(w.screen.RowText(9, 5, 30), bottom);
-    EXPECT_EQ(w.screen.AttrAt(5, 4), 0x1F);    // active frame
-    EXPECT_EQ(w.screen.AttrAt(16, 4), 0x1F);   // active title
-    EXPECT_EQ(w.screen.AttrAt(8, 4), 0x1A);    // icon
-    EXPECT_EQ(w.screen.AttrAt(34, 9), 0x1A);   // grip
+    EXPECT_EQ(w.Screen.RowText(9, 5, 30), bottom);
+    EXPECT_EQ(w.Screen.AttrAt(5, 4), 0x1F);    // active frame
+    EXPECT_EQ(w.Screen.AttrAt(16, 4), 0x1F);   // active title
+    EXPECT_EQ(w.Screen.AttrAt(8, 4), 0x1A);    // icon
+    EXPECT_EQ(w.Screen.AttrAt(34, 9), 0x1A);   // grip
     // The window behind: single line, no icons.
     std::string passive = Line(30, 0xDA, 0xC4, 0xBF);
     Put(passive, 10, " Alpha ");
     Put(passive, 23, "1");
-    EXPECT_EQ(w.screen.RowText(1, 0, 30), passive);
-    EXPECT_EQ(w.screen.AttrAt(0, 1), 0x17);
-    EXPECT_EQ(w.screen.AttrAt(13, 1), 0x17);
-    EXPECT_TRUE(w.beta->GetState(state::Active));
-    EXPECT_FALSE(w.alpha->GetState(state::Active));
+    EXPECT_EQ(w.Screen.RowText(1, 0, 30), passive);
+    EXPECT_EQ(w.Screen.AttrAt(0, 1), 0x17);
+    EXPECT_EQ(w.Screen.AttrAt(13, 1), 0x17);
+    EXPECT_TRUE(w.Beta->GetState(state::Active));
+    EXPECT_FALSE(w.Alpha->GetState(state::Active));
 }
 
 TEST(WindowFrame, LongTitleIsCutAndTenthWindowShowsNoNumber)
@@ -90,35 +90,35 @@ TEST(WindowFrame, LongTitleIsCutAndTenthWindowShowsNoNumber)
 TEST(Window, AltNumberSelectsThatWindow)
 {
     TwoWindows w;
-    auto& gamma = w.app.GetDesktop().Insert(std::make_unique<ProbeWindow>(Rect(10, 1, 30, 8), "Gamma", 3));
-    w.screen.PushKey(kbAlt1);
-    w.app.RunScript();
-    EXPECT_EQ(w.app.GetDesktop().Current, w.alpha);
-    EXPECT_EQ(w.app.GetDesktop().Subviews().back().get(), w.alpha);
-    EXPECT_TRUE(w.alpha->GetState(state::Active));
+    auto& gamma = w.App.GetDesktop().Insert(std::make_unique<ProbeWindow>(Rect(10, 1, 30, 8), "Gamma", 3));
+    w.Screen.PushKey(kbAlt1);
+    w.App.RunScript();
+    EXPECT_EQ(w.App.GetDesktop().Current, w.Alpha);
+    EXPECT_EQ(w.App.GetDesktop().Subviews().back().get(), w.Alpha);
+    EXPECT_TRUE(w.Alpha->GetState(state::Active));
     EXPECT_FALSE(gamma.GetState(state::Active));
-    w.screen.PushKey(kbAlt3);
-    w.screen.PushKey(kbAlt5);   // no such window: nothing changes
-    w.app.RunScript();
-    EXPECT_EQ(w.app.GetDesktop().Current, &gamma);
+    w.Screen.PushKey(kbAlt3);
+    w.Screen.PushKey(kbAlt5);   // no such window: nothing changes
+    w.App.RunScript();
+    EXPECT_EQ(w.App.GetDesktop().Current, &gamma);
 }
 
 TEST(Window, CloseIconClosesTheWindowUnlessItRefuses)
 {
     TwoWindows w;
-    w.beta->MayClose = false;
-    w.screen.PushClick({8, 4});
-    w.app.RunScript();
-    EXPECT_FALSE(w.betaGone);
-    EXPECT_EQ(w.app.GetDesktop().Current, w.beta);
+    w.Beta->MayClose = false;
+    w.Screen.PushClick({8, 4});
+    w.App.RunScript();
+    EXPECT_FALSE(w.BetaGone);
+    EXPECT_EQ(w.App.GetDesktop().Current, w.Beta);
 
-    w.beta->MayClose = true;
-    w.screen.PushClick({8, 4});
-    w.app.RunScript();
-    EXPECT_TRUE(w.betaGone);
-    EXPECT_EQ(w.app.GetDesktop().Current, w.alpha);
-    EXPECT_TRUE(w.alpha->GetState(state::Active));
-    EXPECT_EQ(w.screen.CharAt(5, 8), 0xB0);   // the desktop shows where it was
+    w.Beta->MayClose = true;
+    w.Screen.PushClick({8, 4});
+    w.App.RunScript();
+    EXPECT_TRUE(w.BetaGone);
+    EXPECT_EQ(w.App.GetDesktop().Current, w.Alpha);
+    EXPECT_TRUE(w.Alpha->GetState(state::Active));
+    EXPECT_EQ(w.Screen.CharAt(5, 8), 0xB0);   // the desktop shows where it was
 }
 
 TEST(Window, ClosingAModalWindowEndsItsRunAsCancel)
@@ -150,14 +150,14 @@ TEST(Window, ZoomTogglesBetweenTheDesktopAndTheFormerBounds)
         SCOPED_TRACE(c.Name);
         TwoWindows w;
         for (const Event& e : c.Events)
-            w.screen.PushEvent(e);
-        w.app.RunScript();
-        EXPECT_EQ(w.beta->GetBounds(), Rect(0, 0, 40, 10));
-        EXPECT_EQ(w.screen.CharAt(36, 1), 0x12);
-        w.beta->Zoom();
-        w.app.Flush();
-        EXPECT_EQ(w.beta->GetBounds(), Rect(5, 3, 35, 9));
-        EXPECT_EQ(w.screen.CharAt(31, 4), 0x18);
+            w.Screen.PushEvent(e);
+        w.App.RunScript();
+        EXPECT_EQ(w.Beta->GetBounds(), Rect(0, 0, 40, 10));
+        EXPECT_EQ(w.Screen.CharAt(36, 1), 0x12);
+        w.Beta->Zoom();
+        w.App.Flush();
+        EXPECT_EQ(w.Beta->GetBounds(), Rect(5, 3, 35, 9));
+        EXPECT_EQ(w.Screen.CharAt(31, 4), 0x18);
     }
 }
 
@@ -183,29 +183,29 @@ TEST(Window, KeyboardMovesAndResizes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TwoWindows w;
-        w.screen.PushCommand(cmResize);
+        w.Screen.PushCommand(cmResize);
         for (const Event& e : c.Keys)
-            w.screen.PushEvent(e);
-        w.app.RunScript();
-        EXPECT_EQ(w.beta->GetBounds(), c.Expected);
-        EXPECT_FALSE(w.beta->GetState(state::Dragging));
+            w.Screen.PushEvent(e);
+        w.App.RunScript();
+        EXPECT_EQ(w.Beta->GetBounds(), c.Expected);
+        EXPECT_FALSE(w.Beta->GetState(state::Dragging));
     }
 }
 
 TEST(Window, MouseDragsTheTopLineAndTheCorner)
 {
     TwoWindows w;
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {15, 4}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {20, 5}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {20, 5}, 0));
-    w.app.RunScript();
-    EXPECT_EQ(w.beta->GetBounds(), Rect(10, 4, 40, 10));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {15, 4}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {20, 5}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {20, 5}, 0));
+    w.App.RunScript();
+    EXPECT_EQ(w.Beta->GetBounds(), Rect(10, 4, 40, 10));
 
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {39, 10}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {36, 9}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {36, 9}, 0));
-    w.app.RunScript();
-    EXPECT_EQ(w.beta->GetBounds(), Rect(10, 4, 37, 10));  // no lower than six rows
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {39, 10}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {36, 9}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {36, 9}, 0));
+    w.App.RunScript();
+    EXPECT_EQ(w.Beta->GetBounds(), Rect(10, 4, 37, 10));  // no lower than six rows
 }
 
 TEST(Window, ShadowDarkensWhatLiesBehindWithoutHidingIt)
@@ -243,22 +243,22 @@ TEST(Window, ShadowDarkensWhatLiesBehindWithoutHidingIt)
 TEST(Window, CloseIconPressTakenBackByMovingAway)
 {
     TwoWindows w;
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {8, 4}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {12, 6}));
-    w.screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {12, 6}, 0));
-    w.app.RunScript();
-    EXPECT_FALSE(w.betaGone);
-    EXPECT_EQ(w.beta->GetBounds(), Rect(5, 3, 35, 9));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {8, 4}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseMove, {12, 6}));
+    w.Screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {12, 6}, 0));
+    w.App.RunScript();
+    EXPECT_FALSE(w.BetaGone);
+    EXPECT_EQ(w.Beta->GetBounds(), Rect(5, 3, 35, 9));
 }
 
 TEST(Window, FirstClickOnAWindowBehindOnlySelectsIt)
 {
     TwoWindows w;
-    w.screen.PushClick({2, 1});   // where the close icon of the passive window would be
-    w.app.RunScript();
-    EXPECT_FALSE(w.alphaGone);
-    EXPECT_EQ(w.app.GetDesktop().Current, w.alpha);
-    EXPECT_EQ(w.screen.CharAt(3, 1), 0xFE);
+    w.Screen.PushClick({2, 1});   // where the close icon of the passive window would be
+    w.App.RunScript();
+    EXPECT_FALSE(w.AlphaGone);
+    EXPECT_EQ(w.App.GetDesktop().Current, w.Alpha);
+    EXPECT_EQ(w.Screen.CharAt(3, 1), 0xFE);
 }
 
 }  // namespace
