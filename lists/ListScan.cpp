@@ -34,11 +34,11 @@ class BatchedFind {
 public:
     BatchedFind(const NameTable& table, Use use) : table_(table), use_(use) {}
     ~BatchedFind() { Flush(); }
-    void operator()(std::string_view name)
+    void operator()(std::string_view name, std::uint32_t hash)
     {
         Item& item = items_[count_++];
         item.Name.assign(name);
-        item.Hash = NameTable::HashOf(name);
+        item.Hash = hash;
         table_.Prefetch(item.Hash);
         if (count_ == Batch)
             Flush();
@@ -103,22 +103,23 @@ struct OpenNames {
     }
 };
 
-// Reads the files' names once; files whose kind the read could not tell
-// are described, so that only plain files are counted.
+// Reads the files' names once, each handed on with its hash; files whose
+// kind the read could not tell are described, so that only plain files are
+// counted.
 template <typename Visit>
 bool ReadPlainFiles(FileSource& files, Visit visit)
 {
     std::vector<std::string> unsure;
-    if (!files.ReadNames([&](std::string_view name, bool certain) {
+    if (!files.ReadNames([&](std::string_view name, bool certain, std::uint32_t hash) {
             if (certain)
-                visit(name);
+                visit(name, hash);
             else
                 unsure.emplace_back(name);
         }))
         return false;
     for (const std::string& name : unsure)
         if (files.Describe(name))
-            visit(name);
+            visit(name, NameTable::HashOf(name));
     return true;
 }
 
@@ -131,31 +132,43 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
     {
         // A named line never begins with a blank, so every named line is open.
         OpenNames open(store, [](std::size_t) { return true; });
-        // Per listed name, how many files bear it.
-        std::vector<std::uint32_t> seen(open.Table.Size(), 0);
+        // Per listed name, how many of its lines no file has taken yet, and
+        // whether more files than lines bear it: one array touched per name,
+        // the lines' own counts left alone.
+        std::vector<std::uint32_t>& room = open.LineCount;
+        std::vector<bool> overflowing(open.Table.Size(), false);
         bool crowded = false;
         {
             BatchedFind find(open.Table, [&](std::string_view name, std::uint32_t number) {
-                if (number == NameTable::None)
+                if (number == NameTable::None) {
                     unlisted.emplace_back(name);
-                else if (++seen[number] > open.LineCount[number])
+                } else if (room[number] > 0) {
+                    --room[number];
+                } else {
+                    overflowing[number] = true;
                     crowded = true;
+                }
             });
-            ReadPlainFiles(files, [&](std::string_view name) { find(name); });
+            ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); });
         }
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
         // are new; only then are the names read a second time.
         if (crowded) {
             std::map<std::uint32_t, std::vector<std::string>> alike;
-            ReadPlainFiles(files, [&](std::string_view name) {
-                const std::uint32_t number = open.Table.Find(name);
-                if (number != NameTable::None && seen[number] > open.LineCount[number])
+            ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) {
+                const std::uint32_t number = open.Table.Find(name, hash);
+                if (number != NameTable::None && overflowing[number])
                     alike[number].emplace_back(name);
             });
+            // Each such name's lines were all taken (room 0): count them anew.
+            std::vector<std::uint32_t> lines(open.Table.Size(), 0);
+            for (std::size_t line = 0; line < store.Count(); ++line)
+                if (open.NumberOfLine[line] != NameTable::None)
+                    ++lines[open.NumberOfLine[line]];
             for (auto& [number, names] : alike) {
                 std::sort(names.begin(), names.end());
-                for (std::size_t i = open.LineCount[number]; i < names.size(); ++i)
+                for (std::size_t i = lines[number]; i < names.size(); ++i)
                     unlisted.push_back(std::move(names[i]));
             }
         }
@@ -196,7 +209,7 @@ int MarkMissing(LineStore& store, FileSource& files)
             if (number != NameTable::None)
                 present[number] = true;
         });
-        if (!ReadPlainFiles(files, [&](std::string_view name) { find(name); }))
+        if (!ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); }))
             return 0;
     }
     std::vector<bool> closed(store.Count(), false);

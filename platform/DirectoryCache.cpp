@@ -58,7 +58,12 @@ void DirectoryNameIndex::Reserve(std::size_t names)
 
 void DirectoryNameIndex::Add(std::string_view name)
 {
-    names_.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(block_.size()),
+    Add(name, FoldedNameHash(name));
+}
+
+void DirectoryNameIndex::Add(std::string_view name, std::uint32_t hash)
+{
+    names_.push_back({hash, static_cast<std::uint32_t>(block_.size()),
                       static_cast<std::uint32_t>(name.size())});
     if (!name.empty() && name.front() == '~')
         temporary_.push_back(names_.back());
