@@ -29,10 +29,15 @@ constexpr std::size_t Batch = 16;
 
 // Looks up the names handed to it in batches and hands each one on to
 // `use` with its number in the table (NameTable::None when it is not there).
-template <typename Use>
+// `found` is told every number of a batch before `use` sees the first, so
+// that it can fetch what `use` will touch for them.
+template <typename Use, typename Found = void (*)(std::uint32_t)>
 class BatchedFind {
 public:
-    BatchedFind(const NameTable& table, Use use) : table_(table), use_(use) {}
+    BatchedFind(const NameTable& table, Use use, Found found = [](std::uint32_t) {})
+        : table_(table), use_(use), found_(found)
+    {
+    }
     ~BatchedFind() { Flush(); }
     void operator()(std::string_view name, std::uint32_t hash)
     {
@@ -45,8 +50,13 @@ public:
     }
     void Flush()
     {
+        for (std::size_t i = 0; i < count_; ++i) {
+            items_[i].Number = table_.Find(items_[i].Name, items_[i].Hash);
+            if (items_[i].Number != NameTable::None)
+                found_(items_[i].Number);
+        }
         for (std::size_t i = 0; i < count_; ++i)
-            use_(std::string_view(items_[i].Name), table_.Find(items_[i].Name, items_[i].Hash));
+            use_(std::string_view(items_[i].Name), items_[i].Number);
         count_ = 0;
     }
 
@@ -54,9 +64,11 @@ private:
     struct Item {
         std::string Name;   // kept: the source's own copy may not outlive the next name
         std::uint32_t Hash = 0;
+        std::uint32_t Number = NameTable::None;
     };
     const NameTable& table_;
     Use use_;
+    Found found_;
     Item items_[Batch];
     std::size_t count_ = 0;
 };
@@ -148,7 +160,7 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
                     overflowing[number] = true;
                     crowded = true;
                 }
-            });
+            }, [&](std::uint32_t number) { __builtin_prefetch(&room[number]); });
             ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); });
         }
         // Where more files than lines share a name (names alike but for
