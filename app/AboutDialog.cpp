@@ -24,6 +24,7 @@ constexpr std::string_view Logo3 = "  \xDB  \xDB \xDB  \xDB \xDB  \xDB \xDF\xDC\
 
 constexpr int PageLines = 14;
 constexpr int RollLines = 33;
+constexpr int ArchiversRow = 4;
 
 // Each line has at most 32 characters, of which 31 are shown.
 constexpr std::array<std::string_view, PageLines> Page{
@@ -110,6 +111,9 @@ std::string_view AboutDialog::RollLine(int index) const
 
 std::string_view AboutDialog::PageLine(int index) const
 {
+    // The empty line below the version says where the archivers came from.
+    if (index == ArchiversRow && !ArchiversLine.empty())
+        return ArchiversLine;
     return index >= 0 && index < PageLength() ? Page[static_cast<std::size_t>(index)] : std::string_view();
 }
 
@@ -192,9 +196,10 @@ std::uint16_t AboutDialog::ClockSecond() const
     return static_cast<std::uint16_t>(Clock.Now().Second);
 }
 
-void ShowAboutBox(ui::Program& program, const platform::Clock& clock)
+void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::string archiversLine)
 {
     auto dialog = std::make_unique<AboutDialog>(ui::Rect(0, 0, 33, 19), "About", ui::kbNoKey, clock);
+    dialog->ArchiversLine = std::move(archiversLine);
     dialog->Options |= ui::option::CenterX | ui::option::CenterY;
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(2, 16, 30, 18), "O K", ui::cmCancel, ui::bfDefault));
     program.ExecuteDialog(std::move(dialog));

@@ -38,6 +38,8 @@ public:
     // Moves the roll up a line when the seconds differ from the last move.
     void AdvanceRoll();
 
+    // Which KARVO.CTL the program read, shown on the page's fifth line.
+    std::string ArchiversLine;
     bool Rolling = false;
     std::uint16_t TriggerKey;
     std::uint16_t LastSecond = 0;
@@ -51,6 +53,6 @@ private:
 
 // Shows the About box centred on the screen until "O K", Escape or the
 // close icon ends it; Ctrl-Space (key code 0) starts the roll.
-void ShowAboutBox(ui::Program& program, const platform::Clock& clock);
+void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::string archiversLine = {});
 
 }  // namespace app

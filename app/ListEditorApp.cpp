@@ -4,22 +4,30 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
 #include "commands/Commands.h"
 #include "app/HeapView.h"
+#include "app/HelpWindow.h"
 #include "app/RuntimeErrorReport.h"
+#include "archiveview/ArchiveViewWindow.h"
+#include "filelist/FileDescriptionDialog.h"
 #include "app/WindowListDialog.h"
 #include "areas/AreaListReader.h"
 #include "filelist/OpenFileListDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "areas/AreaList.h"
 #include "lists/RecoveryCopy.h"
 #include "platform/CommandInterpreter.h"
+#include "platform/DosPath.h"
 #include "platform/Environment.h"
 #include "ui/Commands.h"
 #include "ui/Desktop.h"
@@ -38,7 +46,8 @@ bool IsListCommand(std::uint16_t command)
 {
     return command == cmSaveList || (command >= cmFindNew && command <= cmMoveMarked) ||
            (command >= cmUnmarkAll && command <= cmMoveToOther) || command == cmCopyLines ||
-           command == cmPasteLines || command == cmImportDiz;
+           command == cmPasteLines || command == cmImportDiz || command == cmImportAllDiz || command == cmSearch ||
+           command == cmSearchAgain;
 }
 
 // "~"-marked hot letters; "@" stands for Alt, "^" for Ctrl and 0x18 (an up
@@ -54,12 +63,19 @@ ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& 
     BuildViews();
 }
 
-void ListEditorApp::Start()
+void ListEditorApp::Start(const std::vector<std::string>& lists)
 {
     const areas::AreaListResult areasRead = areas::ReadAreaList(Context.Areas, platform::GetEnv("PB"));
-    if (!areasRead.Message.empty())
+    // Lists named on the command line need no area list, so its complaint
+    // would only be in the way.
+    if (!areasRead.Message.empty() && lists.empty())
         ui::ShowWarning(*this, areasRead.Message);
-    if (areasRead.Code == 11)
+    if (!lists.empty()) {
+        for (const std::string& list : lists)
+            OpenListPath(list);
+        if (ActiveWindow() == nullptr)
+            OpenList();
+    } else if (areasRead.Code == 11)
         OpenWindow(0);
     else
         OpenList();
@@ -78,6 +94,48 @@ void ListEditorApp::OpenWindow(int areaIndex)
 }
 
 ListEditorApp::~ListEditorApp() = default;
+
+namespace {
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    const std::optional<std::string> hostA = platform::ToHostPath(a);
+    const std::optional<std::string> hostB = platform::ToHostPath(b);
+    if (!hostA || !hostB)
+        return false;
+    std::error_code error;
+    if (std::filesystem::equivalent(*hostA, *hostB, error))
+        return true;
+    // A list not written yet is the same when its path is.
+    return error && *hostA == *hostB;
+}
+
+// The directory part of a list path, ending in a separator, so that a file
+// name can follow it as in an area's file path.
+std::string DirectoryOf(const std::string& listPath)
+{
+    const std::size_t separator = listPath.find_last_of("\\/:");
+    if (separator == std::string::npos)
+        return ".\\";
+    return listPath.substr(0, separator + 1);
+}
+
+}  // namespace
+
+void ListEditorApp::OpenListPath(const std::string& listPath)
+{
+    for (std::size_t i = 0; i < Context.Areas.Count(); ++i) {
+        if (IsSameFile(Context.Areas.At(i).ListPath, listPath)) {
+            OpenWindow(static_cast<int>(i));
+            return;
+        }
+    }
+    // A list of no configured area gets an area of its own, titled with its
+    // path, so that every list operation (Move to other window among them)
+    // finds its directories as for any other area.
+    Context.Areas.Add(areas::FileArea(listPath, DirectoryOf(listPath), listPath));
+    OpenWindow(static_cast<int>(Context.Areas.Count() - 1));
+}
 
 namespace {
 
@@ -114,6 +172,9 @@ ui::Menu ListMenu()
     menu.Items.push_back(Item("M~a~rk line", cmMarkLine, ui::kbAltM, "@M"));
     menu.Items.push_back(Item("~U~nmark all lines", cmUnmarkAll, ui::kbAltU, "@U"));
     menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("~S~earch...", cmSearch, ui::kbF7, "F7"));
+    menu.Items.push_back(Item("Search a~g~ain", cmSearchAgain, ui::kbShiftF7, ShiftMark + "F7"));
+    menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~D~elete marked lines", cmDeleteMarked, ui::kbAltD, "@D"));
     menu.Items.push_back(Item("M~o~ve marked lines", cmMoveMarked, ui::kbAltV, "@V"));
     menu.Items.push_back(Item("Move to other ~w~indow", cmMoveToOther, ui::kbAltB, "@B"));
@@ -124,6 +185,7 @@ ui::Menu ListMenu()
     menu.Items.push_back(Item("Insert ~t~ext from file", cmInsertText, ui::kbAltF4, "@F4"));
     menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+    menu.Items.push_back(Item("Import all des~c~riptions", cmImportAllDiz, ui::kbAltG, "@G"));
     return menu;
 }
 
@@ -175,10 +237,12 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
     std::vector<ui::StatusDef> defs;
     // In the description editor Tab is the tab stop; the line says how to leave it.
     defs.push_back(ui::StatusDef{widgets::hcDescriptionEditor, widgets::hcDescriptionEditor,
-                                 {ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll},
+                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp},
+                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll},
                                   ui::StatusItem{"~Tab~ Tab stop", 0, 0},
                                   ui::StatusItem{"~Shift-Tab~/~Esc Tab~ Other field", 0, 0}}});
-    defs.push_back(ui::StatusDef{0, 0xFFFF, {ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
+    defs.push_back(ui::StatusDef{
+        0, 0xFFFF, {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp}, ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
 }
 
@@ -202,6 +266,38 @@ ui::View* ListEditorApp::ActiveWindow() const
     if (DeskTop == nullptr)
         return nullptr;
     return DeskTop->Current;
+}
+
+void ListEditorApp::GetEvent(ui::Event& event)
+{
+    ui::Application::GetEvent(event);
+    if (PendingSignal) {
+        if (const int signalNumber = PendingSignal(); signalNumber != 0) {
+            event = ui::Event{};
+            EndOnSignal(signalNumber);
+            return;
+        }
+    }
+    // Help is taken here, before any modal view sees the event, so that F1
+    // works in every dialog and shows the keys of the one that is up.
+    if (event.What == ui::EventKind::Command && event.Command == cmHelp && !ShowingHelp) {
+        ShowingHelp = true;
+        ShowHelp(*this, FocusedTopic());
+        ShowingHelp = false;
+        ClearEvent(event);
+    }
+}
+
+HelpTopic ListEditorApp::FocusedTopic() const
+{
+    const ui::View* modal = ModalView();
+    if (dynamic_cast<const filelist::FileDescriptionDialog*>(modal) != nullptr)
+        return HelpTopic::DescriptionEditor;
+    if (dynamic_cast<const archive::ArchiveViewWindow*>(modal) != nullptr)
+        return HelpTopic::ArchiveView;
+    if (dynamic_cast<const filelist::FileListWindow*>(ActiveWindow()) != nullptr)
+        return HelpTopic::ListWindow;
+    return HelpTopic::Desktop;
 }
 
 void ListEditorApp::HandleEvent(ui::Event& event)
@@ -312,7 +408,7 @@ void ListEditorApp::QuitAll()
 
 void ListEditorApp::ShowAbout()
 {
-    ShowAboutBox(*this, SystemClock);
+    ShowAboutBox(*this, SystemClock, ArchiversLine);
 }
 
 void ListEditorApp::RunCommand(std::string_view tail)
@@ -323,17 +419,6 @@ void ListEditorApp::RunCommand(std::string_view tail)
     SuspendScreen();
     platform::RunCommandInterpreter(tail);
     ResumeScreen();
-}
-
-void ListEditorApp::GetEvent(ui::Event& event)
-{
-    ui::Application::GetEvent(event);
-    if (PendingSignal) {
-        if (const int signalNumber = PendingSignal(); signalNumber != 0) {
-            event = ui::Event{};
-            EndOnSignal(signalNumber);
-        }
-    }
 }
 
 std::vector<std::string> ListEditorApp::KeepUnsavedLists()

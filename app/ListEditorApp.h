@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HelpWindow.h"
 #include "ui/Application.h"
 
 namespace platform {
@@ -34,16 +35,21 @@ public:
 
     void HandleEvent(ui::Event& event) override;
     // Hands out the next event; after a termination signal it ends the
-    // program instead (EndOnSignal), from whatever loop is running.
+    // program instead (EndOnSignal), from whatever loop is running. F1 is
+    // answered here, in any loop, with the help of the focused view.
     void GetEvent(ui::Event& event) override;
     void Idle() override;
     std::unique_ptr<ui::MenuBar> InitMenuBar(const ui::Rect& bounds) override;
     std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& bounds) override;
     void ScreenResized() override;
 
-    // The rest of the start-up: the area list, the first window or the Open
-    // filelist dialog, the gadgets. The About box follows.
-    void Start();
+    // The rest of the start-up: the area list, then a window for each list
+    // the command line named, else the first window or the Open filelist
+    // dialog; the gadgets. The About box follows.
+    void Start(const std::vector<std::string>& lists = {});
+    // Opens a list given by its path: the area whose list it is, else a
+    // window over the list and the directory it lies in.
+    void OpenListPath(const std::string& listPath);
     void RunCommand(std::string_view tail);
     void OpenList();
     void CloseActiveList();
@@ -57,6 +63,9 @@ public:
 
     // The window that list commands go to, or none.
     ui::View* ActiveWindow() const;
+
+    // The About box's line on KARVO.CTL ("KARVO.CTL: beside the program").
+    std::string ArchiversLine;
 
     // Writes a recovery copy of every list with unsaved changes; gives one
     // line for the terminal per list, saying where its changes are.
@@ -74,7 +83,11 @@ public:
     HeapView* Heap = nullptr;
     ClockView* Clock = nullptr;
 
+    // The help for the window that has the focus (a dialog that is up first).
+    HelpTopic FocusedTopic() const;
+
 private:
+    bool ShowingHelp = false;
     bool RouteCommand(std::uint16_t command, void* info);
     void PlaceGadgets();
 

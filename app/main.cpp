@@ -1,10 +1,15 @@
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <optional>
 
+#include "app/CommandLine.h"
 #include "app/ListEditorApp.h"
+#include "app/NightlyCheck.h"
 #include "app/RuntimeErrorReport.h"
 #include "app/TerminationSignals.h"
 #include "archive/ControlFile.h"
+#include "archive/ControlFileLocation.h"
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
 #include "lists/StringQueue.h"
@@ -19,11 +24,14 @@ namespace {
 // The editor's whole run. Whatever escapes it has been shown in the report
 // box while the screen stood, and the screen's session has given the
 // terminal back on the way out.
-int RunEditor()
+int RunEditor(const app::CommandLine& commandLine)
 {
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
-    archive::ArchiverList archivers = archive::ReadControlFile(platform::ProgramDirectory(), std::cout, std::cin);
+    const archive::ControlFileLocation controlFile =
+        archive::FindControlFile(platform::ProgramDirectory(), platform::GetEnv("XDG_CONFIG_HOME"),
+                                 platform::GetEnv("HOME"), KARVO_DATA_FROM_BIN);
+    archive::ArchiverList archivers = archive::ReadControlFile(controlFile.Directory, std::cout, std::cin);
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
@@ -35,10 +43,11 @@ int RunEditor()
     const app::TerminationSignals signals;
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
+    editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
     editor.PendingSignal = &app::TerminationSignals::Pending;
     editor.EndProcess = &app::TerminationSignals::EndProcess;
     try {
-        editor.Start();
+        editor.Start(commandLine.Lists);
         editor.ShowAbout();
         app::MaybeForceFatalError();
         editor.Run();
@@ -49,9 +58,33 @@ int RunEditor()
     return EXIT_SUCCESS;
 }
 
+// Help, version, a refused option and the check, without a terminal. An
+// error that escapes them ends with the check's error status, so that a
+// script never takes it for a report of differences.
+int RunWithoutEditor(const app::CommandLine& commandLine) noexcept
+{
+    try {
+        return app::RunWithoutTerminal(commandLine, std::cout, std::cerr).value_or(app::CheckFailed);
+    } catch (const std::exception& error) {
+        std::cerr << "karvo: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "karvo: an unexpected error ended the run\n";
+    }
+    return app::CheckFailed;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    return app::RunGuarded(RunEditor);
+    app::CommandLine commandLine;
+    try {
+        commandLine = app::ParseCommandLine(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "karvo: " << error.what() << '\n';
+        return app::CheckFailed;
+    }
+    if (commandLine.Action != app::StartAction::Edit)
+        return RunWithoutEditor(commandLine);
+    return app::RunGuarded([&commandLine] { return RunEditor(commandLine); });
 }

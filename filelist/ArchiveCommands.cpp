@@ -8,8 +8,10 @@
 #include "archiveview/ExtractFromArchive.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
+#include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
@@ -75,9 +77,14 @@ void ImportDiz(FileListWindow& window)
     const std::string directory = archive::ExtractDirectory();
     if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) != ui::cmOK)
         return;
-    // The copy is the import's own: once its lines are in the list it goes.
+    // An entry that only says it has no description gets the archive's in
+    // its place; any other keeps its own and gets the lines below it. The
+    // copy is the import's own: once its lines are in the list it goes.
     const std::string diz = archive::PathIn(directory, DizName);
-    InsertTextFromFile(window, diz);
+    if (LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
+        window.View->Refresh();
+    else
+        InsertTextFromFile(window, diz);
     platform::EraseFile(diz);
 }
 

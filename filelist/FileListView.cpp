@@ -13,6 +13,7 @@ namespace filelist {
 namespace {
 
 constexpr int RangeColumns = 78;
+constexpr int WheelLines = 3;
 
 // Fixed colours of unmarked rows, on a black background.
 constexpr std::uint8_t NameAttr = 0x0B;
@@ -21,6 +22,10 @@ constexpr std::uint8_t SizeAttr = 0x0A;
 constexpr std::uint8_t CounterAttr = 0x0F;
 constexpr std::uint8_t TextAttr = 0x0B;
 constexpr std::uint8_t CommentAttr = 0x0F;
+// The focused line of the active window stands out across the row: black
+// on cyan, or red on the marked rows' grey so that its mark still shows.
+constexpr std::uint8_t FocusedAttr = 0x30;
+constexpr std::uint8_t FocusedMarkedAttr = 0x74;
 
 // The width of a file entry's name field, for a row whose name ends at its
 // first blank (or with the row).
@@ -52,6 +57,7 @@ FileListView::FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui
     Options |= ui::option::Selectable;
     ShowCursor();
     SetCursor(0, 0);
+    EventMask = EventMask | ui::EventKind::MouseWheel;
     Store.OnCountChanged = [this](int) { UpdateRanges(); };
 }
 
@@ -198,7 +204,42 @@ void FileListView::HandleEvent(ui::Event& event)
         ClearEvent(event);
         return;
     }
+    if (event.What == ui::EventKind::MouseWheel) {
+        ScrollByWheel(event.Mouse.Buttons == ui::button::WheelUp ? -WheelLines : WheelLines);
+        ClearEvent(event);
+        return;
+    }
+    if (event.What == ui::EventKind::MouseDown && MouseInView(event.Mouse.Where)) {
+        FocusRowAt(MakeLocal(event.Mouse.Where).Y);
+        ClearEvent(event);
+        return;
+    }
     ui::Scroller::HandleEvent(event);
+}
+
+void FileListView::ScrollByWheel(int lines)
+{
+    // The focus keeps its row, so it moves with the text as the list scrolls.
+    const int last = std::max(0, static_cast<int>(Store.Count()) - Size.Y);
+    ScrollTo(LeftColumn(), std::clamp(TopLine() + lines, 0, last));
+    Refresh();
+}
+
+void FileListView::FocusRowAt(int row)
+{
+    const int count = static_cast<int>(Store.Count());
+    if (row < 0 || row >= Size.Y || TopLine() + row >= count)
+        return;
+    SetCursor(0, row);
+    Refresh();
+}
+
+void FileListView::SetState(std::uint16_t flag, bool enable)
+{
+    ui::Scroller::SetState(flag, enable);
+    // The focused line's colour follows the window's activity.
+    if (flag == ui::state::Active && GetState(ui::state::Exposed))
+        Refresh();
 }
 
 void FileListView::Draw()
@@ -222,12 +263,15 @@ void FileListView::Draw()
             marked = Store.IsMarked(static_cast<std::size_t>(n));
         }
         const int nameField = kind == LineKind::FileEntry ? NameFieldWidthOf(text) : 0;
+        const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
         for (int x = 0; x < width; ++x) {
             const int column = LeftColumn() + x;
             const std::size_t at = static_cast<std::size_t>(column);
             const std::uint8_t ch = at < text.size() ? static_cast<std::uint8_t>(text[at]) : ' ';
             std::uint8_t attr = CommentAttr;
-            if (marked)
+            if (focused)
+                attr = marked ? FocusedMarkedAttr : FocusedAttr;
+            else if (marked)
                 attr = markedAttr;
             else if (kind == LineKind::FileEntry)
                 attr = EntryColumnAttr(column, nameField);

@@ -20,6 +20,7 @@ public:
     void HandleEvent(ui::Event& event) override;
     void ScrollDraw() override;
     void ChangeBounds(const ui::Rect& bounds) override;
+    void SetState(std::uint16_t flag, bool enable) override;
     std::string_view GetPalette() const override;
 
     int TopLine() const { return Delta.Y; }
@@ -30,6 +31,10 @@ public:
     void SetCursorRow(int row);
     // Scrolls so that line is at the top (LeftColumn becomes 0).
     void ScrollToLine(int line);
+    // A click on a row of the view: the focus goes to its line.
+    void FocusRowAt(int row);
+    // A turn of the mouse wheel: the view scrolls by `lines` (up when < 0).
+    void ScrollByWheel(int lines);
     void MoveUp();
     void MoveDown();
     void MoveHome();

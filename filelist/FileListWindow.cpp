@@ -7,6 +7,7 @@
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/FindNewCommand.h"
 #include "filelist/InsertDeleteLine.h"
 #include "filelist/InsertTextCommand.h"
@@ -14,6 +15,7 @@
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "filelist/MoveToOtherCommand.h"
+#include "filelist/SearchCommand.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "ui/Commands.h"
@@ -21,6 +23,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
+#include "ui/ProgressLine.h"
 #include "ui/ScrollBar.h"
 
 namespace filelist {
@@ -54,7 +57,8 @@ std::string SaveQuestion(std::string_view listPath)
 
 }  // namespace
 
-FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex)
+FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex,
+                               const LoadProgress& progress)
     : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take()), Context(context)
 {
     Options |= ui::option::Tileable;
@@ -70,7 +74,7 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
     RememberDiskVersion();
-    Loaded = LoadList(View->Store, ListPath, FileDirectory);
+    Loaded = LoadList(View->Store, ListPath, FileDirectory, progress);
     Problem = Loaded.Unreadable ? Loaded.Problem : std::string{};
     DirectoryProblem = Loaded.DirectoryProblem;
     View->UpdateRanges();
@@ -132,7 +136,16 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
 {
     if (areaIndex < 0 || static_cast<std::size_t>(areaIndex) >= context.Areas.Count())
         return nullptr;
-    auto window = std::make_unique<FileListWindow>(context, bounds, areaIndex);
+    std::unique_ptr<FileListWindow> window;
+    {
+        ui::ProgressLine line(program);
+        const std::string& listPath = context.Areas.At(static_cast<std::size_t>(areaIndex)).ListPath;
+        window = std::make_unique<FileListWindow>(context, bounds, areaIndex, [&](std::size_t lines) {
+            return line.Step(" Reading " + listPath + ": " + std::to_string(lines) + " lines   Esc stops");
+        });
+    }
+    if (window->WasCancelled())
+        return nullptr;
     if (!window->Problem.empty()) {
         ui::ShowError(program, window->ListPath + " cannot be read: " + window->Problem + ". The list is not opened.");
         return nullptr;
@@ -298,6 +311,9 @@ void FileListWindow::HandleEvent(ui::Event& event)
             case app::cmInsertText: InsertTextFromFile(*this); break;
             case app::cmViewArchive: ViewArchive(*this); break;
             case app::cmImportDiz: ImportDiz(*this); break;
+            case app::cmImportAllDiz: ImportAllDescriptions(*this); break;
+            case app::cmSearch: SearchList(*this); break;
+            case app::cmSearchAgain: SearchAgain(*this); break;
             case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }

@@ -25,9 +25,10 @@ struct WindowQuery;
 // commands that the application delivers to it as notifications.
 class FileListWindow : public ui::Window {
 public:
-    // Builds the window for an area and reads its list. Check IsUsable()
-    // before inserting it: a list that does not fit is not opened.
-    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex);
+    // Builds the window for an area and reads its list, telling `progress`
+    // how far it got. Check IsUsable() before inserting it: a list that does
+    // not fit, or whose reading was stopped, is not opened.
+    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex, const LoadProgress& progress = {});
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
@@ -45,6 +46,8 @@ public:
     bool IsUsable() const { return Loaded.Usable(); }
     // How reading the list went.
     const LoadResult& LoadOutcome() const { return Loaded; }
+    // Whether the sysop stopped the reading of the list.
+    bool WasCancelled() const { return Loaded.Cancelled; }
 
     // Saves the list; false when it was not saved (a failure, shown to the
     // sysop, or the sysop kept a list changed on disk by someone else).
@@ -96,8 +99,9 @@ private:
 // such a directory would look empty.
 bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command);
 
-// Builds a list window for an area and, when its list does not fit, tells
-// the sysop and gives none.
+// Builds a list window for an area, with the reading's progress in the
+// status line when it takes long (Escape stops it), and, when its list does
+// not fit, tells the sysop and gives none. A stopped reading gives none.
 std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds,
                                                int areaIndex);
 

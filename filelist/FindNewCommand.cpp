@@ -1,5 +1,6 @@
 #include "filelist/FindNewCommand.h"
 
+#include <optional>
 #include <string>
 
 #include "filelist/FileListView.h"
@@ -7,6 +8,7 @@
 #include "lists/ListScan.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/ProgressLine.h"
 #include "ui/MessageText.h"
 
 namespace filelist {
@@ -27,13 +29,37 @@ void ReportLeftOut(ui::Program& program, const FindNewResult& result)
         ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
 }
 
+// Progress of the directory scan in the status line of a program, when
+// there is one.
+class ScanProgressLine {
+public:
+    explicit ScanProgressLine(ui::Program* program)
+    {
+        if (program != nullptr)
+            Line.emplace(*program);
+    }
+    ScanProgress Callback()
+    {
+        if (!Line)
+            return {};
+        return [this](std::size_t found) {
+            return Line->Step(" Reading the file directory: " + std::to_string(found) + " files   Esc stops");
+        };
+    }
+
+private:
+    std::optional<ui::ProgressLine> Line;
+};
+
 }  // namespace
 
 void FindNewFiles(FileListWindow& window)
 {
     if (RefuseUnreadableArea(window.GetProgram(), window, "Find new files"))
         return;
-    const FindNewResult result = FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath);
+    ScanProgressLine progress(window.GetProgram());
+    const FindNewResult result =
+        FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
@@ -46,7 +72,8 @@ void MarkNonExisting(FileListWindow& window)
 {
     if (RefuseUnreadableArea(window.GetProgram(), window, "Mark non-existing"))
         return;
-    MarkMissing(window.View->Store, window.FileDirectory);
+    ScanProgressLine progress(window.GetProgram());
+    MarkMissing(window.View->Store, window.FileDirectory, progress.Callback());
     window.View->Refresh();
 }
 

@@ -28,6 +28,13 @@ std::string AreaListBox::GetText(int item, int maxLen)
     return text;
 }
 
+void AreaListBox::SelectItem(int item)
+{
+    // A double click (or Space) on an area opens it, as OK does.
+    ui::ListBox::SelectItem(item);
+    PutEvent(ui::Event::CommandEvent(ui::cmOK));
+}
+
 std::optional<int> RunOpenFileListDialog(ui::Program& program, AreaList& areas)
 {
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 46, 16), "Open filelist");

@@ -19,6 +19,7 @@ class AreaListBox : public ui::ListBox {
 public:
     AreaListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar, const AreaList& areas);
     std::string GetText(int item, int maxLen) override;
+    void SelectItem(int item) override;
 
 private:
     const AreaList& Areas;

@@ -16,6 +16,10 @@ namespace filelist {
 // It stats every file: the list operations read names only (FileSource).
 std::vector<DirectoryEntry> ScanDirectory(std::string_view fileDirectory);
 
+// Told how many names of a directory were read so far; false stops the
+// operation that reads them.
+using ScanProgress = std::function<bool(std::size_t found)>;
+
 // The plain file `name` of an area's file directory, looked up as a path
 // is (the name as written, then a case variant): the cost of one name, not
 // of the directory. Nullopt when it is not there or is no plain file name.

@@ -32,7 +32,8 @@ LoadResult UnknownWhere(LineStore& store, const std::vector<std::size_t>& entrie
 
 }  // namespace
 
-LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory)
+LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
+                    const LoadProgress& progress)
 {
     store.Clear();
     std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
@@ -65,6 +66,8 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
             entries.push_back(store.Count());
         if (!store.AppendLine(row.Text, row.Kind))
             return Refused(store, {.Opened = true, .TooLong = true});
+        if (progress && store.Count() % LoadProgressLines == 0 && !progress(store.Count()))
+            return Refused(store, {.Opened = true, .Cancelled = true});
     }
     if (reader->Failed())
         return Refused(store, {.Opened = true, .ReadFailed = true});

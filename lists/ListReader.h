@@ -3,6 +3,7 @@
 #include "lists/LineStore.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct LoadResult {
     bool TooLong = false;     // the list does not fit in the store; the store is left empty
     bool LineTooLong = false; // a line is longer than MaxListLineLength; the store is left empty
     bool ReadFailed = false;  // reading stopped on an error; the store is left empty
+    bool Cancelled = false;   // the progress callback stopped the reading; the store is left empty
     // The list exists but cannot be read (no permission, a directory, a
     // device, a FIFO); the store is left empty and Problem says why.
     bool Unreadable = false;
@@ -26,7 +28,7 @@ struct LoadResult {
     std::string DirectoryProblem = {};
     // Whether the window may show the list: a list that was only read in part
     // must never be saved over the whole one.
-    bool Usable() const { return !TooLong && !LineTooLong && !ReadFailed && !Unreadable; }
+    bool Usable() const { return !TooLong && !LineTooLong && !ReadFailed && !Unreadable && !Cancelled; }
     bool operator==(const LoadResult&) const = default;
 };
 
@@ -35,6 +37,13 @@ struct LoadResult {
 // ending in a backslash). Lines are kept whole; every list read ends with an
 // empty Comment line. A list file that does not exist gives the two lines
 // "Nothing found" and an empty line.
-LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory);
+//
+// A long read calls `progress` after every LoadProgressLines lines with the
+// count read so far; when it answers false the reading stops, the store is
+// left empty and the result says Cancelled.
+using LoadProgress = std::function<bool(std::size_t linesRead)>;
+constexpr std::size_t LoadProgressLines = 1024;
+LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
+                    const LoadProgress& progress = {});
 
 }  // namespace filelist

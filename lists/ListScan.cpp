@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace filelist {
@@ -135,11 +136,54 @@ bool ReadPlainFiles(FileSource& files, Visit visit)
     return true;
 }
 
+// A source whose names are read once, whole, with `progress` told the count
+// as they come; when progress stops the read, the source holds no names
+// and reads as unreadable, so that nothing is changed. A second read hands
+// on the names kept from the first.
+class NamesWithProgress final : public FileSource {
+public:
+    NamesWithProgress(FileSource& inner, const ScanProgress& progress) : inner_(inner), progress_(progress) {}
+    bool ReadNames(const NameVisit& visit) override
+    {
+        if (!read_) {
+            read_ = true;
+            readable_ = inner_.ReadNames([&](std::string_view name, bool certain, std::uint32_t hash) {
+                if (stopped_)
+                    return;
+                names_.push_back({std::string(name), certain, hash});
+                if (progress_ && !progress_(names_.size()))
+                    stopped_ = true;
+            });
+            if (stopped_)
+                names_.clear();
+        }
+        if (!readable_ || stopped_)
+            return false;
+        for (const Name& name : names_)
+            visit(name.Text, name.Certain, name.Hash);
+        return true;
+    }
+    std::optional<DirectoryEntry> Describe(std::string_view name) override { return inner_.Describe(name); }
+    bool Stopped() const { return stopped_; }
+
+private:
+    struct Name {
+        std::string Text;
+        bool Certain = false;
+        std::uint32_t Hash = 0;
+    };
+    FileSource& inner_;
+    const ScanProgress& progress_;
+    std::vector<Name> names_;
+    bool read_ = false;
+    bool readable_ = false;
+    bool stopped_ = false;
+};
+
 }  // namespace
 
-FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
+std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files)
 {
-    FindNewResult result;
     std::vector<std::string> unlisted;
     {
         // A named line never begins with a blank, so every named line is open.
@@ -186,6 +230,13 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
         }
     }
     std::sort(unlisted.begin(), unlisted.end());
+    return unlisted;
+}
+
+FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
+{
+    FindNewResult result;
+    const std::vector<std::string> unlisted = UnlistedNames(store, files);
     // Appended in one step, so that the view follows once, not per file.
     std::vector<LineStore::NewLine> added;
     for (const std::string& name : unlisted) {
@@ -209,7 +260,7 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
     return result;
 }
 
-int MarkMissing(LineStore& store, FileSource& files)
+std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store, FileSource& files)
 {
     const auto isOpen = [&store](std::size_t i) { return store.Kind(i) != LineKind::Comment; };
     OpenNames open(store, isOpen);
@@ -222,7 +273,7 @@ int MarkMissing(LineStore& store, FileSource& files)
                 present[number] = true;
         });
         if (!ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); }))
-            return 0;
+            return std::nullopt;
     }
     std::vector<bool> closed(store.Count(), false);
     // Every entry of an existing file stays, however often it is listed.
@@ -233,9 +284,22 @@ int MarkMissing(LineStore& store, FileSource& files)
         for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
             closed[i] = true;
     }
-    int marked = 0;
+    std::vector<std::size_t> lines;
     for (std::size_t i = 0; i < store.Count(); ++i) {
-        if (isOpen(i) && !closed[i] && !store.IsMarked(i)) {
+        if (isOpen(i) && !closed[i])
+            lines.push_back(i);
+    }
+    return lines;
+}
+
+int MarkMissing(LineStore& store, FileSource& files)
+{
+    const std::optional<std::vector<std::size_t>> lines = LinesWithoutFile(store, files);
+    if (!lines)
+        return 0;
+    int marked = 0;
+    for (const std::size_t i : *lines) {
+        if (!store.IsMarked(i)) {
             store.SetMark(i, true);
             ++marked;
         }
@@ -271,20 +335,30 @@ bool IsListOwnFile(std::string_view name, std::string_view listPath)
     return upper == list || upper == nameOf(BackupName(listPath)) || upper.compare(0, recover.size(), recover) == 0;
 }
 
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath)
+bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath)
 {
     const bool listInDirectory =
         !listPath.empty() && platform::SameDirectoryOf(listPath, std::string(fileDirectory) + "x");
-    DirectoryFiles files(fileDirectory);
-    return FindNewFiles(store, files, [&](std::string_view name) {
-        return platform::IsTempFileName(name) || (listInDirectory && IsListOwnFile(name, listPath));
-    });
+    return !platform::IsTempFileName(name) && !(listInDirectory && IsListOwnFile(name, listPath));
 }
 
-int MarkMissing(LineStore& store, std::string_view fileDirectory)
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath,
+                           const ScanProgress& progress)
 {
-    DirectoryFiles files(fileDirectory);
-    return MarkMissing(store, files);
+    DirectoryFiles directory(fileDirectory);
+    NamesWithProgress files(directory, progress);
+    FindNewResult result = FindNewFiles(store, progress ? static_cast<FileSource&>(files) : directory,
+                                        [&](std::string_view name) { return !IsAreaFile(name, fileDirectory, listPath); });
+    result.Cancelled = files.Stopped();
+    return result;
+}
+
+int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress)
+{
+    DirectoryFiles directory(fileDirectory);
+    NamesWithProgress files(directory, progress);
+    const int marked = MarkMissing(store, progress ? static_cast<FileSource&>(files) : directory);
+    return files.Stopped() ? -1 : marked;
 }
 
 }  // namespace filelist

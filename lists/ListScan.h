@@ -5,6 +5,8 @@
 #include "lists/LineStore.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct FindNewResult {
     int Added = 0;        // entries appended, in the order of the scan
     int NoRoom = 0;       // unlisted files left out because the store was full
     int Unlistable = 0;   // unlisted files whose name cannot head a list line
+    bool Cancelled = false;  // the read of the names was stopped: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;
 };
@@ -27,6 +30,11 @@ struct FindNewResult {
 FindNewResult FindNewFiles(LineStore& store, FileSource& files,
                            const std::function<bool(std::string_view)>& leaveOut = {});
 
+// The names of the plain files of `files` that no line of the store names,
+// in byte order: what Find new adds, or leaves out for want of room or of a
+// name that can head a list line. An unreadable source gives none.
+std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files);
+
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
 // Comment. A file listed more than once keeps all its entries open. Marks
@@ -34,6 +42,10 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files,
 // lines it marked anew. Names alone decide (no stat where the directory
 // tells the kind).
 int MarkMissing(LineStore& store, FileSource& files);
+
+// The lines that Mark non-existing marks (marked already or not), in list
+// order; nullopt when the files cannot be read.
+std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store, FileSource& files);
 
 FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
@@ -44,11 +56,18 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 // ".recover", in any case).
 bool IsListOwnFile(std::string_view name, std::string_view listPath);
 
+// Whether a file of an area's directory is one Find new may add: no
+// temporary file of a save and, when the list `listPath` lies in that
+// directory, none that IsListOwnFile names.
+bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
+
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash). A directory that cannot be read marks nothing and adds
-// nothing: it would look empty. Find new leaves out the files that
-// IsListOwnFile names when the list lies in that directory.
-FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath = {});
-int MarkMissing(LineStore& store, std::string_view fileDirectory);
+// nothing: it would look empty. Find new adds only what IsAreaFile allows.
+// `progress` is told how many names were read so far; when it answers
+// false nothing is changed (Cancelled; MarkMissing gives -1).
+FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath = {},
+                           const ScanProgress& progress = {});
+int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
 
 }  // namespace filelist

@@ -15,6 +15,7 @@ enum class EventKind : std::uint16_t {
     MouseMove = 0x0004,
     MouseAuto = 0x0008,   // a held button repeating
     KeyDown = 0x0010,
+    MouseWheel = 0x0020,  // a turn of the wheel, to the view under the pointer (not in Mouse)
     Command = 0x0100,
     Broadcast = 0x0200,   // a notification or question to every subview
     Resize = 0x1000,      // the terminal changed size (back-end to program only)
@@ -46,6 +47,8 @@ constexpr std::uint8_t AnyShift = RightShift | LeftShift;
 namespace button {
 constexpr std::uint8_t Left = 0x01;
 constexpr std::uint8_t Right = 0x02;
+constexpr std::uint8_t WheelUp = 0x10;    // MouseWheel: towards the top
+constexpr std::uint8_t WheelDown = 0x20;
 }  // namespace button
 
 struct KeyEvent {

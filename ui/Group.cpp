@@ -12,7 +12,7 @@ Group::Group(const Rect& bounds) : View(bounds)
 {
     Options |= option::Selectable;
     EventMask = EventKind::MouseDown | EventKind::MouseUp | EventKind::MouseMove | EventKind::MouseAuto |
-                EventKind::KeyDown | EventKind::Command | EventKind::Broadcast;
+                EventKind::MouseWheel | EventKind::KeyDown | EventKind::Command | EventKind::Broadcast;
 }
 
 Group::~Group()
@@ -221,7 +221,7 @@ void Group::HandleEvent(Event& event)
         return;
     if (event.Is(EventKind::KeyDown | EventKind::Command)) {
         DeliverFocused(event);
-    } else if (event.Is(EventKind::Mouse)) {
+    } else if (event.Is(EventKind::Mouse | EventKind::MouseWheel)) {
         for (auto r = Children.rbegin(); r != Children.rend(); ++r) {
             View* v = r->get();
             if (v->ContainsMouse(event)) {

@@ -25,7 +25,7 @@ ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* hScrollBar, S
     : View(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols))
 {
     Options |= option::Selectable | option::FirstClick;
-    EventMask = EventMask | EventKind::Broadcast;
+    EventMask = EventMask | EventKind::Broadcast | EventKind::MouseWheel;
     SetBarSteps();
 }
 
@@ -164,6 +164,10 @@ void ListViewer::HandleEvent(Event& event)
             if (HandleKey(event.Key))
                 ClearEvent(event);
             break;
+        case EventKind::MouseWheel:
+            FocusItemNum(Focused + (event.Mouse.Buttons == button::WheelUp ? -3 : 3));
+            ClearEvent(event);
+            break;
         case EventKind::Broadcast:
             if (Options & option::Selectable)
                 FollowScrollBar(event);
@@ -224,8 +228,8 @@ bool ListViewer::HandleKey(const KeyEvent& key)
             break;
         case kbPgDn: item = Focused + Size.Y * NumCols; break;
         case kbPgUp: item = Focused - Size.Y * NumCols; break;
-        case kbHome: item = TopItem; break;
-        case kbEnd: item = TopItem + Size.Y * NumCols - 1; break;
+        case kbHome: item = 0; break;
+        case kbEnd: item = Range - 1; break;
         case kbCtrlPgDn: item = Range - 1; break;
         case kbCtrlPgUp: item = 0; break;
         default: return false;

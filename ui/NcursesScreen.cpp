@@ -297,6 +297,9 @@ void NcursesScreen::TakeTerminal()
     // press and release at once.
     mouseinterval(0);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON1_CLICKED |
+#if defined(BUTTON4_PRESSED) && defined(BUTTON5_PRESSED)
+                  BUTTON4_PRESSED | BUTTON5_PRESSED |
+#endif
                   BUTTON3_CLICKED | REPORT_MOUSE_POSITION | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
               nullptr);
     // xterm reports a moving mouse with a button held only in its drag mode,
@@ -821,6 +824,12 @@ std::optional<Event> NcursesScreen::DecodeMouse()
         event.Mouse.Shift = mods;
         return event;
     };
+#if defined(BUTTON4_PRESSED) && defined(BUTTON5_PRESSED)
+    if (me.bstate & BUTTON4_PRESSED)
+        return make(EventKind::MouseWheel, button::WheelUp);
+    if (me.bstate & BUTTON5_PRESSED)
+        return make(EventKind::MouseWheel, button::WheelDown);
+#endif
     const std::uint8_t clicked = ((me.bstate & BUTTON1_CLICKED) ? button::Left : 0) |
                                  ((me.bstate & BUTTON3_CLICKED) ? button::Right : 0);
     if (clicked != 0) {
@@ -841,7 +850,7 @@ std::optional<Event> NcursesScreen::DecodeMouse()
     }
     if (me.bstate & REPORT_MOUSE_POSITION)
         return make(EventKind::MouseMove, ButtonsHeld);
-    return std::nullopt;  // the wheel and other buttons
+    return std::nullopt;  // other buttons
 }
 
 }  // namespace ui

@@ -10,6 +10,7 @@ target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MenuBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollBar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Scroller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Tiling.cpp

@@ -104,8 +104,8 @@ void DescriptionEditor::DrawRow(int row)
 
 void DescriptionEditor::PlaceScreenCursor()
 {
-    SetState(ui::state::CursorIns, Text.Overwrite);
-    SetCursor(Text.GetCursorColumn() - Text.View().Column(), Text.GetCursorLine() - Text.View().Line());
+    SetState(ui::state::CursorIns, Text.Edit.Overwrite);
+    SetCursor(Text.Motion.GetCursorColumn() - Text.View().Column(), Text.Motion.GetCursorLine() - Text.View().Line());
 }
 
 void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
@@ -114,7 +114,7 @@ void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
     if ((flags & updateflag::View) != 0)
         DrawView();
     else if ((flags & updateflag::Row) != 0)
-        DrawRow(Text.GetCursorLine() - Text.View().Line());
+        DrawRow(Text.Motion.GetCursorLine() - Text.View().Line());
     UpdateScrollBars();
     if (GetState(ui::state::Active))
         UpdateEditCommands();
@@ -176,7 +176,7 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
         case ui::EventKind::Command: {
             if (event.Command == ui::cmPasteText) {
                 if (event.Info != nullptr)
-                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info), !Text.CursorLineVisible());
+                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info), !Text.Motion.CursorLineVisible());
                 ClearEvent(event);
                 break;
             }
@@ -232,11 +232,11 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
                 --line;
             if (mouse.Y >= Size.Y)
                 ++line;
-            Text.ScrollView(column, line);
+            Text.Motion.ScrollView(column, line);
         }
         const int x = std::clamp(mouse.X, 0, std::max(0, Size.X - 1));
         const int y = std::clamp(mouse.Y, 0, std::max(0, Size.Y - 1));
-        Text.PlaceCursor(Text.View().PositionAt(Text.Store(), x, y), selectMode);
+        Text.Motion.PlaceCursor(Text.View().PositionAt(Text.Store(), x, y), selectMode);
         selectMode |= selectmode::Extend;
         Text.View().Updates.EndUpdate();
     } while (MouseEvent(event, ui::EventKind::MouseMove | ui::EventKind::MouseAuto));
@@ -247,11 +247,11 @@ bool DescriptionEditor::ScrollBarChanged(const ui::Event& event)
     if (event.Info == nullptr)
         return false;
     if (Horizontal != nullptr && event.Info == Horizontal) {
-        Text.ScrollView(Horizontal->Value, Text.View().Line());
+        Text.Motion.ScrollView(Horizontal->Value, Text.View().Line());
         return true;
     }
     if (Vertical != nullptr && event.Info == Vertical) {
-        Text.ScrollView(Text.View().Column(), Vertical->Value);
+        Text.Motion.ScrollView(Text.View().Column(), Vertical->Value);
         return true;
     }
     return false;

@@ -8,7 +8,9 @@
 
 #include "ui/Event.h"
 #include "widgets/EditorDispatch.h"
+#include "widgets/EditorEditing.h"
 #include "widgets/EditorFormat.h"
+#include "widgets/EditorMotion.h"
 #include "widgets/EditorRequest.h"
 #include "widgets/EditorSearch.h"
 #include "widgets/EditorSelection.h"
@@ -31,12 +33,12 @@ struct EditCommandState {
     bool operator==(const EditCommandState&) const = default;
 };
 
-// The text model of the description editor. It joins the text storage, the
-// undo record, the selection and marks and the view's numbers, and holds the
-// editing operations that must keep them in step: every change of the text
-// goes through one insertion at the cursor. Formatting, search and the key
-// dispatch are parts of their own that work through these operations. The
-// owning view draws it.
+// The text model of the description editor. It owns the text storage, the
+// undo record, the selection and marks and the view's numbers, and joins the
+// parts that work on them: the cursor's moves (Motion), the changes of the
+// text that keep them in step (Edit), formatting, search and the key
+// dispatch. Callers read a part through its const accessor and change the
+// text only through Motion and Edit. The owning view draws it.
 class EditorBuffer {
 public:
     EditorBuffer(int bufferSize, int viewWidth, int viewHeight, EditorRequestHook hook = {});
@@ -54,32 +56,6 @@ public:
     EditorViewport& View() { return Viewport; }
     const EditorViewport& View() const { return Viewport; }
 
-    int GetCursor() const { return Storage.Gap(); }
-    int GetCursorLine() const { return Storage.GapLine(); }
-    int GetCursorColumn() const { return CursorColumn; }
-    bool CursorLineVisible() const { return Viewport.ShowsLine(GetCursorLine()); }
-    void KeepCursorVisible(bool centre);
-    void ScrollView(int column, int line) { Viewport.ScrollTo(column, line, Storage.LineCount()); }
-
-    // Editing. Every change of the text goes through InsertChars.
-    bool InsertChars(std::string_view text, bool selectText);
-    bool DeleteSelection();
-    // Types one character; in overwrite mode it replaces the one at the cursor.
-    void TypeOver(std::uint8_t ch);
-    // Whether `count` more characters fit beside the text and the undo record.
-    bool HasRoomFor(int count) const;
-    void RemoveRange(int start, int end, bool deleteSelection);
-    void UndoLastEdit();
-    void SelectRange(int newStart, int newEnd, bool cursorAtStart);
-    void PlaceCursor(int p, std::uint8_t selectMode);
-    void StartSelection();
-    void HideSelection();
-    void TrimLineEnd(std::uint8_t selectMode);
-    void BreakLine(std::uint8_t selectMode);
-    void ToggleOverwrite();
-    void SetMark(int digit) { Marks.SetMark(digit, GetCursor()); }
-    void SetParagraphEnd(int p) { Marks.ParagraphEnd = p; }
-
     // Events, already stripped of the view's concerns: a key (Tab excluded),
     // or a command from elsewhere.
     KeyResult HandleKey(ui::KeyEvent key) { return Dispatch.HandleKey(*this, key); }
@@ -90,26 +66,23 @@ public:
     int GetPrefixState() const { return Dispatch.GetPrefixState(); }
     EditCommandState UpdateEditCommands(bool active) const;
 
-    // Asks the owner through the request hook; an empty hook answers Cancel.
-    std::uint16_t Ask(EditorRequest& request) const;
-    std::uint16_t Ask(std::uint16_t code) const;
-
-    bool Modified = false;
-    bool Overwrite = false;
     EditorFormat Format;
     EditorSearch Search;
+    EditorRequests Requests;
 
 private:
-    bool InsertBytes(const std::uint8_t* source, int length, bool allowUndo, bool selectText);
-    void Reset();
-
     EditorText Storage;
     EditorUndo UndoRecord;
     EditorSelection Marks;
     EditorViewport Viewport;
+
+public:
+    // Declared after the parts they work on.
+    EditorMotion Motion;
+    EditorEditing Edit;
+
+private:
     EditorDispatch Dispatch;
-    EditorRequestHook Hook;
-    int CursorColumn = 0;
 };
 
 }  // namespace widgets

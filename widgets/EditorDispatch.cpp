@@ -26,7 +26,7 @@ KeyResult EditorDispatch::HandleKey(EditorBuffer& editor, ui::KeyEvent key)
     const KeyTranslation translation = TranslateKey(key, PrefixState);
     if (translation.Kind == KeyTranslationKind::Prefix)
         return {KeyOutcome::Consumed, 0, key};
-    const bool centre = !editor.CursorLineVisible();
+    const bool centre = !editor.Motion.CursorLineVisible();
     const std::uint8_t selectMode = editor.Selection().ModeFor(shiftState);
     if (translation.Kind == KeyTranslationKind::Command) {
         const std::uint16_t command = translation.Command;
@@ -46,7 +46,7 @@ KeyResult EditorDispatch::HandleKey(EditorBuffer& editor, ui::KeyEvent key)
 
 bool EditorDispatch::HandleCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t shiftState)
 {
-    const bool centre = !editor.CursorLineVisible();
+    const bool centre = !editor.Motion.CursorLineVisible();
     switch (command) {
         case cmFind:        editor.Search.Find(editor); return true;
         case cmReplace:     editor.Search.Replace(editor); return true;
@@ -58,10 +58,10 @@ bool EditorDispatch::HandleCommand(EditorBuffer& editor, std::uint16_t command, 
 void EditorDispatch::TypeCharacter(EditorBuffer& editor, std::uint8_t ch, bool centre)
 {
     editor.View().Updates.BeginUpdate();
-    editor.TypeOver(ch);
-    if (editor.Format.WordWrap && editor.GetCursorColumn() > editor.Format.RightMargin)
+    editor.Edit.TypeOver(ch);
+    if (editor.Format.WordWrap && editor.Motion.GetCursorColumn() > editor.Format.RightMargin)
         editor.Format.WrapLine(editor, centre);
-    editor.KeepCursorVisible(centre);
+    editor.Motion.KeepCursorVisible(centre);
     editor.View().Updates.EndUpdate();
 }
 
@@ -73,12 +73,12 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
         case cmCut:
         case cmCopy:
         case cmPaste:       break;   // there is no clipboard editor
-        case cmUndo:        editor.UndoLastEdit(); break;
-        case cmClear:       editor.DeleteSelection(); break;
-        case cmInsMode:     editor.ToggleOverwrite(); break;
-        case cmStartSelect: editor.StartSelection(); break;
-        case cmHideSelect:  editor.HideSelection(); break;
-        case cmNewLine:     editor.BreakLine(selectMode); break;
+        case cmUndo:        editor.Edit.UndoLastEdit(); break;
+        case cmClear:       editor.Edit.DeleteSelection(); break;
+        case cmInsMode:     editor.Edit.ToggleOverwrite(); break;
+        case cmStartSelect: editor.Motion.StartSelection(); break;
+        case cmHideSelect:  editor.Motion.HideSelection(); break;
+        case cmNewLine:     editor.Edit.BreakLine(selectMode); break;
         default:
             handled = ExecuteMoveCommand(editor, command, selectMode) || ExecuteDeleteCommand(editor, command)
                 || ExecuteFormatCommand(editor, command, selectMode, centre);
@@ -88,14 +88,14 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
         editor.View().Updates.EndUpdate();
         return false;
     }
-    editor.KeepCursorVisible(centre);
+    editor.Motion.KeepCursorVisible(centre);
     // Moving off a changed line leaves no blanks behind; breaking a line,
     // backspacing and tabbing keep the blanks the user is typing among. Undo
     // is not trimmed either: the trim would place the cursor without the
     // selection and so hide the text that undo has just brought back.
     if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != cmUndo
-        && editor.Modified)
-        editor.TrimLineEnd(selectMode);
+        && editor.Edit.Modified)
+        editor.Edit.TrimLineEnd(selectMode);
     editor.View().Updates.EndUpdate();
     return true;
 }
@@ -104,8 +104,8 @@ bool EditorDispatch::ExecuteMoveCommand(EditorBuffer& editor, std::uint16_t comm
 {
     const EditorText& text = editor.Store();
     const EditorViewport& view = editor.View();
-    const int cursor = editor.GetCursor();
-    const int line = editor.GetCursorLine();
+    const int cursor = editor.Motion.GetCursor();
+    const int line = editor.Motion.GetCursorLine();
     int target = 0;
     switch (command) {
         case cmCharLeft:  target = CharBefore(text, cursor); break;
@@ -124,21 +124,21 @@ bool EditorDispatch::ExecuteMoveCommand(EditorBuffer& editor, std::uint16_t comm
         case cmTopRow:    target = MoveByLines(text, cursor, view.Line() - line); break;
         default:          return false;
     }
-    editor.PlaceCursor(target, selectMode);
+    editor.Motion.PlaceCursor(target, selectMode);
     return true;
 }
 
 bool EditorDispatch::ExecuteDeleteCommand(EditorBuffer& editor, std::uint16_t command)
 {
     const EditorText& text = editor.Store();
-    const int cursor = editor.GetCursor();
+    const int cursor = editor.Motion.GetCursor();
     switch (command) {
-        case cmBackSpace: editor.RemoveRange(CharBefore(text, cursor), cursor, true); break;
-        case cmDelChar:   editor.RemoveRange(cursor, CharAfter(text, cursor), true); break;
-        case cmDelWord:   editor.RemoveRange(cursor, WordAfter(text, cursor), false); break;
-        case cmDelStart:  editor.RemoveRange(StartOfLine(text, cursor), cursor, false); break;
-        case cmDelEnd:    editor.RemoveRange(cursor, EndOfLine(text, cursor), false); break;
-        case cmDelLine:   editor.RemoveRange(StartOfLine(text, cursor), LineBelow(text, cursor), false); break;
+        case cmBackSpace: editor.Edit.RemoveRange(CharBefore(text, cursor), cursor, true); break;
+        case cmDelChar:   editor.Edit.RemoveRange(cursor, CharAfter(text, cursor), true); break;
+        case cmDelWord:   editor.Edit.RemoveRange(cursor, WordAfter(text, cursor), false); break;
+        case cmDelStart:  editor.Edit.RemoveRange(StartOfLine(text, cursor), cursor, false); break;
+        case cmDelEnd:    editor.Edit.RemoveRange(cursor, EndOfLine(text, cursor), false); break;
+        case cmDelLine:   editor.Edit.RemoveRange(StartOfLine(text, cursor), LineBelow(text, cursor), false); break;
         default:          return false;
     }
     return true;
@@ -152,7 +152,7 @@ bool EditorDispatch::ExecuteFormatCommand(EditorBuffer& editor, std::uint16_t co
         return true;
     }
     if (command >= cmSetMark0 && command <= cmSetMark0 + 9) {
-        editor.SetMark(command - cmSetMark0);
+        editor.Motion.SetMark(command - cmSetMark0);
         return true;
     }
     EditorFormat& format = editor.Format;
@@ -160,8 +160,8 @@ bool EditorDispatch::ExecuteFormatCommand(EditorBuffer& editor, std::uint16_t co
         case cmCenterLine:        format.CenterLine(editor); break;
         case cmToggleIndent:      format.ToggleAutoIndent(editor); break;
         case cmInsertLine:
-            editor.BreakLine(selectMode);
-            editor.PlaceCursor(EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.GetCursor(), -1)),
+            editor.Edit.BreakLine(selectMode);
+            editor.Motion.PlaceCursor(EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.Motion.GetCursor(), -1)),
                                selectMode);
             break;
         case cmJumpLine:          editor.Search.JumpToLine(editor, selectMode); break;
@@ -183,47 +183,47 @@ void EditorDispatch::JumpToMark(EditorBuffer& editor, int digit, std::uint8_t se
 {
     const int mark = editor.Selection().Mark(digit);
     if (mark != 0)
-        editor.PlaceCursor(std::min(mark, editor.Store().Length()), selectMode);
+        editor.Motion.PlaceCursor(std::min(mark, editor.Store().Length()), selectMode);
 }
 
 void EditorDispatch::ScrollDown(EditorBuffer& editor)
 {
     const EditorText& text = editor.Store();
     const EditorViewport& view = editor.View();
-    const int p = editor.GetCursor();
-    const int lineBefore = editor.GetCursorLine();
-    editor.PlaceCursor(MoveByLines(text, p, view.Line() + view.Height() - lineBefore), 0);
-    editor.KeepCursorVisible(false);
-    if (editor.GetCursorLine() - lineBefore > view.Height() - 1)
-        editor.PlaceCursor(MoveByLines(text, p, 1), 0);
+    const int p = editor.Motion.GetCursor();
+    const int lineBefore = editor.Motion.GetCursorLine();
+    editor.Motion.PlaceCursor(MoveByLines(text, p, view.Line() + view.Height() - lineBefore), 0);
+    editor.Motion.KeepCursorVisible(false);
+    if (editor.Motion.GetCursorLine() - lineBefore > view.Height() - 1)
+        editor.Motion.PlaceCursor(MoveByLines(text, p, 1), 0);
     else
-        editor.PlaceCursor(p, 0);
+        editor.Motion.PlaceCursor(p, 0);
 }
 
 void EditorDispatch::ScrollUp(EditorBuffer& editor)
 {
     const EditorText& text = editor.Store();
     const EditorViewport& view = editor.View();
-    const int p = editor.GetCursor();
-    const int lineBefore = editor.GetCursorLine();
-    editor.PlaceCursor(MoveByLines(text, p, -(lineBefore - view.Line() + 1)), 0);
-    editor.KeepCursorVisible(false);
-    if (lineBefore - editor.GetCursorLine() > view.Height() - 1)
-        editor.PlaceCursor(MoveByLines(text, p, -1), 0);
+    const int p = editor.Motion.GetCursor();
+    const int lineBefore = editor.Motion.GetCursorLine();
+    editor.Motion.PlaceCursor(MoveByLines(text, p, -(lineBefore - view.Line() + 1)), 0);
+    editor.Motion.KeepCursorVisible(false);
+    if (lineBefore - editor.Motion.GetCursorLine() > view.Height() - 1)
+        editor.Motion.PlaceCursor(MoveByLines(text, p, -1), 0);
     else
-        editor.PlaceCursor(p, 0);
+        editor.Motion.PlaceCursor(p, 0);
 }
 
 void EditorDispatch::SelectToWordEnd(EditorBuffer& editor)
 {
     const EditorText& text = editor.Store();
-    const int end = EndOfLine(text, editor.GetCursor());
-    if (text.CharAt(editor.GetCursor()) == Blank || editor.GetCursor() == end)
+    const int end = EndOfLine(text, editor.Motion.GetCursor());
+    if (text.CharAt(editor.Motion.GetCursor()) == Blank || editor.Motion.GetCursor() == end)
         return;
-    editor.StartSelection();
-    while (text.CharAt(editor.GetCursor() + 1) > 32 && editor.GetCursor() < end)
-        editor.PlaceCursor(CharAfter(text, editor.GetCursor()), selectmode::Extend);
-    editor.PlaceCursor(CharAfter(text, editor.GetCursor()), selectmode::Extend);
+    editor.Motion.StartSelection();
+    while (text.CharAt(editor.Motion.GetCursor() + 1) > 32 && editor.Motion.GetCursor() < end)
+        editor.Motion.PlaceCursor(CharAfter(text, editor.Motion.GetCursor()), selectmode::Extend);
+    editor.Motion.PlaceCursor(CharAfter(text, editor.Motion.GetCursor()), selectmode::Extend);
 }
 
 }  // namespace widgets

@@ -35,19 +35,19 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
     // A break needs two bytes; a full buffer is left as it is.
     if (text.Length() >= text.BufferSize() - 1)
         return false;
-    const int before = editor.GetCursor();
+    const int before = editor.Motion.GetCursor();
     const int oldLength = text.Length();
     const int start = StartOfLine(text, before);
 
-    editor.TrimLineEnd(0);
-    if (editor.GetCursorColumn() == 0) {
-        editor.BreakLine(0);
+    editor.Edit.TrimLineEnd(0);
+    if (editor.Motion.GetCursorColumn() == 0) {
+        editor.Edit.BreakLine(0);
         return true;
     }
     // The earliest break leaves the line's first word (after its
     // indentation) where it is: a break before it would only push the word
     // down and leave an empty line, however long the word is.
-    const int cursor = editor.GetCursor();
+    const int cursor = editor.Motion.GetCursor();
     const int lineEnd = EndOfLine(text, start);
     int firstWord = start;
     while (firstWord < lineEnd && !IsWordChar(text.CharAt(firstWord)))
@@ -59,22 +59,22 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
         // starts the next word on a new line; a letter makes the word run
         // past the margin on its own line, and nothing typed is lost.
         if (cursor == before && text.CharAt(CharBefore(text, cursor)) != Blank) {
-            editor.Ask(request::WordTooLong);
+            editor.Requests.Ask(request::WordTooLong);
             return false;
         }
         const bool indent = AutoIndent;
         AutoIndent = AutoIndent && firstWord < cursor;   // never repeat blanks that reach the cursor
-        editor.BreakLine(0);
+        editor.Edit.BreakLine(0);
         AutoIndent = indent;
     } else {
         int q = cursor;
         while (q - start > RightMargin && q > secondWord)
             q = WordBefore(text, q);
-        editor.PlaceCursor(q, 0);
-        editor.BreakLine(0);
+        editor.Motion.PlaceCursor(q, 0);
+        editor.Edit.BreakLine(0);
     }
-    editor.KeepCursorVisible(centre);
-    editor.PlaceCursor(before + text.Length() - oldLength, 0);
+    editor.Motion.KeepCursorVisible(centre);
+    editor.Motion.PlaceCursor(before + text.Length() - oldLength, 0);
     return true;
 }
 
@@ -86,20 +86,20 @@ bool EditorFormat::ReformatParagraph(EditorBuffer& editor, bool centre)
     const EditorText& text = editor.Store();
     if (!WordWrap)
         ToggleWordWrap(editor);
-    const int before = editor.GetCursor();
+    const int before = editor.Motion.GetCursor();
     const int start = StartOfLine(text, before);
     if (EndOfLine(text, before) != start) {
         if (WordAfter(text, start) - start >= RightMargin - 1) {
-            editor.Ask(request::CannotWrap);
+            editor.Requests.Ask(request::CannotWrap);
             return false;
         }
         FindParagraphEnd(editor);
-        editor.PlaceCursor(before, 0);
+        editor.Motion.PlaceCursor(before, 0);
         if (!JoinParagraphLines(editor, centre))
             return false;
     }
-    if (editor.GetCursor() < text.Length())
-        editor.PlaceCursor(MoveByLines(text, editor.GetCursor(), 1), 0);
+    if (editor.Motion.GetCursor() < text.Length())
+        editor.Motion.PlaceCursor(MoveByLines(text, editor.Motion.GetCursor(), 1), 0);
     return true;
 }
 
@@ -109,37 +109,37 @@ void EditorFormat::FindParagraphEnd(EditorBuffer& editor)
     // the marks' shifting keeps it in step with the edits that follow.
     const EditorText& text = editor.Store();
     do {
-        editor.PlaceCursor(MoveByLines(text, editor.GetCursor(), 1), 0);
-        editor.SetParagraphEnd(EndOfLine(text, editor.GetCursor()));
-    } while (editor.GetCursor() < text.Length()
-             && EndOfLine(text, editor.GetCursor()) != StartOfLine(text, editor.GetCursor()));
+        editor.Motion.PlaceCursor(MoveByLines(text, editor.Motion.GetCursor(), 1), 0);
+        editor.Motion.SetParagraphEnd(EndOfLine(text, editor.Motion.GetCursor()));
+    } while (editor.Motion.GetCursor() < text.Length()
+             && EndOfLine(text, editor.Motion.GetCursor()) != StartOfLine(text, editor.Motion.GetCursor()));
 }
 
 bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
 {
     const EditorText& text = editor.Store();
-    auto lineLength = [&] { return EndOfLine(text, editor.GetCursor()) - StartOfLine(text, editor.GetCursor()); };
+    auto lineLength = [&] { return EndOfLine(text, editor.Motion.GetCursor()) - StartOfLine(text, editor.Motion.GetCursor()); };
     do {
-        editor.PlaceCursor(EndOfLine(text, editor.GetCursor()), 0);
-        editor.TrimLineEnd(0);
+        editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
+        editor.Edit.TrimLineEnd(0);
         // The blanks that replace the line break must fit before the break
         // goes, or two words would be glued together; a full buffer leaves
         // the rest of the paragraph as it is.
-        const std::string_view blanks = EndsSentence(text.CharAt(editor.GetCursor() - 1)) ? "  " : " ";
-        if (!editor.HasRoomFor(static_cast<int>(blanks.size()))) {
-            editor.Ask(request::BufferFull);
+        const std::string_view blanks = EndsSentence(text.CharAt(editor.Motion.GetCursor() - 1)) ? "  " : " ";
+        if (!editor.Edit.HasRoomFor(static_cast<int>(blanks.size()))) {
+            editor.Requests.Ask(request::BufferFull);
             return false;
         }
-        if (editor.GetCursor() != editor.Selection().ParagraphEnd - 2)
-            editor.RemoveRange(editor.GetCursor(), WordAfter(text, editor.GetCursor()), true);
-        editor.TrimLineEnd(0);
-        if (!editor.InsertChars(blanks, false))
+        if (editor.Motion.GetCursor() != editor.Selection().ParagraphEnd - 2)
+            editor.Edit.RemoveRange(editor.Motion.GetCursor(), WordAfter(text, editor.Motion.GetCursor()), true);
+        editor.Edit.TrimLineEnd(0);
+        if (!editor.Edit.InsertChars(blanks, false))
             return false;
-        editor.PlaceCursor(EndOfLine(text, editor.GetCursor()), 0);
+        editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
         while (lineLength() > RightMargin) {
             const int length = lineLength();
             if (text.Length() >= text.BufferSize() - 1) {   // no room for the break
-                editor.Ask(request::BufferFull);
+                editor.Requests.Ask(request::BufferFull);
                 return false;
             }
             if (!WrapLine(editor, centre))
@@ -147,12 +147,12 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
             // A line whose only break point is a control character would
             // never get shorter; give up rather than loop for ever.
             if (lineLength() >= length) {
-                editor.Ask(request::CannotWrap);
+                editor.Requests.Ask(request::CannotWrap);
                 return false;
             }
         }
-        editor.PlaceCursor(EndOfLine(text, editor.GetCursor()), 0);
-    } while (editor.GetCursor() < text.Length() && editor.GetCursor() < editor.Selection().ParagraphEnd - 2);
+        editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
+    } while (editor.Motion.GetCursor() < text.Length() && editor.Motion.GetCursor() < editor.Selection().ParagraphEnd - 2);
     return true;
 }
 
@@ -163,7 +163,7 @@ void EditorFormat::ReformatDocument(EditorBuffer& editor)
     EditorRequest request;
     request.Code = request::ReformatDocument;
     request.Options = 0;
-    editor.Ask(request);
+    editor.Requests.Ask(request);
 }
 
 void EditorFormat::CenterLine(EditorBuffer& editor)
@@ -172,29 +172,29 @@ void EditorFormat::CenterLine(EditorBuffer& editor)
     // must not replace an extended selection, so centring runs without one.
     const EditorText& text = editor.Store();
     const std::uint8_t mode = 0;
-    auto cursor = [&] { return editor.GetCursor(); };
+    auto cursor = [&] { return editor.Motion.GetCursor(); };
 
     int end = EndOfLine(text, cursor());
     const int start = StartOfLine(text, cursor());
     if (end == start)
         return;
-    editor.PlaceCursor(start, mode);
-    editor.TrimLineEnd(mode);
+    editor.Motion.PlaceCursor(start, mode);
+    editor.Edit.TrimLineEnd(mode);
     if (text.CharAt(cursor()) == Blank) {
         end = EndOfLine(text, cursor());
         const int word = WordAfter(text, cursor());
         if (word > end || end - word > RightMargin)
             return;
-        editor.RemoveRange(cursor(), word, true);
-        editor.PlaceCursor(StartOfLine(text, cursor()), mode);
+        editor.Edit.RemoveRange(cursor(), word, true);
+        editor.Motion.PlaceCursor(StartOfLine(text, cursor()), mode);
     } else if (EndOfLine(text, cursor()) - StartOfLine(text, cursor()) > RightMargin) {
         return;
     }
     const int length = EndOfLine(text, cursor()) - StartOfLine(text, cursor());
     const int pad = (RightMargin - length) / 2;
     if (pad > 0)
-        editor.InsertChars(std::string(static_cast<std::size_t>(pad), ' '), false);
-    editor.PlaceCursor(EndOfLine(text, cursor()), mode);
+        editor.Edit.InsertChars(std::string(static_cast<std::size_t>(pad), ' '), false);
+    editor.Motion.PlaceCursor(EndOfLine(text, cursor()), mode);
 }
 
 int EditorFormat::BlanksToNextStop(int column) const
@@ -211,9 +211,9 @@ int EditorFormat::BlanksToNextStop(int column) const
 void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool centre)
 {
     editor.View().Updates.BeginUpdate();
-    editor.DeleteSelection();
+    editor.Edit.DeleteSelection();
     std::string text;
-    int column = editor.GetCursorColumn();
+    int column = editor.Motion.GetCursorColumn();
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         const char c = pasted[i];
         if (c == '\r' || c == '\n') {
@@ -240,18 +240,18 @@ void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool cen
         request.Code = request::PasteCut;
         request.Options = static_cast<std::uint16_t>(std::min<std::size_t>(text.size() - keep, 0xFFFF));
         text.resize(keep);
-        editor.Ask(request);
+        editor.Requests.Ask(request);
     }
     if (!text.empty())
-        editor.InsertChars(text, false);
-    editor.KeepCursorVisible(centre);
+        editor.Edit.InsertChars(text, false);
+    editor.Motion.KeepCursorVisible(centre);
     editor.View().Updates.EndUpdate();
 }
 
 void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
 {
     const EditorText& text = editor.Store();
-    const int column = editor.GetCursorColumn();
+    const int column = editor.Motion.GetCursorColumn();
     const int settingsLength = static_cast<int>(TabSettings.size());
     auto blankAt = [&](int position) {   // position counted from 1
         return position >= 1 && position <= settingsLength
@@ -263,24 +263,24 @@ void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
 
     std::string pad;
     for (int j = 1; j <= stop - column - 1; ++j) {
-        const int cursor = editor.GetCursor();
-        if (editor.Overwrite) {
+        const int cursor = editor.Motion.GetCursor();
+        if (editor.Edit.Overwrite) {
             if (stop > EndOfLine(text, cursor) - StartOfLine(text, cursor) || stop > settingsLength) {
-                editor.PlaceCursor(StartOfLine(text, MoveByLines(text, cursor, 1)), selectMode);
+                editor.Motion.PlaceCursor(StartOfLine(text, MoveByLines(text, cursor, 1)), selectMode);
                 return;
             }
             if (cursor < text.Length())
-                editor.PlaceCursor(CharAfter(text, cursor), selectMode);
+                editor.Motion.PlaceCursor(CharAfter(text, cursor), selectMode);
         } else {
             if (stop > RightMargin || stop > settingsLength) {
-                editor.PlaceCursor(StartOfLine(text, MoveByLines(text, cursor, 1)), selectMode);
+                editor.Motion.PlaceCursor(StartOfLine(text, MoveByLines(text, cursor, 1)), selectMode);
                 return;
             }
             pad.push_back(' ');
         }
     }
-    if (!editor.Overwrite && !pad.empty())
-        editor.InsertChars(pad, false);
+    if (!editor.Edit.Overwrite && !pad.empty())
+        editor.Edit.InsertChars(pad, false);
 }
 
 void EditorFormat::AskRightMargin(EditorBuffer& editor)
@@ -288,7 +288,7 @@ void EditorFormat::AskRightMargin(EditorBuffer& editor)
     EditorRequest request;
     request.Code = request::RightMargin;
     request.Text = std::to_string(RightMargin).substr(0, 3);
-    if (editor.Ask(request) == RequestCancelled)
+    if (editor.Requests.Ask(request) == RequestCancelled)
         return;
     int margin = 0;
     const char* first = request.Text.data();
@@ -302,7 +302,7 @@ void EditorFormat::AskTabSettings(EditorBuffer& editor)
     EditorRequest request;
     request.Code = request::TabSettings;
     request.Text = TabSettings.substr(0, 74);
-    if (editor.Ask(request) == RequestCancelled)
+    if (editor.Requests.Ask(request) == RequestCancelled)
         return;
     TabSettings = request.Text.substr(0, 74);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace widgets {
 
@@ -37,5 +38,23 @@ struct EditorRequest {
 using EditorRequestHook = std::function<std::uint16_t(EditorRequest&)>;
 
 constexpr std::uint16_t RequestCancelled = 11;
+
+// The editor's way to its owner: asks through the hook; an empty hook
+// answers Cancel.
+class EditorRequests {
+public:
+    explicit EditorRequests(EditorRequestHook hook = {}) : Hook(std::move(hook)) {}
+
+    std::uint16_t Ask(EditorRequest& request) const { return Hook ? Hook(request) : RequestCancelled; }
+    std::uint16_t Ask(std::uint16_t code) const
+    {
+        EditorRequest request;
+        request.Code = code;
+        return Ask(request);
+    }
+
+private:
+    EditorRequestHook Hook;
+};
 
 }  // namespace widgets

@@ -13,11 +13,11 @@ void EditorSearch::Find(EditorBuffer& editor)
     request.Code = request::Find;
     request.Text = Settings.FindText.substr(0, 80);
     request.Options = Settings.Options;
-    if (editor.Ask(request) == RequestCancelled)
+    if (editor.Requests.Ask(request) == RequestCancelled)
         return;
     Settings.FindText = request.Text.substr(0, 80);
     Settings.Options = request.Options;
-    SearchAgain(editor, !editor.CursorLineVisible());
+    SearchAgain(editor, !editor.Motion.CursorLineVisible());
 }
 
 void EditorSearch::Replace(EditorBuffer& editor)
@@ -27,13 +27,13 @@ void EditorSearch::Replace(EditorBuffer& editor)
     request.Text = Settings.FindText.substr(0, 80);
     request.ReplaceText = Settings.ReplaceText.substr(0, 80);
     request.Options = Settings.Options;
-    if (editor.Ask(request) == RequestCancelled)
+    if (editor.Requests.Ask(request) == RequestCancelled)
         return;
     // Only the search itself is carried out; replacing is not offered by this program.
     Settings.FindText = request.Text.substr(0, 80);
     Settings.ReplaceText = request.ReplaceText.substr(0, 80);
     Settings.Options = request.Options;
-    SearchAgain(editor, !editor.CursorLineVisible());
+    SearchAgain(editor, !editor.Motion.CursorLineVisible());
 }
 
 void EditorSearch::SearchAgain(EditorBuffer& editor, bool centre)
@@ -50,14 +50,14 @@ void EditorSearch::SearchAgain(EditorBuffer& editor, bool centre)
     };
     const std::string& find = Settings.FindText;
     const int length = static_cast<int>(find.size());
-    for (int p = editor.GetCursor(); p + length <= text.Length(); ++p) {
+    for (int p = editor.Motion.GetCursor(); p + length <= text.Length(); ++p) {
         int i = 0;
         while (i < length && same(text.CharAt(p + i), static_cast<std::uint8_t>(find[static_cast<std::size_t>(i)])))
             ++i;
         if (i == length) {
             editor.View().Updates.BeginUpdate();
-            editor.SelectRange(p, p + length, false);
-            editor.KeepCursorVisible(centre);
+            editor.Motion.SelectRange(p, p + length, false);
+            editor.Motion.KeepCursorVisible(centre);
             editor.View().Updates.EndUpdate();
             return;
         }
@@ -69,7 +69,7 @@ void EditorSearch::JumpToLine(EditorBuffer& editor, std::uint8_t selectMode)
     EditorRequest request;
     request.Code = request::JumpToLine;
     request.Text = JumpLineText;
-    if (editor.Ask(request) == RequestCancelled)
+    if (editor.Requests.Ask(request) == RequestCancelled)
         return;
     JumpLineText = request.Text.substr(0, 4);
     int line = 0;
@@ -80,7 +80,7 @@ void EditorSearch::JumpToLine(EditorBuffer& editor, std::uint8_t selectMode)
     int p = 0;
     for (int n = 1; n < line && p < text.Length(); ++n)
         p = LineBelow(text, p);
-    editor.PlaceCursor(p, selectMode);
+    editor.Motion.PlaceCursor(p, selectMode);
 }
 
 }  // namespace widgets

@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::uint8_t Cr = 0x0D;
 
+// The line breaks among `length` stored bytes from `offset` on.
+int CountCrs(const std::vector<std::uint8_t>& bytes, int offset, int length)
+{
+    if (length <= 0)
+        return 0;
+    const auto first = bytes.begin() + offset;
+    return static_cast<int>(std::count(first, first + length, Cr));
+}
+
 }  // namespace
 
 EditorText::EditorText(int bufferSize)
@@ -30,7 +39,7 @@ void EditorText::Load(std::span<const std::uint8_t> text)
     TextLength = length;
     GapStart = 0;
     LinesBeforeGap = 0;
-    Lines = CountCrs(GapLength(), TextLength) + 1;
+    Lines = CountCrs(Bytes, GapLength(), TextLength) + 1;
 }
 
 std::string EditorText::Text() const
@@ -41,17 +50,9 @@ std::string EditorText::Text() const
     return text;
 }
 
-int EditorText::CountCrs(int offset, int length) const
-{
-    if (length <= 0)
-        return 0;
-    const auto first = Bytes.begin() + offset;
-    return static_cast<int>(std::count(first, first + length, Cr));
-}
-
 int EditorText::CountLines(int p, int length) const
 {
-    return CountCrs(Offset(p), length);
+    return CountCrs(Bytes, Offset(p), length);
 }
 
 std::uint8_t EditorText::CharAt(int p) const
@@ -68,12 +69,12 @@ void EditorText::MoveGapTo(int p)
     if (p > GapStart) {
         const int count = p - GapStart;
         std::memmove(data + GapStart, data + GapStart + gap, static_cast<std::size_t>(count));
-        LinesBeforeGap += CountCrs(GapStart, count);
+        LinesBeforeGap += CountCrs(Bytes, GapStart, count);
         GapStart = p;
     } else if (p < GapStart) {
         const int count = GapStart - p;
         GapStart = p;
-        LinesBeforeGap -= CountCrs(GapStart, count);
+        LinesBeforeGap -= CountCrs(Bytes, GapStart, count);
         std::memmove(data + GapStart + gap, data + GapStart, static_cast<std::size_t>(count));
     }
 }
@@ -81,8 +82,8 @@ void EditorText::MoveGapTo(int p)
 void EditorText::Replace(int before, int after, const std::uint8_t* source, int length, int keep, int kept)
 {
     // Counted first: the saved bytes may land on the dropped ones in a nearly full buffer.
-    const int droppedBefore = CountCrs(GapStart - before, before);
-    const int droppedLines = droppedBefore + CountCrs(GapStart + GapLength(), after);
+    const int droppedBefore = CountCrs(Bytes, GapStart - before, before);
+    const int droppedLines = droppedBefore + CountCrs(Bytes, GapStart + GapLength(), after);
     GapStart -= before;
     if (keep > 0)
         std::memmove(Bytes.data() + GapStart + before + GapLength() - kept - keep, Bytes.data() + GapStart,
@@ -90,7 +91,7 @@ void EditorText::Replace(int before, int after, const std::uint8_t* source, int 
     LinesBeforeGap -= droppedBefore;
     if (length > 0)
         std::memmove(Bytes.data() + GapStart, source, static_cast<std::size_t>(length));
-    const int added = CountCrs(GapStart, length);
+    const int added = CountCrs(Bytes, GapStart, length);
     GapStart += length;
     LinesBeforeGap += added;
     TextLength += length - before - after;

@@ -48,7 +48,6 @@ public:
 
 private:
     int Offset(int p) const { return p < GapStart ? p : p + GapLength(); }
-    int CountCrs(int offset, int length) const;
 
     std::vector<std::uint8_t> Bytes;
     bool IsValid = false;

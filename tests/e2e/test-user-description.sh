@@ -56,7 +56,7 @@ cancel_dialog
 # Opened on 60x20 it must shrink to the screen; back on 80x25 it is centred
 # again at its own size, its fields and buttons where they were.
 e2e_tmux resize-window -t $s -x 60 -y 20
-user_wait_regex $s "^ *@X Quit"
+user_wait_regex $s "^ *F1 Help  @X Quit"
 open_dialog
 [ "$(e2e_capture $s | grep -c "OK ")" -ge 1 ] || e2e_fail "the buttons are out of reach on 60x20"
 e2e_tmux resize-window -t $s -x 80 -y 25

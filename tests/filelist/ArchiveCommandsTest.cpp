@@ -11,6 +11,7 @@
 #include "filelist/ArchiveCommands.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/ListContext.h"
 #include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
@@ -234,6 +235,57 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
     EXPECT_FALSE(dir.Exists("out/GAME.EXE"));
     EXPECT_TRUE(dir.Exists("out/KEEP.TXT"));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
+}
+
+TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtractDirectory)
+{
+    if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)
+        GTEST_SKIP() << "zip and unzip are needed (Debian packages zip, unzip)";
+    dir.Write("src/FILE_ID.DIZ", "Alpha tool\r\n");
+    dir.Write("src/README.TXT", "text");
+    const std::string zip = "cd '" + (dir / "src") + "' && zip -q ../files/";
+    ASSERT_EQ(std::system((zip + "A.ZIP FILE_ID.DIZ README.TXT && " + zip + "OWN.ZIP FILE_ID.DIZ && " + zip +
+                           "PLAIN.ZIP README.TXT").c_str()),
+              0);
+    archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
+    const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
+    dir.MakeDirectory("out");
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", dir / "out");
+    // Rows as the reader lays them out: the name field, date and size, the
+    // counter and the description.
+    const auto fill = [this] {
+        kinds::Fill(Store(), {{"A.ZIP        24/12/26   1k [00] No description available", Entry},
+                              {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
+                              {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
+                              {"", kinds::Comment}});
+        window->Modified = false;
+    };
+    Store().Clear();
+    fill();
+
+    // The summary is answered by a key typed during the run.
+    screen.PushKey(ui::kbEnter);
+    const filelist::ImportTally tally = filelist::ImportAllDescriptions(*window);
+    EXPECT_EQ(tally, (filelist::ImportTally{.Imported = 1, .WithoutDiz = 1}));
+    EXPECT_EQ(screen.ScriptLeft(), 0u);
+    EXPECT_EQ(LinesOf(Store()), (std::vector<Line>{{"A.ZIP        24/12/26   1k [00] Alpha tool", Entry},
+                                                   {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
+                                                   {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
+                                                   {"", kinds::Comment}}));
+    EXPECT_TRUE(window->Modified);
+    EXPECT_FALSE(dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("work/FILE_ID.DIZ"));
+    EXPECT_FALSE(dir.Exists("out/README.TXT"));
+
+    // An extract directory that is not there is reported once; nothing runs.
+    Store().Clear();
+    fill();
+    std::filesystem::remove_all(dir / "out");
+    screen.PushKey(ui::kbEnter);
+    EXPECT_EQ(filelist::ImportAllDescriptions(*window), filelist::ImportTally{});
+    EXPECT_TRUE(app.ShowedWrapped("does not exist"));
+    EXPECT_FALSE(window->Modified);
     EXPECT_EQ(screen.ScriptLeft(), 0u);
 }
 

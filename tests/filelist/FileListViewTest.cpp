@@ -78,6 +78,8 @@ TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
     f.View->Store.AppendLine(" A comment", LineKind::Comment);
     f.View->Store.AppendLine("BAR.ZIP         <MISSING>  [00] gone", LineKind::FileEntry);
     f.View->Store.SetMark(2, true);
+    f.View->Store.AppendLine(" focused", LineKind::Comment);
+    f.View->SetCursorRow(4);
     f.Show();
 
     // Rows start at column 1 of the screen (inside the frame).
@@ -93,7 +95,13 @@ TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
     EXPECT_EQ(f.Screen.AttrAt(1 + 50, 3), 0x71);
     EXPECT_EQ(f.Screen.AttrAt(1 + 17, 4), 0x0C);   // "<MISSING>" partly in the date colour
     EXPECT_EQ(f.Screen.AttrAt(1 + 22, 4), 0x0A);   // and partly in the size colour
-    EXPECT_EQ(f.Screen.AttrAt(1 + 5, 5), 0x0F);    // below the end of the list
+    EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x30);    // the focused line, across the row
+    EXPECT_EQ(f.Screen.AttrAt(1 + 50, 5), 0x30);
+    EXPECT_EQ(f.Screen.AttrAt(1 + 5, 6), 0x0F);    // below the end of the list
+    f.View->Store.SetMark(4, true);
+    f.View->Refresh();
+    f.Show();
+    EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x74);    // focused and marked
 }
 
 TEST(FileListView, CursorStaysInsideTheList)
@@ -169,6 +177,42 @@ TEST(FileListView, DownAtTheBottomRowScrollsOneLine)
     EXPECT_EQ(f.View->CurrentLine(), 6);
     f.Show();
     EXPECT_EQ(f.Screen.RowText(1, 1, 7), " line 1");
+}
+
+TEST(FileListView, AClickOnALineFocusesItAndOneBelowTheListDoesNot)
+{
+    ViewFixture f;  // six rows inside the frame, from screen row 1
+    f.Fill(4);
+    f.Show();
+    ui::Event click = ui::Event::MouseAt(ui::EventKind::MouseDown, ui::Point{10, 3});
+    f.View->HandleEvent(click);
+    EXPECT_EQ(f.View->CurrentLine(), 2);
+    EXPECT_EQ(click.What, ui::EventKind::Nothing);
+    ui::Event below = ui::Event::MouseAt(ui::EventKind::MouseDown, ui::Point{10, 6});
+    f.View->HandleEvent(below);
+    EXPECT_EQ(f.View->CurrentLine(), 2);
+    f.Show();
+    EXPECT_EQ(f.Screen.AttrAt(5, 3), 0x30);
+    EXPECT_EQ(f.Screen.AttrAt(5, 1), 0x0F);
+}
+
+TEST(FileListView, TheWheelScrollsThreeLinesWithinTheList)
+{
+    ViewFixture f;  // six rows
+    f.Fill(10);
+    const auto wheel = [&](std::uint8_t direction) {
+        ui::Event e = ui::Event::MouseAt(ui::EventKind::MouseWheel, ui::Point{10, 3}, direction);
+        f.View->HandleEvent(e);
+        EXPECT_EQ(e.What, ui::EventKind::Nothing);
+    };
+    wheel(ui::button::WheelDown);
+    EXPECT_EQ(f.View->TopLine(), 3);
+    wheel(ui::button::WheelDown);
+    EXPECT_EQ(f.View->TopLine(), 4);  // the last six lines fill the view
+    wheel(ui::button::WheelUp);
+    EXPECT_EQ(f.View->TopLine(), 1);
+    wheel(ui::button::WheelUp);
+    EXPECT_EQ(f.View->TopLine(), 0);
 }
 
 }  // namespace

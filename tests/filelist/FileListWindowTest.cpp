@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/Commands.h"
+#include "filelist/OpenFileListDialog.h"
 #include "filelist/WindowQuery.h"
 #include "ListWindowFixture.h"
 #include "ui/Commands.h"
@@ -209,3 +210,27 @@ TEST(FileListWindow, ALongListShowsTheLineAtTheRightOfTheBottomEdge)
     f.App.Flush();
     EXPECT_EQ(f.Screen.RowText(small.MakeGlobal({0, small.Size.Y - 1}).Y).find("line"), std::string::npos);
 }
+
+namespace {
+
+TEST(OpenFileListDialog, ADoubleClickOnAnAreaOpensItAndASingleClickOnlyFocusesIt)
+{
+    ListWindowFixture f;
+    f.AddArea("First");
+    f.AddArea("Second");
+    f.AddArea("Third");
+    // The dialog stands in the middle of the desktop; its list's first row
+    // is row 6 of the screen, from column 20.
+    const ui::Point second{24, 7};
+    f.Screen.PushClick(second, true);
+    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), 1);
+
+    f.Screen.PushClick({24, 8});
+    f.Screen.PushKey(ui::kbEsc);
+    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), std::nullopt);
+    f.Screen.PushClick({24, 6});
+    f.Screen.PushKey(ui::kbEnter);
+    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), 0);
+}
+
+}  // namespace

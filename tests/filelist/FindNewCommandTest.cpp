@@ -78,4 +78,29 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
     EXPECT_FALSE(window.Modified);
 }
 
+TEST(FindNewCommand, EscapeWhileALongListIsReadOpensNoWindowAndChangesNothing)
+{
+    ListOps ops;
+    const int area = ops.AddArea("Big", "C:\\FILES\\", "c/FILES");
+    std::string list;
+    for (std::size_t i = 0; i < 4 * filelist::LoadProgressLines; ++i)
+        list += "FILE" + std::to_string(i) + ".ZIP a file\r\n";
+    ops.WriteList(area, list);
+    // A slow disk: every look at the clock finds a second gone.
+    std::uint64_t now = 0;
+    ops.App.MilliClock = [&now] { return now += 1000; };
+    ops.Screen.PushKey(ui::kbEsc);
+    // A key typed meanwhile waits for after the reading; a box would take it.
+    ops.Screen.PushKey(ui::kbF2);
+
+    EXPECT_EQ(filelist::OpenListWindow(ops.App, ops.Context, ops.App.GetDesktop().GetExtent(), area), nullptr);
+    ui::Event next;
+    ops.App.GetEvent(next);
+    EXPECT_EQ(next.What, ui::EventKind::KeyDown);
+    EXPECT_EQ(next.Key.KeyCode, ui::kbF2);
+    EXPECT_TRUE(ops.App.Shots.empty());
+    EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), list);
+    EXPECT_FALSE(ops.Root.Exists("c/LISTS/AREA0.bak"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -174,6 +175,40 @@ TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)
     ASSERT_TRUE(result.Opened);
     EXPECT_TRUE(result.ReadFailed);
     EXPECT_FALSE(result.Usable());
+    EXPECT_EQ(store.Count(), 0u);
+}
+
+TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
+{
+    // As long a list as the store takes, up to three rounds of progress.
+    const std::size_t count = std::min<std::size_t>(3 * LoadProgressLines - 1, LineStore::MaxLines - 1);
+    std::string lines;
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 1; i <= count; ++i) {
+        lines += "FILE" + std::to_string(i) + ".ZIP a file\r\n";
+        if (i % LoadProgressLines == 0)
+            expected.push_back(i);
+    }
+    ASSERT_FALSE(expected.empty());
+    dir.Write("FILES.BBS", lines);
+    std::vector<std::size_t> told;
+    const auto record = [&told](std::size_t read) {
+        told.push_back(read);
+        return true;
+    };
+    ASSERT_TRUE(LoadList(store, dir / "FILES.BBS", dir.FileDirectory(), record).Usable());
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(store.Count(), count + 1);
+
+    told.clear();
+    const LoadResult stopped = LoadList(store, dir / "FILES.BBS", dir.FileDirectory(), [&](std::size_t read) {
+        told.push_back(read);
+        return false;
+    });
+    EXPECT_TRUE(stopped.Opened);
+    EXPECT_TRUE(stopped.Cancelled);
+    EXPECT_FALSE(stopped.Usable());
+    EXPECT_EQ(told, (std::vector<std::size_t>{LoadProgressLines}));
     EXPECT_EQ(store.Count(), 0u);
 }
 

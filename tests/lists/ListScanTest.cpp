@@ -175,3 +175,30 @@ TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)
 
 }  // namespace
 }  // namespace filelist
+
+namespace {
+
+TEST(ListScan, AScanStoppedByItsProgressChangesNothing)
+{
+    karvo::test::TempDir dir;
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"})
+        dir.Write(name, "x");
+    filelist::LineStore store;
+    store.AppendLine("GONE.ZIP        <MISSING>  [00] gone", filelist::LineKind::FileEntry);
+    std::size_t asked = 0;
+    const filelist::ScanProgress stopAtTwo = [&asked](std::size_t found) {
+        ++asked;
+        return found < 2;
+    };
+    EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), {}, stopAtTwo).Cancelled);
+    EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), stopAtTwo), -1);
+    EXPECT_EQ(store.Count(), 1u);
+    EXPECT_FALSE(store.IsMarked(0));
+    EXPECT_EQ(asked, 4u);
+    // Going on to the end does the work.
+    const filelist::ScanProgress always = [](std::size_t) { return true; };
+    EXPECT_EQ(filelist::FindNewFiles(store, dir.FileDirectory(), {}, always).Added, 3);
+    EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), always), 1);
+}
+
+}  // namespace

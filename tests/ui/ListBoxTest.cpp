@@ -53,6 +53,19 @@ struct Fixture {
     }
 };
 
+TEST(ListViewer, TheWheelUnderThePointerMovesTheFocus)
+{
+    Fixture f(20);
+    // Through the owner, as the event loop delivers it: to the view under the pointer.
+    Event down = Event::MouseAt(EventKind::MouseWheel, Point{5, 2}, button::WheelDown);
+    f.Box->HandleEvent(down);
+    EXPECT_EQ(f.List->Focused, 3);
+    Event up = Event::MouseAt(EventKind::MouseWheel, Point{5, 2}, button::WheelUp);
+    f.Box->HandleEvent(up);
+    f.Box->HandleEvent(up);
+    EXPECT_EQ(f.List->Focused, 0);
+}
+
 TEST(ListViewer, KeysMoveTheFocusWithinTheList)
 {
     struct Case {
@@ -65,9 +78,11 @@ TEST(ListViewer, KeysMoveTheFocusWithinTheList)
         {{kbUp}, 0, 0},
         {{kbPgDn}, 5, 1},
         {{kbPgDn, kbPgDn, kbPgDn, kbPgDn, kbPgDn}, 19, 15},
-        {{kbEnd}, 4, 0},
+        // Home and End go to the first and last item, not just the first and
+        // last row shown.
+        {{kbEnd}, 19, 15},
         {{kbCtrlPgDn}, 19, 15},
-        {{kbCtrlPgDn, kbHome}, 15, 15},
+        {{kbCtrlPgDn, kbHome}, 0, 0},
         {{kbCtrlPgDn, kbPgUp}, 14, 14},
         {{kbCtrlPgDn, kbCtrlPgUp}, 0, 0},
         {{kbDown, kbDown, kbDown, kbDown, kbDown, kbDown}, 6, 2},

@@ -1,4 +1,5 @@
 list(APPEND UI_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowTest.cpp

@@ -242,7 +242,7 @@ TEST_F(EditorScreen, HoldingTheButtonBelowTheViewScrollsDown)
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseUp, below, 0));
     Send(ui::Event::MouseAt(ui::EventKind::MouseDown, Cell(0, 0)));
     EXPECT_EQ(Editor->Model().View().Line(), 2);
-    EXPECT_EQ(Editor->Model().GetCursorLine(), 4);   // the bottom row of the scrolled view
+    EXPECT_EQ(Editor->Model().Motion.GetCursorLine(), 4);   // the bottom row of the scrolled view
     EXPECT_EQ(Row(0), "line2               ");
 }
 
@@ -294,8 +294,8 @@ TEST_F(EditorScreen, ScrollBarsFollowTheViewAndMoveIt)
                                                                          EditorRequestHook{}, nullptr, &bar));
     editor.Model().SetText("0\r\n1\r\n2\r\n3\r\n4\r\n5");
     EXPECT_EQ(bar.MaxVal, 3);
-    editor.Model().PlaceCursor(editor.Model().Store().Length(), 0);
-    editor.Model().KeepCursorVisible(false);
+    editor.Model().Motion.PlaceCursor(editor.Model().Store().Length(), 0);
+    editor.Model().Motion.KeepCursorVisible(false);
     EXPECT_EQ(bar.Value, 3);
 
     bar.SetValue(1);   // tells the owner, and so the editor

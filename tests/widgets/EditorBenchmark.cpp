@@ -24,7 +24,7 @@ void TypeThenWalkBack(benchmark::State& state)
     std::int64_t keys = 0;
     for (auto _ : state) {
         keys = 0;
-        widgets::EditorBuffer editor = widgets::test::MakeDescriptionEditor();
+        widgets::test::DescriptionEditorBuffer editor;
         int column = 0;
         while (editor.Store().Length() < 1000) {
             if (column == 44) {
@@ -36,11 +36,11 @@ void TypeThenWalkBack(benchmark::State& state)
             }
             ++keys;
         }
-        while (editor.GetCursor() > 0) {
+        while (editor.Motion.GetCursor() > 0) {
             editor.HandleKey(widgets::test::Key(ui::kbUp));
             ++keys;
         }
-        benchmark::DoNotOptimize(editor.GetCursor());
+        benchmark::DoNotOptimize(editor.Motion.GetCursor());
     }
     state.counters["keys"] = static_cast<double>(keys);
     state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys),
@@ -58,8 +58,8 @@ void RedrawDescriptionView(benchmark::State& state)
     while (text.size() < 1000)
         text += std::string(44, 'd').substr(0, std::min<std::size_t>(44, 1000 - text.size())) + "\r\n";
     editor.Model().SetText(text.substr(0, 1000));
-    editor.Model().PlaceCursor(500, 0);
-    editor.Model().KeepCursorVisible(true);
+    editor.Model().Motion.PlaceCursor(500, 0);
+    editor.Model().Motion.KeepCursorVisible(true);
     for (auto _ : state)
         editor.Draw();
 }

@@ -7,7 +7,6 @@
 
 #include "tests/widgets/EditorTestText.h"
 #include "ui/Keys.h"
-#include "widgets/EditorLines.h"
 
 namespace widgets {
 namespace {
@@ -26,7 +25,7 @@ TEST(EditorBuffer, CreationDefaults)
     EXPECT_EQ(editor.Format.RightMargin, 76);
     EXPECT_FALSE(editor.Format.WordWrap);
     EXPECT_FALSE(editor.Format.AutoIndent);
-    EXPECT_FALSE(editor.Overwrite);
+    EXPECT_FALSE(editor.Edit.Overwrite);
     EXPECT_EQ(editor.DataSize(), 1002u);
     ASSERT_EQ(editor.Format.TabSettings.size(), 70u);
     for (std::size_t i = 0; i < editor.Format.TabSettings.size(); ++i)
@@ -45,10 +44,10 @@ TEST(EditorBuffer, DataRoundTripsWithZeroFill)
     editor.SetData(record);
     EXPECT_EQ(editor.Text(), text);
     EXPECT_EQ(editor.Store().LineCount(), 2);
-    EXPECT_FALSE(editor.Modified);
+    EXPECT_FALSE(editor.Edit.Modified);
 
     // Moving the gap must not change what comes out.
-    editor.PlaceCursor(15, 0);
+    editor.Motion.PlaceCursor(15, 0);
     std::vector<std::uint8_t> out(1002, 0xEE);
     editor.GetData(out);
     EXPECT_EQ(out[0] | (out[1] << 8), static_cast<int>(text.size()));
@@ -73,82 +72,16 @@ TEST(EditorBuffer, SetDataNeverWritesBeyondTheBuffer)
 
 TEST(EditorBuffer, EmptyTextIsOneEmptyLine)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     LoadMarked(editor, "abc|");
     editor.SetText("");
     EXPECT_EQ(EncodeMarked(editor), "|");
     EXPECT_EQ(editor.Store().LineCount(), 1);
-    EXPECT_EQ(editor.GetCursor(), 0);
+    EXPECT_EQ(editor.Motion.GetCursor(), 0);
     std::vector<std::uint8_t> out(editor.DataSize(), 0xEE);
     editor.GetData(out);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[1], 0);
-}
-
-TEST(EditorBuffer, GapMovesKeepLineAndColumn)
-{
-    EditorBuffer editor(100, 46, 5);
-    editor.SetText("ab\r\n\tcd\r\nef");
-    editor.PlaceCursor(7, 0);
-    EXPECT_EQ(editor.GetCursorLine(), 1);
-    EXPECT_EQ(editor.GetCursorColumn(), 10);
-    editor.PlaceCursor(1, 0);
-    EXPECT_EQ(editor.GetCursorLine(), 0);
-    EXPECT_EQ(editor.GetCursorColumn(), 1);
-    editor.PlaceCursor(11, 0);
-    EXPECT_EQ(editor.GetCursorLine(), 2);
-    EXPECT_EQ(editor.Text(), "ab\r\n\tcd\r\nef");
-}
-
-TEST(EditorBuffer, PlaceCursorExtendsFromTheAnchor)
-{
-    EditorBuffer editor(100, 46, 5);
-    LoadMarked(editor, "ab|cdef");
-    editor.PlaceCursor(5, selectmode::Extend);
-    EXPECT_EQ(EncodeMarked(editor), "ab[cde]|f");
-    editor.PlaceCursor(1, selectmode::Extend);
-    EXPECT_EQ(EncodeMarked(editor), "a[|b]cdef");
-    editor.PlaceCursor(4, 0);
-    EXPECT_EQ(EncodeMarked(editor), "abcd|ef");
-}
-
-TEST(EditorBuffer, PlaceCursorWithLinesSelectsWholeLines)
-{
-    EditorBuffer editor(100, 46, 5);
-    LoadMarked(editor, "ab|c\r\ndef\r\nghi");
-    editor.PlaceCursor(2, selectmode::Lines);
-    EXPECT_EQ(EncodeMarked(editor), "[abc\r\n]|def\r\nghi");
-    editor.PlaceCursor(7, selectmode::Lines | selectmode::Extend);
-    EXPECT_EQ(EncodeMarked(editor), "[abc\r\ndef\r\n]|ghi");
-}
-
-TEST(EditorBuffer, ScrollViewClampsToLimits)
-{
-    EditorBuffer editor(100, 46, 5);
-    editor.SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
-    editor.ScrollView(500, 100);
-    EXPECT_EQ(editor.View().Column(), 256 - 46);
-    EXPECT_EQ(editor.View().Line(), 2);
-    editor.ScrollView(-3, -3);
-    EXPECT_EQ(editor.View().Column(), 0);
-    EXPECT_EQ(editor.View().Line(), 0);
-}
-
-TEST(EditorBuffer, KeepCursorVisibleScrollsJustEnoughOrCentres)
-{
-    EditorBuffer editor(200, 10, 3);
-    std::string text;
-    for (int i = 0; i < 9; ++i)
-        text += "line" + std::to_string(i) + "\r\n";
-    editor.SetText(text + "0123456789abcdef");
-    editor.PlaceCursor(editor.Store().Length(), 0);
-    editor.KeepCursorVisible(false);
-    EXPECT_EQ(editor.View().Line(), 7);
-    EXPECT_EQ(editor.View().Column(), 7);
-    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 4), 0);
-    editor.KeepCursorVisible(true);
-    EXPECT_EQ(editor.View().Line(), 3);
-    EXPECT_EQ(editor.View().Column(), 0);
 }
 
 class RecordingSink : public EditorUpdateSink {
@@ -159,7 +92,7 @@ public:
 
 TEST(EditorBuffer, OneRedrawPerEventAndOnlyTheRowForPlainTyping)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     editor.SetText("abc\r\ndef");
     RecordingSink sink;
     editor.View().Updates.SetSink(&sink);
@@ -181,7 +114,7 @@ TEST(EditorBuffer, OneRedrawPerEventAndOnlyTheRowForPlainTyping)
 
 TEST(EditorBuffer, EditCommandsFollowUndoAndSelection)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     LoadMarked(editor, "ab|c");
     EditCommandState expected;
     expected.Find = expected.Replace = expected.SearchAgain = true;
@@ -191,7 +124,7 @@ TEST(EditorBuffer, EditCommandsFollowUndoAndSelection)
     expected.Undo = true;
     EXPECT_EQ(editor.UpdateEditCommands(true), expected);
 
-    editor.PlaceCursor(0, selectmode::Extend);
+    editor.Motion.PlaceCursor(0, selectmode::Extend);
     expected.Undo = false;
     expected.Cut = expected.Copy = expected.Clear = true;
     EXPECT_EQ(editor.UpdateEditCommands(true), expected);

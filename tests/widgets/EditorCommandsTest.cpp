@@ -31,9 +31,9 @@ void RunCases(std::initializer_list<KeyCase> cases, bool modified = false)
 {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EditorBuffer editor = test::MakeDescriptionEditor();
+        test::DescriptionEditorBuffer editor;
         LoadMarked(editor, c.Before);
-        editor.Modified = modified;
+        editor.Edit.Modified = modified;
         for (const ui::KeyEvent& key : c.Keys)
             editor.HandleKey(key);
         EXPECT_EQ(EncodeMarked(editor), c.After);
@@ -145,7 +145,7 @@ TEST(EditorCommands, AutoIndentRepeatsTheLeadingBlanks)
 
 TEST(EditorCommands, KeysTheEditorDoesNotTakeAreLeftToTheDialog)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     LoadMarked(editor, "ab|");
     EXPECT_EQ(editor.HandleKey(Key(ui::kbEsc)).Outcome, KeyOutcome::KeyLeft);
     EXPECT_EQ(editor.HandleKey(Key(ui::kbCtrlK)).Outcome, KeyOutcome::Consumed);
@@ -165,132 +165,6 @@ TEST(EditorCommands, KeysTheEditorDoesNotTakeAreLeftToTheDialog)
     EXPECT_FALSE(editor.HandleCommand(1000, 0));
 }
 
-TEST(EditorCommands, UndoAfterBackspaceRemovesWhatIsLeftOfTheTyping)
-{
-    EditorBuffer editor = test::MakeDescriptionEditor();
-    LoadMarked(editor, "xy|z");
-    Type(editor, "abc");
-    Press(editor, Key(ui::kbBack));
-    EXPECT_EQ(EncodeMarked(editor), "xyab|z");
-    Press(editor, Key(ui::kbCtrlU));
-    EXPECT_EQ(EncodeMarked(editor), "xy|z");
-}
-
-TEST(EditorCommands, UndoOfTypingOverASelectionRestoresItSelected)
-{
-    EditorBuffer editor = test::MakeDescriptionEditor();
-    LoadMarked(editor, "a[bcd]|e");
-    Type(editor, "XY");
-    EXPECT_EQ(EncodeMarked(editor), "aXY|e");
-    Press(editor, Key(ui::kbCtrlQ));
-    Press(editor, CharKey('l'));
-    EXPECT_EQ(EncodeMarked(editor), "a[bcd]|e");
-    Press(editor, Key(ui::kbCtrlU));
-    EXPECT_EQ(EncodeMarked(editor), "a[bcd]|e");
-}
-
-TEST(EditorCommands, UndoRestoresForwardAndBackwardDeletionsInOrder)
-{
-    EditorBuffer editor = test::MakeDescriptionEditor();
-    LoadMarked(editor, "one two| three");
-    Press(editor, Key(ui::kbBack));
-    Press(editor, Key(ui::kbBack));
-    Press(editor, Key(ui::kbDel));
-    Press(editor, Key(ui::kbDel));
-    EXPECT_EQ(EncodeMarked(editor), "one t|hree");
-    Press(editor, Key(ui::kbCtrlU));
-    EXPECT_EQ(EncodeMarked(editor), "one t[wo t]|hree");
-}
-
-TEST(EditorCommands, UndoReachesBackOnlyToTheLastCursorMove)
-{
-    EditorBuffer editor = test::MakeDescriptionEditor();
-    LoadMarked(editor, "|");
-    Type(editor, "ab");
-    Press(editor, Key(ui::kbLeft));
-    Type(editor, "c");
-    Press(editor, Key(ui::kbCtrlU));
-    EXPECT_EQ(EncodeMarked(editor), "a|b");
-}
-
-TEST(EditorCommands, AFullBufferTakesNoMoreCharacters)
-{
-    std::vector<std::uint16_t> requests;
-    EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r.Code); return RequestCancelled; });
-    watched.SetText(std::string(1000, 'a'));
-    Type(watched, "b");
-    EXPECT_EQ(watched.Store().Length(), 1000);
-    EXPECT_EQ(requests, std::vector<std::uint16_t>{request::OutOfMemory});
-
-    // Deleted text stays in the buffer for undo until the cursor moves.
-    for (int i = 0; i < 10; ++i)
-        Press(watched, Key(ui::kbDel));
-    EXPECT_EQ(watched.Store().Length(), 990);
-    Type(watched, "b");
-    EXPECT_EQ(watched.Store().Length(), 990);
-    Press(watched, Key(ui::kbRight));
-    Type(watched, "b");
-    EXPECT_EQ(watched.Store().Length(), 991);
-    EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
-}
-
-TEST(EditorCommands, ARefusedInsertionChangesNothing)
-{
-    struct Case { const char* Name; const char* Marked; bool Overwrite; std::string Inserted; };
-    const Case cases[] = {
-        {"selection before the cursor", "a[bcdef]|", false, std::string(12, 'x')},
-        {"selection after the cursor", "a[|bcdef]", false, std::string(12, 'x')},
-        {"full buffer, no selection", "abcd|ef", false, "x"},
-        {"full buffer, overwrite at the line end", "abcdef|", true, "x"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EditorBuffer editor(6, 46, 5);
-        LoadMarked(editor, c.Marked);
-        editor.Overwrite = c.Overwrite;
-        const int cursor = editor.GetCursor();
-        editor.PlaceCursor(5, 0);
-        editor.SetMark(1);
-        editor.PlaceCursor(2, 0);
-        editor.SetMark(2);
-        LoadMarked(editor, c.Marked);   // marks survive a reload of the text
-        ASSERT_EQ(editor.GetCursor(), cursor);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_FALSE(editor.InsertChars(c.Inserted, false));
-        EXPECT_EQ(EncodeMarked(editor), c.Marked);
-        EXPECT_EQ(editor.Selection().Mark(1), 5);
-        EXPECT_EQ(editor.Selection().Mark(2), 2);
-    }
-}
-
-TEST(EditorCommands, RefusedKeystrokesLeaveThePlaceMarks)
-{
-    // Ctrl+K 1 at column 5 of a full buffer, three refused letters: Ctrl+Q 1 comes back to column 5.
-    EditorBuffer editor(10, 46, 5);
-    LoadMarked(editor, "abcde|fghij");
-    Press(editor, Key(ui::kbCtrlK));
-    Press(editor, CharKey('1'));
-    Type(editor, "xyz");
-    Press(editor, Key(ui::kbCtrlQ));
-    Press(editor, CharKey('r'));
-    Press(editor, Key(ui::kbCtrlQ));
-    Press(editor, CharKey('1'));
-    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
-    // Overwrite on a full buffer is refused too and leaves no selection behind.
-    Press(editor, Key(ui::kbIns));
-    Type(editor, "x");
-    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
-}
-
-TEST(EditorCommands, EnterOnAFullBufferStops)
-{
-    EditorBuffer editor(6, 46, 5);
-    LoadMarked(editor, "abc|de");
-    Press(editor, Key(ui::kbRight));
-    Press(editor, Key(ui::kbEnter));
-    EXPECT_EQ(EncodeMarked(editor), "abcd|e");
-}
-
 TEST(EditorCommands, MovingOntoALineTrimsItsBlanksOnceModified)
 {
     RunCases({
@@ -307,64 +181,14 @@ TEST(EditorCommands, MovingOntoALineTrimsItsBlanksOnceModified)
     }, true);
 }
 
-TEST(EditorCommands, MarksFollowEditsAndAreClearedWithTheirText)
-{
-    EditorBuffer editor = test::MakeDescriptionEditor();
-    LoadMarked(editor, "|one two three");
-    Press(editor, Key(ui::kbCtrlK));
-    Press(editor, CharKey('1'));
-    EXPECT_EQ(editor.Selection().Mark(1), 0);   // position 0 reads as unset
-    Press(editor, Key(ui::kbCtrlQ));
-    editor.PlaceCursor(8, 0);
-    Press(editor, CharKey('1'));       // Ctrl+Q 1: nothing to jump to
-    EXPECT_EQ(editor.GetCursor(), 8);
-
-    Press(editor, Key(ui::kbCtrlK));
-    Press(editor, CharKey('2'));
-    Press(editor, Key(ui::kbCtrlK));
-    editor.PlaceCursor(4, 0);
-    Press(editor, CharKey('0'));
-    EXPECT_EQ(editor.Selection().Mark(2), 8);
-    EXPECT_EQ(editor.Selection().Mark(0), 4);
-
-    editor.PlaceCursor(0, 0);
-    Type(editor, "xx");                // inserting before the marks moves them
-    EXPECT_EQ(editor.Selection().Mark(2), 10);
-    EXPECT_EQ(editor.Selection().Mark(0), 6);
-
-    editor.PlaceCursor(6, 0);
-    Press(editor, Key(ui::kbCtrlT));   // deletes "two ", which holds mark 0
-    EXPECT_EQ(editor.Selection().Mark(0), 0);
-    EXPECT_EQ(editor.Selection().Mark(2), 6);
-    editor.PlaceCursor(0, 0);
-    Press(editor, Key(ui::kbCtrlQ));
-    Press(editor, CharKey('2'));
-    EXPECT_EQ(EncodeMarked(editor), "xxone |three");
-}
-
-TEST(EditorCommands, AStaleMarkNeverMovesTheCursorBeyondTheText)
-{
-    EditorBuffer editor = test::MakeDescriptionEditor();
-    LoadMarked(editor, "abcdef|");
-    editor.SetMark(3);
-    editor.PlaceCursor(1, 0);
-    editor.PlaceCursor(6, selectmode::Extend);
-    Press(editor, Key(ui::kbCtrlDel));   // deleting a selection does not move marks
-    EXPECT_EQ(editor.Selection().Mark(3), 6);
-    editor.PlaceCursor(0, 0);
-    Press(editor, Key(ui::kbCtrlQ));
-    Press(editor, CharKey('3'));
-    EXPECT_EQ(EncodeMarked(editor), "a|");
-}
-
 TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
 {
     std::string text;
     for (int i = 0; i < 20; ++i)
         text += "line" + std::to_string(i) + "\r\n";
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     editor.SetText(text);
-    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 12), 0);   // no scrolling yet: line 12 is out of view
+    editor.Motion.PlaceCursor(MoveByLines(editor.Store(), 0, 12), 0);   // no scrolling yet: line 12 is out of view
     Type(editor, "x");
     EXPECT_EQ(editor.View().Line(), 12 - 5 / 2);
     Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
@@ -380,32 +204,32 @@ TEST(EditorCommands, ScrollingByOneLine)
     std::string text;
     for (int i = 0; i < 10; ++i)
         text += "line" + std::to_string(i) + "\r\n";
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     editor.SetText(text);
 
     // On the top row the cursor goes down with the text.
     Press(editor, Key(ui::kbCtrlZ));
     EXPECT_EQ(editor.View().Line(), 1);
-    EXPECT_EQ(editor.GetCursorLine(), 1);
+    EXPECT_EQ(editor.Motion.GetCursorLine(), 1);
 
     // Elsewhere it stays on its text line.
-    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 3), 0);
+    editor.Motion.PlaceCursor(MoveByLines(editor.Store(), 0, 3), 0);
     Press(editor, Key(ui::kbCtrlZ));
     EXPECT_EQ(editor.View().Line(), 2);
-    EXPECT_EQ(editor.GetCursorLine(), 3);
+    EXPECT_EQ(editor.Motion.GetCursorLine(), 3);
 
     Press(editor, Key(ui::kbCtrlW));
     EXPECT_EQ(editor.View().Line(), 1);
-    EXPECT_EQ(editor.GetCursorLine(), 3);
-    editor.PlaceCursor(MoveByLines(editor.Store(), 0, 5), 0);
+    EXPECT_EQ(editor.Motion.GetCursorLine(), 3);
+    editor.Motion.PlaceCursor(MoveByLines(editor.Store(), 0, 5), 0);
     Press(editor, Key(ui::kbCtrlW));     // on the bottom row it goes up with the text
     EXPECT_EQ(editor.View().Line(), 0);
-    EXPECT_EQ(editor.GetCursorLine(), 4);
+    EXPECT_EQ(editor.Motion.GetCursorLine(), 4);
 }
 
 TEST(EditorCommands, SelectToTheEndOfTheWord)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     LoadMarked(editor, "one t|wo three");
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('t'));
@@ -420,7 +244,7 @@ TEST(EditorCommands, SelectToTheEndOfTheWord)
 
 TEST(EditorCommands, SelectWordAfterAChangeShowsNoSelectionButKeepsSelecting)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     LoadMarked(editor, "|one two");
     Type(editor, "x");
     Press(editor, Key(ui::kbCtrlK));
@@ -469,7 +293,7 @@ TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
 
 TEST(EditorCommands, ToggleCommands)
 {
-    EditorBuffer editor = test::MakeDescriptionEditor();
+    test::DescriptionEditorBuffer editor;
     LoadMarked(editor, "a|");
     Press(editor, Key(ui::kbCtrlO));
     Press(editor, CharKey('w'));
@@ -478,7 +302,7 @@ TEST(EditorCommands, ToggleCommands)
     Press(editor, Key(ui::kbCtrlW));
     EXPECT_FALSE(editor.Format.WordWrap);
     Press(editor, Key(ui::kbIns));
-    EXPECT_TRUE(editor.Overwrite);
+    EXPECT_TRUE(editor.Edit.Overwrite);
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('I'));
     EXPECT_TRUE(editor.Format.AutoIndent);

@@ -287,8 +287,8 @@ TEST_F(Formatting, TabStopsEveryFiveColumnsUpToTheMargin)
         SCOPED_TRACE("from column " + std::to_string(c.Column));
         LoadMarked(Editor, std::string(static_cast<std::size_t>(c.Column), 'x') + "|\r\nnext");
         Press(Editor, Key(ui::kbCtrlI));
-        EXPECT_EQ(Editor.GetCursorColumn(), c.Expected);
-        EXPECT_EQ(Editor.GetCursorLine(), 0);
+        EXPECT_EQ(Editor.Motion.GetCursorColumn(), c.Expected);
+        EXPECT_EQ(Editor.Motion.GetCursorLine(), 0);
     }
     LoadMarked(Editor, std::string(44, 'x') + "|\r\nnext");
     Press(Editor, Key(ui::kbCtrlI));
@@ -301,7 +301,7 @@ TEST_F(Formatting, TabStopsEveryFiveColumnsUpToTheMargin)
 TEST_F(Formatting, TabInOverwriteModeMovesOverTheText)
 {
     LoadMarked(Editor, "|abcdefghij\r\nxy");
-    Editor.Overwrite = true;
+    Editor.Edit.Overwrite = true;
     Press(Editor, Key(ui::kbCtrlI));
     EXPECT_EQ(EncodeMarked(Editor), "abcd|efghij\r\nxy");
     Press(Editor, Key(ui::kbCtrlI));

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editor.Format.RightMargin = data[2] % 80;
     editor.Format.WordWrap = (data[3] & 1) != 0;
     editor.Format.AutoIndent = (data[3] & 2) != 0;
-    editor.Overwrite = (data[3] & 4) != 0;
+    editor.Edit.Overwrite = (data[3] & 4) != 0;
     std::size_t i = 4;
     if ((data[3] & 8) != 0) {
         const std::size_t textLength = std::min<std::size_t>(size - i, data[3] >> 4);

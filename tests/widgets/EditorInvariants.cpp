@@ -17,17 +17,17 @@ std::string CheckEditorInvariants(const EditorBuffer& editor)
         return "the undo record does not fit beside the text";
     if (editor.Selection().Start() < 0 || editor.Selection().Start() > editor.Selection().End() || editor.Selection().End() > length)
         return "selection outside the text";
-    if (editor.GetCursor() != editor.Selection().Start() && editor.GetCursor() != editor.Selection().End())
+    if (editor.Motion.GetCursor() != editor.Selection().Start() && editor.Motion.GetCursor() != editor.Selection().End())
         return "cursor not at an end of the selection";
     const std::string text = editor.Text();
     const auto crs = std::count(text.begin(), text.end(), '\r');
     if (editor.Store().LineCount() != crs + 1)
         return "line count != CRs + 1";
-    const auto crsBefore = std::count(text.begin(), text.begin() + editor.GetCursor(), '\r');
-    if (editor.GetCursorLine() != crsBefore)
+    const auto crsBefore = std::count(text.begin(), text.begin() + editor.Motion.GetCursor(), '\r');
+    if (editor.Motion.GetCursorLine() != crsBefore)
         return "cursor line != CRs before the cursor";
-    const int lineStart = StartOfLine(editor.Store(), editor.GetCursor());
-    if (editor.GetCursorColumn() != ColumnAt(editor.Store(), lineStart, editor.GetCursor()))
+    const int lineStart = StartOfLine(editor.Store(), editor.Motion.GetCursor());
+    if (editor.Motion.GetCursorColumn() != ColumnAt(editor.Store(), lineStart, editor.Motion.GetCursor()))
         return "cursor column out of step";
     if (editor.View().Line() < 0 || editor.View().Line() > std::max(0, editor.Store().LineCount() - editor.View().Height()))
         return "view line out of range";

@@ -31,7 +31,7 @@ TEST(EditorInvariants, HoldAfterEveryKeyOfALongRandomSequence)
             const std::string broken = test::CheckEditorInvariants(editor);
             ASSERT_EQ(broken, "") << "round " << round << " step " << step << " key " << key.KeyCode
                                   << "\nbefore: " << before << "\nafter:  " << test::EncodeMarked(editor)
-                                  << "\ncolumn " << editor.GetCursorColumn();
+                                  << "\ncolumn " << editor.Motion.GetCursorColumn();
         }
     }
 }

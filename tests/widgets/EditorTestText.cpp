@@ -28,7 +28,7 @@ void LoadMarked(EditorBuffer& editor, std::string_view marked)
     if (cursor != selStart && cursor != selEnd)
         throw std::invalid_argument("cursor not at an end of the selection");
     editor.SetText(text);
-    editor.SelectRange(selStart, selEnd, cursor == selStart && selStart != selEnd);
+    editor.Motion.SelectRange(selStart, selEnd, cursor == selStart && selStart != selEnd);
 }
 
 std::string EncodeMarked(const EditorBuffer& editor)
@@ -41,7 +41,7 @@ std::string EncodeMarked(const EditorBuffer& editor)
             out.push_back(']');
         if (selection && p == editor.Selection().Start())
             out.push_back('[');
-        if (p == editor.GetCursor())
+        if (p == editor.Motion.GetCursor())
             out.push_back('|');
         if (p < static_cast<int>(text.size()))
             out.push_back(text[static_cast<std::size_t>(p)]);
@@ -71,11 +71,9 @@ void Type(EditorBuffer& editor, std::string_view text)
         editor.HandleKey(CharKey(c));
 }
 
-EditorBuffer MakeDescriptionEditor()
+DescriptionEditorBuffer::DescriptionEditorBuffer() : EditorBuffer(1000, 46, 5)
 {
-    EditorBuffer editor(1000, 46, 5);
-    editor.Format.RightMargin = 46;
-    return editor;
+    Format.RightMargin = 46;
 }
 
 }  // namespace widgets::test

@@ -20,7 +20,10 @@ ui::KeyEvent CharKey(char c);
 void Press(EditorBuffer& editor, ui::KeyEvent key);
 void Type(EditorBuffer& editor, std::string_view text);
 
-// The 46 x 5 editor of the description dialog with a 1000-byte buffer.
-EditorBuffer MakeDescriptionEditor();
+// The 46 x 5 editor of the description dialog with a 1000-byte buffer. Its
+// parts work on each other in place, so it is built where it is used.
+struct DescriptionEditorBuffer : EditorBuffer {
+    DescriptionEditorBuffer();
+};
 
 }  // namespace widgets::test

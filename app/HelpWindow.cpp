@@ -1,0 +1,139 @@
+#include "app/HelpWindow.h"
+
+#include <memory>
+
+#include "ui/Button.h"
+#include "ui/Commands.h"
+#include "ui/Dialog.h"
+#include "ui/ListBox.h"
+#include "ui/Program.h"
+#include "ui/ScrollBar.h"
+
+namespace app {
+
+namespace {
+
+struct KeyText {
+    const char* Key;
+    const char* Does;
+};
+
+const KeyText ListKeys[] = {
+    {"Up Down PgUp PgDn", "move the focus; Home, End: first, last line"},
+    {"Enter", "edit the entry or comment"},
+    {"Ins, Del", "insert a comment line, delete the line"},
+    {"F7, Shift-F7", "search for a text, search for it again"},
+    {"Alt-A", "find new files: add an entry for each unlisted one"},
+    {"Alt-Q", "mark the entries whose file is gone"},
+    {"Alt-M, Alt-U", "mark the line, unmark all lines"},
+    {"Alt-D", "delete the marked lines (and their files)"},
+    {"Alt-V, Alt-B", "move the marked lines here, to another window"},
+    {"Ctrl-Ins, Shift-Ins", "copy the marked lines, paste them"},
+    {"Alt-F4", "insert a text file"},
+    {"F4", "view the entry's archive"},
+    {"Alt-I", "import the archive's FILE_ID.DIZ for the entry"},
+    {"Alt-G", "import all descriptions that are missing"},
+    {"F2, Alt-F2", "save the list, save all lists"},
+    {"F3, Alt-F3", "open a list, close this one"},
+    {"F5, Ctrl-F5", "zoom, move or resize the window"},
+    {"F6, Shift-F6", "next, previous window"},
+    {"Alt-0, Alt-1..9", "list of windows, window by number"},
+    {"F10, Alt-X", "menu, quit"},
+};
+
+const KeyText EditorKeys[] = {
+    {"Tab", "blanks to the next tab stop"},
+    {"Esc Tab, Shift-Tab", "on to OK, back to the counter"},
+    {"Enter", "a new line"},
+    {"Arrows, Ctrl-arrows", "move by character, by word"},
+    {"Shift-arrows", "select"},
+    {"Ctrl-K B, Ctrl-K K", "start a block, copy it"},
+    {"Ctrl-K Y, Ctrl-K C", "cut the block, paste"},
+    {"Ctrl-Q F, Ctrl-Q A", "find, replace"},
+    {"Ctrl-L", "find again"},
+    {"Ins", "insert or overwrite"},
+    {"Ctrl-Y", "delete the line"},
+    {"Ctrl-U", "undo"},
+    {"Ctrl-B", "reformat the paragraph"},
+    {"Ctrl-O W, Ctrl-O C", "word wrap on or off, centre the line"},
+    {"Ctrl-K 0-9, Ctrl-Q 0-9", "set, find a place mark"},
+    {"OK, Escape", "keep the changes, drop them"},
+};
+
+const KeyText ArchiveKeys[] = {
+    {"Up Down PgUp PgDn", "move the focus"},
+    {"Space", "mark or unmark the member"},
+    {"Alt-E", "extract the marked members"},
+    {"Escape", "close the archive view"},
+};
+
+const KeyText DesktopKeys[] = {
+    {"F3", "open a list"},
+    {"F10", "menu"},
+    {"Alt-X", "quit"},
+};
+
+const char* const Settings[] = {
+    "PB              the directory of FILECFG.PRO (the file areas)",
+    "KARVO_DRIVE_X   the host directory of DOS drive X:",
+    "COMSPEC, SHELL  the command interpreter for the archivers",
+    "KARVO.CTL       the archivers (the About box says which one)",
+};
+
+template <std::size_t N>
+void AddKeys(std::vector<std::string>& lines, const KeyText (&keys)[N])
+{
+    for (const KeyText& key : keys) {
+        std::string line = std::string(" ") + key.Key;
+        line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+        lines.push_back(line + key.Does);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> HelpLines(HelpTopic topic)
+{
+    std::vector<std::string> lines;
+    switch (topic) {
+        case HelpTopic::ListWindow:
+            lines.push_back("Keys of the list window");
+            AddKeys(lines, ListKeys);
+            break;
+        case HelpTopic::DescriptionEditor:
+            lines.push_back("Keys of the description editor");
+            AddKeys(lines, EditorKeys);
+            break;
+        case HelpTopic::ArchiveView:
+            lines.push_back("Keys of the archive view");
+            AddKeys(lines, ArchiveKeys);
+            break;
+        case HelpTopic::Desktop:
+            lines.push_back("Keys");
+            AddKeys(lines, DesktopKeys);
+            break;
+    }
+    lines.emplace_back();
+    lines.push_back("Settings");
+    for (const char* setting : Settings)
+        lines.push_back(std::string(" ") + setting);
+    return lines;
+}
+
+void ShowHelp(ui::Program& program, HelpTopic topic)
+{
+    const ui::Point screen = program.ScreenSize();
+    const int width = std::min(74, std::max(30, screen.X - 2));
+    const int height = std::min(22, std::max(8, screen.Y - 2));
+    auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, width, height), "Help");
+    dialog->Options |= ui::option::Centered;
+    auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(width - 3, 1, width - 2, height - 4)));
+    auto& list = dialog->Insert(std::make_unique<ui::ListBox>(ui::Rect(2, 1, width - 3, height - 4), 1, &bar));
+    list.NewList(HelpLines(topic));
+    dialog->Insert(std::make_unique<ui::Button>(ui::Rect(width / 2 - 5, height - 3, width / 2 + 5, height - 1), "O~K~",
+                                                ui::cmOK, ui::bfDefault));
+    list.Select();
+    program.ExecuteDialog(std::move(dialog));
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace filelist {
+
+class FileListWindow;
+
+struct ImportTally {
+    int Imported = 0;       // entries that got their archive's description
+    int WithoutDiz = 0;     // archives holding neither FILE_ID.DIZ nor DESC.SDI
+    int Unreadable = 0;     // archives that could not be read or extracted from
+    bool Cancelled = false; // Escape stopped the run between two archives
+    bool operator==(const ImportTally&) const = default;
+};
+
+// "12 descriptions imported, 3 archives without FILE_ID.DIZ, 1 could not be read".
+std::string ImportSummary(const ImportTally& tally);
+
+// For every entry without a description of its own whose file is an
+// archive holding FILE_ID.DIZ (or DESC.SDI), extracts it into the extract
+// directory, puts its text in place of the missing description and removes
+// the extracted copy; then
+// tells the sysop the tally. Entries with a description are never touched.
+ImportTally ImportAllDescriptions(FileListWindow& window);
+
+// Puts the lines of the extracted file `member` (a DOS path) in place of
+// the entry's missing description; false when it could not be read or held
+// no text. The caller removes the file.
+bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member);
+
+}  // namespace filelist

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# cmake --install into a fresh prefix gives bin/karvo, the man page (which
+# man reads) and the default KARVO.CTL; the installed program reads the
+# default when it has no KARVO.CTL beside it and none in the user's
+# configuration, prefers the user's own, and says in the About box which
+# one it read.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/user-lib.sh"
+user_require_karvo
+command -v man >/dev/null || { echo "man is not installed"; exit 77; }
+
+prefix=$E2E_TMP/prefix
+cmake --install "$E2E_BUILD" --prefix "$prefix" > "$E2E_TMP/install.log" 2>&1 ||
+    e2e_fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
+for file in bin/karvo share/man/man1/karvo.1 share/karvo/KARVO.CTL; do
+    [ -f "$prefix/$file" ] || e2e_fail "$file is not installed"
+done
+[ -x "$prefix/bin/karvo" ] || e2e_fail "bin/karvo is not executable"
+[ ! -e "$prefix/bin/KARVO.CTL" ] || e2e_fail "a KARVO.CTL was installed beside the program"
+page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/karvo.1" 2>&1) || e2e_fail "man -l failed: $page"
+for section in SYNOPSIS OPTIONS SETTINGS KEYS FILES "EXIT STATUS"; do
+    grep -q "^$section" <<< "$page" || e2e_fail "the man page has no $section section"
+done
+grep -qF -- "--check" <<< "$page" || e2e_fail "the man page does not describe --check"
+"$prefix/bin/karvo" --version | grep -q '^karvo ' || e2e_fail "the installed karvo gives no version"
+
+demo=$E2E_TMP/install-demo
+"$E2E_REPO/demo/prepare.sh" "$demo" "$(e2e_binary karvo_makefilecfg)" >/dev/null || e2e_fail "demo/prepare.sh failed"
+mapfile -t environment < "$demo/karvo.env"
+home=$E2E_TMP/home
+mkdir -p "$home"
+
+about_says() {
+    local name=$1 place=$2
+    e2e_start $name "cd '$demo' && '$prefix/bin/karvo' '$demo/c/files/utils/FILES.BBS'" "${environment[@]}" \
+        HOME="$home" XDG_CONFIG_HOME=
+    e2e_wait $name "═ About ═"
+    e2e_expect $name "KARVO.CTL: $place"
+    e2e_send $name Escape
+    e2e_wait_gone $name "═ About ═"
+    user_quit $name
+}
+about_says installed "installed default"
+mkdir -p "$home/.config/karvo"
+cp "$prefix/share/karvo/KARVO.CTL" "$home/.config/karvo/KARVO.CTL"
+about_says user "user config dir"
+echo "PASS"

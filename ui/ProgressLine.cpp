@@ -1,0 +1,71 @@
+#include "ui/ProgressLine.h"
+
+#include <vector>
+
+#include "ui/Keys.h"
+#include "ui/Program.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::uint8_t ProgressAttr = 0x70;  // black on light grey, as the status line
+
+}  // namespace
+
+ProgressLine::ProgressLine(Program& program, std::uint64_t delayMs)
+    : Owner(program), StartMs(program.MilliClock ? program.MilliClock() : 0), DelayMs(delayMs)
+{
+}
+
+ProgressLine::~ProgressLine()
+{
+    if (Visible && Owner.StatusLine != nullptr) {
+        Owner.StatusLine->DrawView();
+        Owner.Flush();
+    }
+}
+
+void ProgressLine::LookForEscape()
+{
+    std::vector<Event> kept;
+    while (std::optional<Event> event = Owner.Backend().NextEvent(0)) {
+        if (event->What == EventKind::KeyDown && event->Key.KeyCode == kbEsc) {
+            Stopped = true;
+        } else if (event->What == EventKind::EndOfInput) {
+            // Nothing follows; the source answers it again to the program's loop.
+            break;
+        } else {
+            kept.push_back(*event);
+        }
+    }
+    for (const Event& event : kept)
+        Owner.PutEvent(event);
+}
+
+bool ProgressLine::Step(std::string_view text)
+{
+    // Input and the screen are looked at a few times a second only: a step
+    // may come for every file of a directory.
+    const std::uint64_t now = Owner.MilliClock ? Owner.MilliClock() : 0;
+    if (Steps++ > 0 && now - LastLookMs < LookIntervalMs)
+        return !Stopped;
+    LastLookMs = now;
+    // Work too short to show is too short to stop: input is left alone
+    // until the line shows.
+    if (!Visible && now - StartMs < DelayMs)
+        return true;
+    Visible = true;
+    LookForEscape();
+    const Point size = Owner.ScreenSize();
+    const int y = size.Y - 1;
+    for (int x = 0; x < size.X; ++x) {
+        const std::size_t at = static_cast<std::size_t>(x) >= 1 ? static_cast<std::size_t>(x - 1) : text.size();
+        const std::uint8_t ch = x >= 1 && at < text.size() ? static_cast<std::uint8_t>(text[at]) : ' ';
+        Owner.PutCell(Point{x, y}, Cell{ch, ProgressAttr});
+    }
+    Owner.Flush();
+    return !Stopped;
+}
+
+}  // namespace ui

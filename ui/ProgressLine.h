@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ui {
+
+class Program;
+
+// Progress of long work in the status line, owned by the operation for its
+// run: nothing shows until the work has taken DelayMs, so quick work does
+// not flicker. Once it shows, each step looks for Escape, which asks the
+// work to stop; other input waits until the work is done. The status line is drawn
+// again when the object goes.
+class ProgressLine {
+public:
+    static constexpr std::uint64_t DefaultDelayMs = 500;
+    static constexpr std::uint64_t LookIntervalMs = 50;
+
+    explicit ProgressLine(Program& program, std::uint64_t delayMs = DefaultDelayMs);
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    // Shows the text (once the delay has passed); false once Escape was pressed.
+    bool Step(std::string_view text);
+    bool Cancelled() const { return Stopped; }
+    bool Shown() const { return Visible; }
+
+private:
+    void LookForEscape();
+
+    Program& Owner;
+    std::uint64_t StartMs = 0;
+    std::uint64_t DelayMs;
+    std::uint64_t LastLookMs = 0;
+    std::uint64_t Steps = 0;
+    bool Visible = false;
+    bool Stopped = false;
+};
+
+}  // namespace ui
