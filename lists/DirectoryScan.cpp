@@ -57,12 +57,13 @@ std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::st
     return EntryOf(*found);
 }
 
-bool DirectoryFiles::ReadNames(const std::function<void(std::string_view, bool)>& visit)
+bool DirectoryFiles::ReadNames(const NameVisit& visit)
 {
-    HostDirectory = platform::ReadDirectoryNames(DosDirectory, [&](std::string_view name, platform::NameKind kind) {
-        if (platform::MayBePlainFile(name, kind))
-            visit(name, kind == platform::NameKind::Regular);
-    });
+    HostDirectory = platform::ReadDirectoryNames(
+        DosDirectory, [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
+            if (platform::MayBePlainFile(name, kind))
+                visit(name, kind == platform::NameKind::Regular, hash);
+        });
     return HostDirectory.has_value();
 }
 
@@ -76,10 +77,10 @@ std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
     return EntryOf(*found);
 }
 
-bool GivenFiles::ReadNames(const std::function<void(std::string_view, bool)>& visit)
+bool GivenFiles::ReadNames(const NameVisit& visit)
 {
     for (const DirectoryEntry& file : Files)
-        visit(file.Name, true);
+        visit(file.Name, true, NameTable::HashOf(file.Name));
     return true;
 }
 
@@ -172,8 +173,8 @@ std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& 
         numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
     // The names on disk of each wanted name, in every case found.
     std::vector<std::vector<std::string>> variants(table.Size());
-    if (!source.ReadNames([&](std::string_view name, bool) {
-            const std::uint32_t number = table.Find(name);
+    if (!source.ReadNames([&](std::string_view name, bool, std::uint32_t hash) {
+            const std::uint32_t number = table.Find(name, hash);
             if (number != NameTable::None)
                 variants[number].emplace_back(name);
         }))

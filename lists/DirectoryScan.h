@@ -32,8 +32,10 @@ class FileSource {
 public:
     virtual ~FileSource() = default;
     // Hands on once each name that may be a plain file; `certain` says that
-    // it is one without a stat. False when the files cannot be read.
-    virtual bool ReadNames(const std::function<void(std::string_view name, bool certain)>& visit) = 0;
+    // it is one without a stat, `hash` is its NameTable::HashOf. False when
+    // the files cannot be read.
+    using NameVisit = std::function<void(std::string_view name, bool certain, std::uint32_t hash)>;
+    virtual bool ReadNames(const NameVisit& visit) = 0;
     // The plain file of a name ReadNames handed on, or nullopt when it is no
     // (longer a) plain file.
     virtual std::optional<DirectoryEntry> Describe(std::string_view name) = 0;
@@ -43,7 +45,7 @@ public:
 class DirectoryFiles : public FileSource {
 public:
     explicit DirectoryFiles(std::string_view fileDirectory) : DosDirectory(fileDirectory) {}
-    bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
+    bool ReadNames(const NameVisit& visit) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
@@ -55,7 +57,7 @@ private:
 class GivenFiles : public FileSource {
 public:
     explicit GivenFiles(std::vector<DirectoryEntry> files) : Files(std::move(files)) {}
-    bool ReadNames(const std::function<void(std::string_view, bool)>& visit) override;
+    bool ReadNames(const NameVisit& visit) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
@@ -87,14 +89,16 @@ public:
 private:
     // A short name (most are 8.3 names) lies in its slot, so that a lookup
     // touches one place in memory; a longer one lies in the block.
-    static constexpr std::size_t InlineLength = 20;
-    struct Slot {
+    // Slots of 32 bytes, aligned, so that none straddles two cache lines.
+    static constexpr std::size_t InlineLength = 18;
+    struct alignas(32) Slot {
         std::uint32_t Hash = 0;
         std::uint32_t Number = None;
         std::uint32_t Start = 0;
         std::uint16_t Length = 0;
         char Inline[InlineLength] = {};
     };
+    static_assert(sizeof(Slot) == 32);
     std::string_view NameIn(const Slot& slot) const
     {
         return slot.Length <= InlineLength ? std::string_view(slot.Inline, slot.Length)

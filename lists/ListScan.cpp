@@ -30,24 +30,34 @@ constexpr std::size_t Batch = 16;
 
 // Looks up the names handed to it in batches and hands each one on to
 // `use` with its number in the table (NameTable::None when it is not there).
-template <typename Use>
+// `found` is told every number of a batch before `use` sees the first, so
+// that it can fetch what `use` will touch for them.
+template <typename Use, typename Found = void (*)(std::uint32_t)>
 class BatchedFind {
 public:
-    BatchedFind(const NameTable& table, Use use) : Table(table), Deliver(use) {}
+    BatchedFind(const NameTable& table, Use use, Found found = [](std::uint32_t) {})
+        : Table(table), Deliver(use), OnFound(found)
+    {
+    }
     ~BatchedFind() { Flush(); }
-    void operator()(std::string_view name)
+    void operator()(std::string_view name, std::uint32_t hash)
     {
         Item& item = Items[Count++];
         item.Name.assign(name);
-        item.Hash = NameTable::HashOf(name);
+        item.Hash = hash;
         Table.Prefetch(item.Hash);
         if (Count == Batch)
             Flush();
     }
     void Flush()
     {
+        for (std::size_t i = 0; i < Count; ++i) {
+            Items[i].Number = Table.Find(Items[i].Name, Items[i].Hash);
+            if (Items[i].Number != NameTable::None)
+                OnFound(Items[i].Number);
+        }
         for (std::size_t i = 0; i < Count; ++i)
-            Deliver(std::string_view(Items[i].Name), Table.Find(Items[i].Name, Items[i].Hash));
+            Deliver(std::string_view(Items[i].Name), Items[i].Number);
         Count = 0;
     }
 
@@ -55,9 +65,11 @@ private:
     struct Item {
         std::string Name;   // kept: the source's own copy may not outlive the next name
         std::uint32_t Hash = 0;
+        std::uint32_t Number = NameTable::None;
     };
     const NameTable& Table;
     Use Deliver;
+    Found OnFound;
     Item Items[Batch];
     std::size_t Count = 0;
 };
@@ -104,22 +116,23 @@ struct OpenNames {
     }
 };
 
-// Reads the files' names once; files whose kind the read could not tell
-// are described, so that only plain files are counted.
+// Reads the files' names once, each handed on with its hash; files whose
+// kind the read could not tell are described, so that only plain files are
+// counted.
 template <typename Visit>
 bool ReadPlainFiles(FileSource& files, Visit visit)
 {
     std::vector<std::string> unsure;
-    if (!files.ReadNames([&](std::string_view name, bool certain) {
+    if (!files.ReadNames([&](std::string_view name, bool certain, std::uint32_t hash) {
             if (certain)
-                visit(name);
+                visit(name, hash);
             else
                 unsure.emplace_back(name);
         }))
         return false;
     for (const std::string& name : unsure)
         if (files.Describe(name))
-            visit(name);
+            visit(name, NameTable::HashOf(name));
     return true;
 }
 
@@ -130,14 +143,14 @@ bool ReadPlainFiles(FileSource& files, Visit visit)
 class NamesWithProgress final : public FileSource {
 public:
     NamesWithProgress(FileSource& inner, const ScanProgress& progress) : Inner(inner), Progress(progress) {}
-    bool ReadNames(const std::function<void(std::string_view name, bool certain)>& visit) override
+    bool ReadNames(const NameVisit& visit) override
     {
         if (!Read) {
             Read = true;
-            Readable = Inner.ReadNames([&](std::string_view name, bool certain) {
+            Readable = Inner.ReadNames([&](std::string_view name, bool certain, std::uint32_t hash) {
                 if (WasStopped)
                     return;
-                Names.push_back({std::string(name), certain});
+                Names.push_back({std::string(name), certain, hash});
                 if (Progress && !Progress(Names.size()))
                     WasStopped = true;
             });
@@ -147,7 +160,7 @@ public:
         if (!Readable || WasStopped)
             return false;
         for (const Name& name : Names)
-            visit(name.Text, name.Certain);
+            visit(name.Text, name.Certain, name.Hash);
         return true;
     }
     std::optional<DirectoryEntry> Describe(std::string_view name) override { return Inner.Describe(name); }
@@ -157,6 +170,7 @@ private:
     struct Name {
         std::string Text;
         bool Certain = false;
+        std::uint32_t Hash = 0;
     };
     FileSource& Inner;
     const ScanProgress& Progress;
@@ -174,31 +188,43 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
     {
         // A named line never begins with a blank, so every named line is open.
         OpenNames open(store, [](std::size_t) { return true; });
-        // Per listed name, how many files bear it.
-        std::vector<std::uint32_t> seen(open.Table.Size(), 0);
+        // Per listed name, how many of its lines no file has taken yet, and
+        // whether more files than lines bear it: one array touched per name,
+        // the lines' own counts left alone.
+        std::vector<std::uint32_t>& room = open.LineCount;
+        std::vector<bool> overflowing(open.Table.Size(), false);
         bool crowded = false;
         {
             BatchedFind find(open.Table, [&](std::string_view name, std::uint32_t number) {
-                if (number == NameTable::None)
+                if (number == NameTable::None) {
                     unlisted.emplace_back(name);
-                else if (++seen[number] > open.LineCount[number])
+                } else if (room[number] > 0) {
+                    --room[number];
+                } else {
+                    overflowing[number] = true;
                     crowded = true;
-            });
-            ReadPlainFiles(files, [&](std::string_view name) { find(name); });
+                }
+            }, [&](std::uint32_t number) { __builtin_prefetch(&room[number]); });
+            ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); });
         }
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
         // are new; only then are the names read a second time.
         if (crowded) {
             std::map<std::uint32_t, std::vector<std::string>> alike;
-            ReadPlainFiles(files, [&](std::string_view name) {
-                const std::uint32_t number = open.Table.Find(name);
-                if (number != NameTable::None && seen[number] > open.LineCount[number])
+            ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) {
+                const std::uint32_t number = open.Table.Find(name, hash);
+                if (number != NameTable::None && overflowing[number])
                     alike[number].emplace_back(name);
             });
+            // Each such name's lines were all taken (room 0): count them anew.
+            std::vector<std::uint32_t> lines(open.Table.Size(), 0);
+            for (std::size_t line = 0; line < store.Count(); ++line)
+                if (open.NumberOfLine[line] != NameTable::None)
+                    ++lines[open.NumberOfLine[line]];
             for (auto& [number, names] : alike) {
                 std::sort(names.begin(), names.end());
-                for (std::size_t i = open.LineCount[number]; i < names.size(); ++i)
+                for (std::size_t i = lines[number]; i < names.size(); ++i)
                     unlisted.push_back(std::move(names[i]));
             }
         }
@@ -246,7 +272,7 @@ std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store,
             if (number != NameTable::None)
                 present[number] = true;
         });
-        if (!ReadPlainFiles(files, [&](std::string_view name) { find(name); }))
+        if (!ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); }))
             return std::nullopt;
     }
     std::vector<bool> closed(store.Count(), false);

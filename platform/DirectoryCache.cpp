@@ -58,7 +58,12 @@ void DirectoryNameIndex::Reserve(std::size_t names)
 
 void DirectoryNameIndex::Add(std::string_view name)
 {
-    Names.push_back({FoldedNameHash(name), static_cast<std::uint32_t>(Block.size()),
+    Add(name, FoldedNameHash(name));
+}
+
+void DirectoryNameIndex::Add(std::string_view name, std::uint32_t hash)
+{
+    Names.push_back({hash, static_cast<std::uint32_t>(Block.size()),
                       static_cast<std::uint32_t>(name.size())});
     if (!name.empty() && name.front() == '~')
         Temporary.push_back(Names.back());

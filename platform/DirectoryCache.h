@@ -24,6 +24,7 @@ class DirectoryNameIndex {
 public:
     void Reserve(std::size_t names);
     void Add(std::string_view name);   // during the read; Sort() after it
+    void Add(std::string_view name, std::uint32_t hash);   // hash: FoldedNameHash(name)
     void Sort();
     // The name equal to `name` ignoring ASCII case, the first in byte order
     // when several are; nullopt when there is none.

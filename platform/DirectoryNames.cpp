@@ -61,8 +61,8 @@ std::optional<SearchRec> LookUpPlainFile(std::string_view dosDirectory, std::str
     return rec;
 }
 
-std::optional<std::string> ReadDirectoryNames(std::string_view dosDirectory,
-                                              const std::function<void(std::string_view, NameKind)>& visit)
+std::optional<std::string> ReadDirectoryNames(
+    std::string_view dosDirectory, const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
 {
     const std::optional<std::string> host = HostDirectoryFor(dosDirectory);
     if (!host)
@@ -93,8 +93,9 @@ std::optional<std::string> ReadDirectoryNames(std::string_view dosDirectory,
             break;
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
-            names.Add(name);
-            visit(name, KindOf(entry->d_type));
+            const std::uint32_t hash = FoldedNameHash(name);
+            names.Add(name, hash);
+            visit(name, KindOf(entry->d_type), hash);
         }
     }
     if (errno != 0) {

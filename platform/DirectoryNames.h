@@ -20,9 +20,10 @@ enum class NameKind : std::uint8_t { Regular, Directory, Other, Unknown };
 // (or empty for the current directory); "." and ".." are never handed on.
 // Returns the host path of the directory (with a trailing "/", or "" for
 // the current one), or nullopt with the DOS error set when the directory
-// cannot be read to its end.
-std::optional<std::string> ReadDirectoryNames(std::string_view dosDirectory,
-                                              const std::function<void(std::string_view, NameKind)>& visit);
+// cannot be read to its end. Each name comes with its FoldedNameHash,
+// worked out once for the directory cache and the caller alike.
+std::optional<std::string> ReadDirectoryNames(
+    std::string_view dosDirectory, const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit);
 
 // The host path of a DOS directory path (ending in a backslash, or empty
 // for the current directory), with its case resolved and a trailing "/"
