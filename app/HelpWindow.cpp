@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/Button.h"
@@ -23,7 +24,7 @@ const KeyText ListKeys[] = {
     {"Enter", "edit the entry or comment"},
     {"Ins, Del", "insert a comment line, delete the line"},
     {"F7, Shift-F7", "search for a text, search for it again"},
-    {"Alt-A", "find new files: add an entry for each unlisted one"},
+    {"Alt-A", "find new files: an entry for each unlisted one"},
     {"Alt-Q", "mark the entries whose file is gone"},
     {"Alt-M, Alt-U", "mark the line, unmark all lines"},
     {"Alt-D", "delete the marked lines (and their files)"},
@@ -123,13 +124,18 @@ std::vector<std::string> HelpLines(HelpTopic topic)
 void ShowHelp(ui::Program& program, HelpTopic topic)
 {
     const ui::Point screen = program.ScreenSize();
-    const int width = std::min(74, std::max(30, screen.X - 2));
+    const std::vector<std::string> lines = HelpLines(topic);
+    std::size_t longest = 0;
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
+    // The frame, a blank either side and the scroll bar take five columns.
+    const int width = std::min(static_cast<int>(longest) + HelpFrameColumns, std::max(30, screen.X - 2));
     const int height = std::min(22, std::max(8, screen.Y - 2));
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, width, height), "Help");
     dialog->Options |= ui::option::Centered;
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(width - 3, 1, width - 2, height - 4)));
     auto& list = dialog->Insert(std::make_unique<ui::ListBox>(ui::Rect(2, 1, width - 3, height - 4), 1, &bar));
-    list.NewList(HelpLines(topic));
+    list.NewList(lines);
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(width / 2 - 5, height - 3, width / 2 + 5, height - 1), "O~K~",
                                                 ui::cmOK, ui::bfDefault));
     list.Select();

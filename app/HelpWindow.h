@@ -16,6 +16,10 @@ enum class HelpTopic { ListWindow, DescriptionEditor, ArchiveView, Desktop };
 // settings the program reads.
 std::vector<std::string> HelpLines(HelpTopic topic);
 
+// Columns of the help window beside its text: the frame, a blank either
+// side and the scroll bar. The window is as wide as its longest line.
+inline constexpr int HelpFrameColumns = 5;
+
 // Shows the help in a window of its own until Escape (or Enter) closes it.
 void ShowHelp(ui::Program& program, HelpTopic topic);
 
