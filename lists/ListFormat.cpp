@@ -195,7 +195,12 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     if (line.front() == '+') {
         if (!inside)
             return {Joined(" ", line), LineKind::Comment};
-        return {Indented(line.substr(1)), LineKind::Continuation};
+        // A "+" line whose text starts with a TAB keeps a blank before it,
+        // or it would be written back as a TAB-led line, without its "+".
+        const std::string_view text = line.substr(1);
+        if (!text.empty() && text.front() == '\t')
+            return {Indented(Joined(" ", text)), LineKind::Continuation};
+        return {Indented(text), LineKind::Continuation};
     }
     state = ReaderState::InsideEntry;
     return FileEntryRow(line, lookup);
