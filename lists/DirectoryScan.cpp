@@ -1,6 +1,7 @@
 #include "lists/DirectoryScan.h"
 
 #include "platform/DirectoryCache.h"
+#include "platform/AsciiText.h"
 #include "platform/DirectoryNames.h"
 #include "platform/DosPath.h"
 #include "platform/FileSearch.h"
@@ -12,22 +13,6 @@
 namespace filelist {
 
 namespace {
-
-unsigned char Folded(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Folded(a[i]) != Folded(b[i]))
-            return false;
-    return true;
-}
 
 DirectoryEntry EntryOf(const platform::SearchRec& found)
 {
@@ -103,7 +88,7 @@ std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t hash) const
     const std::size_t mask = Slots.size() - 1;
     std::size_t at = hash & mask;
     while (Slots[at].Number != None &&
-           (Slots[at].Hash != hash || !SameIgnoringCase(NameIn(Slots[at]), name)))
+           (Slots[at].Hash != hash || !platform::SameIgnoringAsciiCase(NameIn(Slots[at]), name)))
         at = (at + 1) & mask;
     return at;
 }

@@ -26,6 +26,18 @@ inline std::string UpperCaseAscii(std::string_view s)
     return result;
 }
 
+// Whether two names are the same without regard to the case of their
+// ASCII letters (how DOS compares file names).
+constexpr bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    return true;
+}
+
 // The last two decimal digits of `value`, with a leading zero ("07").
 inline std::string TwoDigits(unsigned value)
 {

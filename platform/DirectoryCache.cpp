@@ -1,4 +1,5 @@
 #include "platform/DirectoryCache.h"
+#include "platform/AsciiText.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -17,29 +18,13 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-unsigned char Folded(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Folded(a[i]) != Folded(b[i]))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::uint32_t FoldedNameHash(std::string_view name)
 {
     std::uint32_t hash = 2166136261u;   // FNV-1a over the upper-case bytes
     for (const char c : name)
-        hash = (hash ^ Folded(c)) * 16777619u;
+        hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 16777619u;
     // Names that differ in their last digits only must not crowd together
     // in the low bits that tables use.
     hash ^= hash >> 16;
@@ -112,7 +97,7 @@ std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
         const std::string_view text = TextOf(candidate);
         // Byte order decides between names that differ only in case, so the
         // same one wins on every run.
-        if (SameIgnoringCase(text, name) && (!best || text < *best))
+        if (SameIgnoringAsciiCase(text, name) && (!best || text < *best))
             best = text;
     };
     const auto [first, last] = Sorted(hash);
