@@ -2,10 +2,12 @@
 
 
 #include "lists/ListFormat.h"
+#include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/FileSearch.h"
 #include "platform/Files.h"
+#include "platform/TextWriter.h"
 
 #include <optional>
 #include <utility>
@@ -42,12 +44,7 @@ std::string_view DirectoryOf(std::string_view path)
 bool WriteStore(const LineStore& store, const std::string& path)
 {
     std::optional<platform::TextWriter> writer = platform::TextWriter::Create(path);
-    if (!writer)
-        return false;
-    bool written = true;
-    for (std::size_t i = 0; i < store.Count() && written; ++i)
-        written = writer->WriteLine(WrittenLine(store.Text(i), store.Kind(i)));
-    return writer->Commit() && written;
+    return writer && WriteListLines(store, *writer);
 }
 
 // The list path with the file name as it stands on disk, so that a list
@@ -60,7 +57,7 @@ std::string OnDiskListPath(std::string_view listPath)
     if (!search.First(listPath, platform::attr::Archive | platform::attr::ReadOnly))
         return std::string(listPath);
     const std::string& found = search.Found().Name;
-    if (platform::UpperCaseAscii(found) != platform::UpperCaseAscii(name))
+    if (!platform::SameIgnoringAsciiCase(found, name))
         return std::string(listPath);   // the name held wildcards: never write to another file
     return std::string(directory) + found;
 }
@@ -76,6 +73,14 @@ std::string LastError()
 }
 
 }  // namespace
+
+bool WriteListLines(const LineStore& store, platform::TextWriter& writer)
+{
+    bool written = true;
+    for (std::size_t i = 0; i < store.Count() && written; ++i)
+        written = writer.WriteLine(WrittenLine(store.Text(i), store.Kind(i)));
+    return writer.Commit() && written;
+}
 
 std::string BackupName(std::string_view listPath)
 {
@@ -113,7 +118,7 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath)
     const std::string backup = BackupName(listPath);
     // A list whose own extension is "bak" is its own backup: erasing the
     // backup would erase the list.
-    const bool ownBackup = platform::UpperCaseAscii(backup) == platform::UpperCaseAscii(listPath);
+    const bool ownBackup = platform::SameIgnoringAsciiCase(backup, listPath);
     if (!existed || ownBackup) {
         result.Messages.push_back("Cannot rename old file, there will be no backup");
     } else {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class TextWriter;
+}
+
 namespace filelist {
 
 struct SaveResult {
@@ -17,6 +21,10 @@ struct SaveResult {
 // the file name has none ("FILES.BBS" -> "FILES.bak", "FILES" -> "FILES.bak");
 // "/" separates directories as a backslash does.
 std::string BackupName(std::string_view listPath);
+
+// Writes every line of the store in FILES.BBS form and commits the writer:
+// true when the whole list is on disk.
+bool WriteListLines(const LineStore& store, platform::TextWriter& writer);
 
 // Writes the store to the list file in FILES.BBS form, the previous list
 // becoming the backup. The new list is written to a temporary file beside it

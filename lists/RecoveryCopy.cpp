@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "lists/ListFormat.h"
+#include "lists/ListWriter.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 #include "platform/TextWriter.h"
@@ -14,14 +14,6 @@ namespace {
 // Enough for every hangup a list could live through; past it, something
 // else is wrong with the directory.
 constexpr int MaxCopies = 999;
-
-bool WriteLines(const LineStore& store, platform::TextWriter& writer)
-{
-    bool written = true;
-    for (std::size_t i = 0; i < store.Count() && written; ++i)
-        written = writer.WriteLine(WrittenLine(store.Text(i), store.Kind(i)));
-    return writer.Commit() && written;
-}
 
 }  // namespace
 
@@ -51,7 +43,7 @@ RecoveryResult WriteRecoveryCopy(const LineStore& store, std::string_view listPa
             result.Error = platform::LastExtendedError();
             return result;
         }
-        if (!WriteLines(store, *writer)) {
+        if (!WriteListLines(store, *writer)) {
             result.Error = platform::LastExtendedError();
             platform::EraseFile(candidate);
             return result;
