@@ -19,6 +19,7 @@
 #include "archive/ArchiveIoError.h"
 #include "platform/Environment.h"
 #include "platform/TextReader.h"
+#include "platform/WriteAll.h"
 #include "ui/Geometry.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
@@ -119,19 +120,6 @@ template <std::size_t N>
 std::string_view TextAt(const std::array<std::string_view, N>& table, std::uint8_t index)
 {
     return index < table.size() ? table[index] : std::string_view();
-}
-
-void WriteAllToStandardError(const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(STDERR_FILENO, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
 }
 
 void AppendCut(std::string& message, std::string_view piece)
@@ -277,7 +265,7 @@ int RunGuarded(const std::function<int()>& body) noexcept
             message += "Runtime Error 203: Heap overflow error";
         }
         message += '\n';
-        WriteAllToStandardError(message.data(), message.size());
+        platform::WriteAll(STDERR_FILENO, message.data(), message.size());
         return 1;
     }
 }
@@ -356,7 +344,7 @@ public:
             digits[--at] = '-';
         Append(std::string_view(digits + at, sizeof digits - at));
     }
-    void WriteToStandardError() const { WriteAllToStandardError(Buffer, Length); }
+    void WriteToStandardError() const { platform::WriteAll(STDERR_FILENO, Buffer, Length); }
 
 private:
     char Buffer[512];

@@ -25,6 +25,7 @@
 #include "ui/Commands.h"
 #include "ui/Cp437.h"
 #include "ui/Keys.h"
+#include "platform/WriteAll.h"
 
 namespace ui {
 
@@ -357,17 +358,7 @@ void NcursesScreen::RestoreTerminalFromSignal() noexcept
     if (!Rescue.Taken)
         return;
     Rescue.Taken = 0;
-    const char* rest = Rescue.Sequence;
-    std::size_t left = Rescue.Length;
-    while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, rest, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        rest += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    platform::WriteAll(STDOUT_FILENO, Rescue.Sequence, Rescue.Length);
     if (Rescue.HaveModes)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &Rescue.ShellModes);
 }
