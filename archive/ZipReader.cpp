@@ -80,7 +80,8 @@ void SetNames(ArchiveEntry& entry, const std::uint8_t* name, std::size_t length)
 
 bool ZipReader::Hold(std::uint64_t at, std::size_t count)
 {
-    if (at >= BlockStart && at + count <= BlockStart + BlockLength)
+    // Written without a sum that could wrap: offsets come from the file.
+    if (at >= BlockStart && count <= BlockLength && at - BlockStart <= BlockLength - count)
         return true;
     // Offsets and ZIP64 sizes are 64-bit: one past the end reads nothing.
     if (at >= DeclaredSize || count > DeclaredSize - at)
@@ -227,9 +228,13 @@ void ZipReader::NextLocal(ArchiveEntry& entry)
         WithZip64Extra(header + LocalHeaderSize + nameLength, extraLength, {Le32(header + 22), Le32(header + 18)});
     entry.Size = sizes.Original;
     entry.Time = (static_cast<std::uint32_t>(Le16(header + 12)) << 16) | Le16(header + 10);
-    Position += LocalHeaderSize + nameLength + extraLength + sizes.Compressed;
-    if (entry.Name.empty())   // a name that starts with a zero byte ends the walk
+    const std::uint64_t headerEnd = Position + LocalHeaderSize + nameLength + extraLength;
+    // A ZIP64 size may lead past the end of the file, or round past zero back
+    // into it: either ends the walk.
+    if (entry.Name.empty() || sizes.Compressed > DeclaredSize - headerEnd)   // a name that starts with a zero byte ends it too
         CurrentWalk = Walk::Ended;
+    else
+        Position = headerEnd + sizes.Compressed;
 }
 
 }  // namespace archive

@@ -114,6 +114,26 @@ TEST(ZipReader, LocalHeadersServeWhereTheCentralDirectoryIsMissing)
     PutLe32At(huge, 22, 0xFFFFFFFFu);
     PutZipHeader(huge, "NEVER.TXT", 0, 0);
     EXPECT_EQ(List(ArchiveType::Zip, huge), (std::vector<ArchiveEntry>{{"BIG.BIN", 0x8000000000000000ull, 0}}));
+
+    // A compressed size that rounds the next header's offset past zero back
+    // into the file would walk the same headers for ever.
+    Bytes wrapping;
+    PutZipHeader(wrapping, "LOOP.BIN", 0, 0, std::string("\x01\x00\x10\x00" "\x00\x00\x00\x00\x00\x00\x00\x00"
+                                                        "\xC6\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 20));
+    PutLe32At(wrapping, 18, 0xFFFFFFFFu);
+    PutLe32At(wrapping, 22, 0xFFFFFFFFu);
+    EXPECT_EQ(List(ArchiveType::Zip, wrapping), (std::vector<ArchiveEntry>{{"LOOP.BIN", 0, 0}}));
+}
+
+// A ZIP64 end record whose directory offset lies near the top of the 64-bit
+// range: the directory is found by its size, just before the record.
+TEST(ZipReader, WildZip64OffsetFallsBackToTheDirectorySize)
+{
+    Bytes zip = MakeZip({{"ONE.TXT", 1, 0, "1"}}, "", true);
+    const std::size_t record = zip.size() - 22 - 20 - 56;
+    PutLe32At(zip, record + 48, 0xFFFFFFF0u);
+    PutLe32At(zip, record + 52, 0xFFFFFFFFu);
+    EXPECT_EQ(List(ArchiveType::Zip, zip), (std::vector<ArchiveEntry>{{"ONE.TXT", 1, 0}}));
 }
 
 // Without a central directory (a truncated upload) the local headers are

@@ -25,6 +25,12 @@ if have zip; then
     zip -q -r -e -P secret "$zip_dir/encrypted.zip" BIG.BIN TOP.TXT SUB
     zip -q -r - BIG.BIN TOP.TXT SUB > "$zip_dir/streamed.zip"
     zip -q -r -fz "$zip_dir/zip64.zip" BIG.BIN TOP.TXT SUB
+    # The same with the ZIP64 end record's directory offset near the top of
+    # the 64-bit range (the record ends 42 bytes before the file's end, the
+    # offset is its last field): an offset plus a length must not wrap.
+    cp "$zip_dir/zip64.zip" "$zip_dir/zip64-wild-offset.zip"
+    printf '\360\377\377\377\377\377\377\377' |
+        dd of="$zip_dir/zip64-wild-offset.zip" bs=1 seek=$(($(stat -c %s "$zip_dir/zip64.zip") - 50)) conv=notrunc status=none
     zip -q -r commented.zip TOP.TXT SUB && echo "an archive comment" | zip -q -z commented.zip
     mv commented.zip "$zip_dir/commented.zip"
 fi
