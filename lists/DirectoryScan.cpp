@@ -42,13 +42,16 @@ std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::st
     return EntryOf(*found);
 }
 
-bool DirectoryFiles::ReadNames(const NameVisit& visit)
+bool DirectoryFiles::ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                                     const ScanProgress& progress)
 {
-    HostDirectory = platform::ReadDirectoryNames(
-        DosDirectory, [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
+    HostDirectory = platform::ReadDirectoryNamesBeside(
+        DosDirectory, prepare,
+        [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
             if (platform::MayBePlainFile(name, kind))
                 visit(name, kind == platform::NameKind::Regular, hash);
-        });
+        },
+        progress);
     return HostDirectory.has_value();
 }
 
@@ -62,10 +65,17 @@ std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
     return EntryOf(*found);
 }
 
-bool GivenFiles::ReadNames(const NameVisit& visit)
+bool GivenFiles::ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                                 const ScanProgress& progress)
 {
-    for (const DirectoryEntry& file : Files)
+    if (prepare)
+        prepare();
+    std::size_t count = 0;
+    for (const DirectoryEntry& file : Files) {
+        if (progress && !progress(++count))
+            return false;
         visit(file.Name, true, NameTable::HashOf(file.Name));
+    }
     return true;
 }
 
@@ -153,16 +163,20 @@ std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& 
 {
     NameTable table(names.size());
     std::vector<std::uint32_t> numbers;
-    numbers.reserve(names.size());
-    for (const std::string_view name : names)
-        numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
     // The names on disk of each wanted name, in every case found.
-    std::vector<std::vector<std::string>> variants(table.Size());
-    if (!source.ReadNames([&](std::string_view name, bool, std::uint32_t hash) {
+    std::vector<std::vector<std::string>> variants;
+    // The table of wanted names is made while the directory is read.
+    const auto prepare = [&] {
+        numbers.reserve(names.size());
+        for (const std::string_view name : names)
+            numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
+        variants.resize(table.Size());
+    };
+    if (!source.ReadNamesBeside(prepare, [&](std::string_view name, bool, std::uint32_t hash) {
             const std::uint32_t number = table.Find(name, hash);
             if (number != NameTable::None)
                 variants[number].emplace_back(name);
-        }))
+        }, {}))
         return std::nullopt;
     for (std::vector<std::string>& found : variants)
         std::sort(found.begin(), found.end());

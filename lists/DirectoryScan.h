@@ -35,7 +35,15 @@ public:
     // it is one without a stat, `hash` is its NameTable::HashOf. False when
     // the files cannot be read.
     using NameVisit = std::function<void(std::string_view name, bool certain, std::uint32_t hash)>;
-    virtual bool ReadNames(const NameVisit& visit) = 0;
+    bool ReadNames(const NameVisit& visit) { return ReadNamesBeside({}, visit, {}); }
+    // The same with `prepare` run before the first name is handed on: both
+    // may run on another thread while this one reads the names (the call
+    // returns once they are done), so that preparing for the names and
+    // looking at them take place during the read. `progress`, when given,
+    // is told on this thread how many names were read so far; false stops
+    // the read, which then fails.
+    virtual bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                                 const ScanProgress& progress) = 0;
     // The plain file of a name ReadNames handed on, or nullopt when it is no
     // (longer a) plain file.
     virtual std::optional<DirectoryEntry> Describe(std::string_view name) = 0;
@@ -45,7 +53,8 @@ public:
 class DirectoryFiles : public FileSource {
 public:
     explicit DirectoryFiles(std::string_view fileDirectory) : DosDirectory(fileDirectory) {}
-    bool ReadNames(const NameVisit& visit) override;
+    bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                         const ScanProgress& progress) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
@@ -57,7 +66,8 @@ private:
 class GivenFiles : public FileSource {
 public:
     explicit GivenFiles(std::vector<DirectoryEntry> files) : Files(std::move(files)) {}
-    bool ReadNames(const NameVisit& visit) override;
+    bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                         const ScanProgress& progress) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:

@@ -80,10 +80,13 @@ struct OpenNames {
     NameTable Table;
     std::vector<std::uint32_t> LineCount;     // by name number
     std::vector<std::uint32_t> NumberOfLine;  // by line, NameTable::None when not open
+    // By line, what a walk over the lines needs of them, at one byte a line.
+    static constexpr std::uint8_t IsOpenLine = 1, IsContinuation = 2;
+    std::vector<std::uint8_t> Flags;
 
     template <typename IsOpen>
     OpenNames(const LineStore& store, IsOpen isOpen)
-        : Table(Entries(store)), NumberOfLine(store.Count(), NameTable::None)
+        : Table(Entries(store)), NumberOfLine(store.Count(), NameTable::None), Flags(store.Count(), 0)
     {
         // In batches, as BatchedFind does: the names stay in the store.
         struct Named {
@@ -104,8 +107,11 @@ struct OpenNames {
             count = 0;
         };
         for (std::size_t i = 0; i < store.Count(); ++i) {
+            const bool open = isOpen(i);
+            Flags[i] = static_cast<std::uint8_t>((open ? IsOpenLine : 0) |
+                                                 (store.Kind(i) == LineKind::Continuation ? IsContinuation : 0));
             const std::string_view name = RowName(store.Text(i));
-            if (name.empty() || !isOpen(i))
+            if (name.empty() || !open)
                 continue;
             batch[count] = {i, name, NameTable::HashOf(name)};
             Table.Prefetch(batch[count].Hash);
@@ -119,16 +125,18 @@ struct OpenNames {
 // Reads the files' names once, each handed on with its hash; files whose
 // kind the read could not tell are described, so that only plain files are
 // counted.
+// `prepare` runs before the first name is handed on; it and `visit` may
+// run beside the read (FileSource::ReadNamesBeside).
 template <typename Visit>
-bool ReadPlainFiles(FileSource& files, Visit visit)
+bool ReadPlainFiles(FileSource& files, const std::function<void()>& prepare, Visit visit)
 {
     std::vector<std::string> unsure;
-    if (!files.ReadNames([&](std::string_view name, bool certain, std::uint32_t hash) {
+    if (!files.ReadNamesBeside(prepare, [&](std::string_view name, bool certain, std::uint32_t hash) {
             if (certain)
                 visit(name, hash);
             else
                 unsure.emplace_back(name);
-        }))
+        }, {}))
         return false;
     for (const std::string& name : unsure)
         if (files.Describe(name))
@@ -136,47 +144,31 @@ bool ReadPlainFiles(FileSource& files, Visit visit)
     return true;
 }
 
-// A source whose names are read once, whole, with `progress` told the count
-// as they come; when progress stops the read, the source holds no names
-// and reads as unreadable, so that nothing is changed. A second read hands
-// on the names kept from the first.
+// A source whose first read tells `progress` the count of names as they
+// are read; when progress stops it, the read fails, so that nothing is
+// changed. A later read is the source's own, untold.
 class NamesWithProgress final : public FileSource {
 public:
     NamesWithProgress(FileSource& inner, const ScanProgress& progress) : Inner(inner), Progress(progress) {}
-    bool ReadNames(const NameVisit& visit) override
+    bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                         const ScanProgress&) override
     {
-        if (!Read) {
-            Read = true;
-            Readable = Inner.ReadNames([&](std::string_view name, bool certain, std::uint32_t hash) {
-                if (WasStopped)
-                    return;
-                Names.push_back({std::string(name), certain, hash});
-                if (Progress && !Progress(Names.size()))
-                    WasStopped = true;
-            });
-            if (WasStopped)
-                Names.clear();
-        }
-        if (!Readable || WasStopped)
-            return false;
-        for (const Name& name : Names)
-            visit(name.Text, name.Certain, name.Hash);
-        return true;
+        if (Told)
+            return Inner.ReadNamesBeside(prepare, visit, {});
+        Told = true;
+        const bool readable = Inner.ReadNamesBeside(prepare, visit, [this](std::size_t found) {
+            WasStopped = !Progress(found);
+            return !WasStopped;
+        });
+        return readable && !WasStopped;
     }
     std::optional<DirectoryEntry> Describe(std::string_view name) override { return Inner.Describe(name); }
     bool Stopped() const { return WasStopped; }
 
 private:
-    struct Name {
-        std::string Text;
-        bool Certain = false;
-        std::uint32_t Hash = 0;
-    };
     FileSource& Inner;
     const ScanProgress& Progress;
-    std::vector<Name> Names;
-    bool Read = false;
-    bool Readable = false;
+    bool Told = false;
     bool WasStopped = false;
 };
 
@@ -186,42 +178,50 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
 {
     std::vector<std::string> unlisted;
     {
-        // A named line never begins with a blank, so every named line is open.
-        OpenNames open(store, [](std::size_t) { return true; });
-        // Per listed name, how many of its lines no file has taken yet, and
-        // whether more files than lines bear it: one array touched per name,
-        // the lines' own counts left alone.
-        std::vector<std::uint32_t>& room = open.LineCount;
-        std::vector<bool> overflowing(open.Table.Size(), false);
+        // Made while the directory is read (prepare, below). A named line
+        // never begins with a blank, so every named line is open.
+        std::optional<OpenNames> open;
+        // Per listed name, how many of its lines no file has taken yet
+        // (open->LineCount), and whether more files than lines bear it: one
+        // array touched per name, the lines' own counts left alone.
+        std::vector<bool> overflowing;
         bool crowded = false;
-        {
-            BatchedFind find(open.Table, [&](std::string_view name, std::uint32_t number) {
-                if (number == NameTable::None) {
-                    unlisted.emplace_back(name);
-                } else if (room[number] > 0) {
-                    --room[number];
-                } else {
-                    overflowing[number] = true;
-                    crowded = true;
-                }
-            }, [&](std::uint32_t number) { __builtin_prefetch(&room[number]); });
-            ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); });
-        }
+        const auto use = [&](std::string_view name, std::uint32_t number) {
+            std::vector<std::uint32_t>& room = open->LineCount;
+            if (number == NameTable::None) {
+                unlisted.emplace_back(name);
+            } else if (room[number] > 0) {
+                --room[number];
+            } else {
+                overflowing[number] = true;
+                crowded = true;
+            }
+        };
+        const auto fetch = [&](std::uint32_t number) { __builtin_prefetch(&open->LineCount[number]); };
+        std::optional<BatchedFind<decltype(use), decltype(fetch)>> find;
+        const auto prepare = [&] {
+            open.emplace(store, [](std::size_t) { return true; });
+            overflowing.assign(open->Table.Size(), false);
+            find.emplace(open->Table, use, fetch);
+        };
+        if (!ReadPlainFiles(files, prepare, [&](std::string_view name, std::uint32_t hash) { (*find)(name, hash); }))
+            return {};   // names read before the read failed would look new
+        find->Flush();
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
         // are new; only then are the names read a second time.
         if (crowded) {
             std::map<std::uint32_t, std::vector<std::string>> alike;
-            ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) {
-                const std::uint32_t number = open.Table.Find(name, hash);
+            ReadPlainFiles(files, {}, [&](std::string_view name, std::uint32_t hash) {
+                const std::uint32_t number = open->Table.Find(name, hash);
                 if (number != NameTable::None && overflowing[number])
                     alike[number].emplace_back(name);
             });
             // Each such name's lines were all taken (room 0): count them anew.
-            std::vector<std::uint32_t> lines(open.Table.Size(), 0);
+            std::vector<std::uint32_t> lines(open->Table.Size(), 0);
             for (std::size_t line = 0; line < store.Count(); ++line)
-                if (open.NumberOfLine[line] != NameTable::None)
-                    ++lines[open.NumberOfLine[line]];
+                if (open->NumberOfLine[line] != NameTable::None)
+                    ++lines[open->NumberOfLine[line]];
             for (auto& [number, names] : alike) {
                 std::sort(names.begin(), names.end());
                 for (std::size_t i = lines[number]; i < names.size(); ++i)
@@ -263,30 +263,39 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
 std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store, FileSource& files)
 {
     const auto isOpen = [&store](std::size_t i) { return store.Kind(i) != LineKind::Comment; };
-    OpenNames open(store, isOpen);
+    // Made while the directory is read (prepare, below).
+    std::optional<OpenNames> open;
     // Which listed names a file bears. Files that cannot be read mark
     // nothing: they would look like none.
-    std::vector<bool> present(open.Table.Size(), false);
+    std::vector<bool> present;
     {
-        BatchedFind find(open.Table, [&](std::string_view, std::uint32_t number) {
+        const auto use = [&](std::string_view, std::uint32_t number) {
             if (number != NameTable::None)
                 present[number] = true;
-        });
-        if (!ReadPlainFiles(files, [&](std::string_view name, std::uint32_t hash) { find(name, hash); }))
+        };
+        std::optional<BatchedFind<decltype(use)>> find;
+        const auto prepare = [&] {
+            open.emplace(store, isOpen);
+            present.assign(open->Table.Size(), false);
+            find.emplace(open->Table, use);
+        };
+        if (!ReadPlainFiles(files, prepare, [&](std::string_view name, std::uint32_t hash) { (*find)(name, hash); }))
             return std::nullopt;
     }
-    std::vector<bool> closed(store.Count(), false);
-    // Every entry of an existing file stays, however often it is listed.
-    for (std::size_t line = 0; line < store.Count(); ++line) {
-        const std::uint32_t number = open.NumberOfLine[line];
-        if (number == NameTable::None || !present[number])
-            continue;
-        for (std::size_t i = line; i < store.EntryBlockEnd(line); ++i)
-            closed[i] = true;
-    }
+    // Every entry of an existing file stays, however often it is listed:
+    // its line and the Continuation lines below it (LineStore::EntryBlockEnd)
+    // are closed. One pass: a line is closed when it names an existing file,
+    // or is a Continuation below a closed line.
     std::vector<std::size_t> lines;
+    bool closed = false;
     for (std::size_t i = 0; i < store.Count(); ++i) {
-        if (isOpen(i) && !closed[i])
+        const std::uint32_t number = open->NumberOfLine[i];
+        const std::uint8_t flags = open->Flags[i];
+        if (number != NameTable::None && present[number])
+            closed = true;
+        else if ((flags & OpenNames::IsContinuation) == 0)
+            closed = false;
+        if ((flags & OpenNames::IsOpenLine) != 0 && !closed)
             lines.push_back(i);
     }
     return lines;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "platform/ScopedDirectory.h"
@@ -39,6 +40,25 @@ void DirectoryNameIndex::Reserve(std::size_t names)
 {
     Names.reserve(names);
     Block.reserve(names * 16);
+    if (Slots.size() < names * 2)
+        Grow(names);
+}
+
+void DirectoryNameIndex::Grow(std::size_t names)
+{
+    Slots.assign(std::bit_ceil(std::max<std::size_t>(16, names * 2)), Slot{});
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        if (Names[i].Length != Gone)
+            Place(static_cast<std::uint32_t>(i));
+}
+
+void DirectoryNameIndex::Place(std::uint32_t index)
+{
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t at = Names[index].Hash & mask;
+    while (Slots[at].Number != 0)
+        at = (at + 1) & mask;
+    Slots[at] = {Names[index].Hash, index + 1};
 }
 
 void DirectoryNameIndex::Add(std::string_view name)
@@ -48,98 +68,68 @@ void DirectoryNameIndex::Add(std::string_view name)
 
 void DirectoryNameIndex::Add(std::string_view name, std::uint32_t hash)
 {
-    Names.push_back({hash, static_cast<std::uint32_t>(Block.size()),
-                      static_cast<std::uint32_t>(name.size())});
+    if ((Names.size() + 1) * 2 > Slots.size())
+        Grow(std::max<std::size_t>(Names.size() + 1, Slots.size()));
+    Names.push_back({hash, static_cast<std::uint32_t>(Block.size()), static_cast<std::uint32_t>(name.size())});
     if (!name.empty() && name.front() == '~')
         Temporary.push_back(Names.back());
     Block.append(name);
     ++Used;
-}
-
-void DirectoryNameIndex::Sort()
-{
-    Names.insert(Names.end(), Recent.begin(), Recent.end());
-    Recent.clear();
-    std::erase_if(Names, [](const Name& name) { return name.Length == Gone; });
-    // By one byte of the hash at a time, lowest first: four passes over the
-    // names, however many there are.
-    std::vector<Name> other(Names.size());
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::size_t start[257] = {};
-        for (const Name& name : Names)
-            ++start[(name.Hash >> shift & 0xFF) + 1];
-        for (int b = 0; b < 256; ++b)
-            start[b + 1] += start[b];
-        for (const Name& name : Names)
-            other[start[name.Hash >> shift & 0xFF]++] = name;
-        Names.swap(other);
-    }
-}
-
-std::pair<std::vector<DirectoryNameIndex::Name>::const_iterator, std::vector<DirectoryNameIndex::Name>::const_iterator>
-DirectoryNameIndex::Sorted(std::uint32_t hash) const
-{
-    const auto first = std::lower_bound(Names.begin(), Names.end(), hash,
-                                        [](const Name& n, std::uint32_t h) { return n.Hash < h; });
-    auto last = first;
-    while (last != Names.end() && last->Hash == hash)
-        ++last;
-    return {first, last};
+    Place(static_cast<std::uint32_t>(Names.size() - 1));
 }
 
 std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
 {
+    if (Slots.empty())
+        return std::nullopt;
     const std::uint32_t hash = FoldedNameHash(name);
     std::optional<std::string_view> best;
-    const auto consider = [&](const Name& candidate) {
-        if (candidate.Hash != hash || candidate.Length == Gone)
-            return;
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask) {
+        if (Slots[at].Hash != hash)
+            continue;
+        const Name& candidate = Names[Slots[at].Number - 1];
+        if (candidate.Length == Gone)
+            continue;
         const std::string_view text = TextOf(candidate);
         // Byte order decides between names that differ only in case, so the
         // same one wins on every run.
         if (SameIgnoringAsciiCase(text, name) && (!best || text < *best))
             best = text;
-    };
-    const auto [first, last] = Sorted(hash);
-    std::for_each(first, last, consider);
-    std::for_each(Recent.begin(), Recent.end(), consider);
+    }
     if (!best)
         return std::nullopt;
     return std::string(*best);
 }
 
+std::size_t DirectoryNameIndex::IndexOfSame(std::string_view name, std::uint32_t hash) const
+{
+    if (Slots.empty())
+        return static_cast<std::size_t>(-1);
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask) {
+        const std::size_t index = Slots[at].Number - 1;
+        if (Slots[at].Hash == hash && Names[index].Length != Gone && TextOf(Names[index]) == name)
+            return index;
+    }
+    return static_cast<std::size_t>(-1);
+}
+
 void DirectoryNameIndex::Insert(std::string_view name)
 {
     const std::uint32_t hash = FoldedNameHash(name);
-    const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
-    const auto [first, last] = Sorted(hash);
-    if (std::any_of(first, last, same) || std::any_of(Recent.begin(), Recent.end(), same))
-        return;
-    Recent.push_back({hash, static_cast<std::uint32_t>(Block.size()), static_cast<std::uint32_t>(name.size())});
-    if (!name.empty() && name.front() == '~')
-        Temporary.push_back(Recent.back());
-    Block.append(name);
-    ++Used;
-    if (Recent.size() > RecentLimit)
-        Sort();
+    if (IndexOfSame(name, hash) == static_cast<std::size_t>(-1))
+        Add(name, hash);
 }
 
 void DirectoryNameIndex::Erase(std::string_view name)
 {
     const std::uint32_t hash = FoldedNameHash(name);
-    const auto same = [&](const Name& n) { return n.Hash == hash && n.Length != Gone && TextOf(n) == name; };
-    std::erase_if(Temporary, same);
-    const auto recent = std::find_if(Recent.begin(), Recent.end(), same);
-    if (recent != Recent.end()) {
-        Recent.erase(recent);
-        --Used;
-        return;
-    }
-    const auto [first, last] = Sorted(hash);
-    const auto found = std::find_if(first, last, same);
-    if (found != last) {
-        // Its letters stay in the block, unused.
-        Names[static_cast<std::size_t>(found - Names.begin())].Length = Gone;
+    std::erase_if(Temporary, [&](const Name& n) { return n.Hash == hash && TextOf(n) == name; });
+    const std::size_t index = IndexOfSame(name, hash);
+    if (index != static_cast<std::size_t>(-1)) {
+        // Its letters stay in the block, and it keeps its slot, unused.
+        Names[index].Length = Gone;
         --Used;
     }
 }
@@ -207,7 +197,6 @@ void DirectoryCache::NoteRead(const std::string& directory, const struct stat& d
     entry.Device = directoryStat.st_dev;
     entry.Inode = directoryStat.st_ino;
     entry.ModifiedAt = directoryStat.st_mtim;
-    names.Sort();
     entry.Names = std::move(names);
     std::lock_guard lock(Mutex);
     std::erase_if(Entries, [&](const Entry& e) { return e.Directory == directory; });
@@ -269,7 +258,6 @@ bool DirectoryCache::Scan(const std::string& directory, Entry& entry)
         if (name != "." && name != "..")
             entry.Names.Add(name);
     }
-    entry.Names.Sort();
     return true;
 }
 

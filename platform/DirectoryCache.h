@@ -18,20 +18,19 @@ std::uint32_t FoldedNameHash(std::string_view name);
 
 // The names of one directory as one read found them, looked up without
 // regard to ASCII case: the names lie one after the other in one block,
-// indexed by their folded hashes, so that a directory of 100,000 names
-// costs two allocations and a sort, not one node per name.
+// indexed by their folded hashes in an open-addressed table that grows with
+// them, so that a directory of 100,000 names costs a few allocations, not
+// one node per name, and nothing is left to do once the read ends.
 class DirectoryNameIndex {
 public:
     void Reserve(std::size_t names);
-    void Add(std::string_view name);   // during the read; Sort() after it
+    void Add(std::string_view name);   // as the read finds it
     void Add(std::string_view name, std::uint32_t hash);   // hash: FoldedNameHash(name)
-    void Sort();
     // The name equal to `name` ignoring ASCII case, the first in byte order
     // when several are; nullopt when there is none.
     std::optional<std::string> Find(std::string_view name) const;
-    // After the index is sorted: a name made or taken away later. Neither
-    // moves the sorted names: a name taken away is only marked gone, and a
-    // few names made lie beside them until there are enough to sort in.
+    // After the read: a name made or taken away later (a name taken away is
+    // only marked gone).
     void Insert(std::string_view name);
     void Erase(std::string_view name);
     std::size_t Size() const { return Used; }
@@ -41,8 +40,6 @@ public:
         for (const Name& name : Names)
             if (name.Length != Gone)
                 visit(TextOf(name));
-        for (const Name& name : Recent)
-            visit(TextOf(name));
     }
     // The same for the names that begin with "~", the mark of temporary
     // files, without a walk over all the others.
@@ -55,18 +52,26 @@ public:
 
 private:
     static constexpr std::uint32_t Gone = static_cast<std::uint32_t>(-1);
-    static constexpr std::size_t RecentLimit = 64;
     struct Name {
         std::uint32_t Hash;
         std::uint32_t Start;
         std::uint32_t Length;   // Gone: taken away
     };
+    // A slot of the table: the hash, so that most names that differ are
+    // passed over without a look at them, and 1 + the name's place in Names
+    // (0: the slot is free). A name taken away keeps its slot.
+    struct Slot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Number = 0;
+    };
     std::string_view TextOf(const Name& name) const { return std::string_view(Block).substr(name.Start, name.Length); }
-    // The sorted names of that hash, gone ones among them.
-    std::pair<std::vector<Name>::const_iterator, std::vector<Name>::const_iterator> Sorted(std::uint32_t hash) const;
-    std::vector<Name> Names;    // by hash once sorted
-    std::vector<Name> Recent;   // made since, in no order
-    std::vector<Name> Temporary;   // the names beginning with "~"
+    void Place(std::uint32_t index);
+    void Grow(std::size_t names);
+    // The index of the name whose text is `name` exactly, or -1.
+    std::size_t IndexOfSame(std::string_view name, std::uint32_t hash) const;
+    std::vector<Name> Names;      // in the order found or made
+    std::vector<Slot> Slots;      // a power of two, at most half used
+    std::vector<Name> Temporary;  // the names beginning with "~"
     std::string Block;
     std::size_t Used = 0;
 };
@@ -107,7 +112,7 @@ public:
     // this program created, renamed or erased it there.
     void NoteChange(const std::string& directory, std::string_view name);
     // Takes the names of a complete read of `directory`; `directoryStat` is
-    // its stat from before the read. The index need not be sorted.
+    // its stat from before the read.
     void NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names);
     void Forget(const std::string& directory);
     void Clear();

@@ -1,11 +1,20 @@
 #include "platform/DirectoryNames.h"
 
 #include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/DirectoryCache.h"
 #include "platform/DosPath.h"
@@ -61,8 +70,194 @@ std::optional<SearchRec> LookUpPlainFile(std::string_view dosDirectory, std::str
     return rec;
 }
 
-std::optional<std::string> ReadDirectoryNames(
-    std::string_view dosDirectory, const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
+namespace {
+
+// The names the reading thread took from the kernel, handed to the thread
+// that works on them a batch at a time.
+struct NameBatch {
+    std::string Bytes;   // the names, one after the other
+    struct Entry {
+        std::uint32_t End;   // of the name in Bytes
+        NameKind Kind;
+    };
+    std::vector<Entry> Entries;
+};
+
+// Names per batch, and batches that wake the working thread: it sleeps
+// seldom and has little left to do once the kernel gave the last name.
+constexpr std::size_t BatchNames = 256;
+constexpr std::size_t WakeBatches = 8;
+
+// Works on the names of one read: their hashes, the index the directory
+// cache keeps, and the caller's `prepare` and `visit`; beside the read on a
+// thread of its own, or at once on the reading thread.
+class NameWork {
+public:
+    NameWork(std::string key, const struct stat* before, const std::function<void()>& prepare,
+             const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
+        : Key(std::move(key)), Before(before), Prepare(prepare), Visit(visit)
+    {
+        Batch.Entries.reserve(BatchNames);
+    }
+    NameWork(const NameWork&) = delete;
+    NameWork& operator=(const NameWork&) = delete;
+    ~NameWork()
+    {
+        // Left early (an exception on the reading thread): stop and wait.
+        if (Worker.joinable()) {
+            Publish(true);
+            Worker.join();
+        }
+    }
+
+    // Runs the work on a thread of its own, which takes none of the signals
+    // the program handles (they stay with the thread that expects them;
+    // faults stay its own). Without a thread to be had it runs here.
+    void StartBeside()
+    {
+        sigset_t all, old;
+        ::sigfillset(&all);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+            ::sigdelset(&all, fault);
+        ::pthread_sigmask(SIG_BLOCK, &all, &old);
+        try {
+            Worker = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (!Worker.joinable())
+            StartHere();
+    }
+    void StartHere()
+    {
+        ReserveNames();
+        if (Prepare)
+            Prepare();
+    }
+
+    bool Failed() const { return WorkFailed.load(std::memory_order_relaxed); }
+
+    void Add(std::string_view name, NameKind kind)
+    {
+        if (!Worker.joinable()) {
+            Use(name, kind);
+            return;
+        }
+        Batch.Bytes.append(name);
+        Batch.Entries.push_back({static_cast<std::uint32_t>(Batch.Bytes.size()), kind});
+        if (Batch.Entries.size() == BatchNames)
+            Publish(false);
+    }
+
+    // After the last name: waits for the work, and on a complete read
+    // leaves the names in the directory cache.
+    void Finish(bool complete)
+    {
+        Complete = complete;
+        if (Worker.joinable()) {
+            Publish(true);
+            Worker.join();
+            if (Failure)
+                std::rethrow_exception(Failure);
+        } else {
+            NoteRead();
+        }
+    }
+
+private:
+    void Use(std::string_view name, NameKind kind)
+    {
+        const std::uint32_t hash = FoldedNameHash(name);
+        Names.Add(name, hash);
+        Visit(name, kind, hash);
+    }
+
+    void Publish(bool last)
+    {
+        bool wake = false;
+        {
+            std::lock_guard lock(Mutex);
+            if (!Batch.Entries.empty())
+                Ready.push_back(std::move(Batch));
+            Done = Done || last;
+            wake = Waiting && (Done || Ready.size() >= WakeBatches);
+        }
+        if (wake)
+            Published.notify_one();
+        Batch = NameBatch();
+        Batch.Entries.reserve(BatchNames);
+    }
+
+    void Run()
+    {
+        try {
+            ReserveNames();
+            if (Prepare)
+                Prepare();
+            std::vector<NameBatch> taken;
+            for (bool last = false; !last;) {
+                {
+                    std::unique_lock lock(Mutex);
+                    Waiting = true;
+                    Published.wait(lock, [&] { return Done || Ready.size() >= WakeBatches; });
+                    Waiting = false;
+                    taken.swap(Ready);
+                    last = Done;
+                }
+                for (const NameBatch& batch : taken) {
+                    std::uint32_t start = 0;
+                    for (const NameBatch::Entry& entry : batch.Entries) {
+                        Use(std::string_view(batch.Bytes.data() + start, entry.End - start), entry.Kind);
+                        start = entry.End;
+                    }
+                }
+                taken.clear();
+            }
+            NoteRead();
+        } catch (...) {
+            Failure = std::current_exception();
+            WorkFailed = true;
+        }
+    }
+
+    // A directory takes some 32 bytes of its size per name on most file
+    // systems: room for the names without growing the index step by step.
+    void ReserveNames()
+    {
+        if (Before != nullptr)
+            Names.Reserve(std::min<std::size_t>(static_cast<std::size_t>(Before->st_size) / 32, std::size_t{1} << 20));
+    }
+
+    void NoteRead()
+    {
+        if (Complete && Before != nullptr)
+            SharedDirectoryCache().NoteRead(Key, *Before, std::move(Names));
+    }
+
+    const std::string Key;
+    const struct stat* Before;
+    const std::function<void()>& Prepare;
+    const std::function<void(std::string_view, NameKind, std::uint32_t)>& Visit;
+    DirectoryNameIndex Names;
+    NameBatch Batch;   // being filled by the reading thread
+
+    std::thread Worker;
+    std::mutex Mutex;
+    std::condition_variable Published;
+    std::vector<NameBatch> Ready;   // read, not yet worked on
+    bool Done = false;              // no more names come
+    bool Waiting = false;           // the worker sleeps until Published
+    bool Complete = false;          // set before Done: the read reached the end
+    std::atomic<bool> WorkFailed = false;
+    std::exception_ptr Failure;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadDirectoryNamesBeside(
+    std::string_view dosDirectory, const std::function<void()>& prepare,
+    const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit,
+    const std::function<bool(std::size_t)>& progress)
 {
     const std::optional<std::string> host = HostDirectoryFor(dosDirectory);
     if (!host)
@@ -81,30 +276,44 @@ std::optional<std::string> ReadDirectoryNames(
             SetLastErrorFromErrno(errno);
         return std::nullopt;
     }
-    DirectoryNameIndex names;
-    // A directory takes some 32 bytes of its size per name on most file
-    // systems: room for the names without growing the index step by step.
-    if (stated)
-        names.Reserve(std::min<std::size_t>(static_cast<std::size_t>(before.st_size) / 32, std::size_t{1} << 20));
-    for (;;) {
-        errno = 0;
+    NameWork work(key, stated ? &before : nullptr, prepare, visit);
+    if (stated && before.st_size >= ThreadedReadSize)
+        work.StartBeside();
+    else
+        work.StartHere();
+    std::size_t count = 0;
+    bool stopped = false;
+    int error = 0;
+    while (!work.Failed()) {
         const struct dirent* entry = dir.Next();
-        if (entry == nullptr)
+        if (entry == nullptr) {
+            error = errno;   // Next() cleared it: 0 at the end of the directory
             break;
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            const std::uint32_t hash = FoldedNameHash(name);
-            names.Add(name, hash);
-            visit(name, KindOf(entry->d_type), hash);
         }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const NameKind kind = KindOf(entry->d_type);
+        if (progress && MayBePlainFile(name, kind) && !progress(++count)) {
+            stopped = true;
+            break;
+        }
+        work.Add(name, kind);
     }
-    if (errno != 0) {
-        SetLastErrorFromErrno(errno);
+    work.Finish(!stopped && error == 0);
+    if (stopped)
+        return std::nullopt;
+    if (error != 0) {
+        SetLastErrorFromErrno(error);
         return std::nullopt;
     }
-    if (stated)
-        SharedDirectoryCache().NoteRead(key, before, std::move(names));
     return directory;
+}
+
+std::optional<std::string> ReadDirectoryNames(
+    std::string_view dosDirectory, const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
+{
+    return ReadDirectoryNamesBeside(dosDirectory, {}, visit, {});
 }
 
 bool MayBePlainFile(std::string_view name, NameKind kind)

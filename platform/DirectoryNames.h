@@ -25,6 +25,26 @@ enum class NameKind : std::uint8_t { Regular, Directory, Other, Unknown };
 std::optional<std::string> ReadDirectoryNames(
     std::string_view dosDirectory, const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit);
 
+// The same read, with the work on the names done beside it: the kernel's
+// time is most of the cost of reading a large directory, and the caller's
+// work can go on during it rather than after it. `prepare` runs first (the
+// caller builds what it looks the names up in), then `visit` for each name
+// in the order read; for a large directory both run on a thread of their
+// own (with the hashes and the directory cache), while the calling thread
+// only takes the names from the kernel and waits for that thread before it
+// returns. `progress`, when given, is told on the calling thread how many
+// names that may be plain files (MayBePlainFile) were read so far; when it
+// answers false the read stops and gives nullopt, and the cache is left
+// as it was.
+// The size (st_size) from which a directory's names are worked on by a
+// thread of their own: below it, a second thread costs more than it saves.
+inline constexpr std::int64_t ThreadedReadSize = 256 * 1024;
+
+std::optional<std::string> ReadDirectoryNamesBeside(
+    std::string_view dosDirectory, const std::function<void()>& prepare,
+    const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit,
+    const std::function<bool(std::size_t)>& progress);
+
 // The host path of a DOS directory path (ending in a backslash, or empty
 // for the current directory), with its case resolved and a trailing "/"
 // ("" for the current directory); nullopt on an unmapped drive.

@@ -211,7 +211,6 @@ TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
         index.Add("file" + std::to_string(i) + ".zip");
     index.Add("Both.txt");
     index.Add("BOTH.TXT");
-    index.Sort();
     EXPECT_EQ(index.Size(), 3002u);
     for (int i = 0; i < 3000; i += 7)
         EXPECT_EQ(index.Find("FILE" + std::to_string(i) + ".ZIP"), "file" + std::to_string(i) + ".zip");
@@ -223,8 +222,7 @@ TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
     index.Insert("both.TXT");
     EXPECT_EQ(index.Size(), 3002u);
     EXPECT_EQ(index.Find("BOTH.txt"), "Both.txt");
-    // Names made and taken away after the read, more than lie beside the
-    // sorted ones before they are sorted in.
+    // Names made and taken away after the read, enough to grow the table.
     for (int i = 0; i < 200; ++i)
         index.Insert("New" + std::to_string(i) + ".zip");
     for (int i = 0; i < 200; i += 2)
@@ -247,7 +245,6 @@ TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
     DirectoryNameIndex read;
     read.Add("~KVCCCCC.TMP");
     read.Add("a~b.zip");
-    read.Sort();
     for (DirectoryNameIndex* i : {&index, &read}) {
         std::vector<std::string> marked;
         i->ForEachMarkedTemporary([&](std::string_view name) { marked.emplace_back(name); });
