@@ -12,6 +12,13 @@
 
 namespace platform {
 
+std::size_t ExpectedNames(const struct stat& directoryStat)
+{
+    // Some 32 bytes of a directory's size per name on most file systems.
+    return std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(directoryStat.st_size, 0)) / 32,
+                                 std::size_t{1} << 20);
+}
+
 namespace {
 
 bool SameTime(const struct timespec& a, const struct timespec& b)
@@ -242,17 +249,18 @@ DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
     entry.Device = directoryStat.st_dev;
     entry.Inode = directoryStat.st_ino;
     entry.ModifiedAt = directoryStat.st_mtim;
-    if (!Scan(directory, entry))
+    if (!Scan(directory, directoryStat, entry))
         return nullptr;
     Keep(std::move(entry));
     return &Entries.back();
 }
 
-bool DirectoryCache::Scan(const std::string& directory, Entry& entry)
+bool DirectoryCache::Scan(const std::string& directory, const struct stat& directoryStat, Entry& entry)
 {
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen())
         return false;
+    entry.Names.Reserve(ExpectedNames(directoryStat));
     while (const struct dirent* item = dir.Next()) {
         std::string_view name = item->d_name;
         if (name != "." && name != "..")

@@ -16,6 +16,10 @@ namespace platform {
 // A hash of a name that names differing in ASCII case only share.
 std::uint32_t FoldedNameHash(std::string_view name);
 
+// About how many names a directory of that stat holds, to make room for
+// them before it is read.
+std::size_t ExpectedNames(const struct stat& directoryStat);
+
 // The names of one directory as one read found them, looked up without
 // regard to ASCII case: the names lie one after the other in one block,
 // indexed by their folded hashes in an open-addressed table that grows with
@@ -128,7 +132,7 @@ private:
 
     Entry* Lookup(const std::string& directory, const struct stat& directoryStat);
     void Keep(Entry entry);
-    static bool Scan(const std::string& directory, Entry& entry);
+    static bool Scan(const std::string& directory, const struct stat& directoryStat, Entry& entry);
 
     std::mutex Mutex;
     std::size_t Capacity;

@@ -220,12 +220,11 @@ private:
         }
     }
 
-    // A directory takes some 32 bytes of its size per name on most file
-    // systems: room for the names without growing the index step by step.
+    // Room for the names without growing the index step by step.
     void ReserveNames()
     {
         if (Before != nullptr)
-            Names.Reserve(std::min<std::size_t>(static_cast<std::size_t>(Before->st_size) / 32, std::size_t{1} << 20));
+            Names.Reserve(ExpectedNames(*Before));
     }
 
     void NoteRead()

@@ -4,8 +4,9 @@
 // program's record of directory names emptied before the list is read), and
 // as a save that no read of the directory came before (a new list); beside
 // the floor of a save, the same steps done with plain calls in the same
-// directories (the file system's own cost of a large directory). Prints the
-// ratios.
+// directories (the file system's own cost of a large directory), run after
+// run and after a plain read of the directory and the list (the floor of
+// the first save after opening). Prints the ratios.
 #include "lists/ListFormat.h"
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
@@ -67,7 +68,7 @@ void Save(benchmark::State& state, Before before)
     }
 }
 
-void PlainSave(benchmark::State& state)
+void PlainSave(benchmark::State& state, bool afterRead)
 {
     const Area& area = AreaOf(static_cast<int>(state.range(0)));
     const std::string list = area.Dir / "FILES.BBS";
@@ -76,16 +77,28 @@ void PlainSave(benchmark::State& state)
     std::string text;
     for (std::size_t i = 0; i < area.Store.Count(); ++i)
         text += filelist::WrittenLine(area.Store.Text(i), area.Store.Kind(i)) + "\r\n";
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (afterRead) {
+            // What opening a list reads, done plainly: the directory's
+            // names and the list.
+            state.PauseTiming();
+            karvotest::PlainReaddir(area.Dir.Path().string());
+            karvotest::PlainRead(list);
+            state.ResumeTiming();
+        }
         if (!karvotest::PlainSave(area.Dir.Path().string(), text))
             state.SkipWithError("the plain save failed");
+    }
 }
 
+void PlainSaveAgain(benchmark::State& state) { PlainSave(state, false); }
+void PlainSaveAfterRead(benchmark::State& state) { PlainSave(state, true); }
 void SaveAgain(benchmark::State& state) { Save(state, Before::Save); }
 void SaveAfterOpen(benchmark::State& state) { Save(state, Before::Open); }
 void SaveUnread(benchmark::State& state) { Save(state, Before::Nothing); }
 
-BENCHMARK(PlainSave)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSaveAgain)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSaveAfterRead)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgain)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAfterOpen)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveUnread)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -98,10 +111,14 @@ int main(int argc, char** argv)
     karvotest::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("save among 100,000 files / alone", "SaveAgain/100000", "SaveAgain/0");
-    reporter.PrintRatio("floor: plain save among 100,000 / alone", "PlainSave/100000", "PlainSave/0");
-    reporter.PrintRatio("save / plain save, alone", "SaveAgain/0", "PlainSave/0");
-    reporter.PrintRatio("save / plain save, among 100,000 files", "SaveAgain/100000", "PlainSave/100000");
+    reporter.PrintRatio("floor: plain save among 100,000 / alone", "PlainSaveAgain/100000", "PlainSaveAgain/0");
+    reporter.PrintRatio("save / plain save, alone", "SaveAgain/0", "PlainSaveAgain/0");
+    reporter.PrintRatio("save / plain save, among 100,000 files", "SaveAgain/100000", "PlainSaveAgain/100000");
     reporter.PrintRatio("first save after opening, among 100,000 / alone", "SaveAfterOpen/100000", "SaveAfterOpen/0");
+    reporter.PrintRatio("floor: plain save after a plain read, 100,000 / alone", "PlainSaveAfterRead/100000",
+                        "PlainSaveAfterRead/0");
+    reporter.PrintRatio("first save after opening / its floor, among 100,000", "SaveAfterOpen/100000",
+                        "PlainSaveAfterRead/100000");
     reporter.PrintRatio("save with no read before, among 100,000 / alone", "SaveUnread/100000", "SaveUnread/0");
     benchmark::Shutdown();
     return 0;
