@@ -94,9 +94,10 @@ function(karvo_fuzzer target)
   endif()
 endfunction()
 
-# A Google Benchmark executable (only when the library is there).
+# A Google Benchmark executable (only when the library is there, and not in
+# the fuzzing build, whose instrumentation would be measured too).
 function(karvo_benchmark target)
-  if(KARVO_BENCH AND benchmark_FOUND)
+  if(KARVO_BENCH AND benchmark_FOUND AND NOT KARVO_FUZZ)
     add_executable(${target} ${ARGN})
     karvo_test_target(${target})
     target_link_libraries(${target} PRIVATE benchmark::benchmark)

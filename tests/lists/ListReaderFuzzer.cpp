@@ -1,7 +1,11 @@
 // Random bytes as a FILES.BBS: the reader must not crash, a save must keep
 // every line it read, and a second load and save must write the same file.
+// The list's lines are written by the save's own line writer; the rest of a
+// save (temporary name, backup, replacing the list) does not depend on the
+// text and is tested on its own, so each input costs only plain writes.
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
+#include "platform/TextWriter.h"
 #include "tests/lists/ListCheck.h"
 #include "tests/support/TempDir.h"
 
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +77,7 @@ struct Workspace {
     std::string Files = Directory.MakeDirectory("files");
     karvo::test::CurrentDirectoryScope InDirectory{Directory.Path()};
     std::string ListPath = "FILES.BBS";
+    std::string SavedPath = "SAVED.BBS";
     std::string FileDirectory = "files\\";
     filelist::LineStore Store;
     filelist::LineStore Again;
@@ -80,6 +86,13 @@ struct Workspace {
     // Larger than any input libFuzzer makes here and the CR LF a save may add.
     std::vector<char> ReadBuffer = std::vector<char>(256 * 1024);
 };
+
+// The text a save writes, through the save's own line writer.
+bool Save(const filelist::LineStore& store, const std::string& path)
+{
+    std::optional<platform::TextWriter> writer = platform::TextWriter::Create(path);
+    return writer && filelist::WriteListLines(store, *writer);
+}
 
 Workspace& Shared()
 {
@@ -102,15 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(store.Count() == 0, "refused list left lines in the store");
         return 0;
     }
-    Check(filelist::SaveList(store, listPath).Written, "first save failed");
+    Check(Save(store, work.SavedPath), "first save failed");
     std::string& first = work.FirstSave;
-    ReadFile(listPath, first, work.ReadBuffer);
+    ReadFile(work.SavedPath, first, work.ReadBuffer);
     const std::string original(reinterpret_cast<const char*>(data), size);
     Check(!karvotest::FirstLostLine(original, first), "save lost a line");
     filelist::LineStore& again = work.Again;
-    Check(filelist::LoadList(again, listPath, fileDirectory).Usable(), "saved list does not load");
-    Check(filelist::SaveList(again, listPath).Written, "second save failed");
+    Check(filelist::LoadList(again, work.SavedPath, fileDirectory).Usable(), "saved list does not load");
+    Check(Save(again, listPath), "second save failed");
     ReadFile(listPath, work.SecondSave, work.ReadBuffer);
     Check(work.SecondSave == first, "second save differs from the first");
+    // Lines kept past the input look like a leak to the fuzzer, which then
+    // runs the input once more to look for one.
+    store.Clear();
+    again.Clear();
     return 0;
 }
