@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 #include "platform/ScopedDirectory.h"
@@ -26,21 +27,48 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// The eight bytes of `word` with their ASCII lower-case letters made upper
+// case, all at once: a byte from 'a' to 'z' loses 0x20, every other byte
+// (the code page's letters above 0x7F among them) stays as it is.
+std::uint64_t UpperAsciiWord(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    const std::uint64_t low = word & ~high;                  // each byte's low seven bits
+    const std::uint64_t fromA = low + ones * (0x80 - 'a');   // high bit: at least 'a'
+    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);   // high bit: past 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~word & high;
+    return word - (lower >> 2);
+}
+
 }  // namespace
 
 std::uint32_t FoldedNameHash(std::string_view name)
 {
-    std::uint32_t hash = 2166136261u;   // FNV-1a over the upper-case bytes
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 16777619u;
+    // Eight upper-case bytes at a time (a short last word padded with
+    // zeros), each word mixed in by a multiplication: a name costs two
+    // rounds, not one per byte.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ UpperAsciiWord(word)) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + at, 8);
+        mix(word);
+    }
+    if (at < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, name.size() - at);
+        mix(word);
+    }
     // Names that differ in their last digits only must not crowd together
     // in the low bits that tables use.
-    hash ^= hash >> 16;
-    hash *= 0x85EBCA6Bu;
-    hash ^= hash >> 13;
-    hash *= 0xC2B2AE35u;
-    hash ^= hash >> 16;
-    return hash;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
 }
 
 void DirectoryNameIndex::Reserve(std::size_t names)
@@ -57,6 +85,7 @@ void DirectoryNameIndex::Grow(std::size_t names)
     for (std::size_t i = 0; i < Names.size(); ++i)
         if (Names[i].Length != Gone)
             Place(static_cast<std::uint32_t>(i));
+    Placed = Names.size();
 }
 
 void DirectoryNameIndex::Place(std::uint32_t index)
@@ -68,6 +97,17 @@ void DirectoryNameIndex::Place(std::uint32_t index)
     Slots[at] = {Names[index].Hash, index + 1};
 }
 
+void DirectoryNameIndex::Index()
+{
+    if (Names.size() * 2 > Slots.size()) {
+        Grow(std::max(Names.size(), Slots.size()));
+        return;
+    }
+    for (; Placed < Names.size(); ++Placed)
+        if (Names[Placed].Length != Gone)
+            Place(static_cast<std::uint32_t>(Placed));
+}
+
 void DirectoryNameIndex::Add(std::string_view name)
 {
     Add(name, FoldedNameHash(name));
@@ -75,35 +115,40 @@ void DirectoryNameIndex::Add(std::string_view name)
 
 void DirectoryNameIndex::Add(std::string_view name, std::uint32_t hash)
 {
-    if ((Names.size() + 1) * 2 > Slots.size())
-        Grow(std::max<std::size_t>(Names.size() + 1, Slots.size()));
     Names.push_back({hash, static_cast<std::uint32_t>(Block.size()), static_cast<std::uint32_t>(name.size())});
     if (!name.empty() && name.front() == '~')
         Temporary.push_back(Names.back());
     Block.append(name);
     ++Used;
-    Place(static_cast<std::uint32_t>(Names.size() - 1));
+}
+
+template <typename Visit>
+void DirectoryNameIndex::ForEachOfHash(std::uint32_t hash, Visit visit) const
+{
+    if (!Slots.empty()) {
+        const std::size_t mask = Slots.size() - 1;
+        for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask)
+            if (Slots[at].Hash == hash)
+                visit(static_cast<std::size_t>(Slots[at].Number - 1));
+    }
+    for (std::size_t i = Placed; i < Names.size(); ++i)
+        if (Names[i].Hash == hash)
+            visit(i);
 }
 
 std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
 {
-    if (Slots.empty())
-        return std::nullopt;
     const std::uint32_t hash = FoldedNameHash(name);
     std::optional<std::string_view> best;
-    const std::size_t mask = Slots.size() - 1;
-    for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask) {
-        if (Slots[at].Hash != hash)
-            continue;
-        const Name& candidate = Names[Slots[at].Number - 1];
-        if (candidate.Length == Gone)
-            continue;
-        const std::string_view text = TextOf(candidate);
+    ForEachOfHash(hash, [&](std::size_t index) {
+        if (Names[index].Length == Gone)
+            return;
+        const std::string_view text = TextOf(Names[index]);
         // Byte order decides between names that differ only in case, so the
         // same one wins on every run.
         if (SameIgnoringAsciiCase(text, name) && (!best || text < *best))
             best = text;
-    }
+    });
     if (!best)
         return std::nullopt;
     return std::string(*best);
@@ -111,22 +156,21 @@ std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
 
 std::size_t DirectoryNameIndex::IndexOfSame(std::string_view name, std::uint32_t hash) const
 {
-    if (Slots.empty())
-        return static_cast<std::size_t>(-1);
-    const std::size_t mask = Slots.size() - 1;
-    for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask) {
-        const std::size_t index = Slots[at].Number - 1;
-        if (Slots[at].Hash == hash && Names[index].Length != Gone && TextOf(Names[index]) == name)
-            return index;
-    }
-    return static_cast<std::size_t>(-1);
+    std::size_t found = static_cast<std::size_t>(-1);
+    ForEachOfHash(hash, [&](std::size_t index) {
+        if (found == static_cast<std::size_t>(-1) && Names[index].Length != Gone && TextOf(Names[index]) == name)
+            found = index;
+    });
+    return found;
 }
 
 void DirectoryNameIndex::Insert(std::string_view name)
 {
     const std::uint32_t hash = FoldedNameHash(name);
-    if (IndexOfSame(name, hash) == static_cast<std::size_t>(-1))
+    if (IndexOfSame(name, hash) == static_cast<std::size_t>(-1)) {
         Add(name, hash);
+        Index();
+    }
 }
 
 void DirectoryNameIndex::Erase(std::string_view name)
@@ -204,6 +248,7 @@ void DirectoryCache::NoteRead(const std::string& directory, const struct stat& d
     entry.Device = directoryStat.st_dev;
     entry.Inode = directoryStat.st_ino;
     entry.ModifiedAt = directoryStat.st_mtim;
+    names.Index();
     entry.Names = std::move(names);
     std::lock_guard lock(Mutex);
     std::erase_if(Entries, [&](const Entry& e) { return e.Directory == directory; });
@@ -266,6 +311,7 @@ bool DirectoryCache::Scan(const std::string& directory, const struct stat& direc
         if (name != "." && name != "..")
             entry.Names.Add(name);
     }
+    entry.Names.Index();
     return true;
 }
 

@@ -30,6 +30,11 @@ public:
     void Reserve(std::size_t names);
     void Add(std::string_view name);   // as the read finds it
     void Add(std::string_view name, std::uint32_t hash);   // hash: FoldedNameHash(name)
+    // Enters the names added since into the table. Until then they are
+    // looked at one by one: a read adds a batch of names, then indexes it,
+    // so that its writes to the table do not interleave with the kernel's
+    // work on the directory.
+    void Index();
     // The name equal to `name` ignoring ASCII case, the first in byte order
     // when several are; nullopt when there is none.
     std::optional<std::string> Find(std::string_view name) const;
@@ -73,11 +78,16 @@ private:
     void Grow(std::size_t names);
     // The index of the name whose text is `name` exactly, or -1.
     std::size_t IndexOfSame(std::string_view name, std::uint32_t hash) const;
+    // Calls `visit` with the index of every name of that hash, gone ones
+    // among them: those in the table, then those not entered yet.
+    template <typename Visit>
+    void ForEachOfHash(std::uint32_t hash, Visit visit) const;
     std::vector<Name> Names;      // in the order found or made
     std::vector<Slot> Slots;      // a power of two, at most half used
     std::vector<Name> Temporary;  // the names beginning with "~"
     std::string Block;
     std::size_t Used = 0;
+    std::size_t Placed = 0;   // Names before this are in Slots
 };
 
 // Remembers the names of a few recently read directories, so that looking

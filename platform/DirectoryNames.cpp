@@ -210,6 +210,7 @@ private:
                         Use(std::string_view(batch.Bytes.data() + start, entry.End - start), entry.Kind);
                         start = entry.End;
                     }
+                    Names.Index();
                 }
                 taken.clear();
             }

@@ -91,6 +91,11 @@ BENCHMARK(MarkMissing)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMil
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Every directory is made before anything is measured, so that a floor
+    // and the operations it is compared with run in the same state of the
+    // file system (not the floor alone just after its files were made).
+    for (const int files : {2000, 20000, 100000})
+        AreaOf(files);
     karvotest::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* files : {"2000", "20000", "100000"}) {

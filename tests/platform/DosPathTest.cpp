@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/AsciiText.h"
 #include "platform/DirectoryCache.h"
 #include "platform/ExtendedError.h"
 #include "tests/support/TempDir.h"
@@ -202,6 +203,26 @@ TEST(DirectoryCache, NamesOfAReadAnswerWithoutAnotherRead)
     EXPECT_EQ(variant("LATER.ZIP"), "later.zip");
     EXPECT_EQ(variant("UNSEEN.ZIP"), "Unseen.zip");
     EXPECT_EQ(variant("listed.ZIP"), "LISTED.ZIP");
+}
+
+TEST(DirectoryNameIndex, NamesShareAHashWhenTheyDifferInAsciiCaseOnly)
+{
+    // Every byte at every place of a name of two words and a part: its
+    // upper-case form hashes alike, the byte 0x20 away (a letter's other
+    // case, or a sign such as "`" beside "@") only where both are letters.
+    for (std::size_t at = 0; at < 19; ++at) {
+        for (int byte = 1; byte < 256; ++byte) {
+            std::string name = "file0123.zip-long.x";
+            name[at] = static_cast<char>(byte);
+            std::string upper = name, other = name;
+            upper[at] = UpperAscii(name[at]);
+            other[at] = static_cast<char>(byte ^ 0x20);
+            ASSERT_EQ(FoldedNameHash(name), FoldedNameHash(upper)) << at << " " << byte;
+            const bool letters = SameIgnoringAsciiCase(name, other);
+            ASSERT_EQ(FoldedNameHash(name) == FoldedNameHash(other), letters) << at << " " << byte;
+        }
+    }
+    EXPECT_NE(FoldedNameHash("A"), FoldedNameHash(std::string_view("A\0", 2)));
 }
 
 TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
