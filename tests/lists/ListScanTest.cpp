@@ -216,7 +216,7 @@ TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
 {
     karvo::test::TempDir dir;
     const auto name = [](int i) {
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "F%05d.ZIP", i);
         return std::string(text);
     };
@@ -267,6 +267,38 @@ TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
     EXPECT_EQ((*found)[0]->Name, name(1));
     EXPECT_EQ((*found)[1]->Name, name(2));
     EXPECT_FALSE((*found)[2]);
+}
+
+}  // namespace
+
+namespace {
+
+// A source whose read hands on every name and then fails, as a directory
+// whose read breaks off part-way does.
+class FailingFiles final : public filelist::GivenFiles {
+public:
+    using GivenFiles::GivenFiles;
+    bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
+                         const filelist::ScanProgress& progress) override
+    {
+        GivenFiles::ReadNamesBeside(prepare, visit, progress);
+        return false;
+    }
+};
+
+TEST(ListScan, AReadThatFailsPartWayChangesNothing)
+{
+    FailingFiles files({{"LISTED.ZIP", 0x1C650000, 1}, {"NEW.ZIP", 0x1C650000, 1}});
+    filelist::LineStore store;
+    store.AppendLine("LISTED.ZIP  05/03/94   1k [00] here", filelist::LineKind::FileEntry);
+    store.AppendLine("GONE.ZIP    05/03/94   1k [00] gone", filelist::LineKind::FileEntry);
+    EXPECT_TRUE(filelist::UnlistedNames(store, files).empty());
+    EXPECT_EQ(filelist::FindNewFiles(store, files), filelist::FindNewResult{});
+    EXPECT_EQ(filelist::MarkMissing(store, files), 0);
+    EXPECT_FALSE(filelist::LinesWithoutFile(store, files));
+    EXPECT_FALSE(filelist::FindFiles(files, {"LISTED.ZIP"}));
+    EXPECT_EQ(store.Count(), 2u);
+    EXPECT_FALSE(store.IsMarked(1));
 }
 
 }  // namespace
