@@ -141,7 +141,7 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
         ui::ProgressLine line(program);
         const std::string& listPath = context.Areas.At(static_cast<std::size_t>(areaIndex)).ListPath;
         window = std::make_unique<FileListWindow>(context, bounds, areaIndex, [&](std::size_t lines) {
-            return line.Step(" Reading " + listPath + ": " + std::to_string(lines) + " lines   Esc stops");
+            return line.Step("Reading " + listPath + ": " + std::to_string(lines) + " lines   Esc stops");
         });
     }
     if (window->WasCancelled())

@@ -43,7 +43,7 @@ public:
         if (!Line)
             return {};
         return [this](std::size_t found) {
-            return Line->Step(" Reading the file directory: " + std::to_string(found) + " files   Esc stops");
+            return Line->Step([found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
         };
     }
 

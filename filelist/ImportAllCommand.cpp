@@ -118,7 +118,7 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
         // From the bottom up, so that the description lines put below one
         // entry leave the positions of the entries still to do as they are.
         for (std::size_t n = 0; n < lines.size(); ++n) {
-            if (!progress.Step(" Importing descriptions: " + std::to_string(n + 1) + " of " +
+            if (!progress.Step("Importing descriptions: " + std::to_string(n + 1) + " of " +
                                std::to_string(lines.size()) + "   Esc stops")) {
                 tally.Cancelled = true;
                 break;

@@ -45,18 +45,37 @@ void ProgressLine::LookForEscape()
 
 bool ProgressLine::Step(std::string_view text)
 {
+    if (DrawsNow())
+        Draw(text);
+    return !Stopped;
+}
+
+bool ProgressLine::Step(const std::function<std::string()>& makeText)
+{
+    if (DrawsNow())
+        Draw(makeText());
+    return !Stopped;
+}
+
+bool ProgressLine::DrawsNow()
+{
     // Input and the screen are looked at a few times a second only: a step
     // may come for every file of a directory.
     const std::uint64_t now = Owner.MilliClock ? Owner.MilliClock() : 0;
     if (Steps++ > 0 && now - LastLookMs < LookIntervalMs)
-        return !Stopped;
+        return false;
     LastLookMs = now;
     // Work too short to show is too short to stop: input is left alone
     // until the line shows.
     if (!Visible && now - StartMs < DelayMs)
-        return true;
+        return false;
     Visible = true;
     LookForEscape();
+    return true;
+}
+
+void ProgressLine::Draw(std::string_view text)
+{
     const Point size = Owner.ScreenSize();
     const int y = size.Y - 1;
     for (int x = 0; x < size.X; ++x) {
@@ -65,7 +84,6 @@ bool ProgressLine::Step(std::string_view text)
         Owner.PutCell(Point{x, y}, Cell{ch, ProgressAttr});
     }
     Owner.Flush();
-    return !Stopped;
 }
 
 }  // namespace ui

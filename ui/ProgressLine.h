@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -24,10 +26,16 @@ public:
 
     // Shows the text (once the delay has passed); false once Escape was pressed.
     bool Step(std::string_view text);
+    // The same, the text made only when it is shown: a step may come for
+    // every name of a large directory.
+    bool Step(const std::function<std::string()>& makeText);
     bool Cancelled() const { return Stopped; }
     bool Shown() const { return Visible; }
 
 private:
+    // Whether this step draws the line (and has looked for Escape).
+    bool DrawsNow();
+    void Draw(std::string_view text);
     void LookForEscape();
 
     Program& Owner;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 #include "ui/Program.h"
@@ -38,6 +40,28 @@ TEST(ProgressLine, ShowsOnlyAfterTheDelayAndEscapeStopsTheWork)
     f.Program.GetEvent(next);
     EXPECT_EQ(next.What, ui::EventKind::KeyDown);
     EXPECT_EQ(next.Key.KeyCode, ui::kbF2);
+}
+
+// A step for every name of a large directory makes its text only for the
+// few steps that show it.
+TEST(ProgressLine, TextIsMadeOnlyWhenShown)
+{
+    ProgressFixture f;
+    ui::ProgressLine progress(f.Program, 500);
+    int made = 0;
+    const auto step = [&](int n) {
+        return progress.Step([&made, n] {
+            ++made;
+            return "files " + std::to_string(n);
+        });
+    };
+    for (int n = 1; n <= 1000; ++n) {
+        if (n == 500)
+            f.Now += 600;
+        EXPECT_TRUE(step(n));
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(f.Screen.RowText(3, 0, 11), " files 500 ");
 }
 
 TEST(ProgressLine, QuickWorkShowsNothing)
