@@ -1,8 +1,6 @@
 #include "platform/DirectoryNames.h"
 
 #include <dirent.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,8 +9,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +17,7 @@
 #include "platform/ExtendedError.h"
 #include "platform/HostPathResolver.h"
 #include "platform/ScopedDirectory.h"
+#include "platform/SideThread.h"
 
 namespace platform {
 
@@ -83,49 +80,45 @@ struct NameBatch {
     std::vector<Entry> Entries;
 };
 
-// Names per batch, and batches that wake the working thread: it sleeps
-// seldom and has little left to do once the kernel gave the last name.
-constexpr std::size_t BatchNames = 256;
-constexpr std::size_t WakeBatches = 8;
+// Names per batch, and batches that wake the working thread. A large
+// directory's come 256 names at a time and wake it eight at a time, so that
+// it sleeps seldom and has little left to do once the kernel gave the last
+// name; a smaller one's come 64 at a time, each taken at once by a worker
+// that spins for it, so that its work keeps pace with the short read.
+constexpr std::size_t BatchNamesLarge = 256, BatchNamesSmall = 64;
+constexpr std::size_t WakeBatchesLarge = 8;
 
 // Works on the names of one read: their hashes, the index the directory
-// cache keeps, and the caller's `prepare` and `visit`; beside the read on a
-// thread of its own, or at once on the reading thread.
+// cache keeps, and the caller's `prepare` and `visit`; beside the read on
+// the side thread, or at once on the reading thread.
 class NameWork {
 public:
     NameWork(std::string key, const struct stat* before, const std::function<void()>& prepare,
              const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
         : Key(std::move(key)), Before(before), Prepare(prepare), Visit(visit)
     {
-        Batch.Entries.reserve(BatchNames);
+        Batch.Entries.reserve(BatchNamesLarge);
     }
     NameWork(const NameWork&) = delete;
     NameWork& operator=(const NameWork&) = delete;
     ~NameWork()
     {
         // Left early (an exception on the reading thread): stop and wait.
-        if (Worker.joinable()) {
+        if (Beside) {
             Publish(true);
-            Worker.join();
+            Side->Wait();
         }
     }
 
-    // Runs the work on a thread of its own, which takes none of the signals
-    // the program handles (they stay with the thread that expects them;
-    // faults stay its own). Without a thread to be had it runs here.
-    void StartBeside()
+    // Runs the work on the side thread, or here when it cannot be had (or
+    // is busy with another read).
+    void StartBeside(bool large)
     {
-        sigset_t all, old;
-        ::sigfillset(&all);
-        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
-            ::sigdelset(&all, fault);
-        ::pthread_sigmask(SIG_BLOCK, &all, &old);
-        try {
-            Worker = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-        }
-        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        if (!Worker.joinable())
+        WakeBatches = large ? WakeBatchesLarge : 1;
+        BatchNames = large ? BatchNamesLarge : BatchNamesSmall;
+        Side = SideThread::Get();
+        Beside = Side != nullptr && Side->Start([this] { Run(); });
+        if (!Beside)
             StartHere();
     }
     void StartHere()
@@ -139,7 +132,7 @@ public:
 
     void Add(std::string_view name, NameKind kind)
     {
-        if (!Worker.joinable()) {
+        if (!Beside) {
             Use(name, kind);
             return;
         }
@@ -154,9 +147,10 @@ public:
     void Finish(bool complete)
     {
         Complete = complete;
-        if (Worker.joinable()) {
+        if (Beside) {
             Publish(true);
-            Worker.join();
+            Side->Wait();
+            Beside = false;
             if (Failure)
                 std::rethrow_exception(Failure);
         } else {
@@ -180,12 +174,13 @@ private:
             if (!Batch.Entries.empty())
                 Ready.push_back(std::move(Batch));
             Done = Done || last;
+            Posted.fetch_add(1, std::memory_order_release);
             wake = Waiting && (Done || Ready.size() >= WakeBatches);
         }
         if (wake)
             Published.notify_one();
         Batch = NameBatch();
-        Batch.Entries.reserve(BatchNames);
+        Batch.Entries.reserve(BatchNamesLarge);
     }
 
     void Run()
@@ -196,12 +191,15 @@ private:
                 Prepare();
             std::vector<NameBatch> taken;
             for (bool last = false; !last;) {
+                if (WakeBatches == 1)
+                    SpinUntil([&] { return Posted.load(std::memory_order_acquire) != Seen; });
                 {
                     std::unique_lock lock(Mutex);
                     Waiting = true;
                     Published.wait(lock, [&] { return Done || Ready.size() >= WakeBatches; });
                     Waiting = false;
                     taken.swap(Ready);
+                    Seen = Posted.load(std::memory_order_relaxed);
                     last = Done;
                 }
                 for (const NameBatch& batch : taken) {
@@ -241,13 +239,18 @@ private:
     DirectoryNameIndex Names;
     NameBatch Batch;   // being filled by the reading thread
 
-    std::thread Worker;
+    SideThread* Side = nullptr;
+    bool Beside = false;                    // the work runs on the side thread
+    std::size_t WakeBatches = WakeBatchesLarge;
+    std::size_t BatchNames = BatchNamesLarge;
     std::mutex Mutex;
     std::condition_variable Published;
-    std::vector<NameBatch> Ready;   // read, not yet worked on
-    bool Done = false;              // no more names come
-    bool Waiting = false;           // the worker sleeps until Published
-    bool Complete = false;          // set before Done: the read reached the end
+    std::vector<NameBatch> Ready;           // read, not yet worked on
+    bool Done = false;                      // no more names come
+    std::atomic<std::size_t> Posted = 0;    // publications so far, for a worker that spins
+    std::size_t Seen = 0;                   // of them, those the worker took
+    bool Waiting = false;                   // the worker sleeps until Published
+    bool Complete = false;                  // set before Done: the read reached the end
     std::atomic<bool> WorkFailed = false;
     std::exception_ptr Failure;
 };
@@ -278,7 +281,7 @@ std::optional<std::string> ReadDirectoryNamesBeside(
     }
     NameWork work(key, stated ? &before : nullptr, prepare, visit);
     if (stated && before.st_size >= ThreadedReadSize)
-        work.StartBeside();
+        work.StartBeside(before.st_size >= LargeReadSize);
     else
         work.StartHere();
     std::size_t count = 0;

@@ -29,16 +29,20 @@ std::optional<std::string> ReadDirectoryNames(
 // time is most of the cost of reading a large directory, and the caller's
 // work can go on during it rather than after it. `prepare` runs first (the
 // caller builds what it looks the names up in), then `visit` for each name
-// in the order read; for a large directory both run on a thread of their
-// own (with the hashes and the directory cache), while the calling thread
-// only takes the names from the kernel and waits for that thread before it
-// returns. `progress`, when given, is told on the calling thread how many
-// names that may be plain files (MayBePlainFile) were read so far; when it
-// answers false the read stops and gives nullopt, and the cache is left
-// as it was.
-// The size (st_size) from which a directory's names are worked on by a
-// thread of their own: below it, a second thread costs more than it saves.
-inline constexpr std::int64_t ThreadedReadSize = 256 * 1024;
+// in the order read; for any but a small directory both run on the side
+// thread (platform::SideThread, with the hashes and the directory cache),
+// while the calling thread only takes the names from the kernel and waits
+// for that thread before it returns. `progress`, when given, is told on the
+// calling thread how many names that may be plain files (MayBePlainFile)
+// were read so far; when it answers false the read stops and gives
+// nullopt, and the cache is left as it was.
+// The size (st_size) from which a directory's names are worked on by the
+// side thread (some 500 names on ext4): below it, handing them over costs
+// more than it saves.
+inline constexpr std::int64_t ThreadedReadSize = 16 * 1024;
+// The size from which the side thread takes the names in larger batches
+// and sleeps between them: its work then keeps pace without spinning.
+inline constexpr std::int64_t LargeReadSize = 256 * 1024;
 
 std::optional<std::string> ReadDirectoryNamesBeside(
     std::string_view dosDirectory, const std::function<void()>& prepare,

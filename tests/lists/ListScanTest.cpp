@@ -214,59 +214,63 @@ namespace {
 // the read: the list operations give what they give on a small one.
 TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
 {
-    karvo::test::TempDir dir;
-    const auto name = [](int i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "F%05d.ZIP", i);
-        return std::string(text);
-    };
-    int files = 0;
-    for (struct stat info = {}; ::stat(dir.Path().c_str(), &info) == 0 && info.st_size < platform::ThreadedReadSize;)
-        for (const int end = files + 500; files < end; ++files)
-            std::ofstream(dir / name(files));
-    ASSERT_GT(files, 0);
-    filelist::LineStore store;
-    std::vector<filelist::LineStore::NewLine> lines;
-    for (int i = 0; i < files; ++i) {
-        if (i == 7 || i == 100 || i == files - 1)
-            continue;   // the three new files
-        std::string listed = name(i);
-        if (i == 3)
-            listed = "f00003.zip";   // listed in another case than on disk
-        lines.push_back({listed + "  05/03/94   1k [00] listed", filelist::LineKind::FileEntry});
-        lines.push_back({std::string(32, ' ') + "more", filelist::LineKind::Continuation});
+    // Both ways of working beside the read (platform::ReadDirectoryNamesBeside).
+    for (const std::int64_t size : {platform::ThreadedReadSize, platform::LargeReadSize}) {
+        SCOPED_TRACE(size);
+        karvo::test::TempDir dir;
+        const auto name = [](int i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "F%05d.ZIP", i);
+            return std::string(text);
+        };
+        int files = 0;
+        for (struct stat info = {}; ::stat(dir.Path().c_str(), &info) == 0 && (info.st_size < size || files < 2000);)
+            for (const int end = files + 500; files < end; ++files)
+                std::ofstream(dir / name(files));
+        ASSERT_GT(files, 0);
+        filelist::LineStore store;
+        std::vector<filelist::LineStore::NewLine> lines;
+        for (int i = 0; i < files; ++i) {
+            if (i == 7 || i == 100 || i == files - 1)
+                continue;   // the three new files
+            std::string listed = name(i);
+            if (i == 3)
+                listed = "f00003.zip";   // listed in another case than on disk
+            lines.push_back({listed + "  05/03/94   1k [00] listed", filelist::LineKind::FileEntry});
+            lines.push_back({std::string(32, ' ') + "more", filelist::LineKind::Continuation});
+        }
+        lines.push_back({"GONE.ZIP     <MISSING>  [00] gone", filelist::LineKind::FileEntry});
+        lines.push_back({std::string(32, ' ') + "gone too", filelist::LineKind::Continuation});
+        lines.push_back({"A comment", filelist::LineKind::Comment});
+        lines.push_back({std::string(32, ' ') + "below a comment", filelist::LineKind::Continuation});
+        store.InsertLinesAt(0, std::move(lines));
+        const std::size_t count = store.Count();
+
+        // Stopped by its progress, nothing is changed.
+        const filelist::ScanProgress stopAt = [](std::size_t found) { return found < 1000; };
+        EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), {}, stopAt).Cancelled);
+        EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), stopAt), -1);
+        EXPECT_EQ(store.Count(), count);
+        EXPECT_FALSE(store.IsMarked(count - 4));
+
+        EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory()), 3);
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(store.IsMarked(i), i == count - 4 || i == count - 3 || i == count - 1) << i;
+        const filelist::FindNewResult result = filelist::FindNewFiles(store, dir.FileDirectory());
+        EXPECT_EQ(result.Added, 3);
+        ASSERT_EQ(store.Count(), count + 3);
+        EXPECT_EQ(std::string(filelist::RowName(store.Text(count))), name(7));
+        EXPECT_EQ(std::string(filelist::RowName(store.Text(count + 1))), name(100));
+        EXPECT_EQ(std::string(filelist::RowName(store.Text(count + 2))), name(files - 1));
+
+        // Opening: the names found with their names on disk.
+        filelist::DirectoryFiles directory(dir.FileDirectory());
+        const auto found = filelist::FindFiles(directory, {"f00001.zip", "F00002.ZIP", "NOPE.ZIP"});
+        ASSERT_TRUE(found);
+        EXPECT_EQ((*found)[0]->Name, name(1));
+        EXPECT_EQ((*found)[1]->Name, name(2));
+        EXPECT_FALSE((*found)[2]);
     }
-    lines.push_back({"GONE.ZIP     <MISSING>  [00] gone", filelist::LineKind::FileEntry});
-    lines.push_back({std::string(32, ' ') + "gone too", filelist::LineKind::Continuation});
-    lines.push_back({"A comment", filelist::LineKind::Comment});
-    lines.push_back({std::string(32, ' ') + "below a comment", filelist::LineKind::Continuation});
-    store.InsertLinesAt(0, std::move(lines));
-    const std::size_t count = store.Count();
-
-    // Stopped by its progress, nothing is changed.
-    const filelist::ScanProgress stopAt = [](std::size_t found) { return found < 1000; };
-    EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), {}, stopAt).Cancelled);
-    EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), stopAt), -1);
-    EXPECT_EQ(store.Count(), count);
-    EXPECT_FALSE(store.IsMarked(count - 4));
-
-    EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory()), 3);
-    for (std::size_t i = 0; i < count; ++i)
-        ASSERT_EQ(store.IsMarked(i), i == count - 4 || i == count - 3 || i == count - 1) << i;
-    const filelist::FindNewResult result = filelist::FindNewFiles(store, dir.FileDirectory());
-    EXPECT_EQ(result.Added, 3);
-    ASSERT_EQ(store.Count(), count + 3);
-    EXPECT_EQ(std::string(filelist::RowName(store.Text(count))), name(7));
-    EXPECT_EQ(std::string(filelist::RowName(store.Text(count + 1))), name(100));
-    EXPECT_EQ(std::string(filelist::RowName(store.Text(count + 2))), name(files - 1));
-
-    // Opening: the names found with their names on disk.
-    filelist::DirectoryFiles directory(dir.FileDirectory());
-    const auto found = filelist::FindFiles(directory, {"f00001.zip", "F00002.ZIP", "NOPE.ZIP"});
-    ASSERT_TRUE(found);
-    EXPECT_EQ((*found)[0]->Name, name(1));
-    EXPECT_EQ((*found)[1]->Name, name(2));
-    EXPECT_FALSE((*found)[2]);
 }
 
 }  // namespace

@@ -212,51 +212,57 @@ TEST(DirectoryCache, NamesOfAReadAnswerWithoutAnotherRead)
 
 TEST(DirectoryNames, ALargeDirectoryIsWorkedOnBesideItsRead)
 {
-    TempDir dir;
-    std::vector<std::string> made;
-    for (struct stat info = {}; ::stat(dir.Path().c_str(), &info) == 0 && info.st_size < ThreadedReadSize;)
-        for (const std::size_t end = made.size() + 500; made.size() < end;) {
-            made.push_back("N" + std::to_string(made.size()) + ".ZIP");
-            std::ofstream(dir / made.back());
-        }
-    std::sort(made.begin(), made.end());
-    const std::string dos = dir.FileDirectory();
-    // Every name once, each with its hash, after `prepare`.
-    bool prepared = false;
-    std::vector<std::string> seen;
-    const auto host = ReadDirectoryNamesBeside(
-        dos, [&] { prepared = seen.empty(); },
-        [&](std::string_view name, NameKind kind, std::uint32_t hash) {
-            EXPECT_EQ(kind, NameKind::Regular);
-            EXPECT_EQ(hash, FoldedNameHash(name));
-            seen.emplace_back(name);
-        },
-        {});
-    ASSERT_TRUE(host);
-    EXPECT_TRUE(prepared);
-    std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, made);
-    // Stopped by its progress: nullopt, and no name after the stop.
-    std::size_t visited = 0;
-    EXPECT_FALSE(ReadDirectoryNamesBeside(
-        dos, {}, [&](std::string_view, NameKind, std::uint32_t) { ++visited; },
-        [](std::size_t found) { return found < 1000; }));
-    EXPECT_EQ(visited, 999u);
-    // A failure of the work part-way reaches the caller, once the read
-    // has stopped; the next read is whole.
-    visited = 0;
-    EXPECT_THROW(ReadDirectoryNamesBeside(
-                     dos, {},
-                     [&](std::string_view, NameKind, std::uint32_t) {
-                         if (++visited == 3000)
-                             throw std::runtime_error("no room");
-                     },
-                     {}),
-                 std::runtime_error);
-    EXPECT_EQ(visited, 3000u);
-    visited = 0;
-    EXPECT_TRUE(ReadDirectoryNames(dos, [&](std::string_view, NameKind, std::uint32_t) { ++visited; }));
-    EXPECT_EQ(visited, made.size());
+    // Both ways of working beside the read: batches taken one by one as
+    // they come, and a large directory's eight at a time.
+    for (const std::int64_t size : {ThreadedReadSize, LargeReadSize}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        std::vector<std::string> made;
+        for (struct stat info = {};
+             ::stat(dir.Path().c_str(), &info) == 0 && (info.st_size < size || made.size() < 4000);)
+            for (const std::size_t end = made.size() + 500; made.size() < end;) {
+                made.push_back("N" + std::to_string(made.size()) + ".ZIP");
+                std::ofstream(dir / made.back());
+            }
+        std::sort(made.begin(), made.end());
+        const std::string dos = dir.FileDirectory();
+        // Every name once, each with its hash, after `prepare`.
+        bool prepared = false;
+        std::vector<std::string> seen;
+        const auto host = ReadDirectoryNamesBeside(
+            dos, [&] { prepared = seen.empty(); },
+            [&](std::string_view name, NameKind kind, std::uint32_t hash) {
+                EXPECT_EQ(kind, NameKind::Regular);
+                EXPECT_EQ(hash, FoldedNameHash(name));
+                seen.emplace_back(name);
+            },
+            {});
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(prepared);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, made);
+        // Stopped by its progress: nullopt, and no name after the stop.
+        std::size_t visited = 0;
+        EXPECT_FALSE(ReadDirectoryNamesBeside(
+            dos, {}, [&](std::string_view, NameKind, std::uint32_t) { ++visited; },
+            [](std::size_t found) { return found < 1000; }));
+        EXPECT_EQ(visited, 999u);
+        // A failure of the work part-way reaches the caller, once the read
+        // has stopped; the next read is whole.
+        visited = 0;
+        EXPECT_THROW(ReadDirectoryNamesBeside(
+                         dos, {},
+                         [&](std::string_view, NameKind, std::uint32_t) {
+                             if (++visited == 3000)
+                                 throw std::runtime_error("no room");
+                         },
+                         {}),
+                     std::runtime_error);
+        EXPECT_EQ(visited, 3000u);
+        visited = 0;
+        EXPECT_TRUE(ReadDirectoryNames(dos, [&](std::string_view, NameKind, std::uint32_t) { ++visited; }));
+        EXPECT_EQ(visited, made.size());
+    }
 }
 
 TEST(DirectoryNameIndex, NamesShareAHashWhenTheyDifferInAsciiCaseOnly)
