@@ -97,7 +97,6 @@ public:
              const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
         : Key(std::move(key)), Before(before), Prepare(prepare), Visit(visit)
     {
-        Batch.Entries.reserve(BatchNamesLarge);
     }
     NameWork(const NameWork&) = delete;
     NameWork& operator=(const NameWork&) = delete;
@@ -116,6 +115,7 @@ public:
     {
         WakeBatches = large ? WakeBatchesLarge : 1;
         BatchNames = large ? BatchNamesLarge : BatchNamesSmall;
+        Batch.Entries.reserve(BatchNames);
         Side = SideThread::Get();
         Beside = Side != nullptr && Side->Start([this] { Run(); });
         if (!Beside)
@@ -180,7 +180,7 @@ private:
         if (wake)
             Published.notify_one();
         Batch = NameBatch();
-        Batch.Entries.reserve(BatchNamesLarge);
+        Batch.Entries.reserve(BatchNames);
     }
 
     void Run()

@@ -12,8 +12,8 @@ SideThread* SideThread::Get()
 {
     // Never destroyed: the thread sleeps until the process ends.
     static SideThread* const side = []() -> SideThread* {
-        if (std::thread::hardware_concurrency() < 2)
-            return nullptr;   // the two would only take turns
+        if (std::thread::hardware_concurrency() == 1)
+            return nullptr;   // the two would only take turns (0: not known)
         auto* made = new SideThread;
         sigset_t all, old;
         ::sigfillset(&all);
@@ -42,7 +42,6 @@ bool SideThread::Start(std::function<void()> job)
         if (Busy)
             return false;
         Busy = true;
-        Running.store(true, std::memory_order_relaxed);
         Job = std::move(job);
     }
     Wake.notify_one();
@@ -51,7 +50,7 @@ bool SideThread::Start(std::function<void()> job)
 
 void SideThread::Wait()
 {
-    SpinUntil([&] { return !Running.load(std::memory_order_acquire); });
+    SpinUntil([&] { return !Busy.load(std::memory_order_acquire); });
     std::unique_lock lock(Mutex);
     Ended.wait(lock, [&] { return !Busy; });
 }
@@ -67,7 +66,6 @@ void SideThread::Loop()
         }
         job();
         job = nullptr;   // what it holds goes before the caller hears of the end
-        Running.store(false, std::memory_order_release);
         {
             std::lock_guard lock(Mutex);
             Busy = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -31,25 +32,28 @@ private:
     std::mutex Mutex;
     std::condition_variable Wake, Ended;
     std::function<void()> Job;
-    bool Busy = false;                    // from Start until the job ended
-    std::atomic<bool> Running = false;    // the same, for a wait that spins
+    // From Start until the job ended; changed under Mutex, read without it
+    // by a wait that spins.
+    std::atomic<bool> Busy = false;
 };
 
-// Spins for a short while (well under a millisecond) until `ready` says so;
-// false when it did not. A handover between two threads that sleep costs a
-// wake-up of some tens of microseconds, which a small directory's read
-// notices; a waiter spins first and sleeps after.
+// Spins for at most 200 microseconds until `ready` says so; false when it
+// did not. A handover between two threads that sleep costs a wake-up of
+// some tens of microseconds, which a small directory's read notices; a
+// waiter spins first and sleeps after.
 template <typename Ready>
 bool SpinUntil(Ready ready)
 {
-    for (int i = 0; i < 20000; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    for (unsigned i = 1;; ++i) {
         if (ready())
             return true;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
+        if (i % 64 == 0 && std::chrono::steady_clock::now() >= end)
+            return false;
     }
-    return false;
 }
 
 }  // namespace platform
