@@ -44,10 +44,10 @@ namespace {
 
 bool IsListCommand(std::uint16_t command)
 {
-    return command == cmSaveList || (command >= cmFindNew && command <= cmMoveMarked) ||
-           (command >= cmUnmarkAll && command <= cmMoveToOther) || command == cmCopyLines ||
-           command == cmPasteLines || command == cmImportDiz || command == cmImportAllDiz || command == cmSearch ||
-           command == cmSearchAgain;
+    return command == commands::cmSaveList || (command >= commands::cmFindNew && command <= commands::cmMoveMarked) ||
+           (command >= commands::cmUnmarkAll && command <= commands::cmMoveToOther) || command == commands::cmCopyLines ||
+           command == commands::cmPasteLines || command == commands::cmImportDiz || command == commands::cmImportAllDiz || command == commands::cmSearch ||
+           command == commands::cmSearchNext;
 }
 
 // "~"-marked hot letters; "@" stands for Alt, "^" for Ctrl and 0x18 (an up
@@ -145,47 +145,47 @@ using ui::Separator;
 ui::Menu SystemMenu()
 {
     ui::Menu menu;
-    menu.Items.push_back(Item("~A~bout", cmAbout));
-    menu.Items.push_back(Item("~D~os-Shell", cmDosShell));
-    menu.Items.push_back(Item("~Q~uit", cmQuitAll, ui::kbAltX, "@X"));
+    menu.Items.push_back(Item("~A~bout", commands::cmAbout));
+    menu.Items.push_back(Item("~D~os-Shell", commands::cmDosShell));
+    menu.Items.push_back(Item("~Q~uit", commands::cmQuitAll, ui::kbAltX, "@X"));
     return menu;
 }
 
 ui::Menu FileMenu()
 {
     ui::Menu menu;
-    menu.Items.push_back(Item("~O~pen", cmOpenList, ui::kbF3, "F3"));
+    menu.Items.push_back(Item("~O~pen", commands::cmOpenList, ui::kbF3, "F3"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~S~ave", cmSaveList, ui::kbF2, "F2"));
-    menu.Items.push_back(Item("S~a~ve all", cmSaveAll, ui::kbAltF2, "@F2"));
+    menu.Items.push_back(Item("~S~ave", commands::cmSaveList, ui::kbF2, "F2"));
+    menu.Items.push_back(Item("S~a~ve all", commands::cmSaveAll, ui::kbAltF2, "@F2"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~C~lose", cmCloseList, ui::kbAltF3, "@F3"));
-    menu.Items.push_back(Item("C~l~ose all", cmCloseAll));
+    menu.Items.push_back(Item("~C~lose", commands::cmCloseList, ui::kbAltF3, "@F3"));
+    menu.Items.push_back(Item("C~l~ose all", commands::cmCloseAll));
     return menu;
 }
 
 ui::Menu ListMenu()
 {
     ui::Menu menu;
-    menu.Items.push_back(Item("~F~ind new", cmFindNew, ui::kbAltA, "@A"));
-    menu.Items.push_back(Item("~M~ark non-existing", cmMarkMissing, ui::kbAltQ, "@Q"));
-    menu.Items.push_back(Item("M~a~rk line", cmMarkLine, ui::kbAltM, "@M"));
-    menu.Items.push_back(Item("~U~nmark all lines", cmUnmarkAll, ui::kbAltU, "@U"));
+    menu.Items.push_back(Item("~F~ind new", commands::cmFindNew, ui::kbAltA, "@A"));
+    menu.Items.push_back(Item("~M~ark non-existing", commands::cmMarkMissing, ui::kbAltQ, "@Q"));
+    menu.Items.push_back(Item("M~a~rk line", commands::cmMarkLine, ui::kbAltM, "@M"));
+    menu.Items.push_back(Item("~U~nmark all lines", commands::cmUnmarkAll, ui::kbAltU, "@U"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~S~earch...", cmSearch, ui::kbF7, "F7"));
-    menu.Items.push_back(Item("Search a~g~ain", cmSearchAgain, ui::kbShiftF7, ShiftMark + "F7"));
+    menu.Items.push_back(Item("~S~earch...", commands::cmSearch, ui::kbF7, "F7"));
+    menu.Items.push_back(Item("Search a~g~ain", commands::cmSearchNext, ui::kbShiftF7, ShiftMark + "F7"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~D~elete marked lines", cmDeleteMarked, ui::kbAltD, "@D"));
-    menu.Items.push_back(Item("M~o~ve marked lines", cmMoveMarked, ui::kbAltV, "@V"));
-    menu.Items.push_back(Item("Move to other ~w~indow", cmMoveToOther, ui::kbAltB, "@B"));
+    menu.Items.push_back(Item("~D~elete marked lines", commands::cmDeleteMarked, ui::kbAltD, "@D"));
+    menu.Items.push_back(Item("M~o~ve marked lines", commands::cmMoveMarked, ui::kbAltV, "@V"));
+    menu.Items.push_back(Item("Move to other ~w~indow", commands::cmMoveToOther, ui::kbAltB, "@B"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~E~dit line", cmEditLine, ui::kbEnter, "Enter"));
-    menu.Items.push_back(Item("~I~nsert line", cmInsertLine, ui::kbIns, "Ins"));
-    menu.Items.push_back(Item("D~e~lete line", cmDeleteLine, ui::kbDel, "Del"));
-    menu.Items.push_back(Item("Insert ~t~ext from file", cmInsertText, ui::kbAltF4, "@F4"));
+    menu.Items.push_back(Item("~E~dit line", commands::cmEditLine, ui::kbEnter, "Enter"));
+    menu.Items.push_back(Item("~I~nsert line", commands::cmInsertLine, ui::kbIns, "Ins"));
+    menu.Items.push_back(Item("D~e~lete line", commands::cmDeleteLine, ui::kbDel, "Del"));
+    menu.Items.push_back(Item("Insert ~t~ext from file", commands::cmInsertText, ui::kbAltF4, "@F4"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
-    menu.Items.push_back(Item("Import all des~c~riptions", cmImportAllDiz, ui::kbAltG, "@G"));
+    menu.Items.push_back(Item("~V~iew archive", commands::cmViewArchive, ui::kbF4, "F4"));
+    menu.Items.push_back(Item("Import all des~c~riptions", commands::cmImportAllDiz, ui::kbAltG, "@G"));
     return menu;
 }
 
@@ -194,24 +194,24 @@ ui::Menu WindowMenu()
     ui::Menu menu;
     menu.Items.push_back(Item("~T~ile", ui::cmTile));
     menu.Items.push_back(Item("~C~ascade", ui::cmCascade));
-    menu.Items.push_back(Item("~Z~oom", cmWindowZoom, ui::kbF5, "F5"));
-    menu.Items.push_back(Item("~R~esize", cmWindowResize, ui::kbCtrlF5, "^F5"));
-    menu.Items.push_back(Item("~N~ext", cmWindowNext, ui::kbF6, "F6"));
-    menu.Items.push_back(Item("~P~revious", cmWindowPrev, ui::kbShiftF6, ShiftMark + "F6"));
+    menu.Items.push_back(Item("~Z~oom", commands::cmWindowZoom, ui::kbF5, "F5"));
+    menu.Items.push_back(Item("~R~esize", commands::cmWindowResize, ui::kbCtrlF5, "^F5"));
+    menu.Items.push_back(Item("~N~ext", commands::cmWindowNext, ui::kbF6, "F6"));
+    menu.Items.push_back(Item("~P~revious", commands::cmWindowPrev, ui::kbShiftF6, ShiftMark + "F6"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("C~o~py", cmCopyLines, ui::kbCtrlIns, "^Ins"));
-    menu.Items.push_back(Item("~P~aste", cmPasteLines, ui::kbShiftIns, ShiftMark + "Ins"));
+    menu.Items.push_back(Item("C~o~py", commands::cmCopyLines, ui::kbCtrlIns, "^Ins"));
+    menu.Items.push_back(Item("~P~aste", commands::cmPasteLines, ui::kbShiftIns, ShiftMark + "Ins"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~L~ist of windows", cmWindowList, ui::kbAlt0, "@0"));
+    menu.Items.push_back(Item("~L~ist of windows", commands::cmWindowList, ui::kbAlt0, "@0"));
     return menu;
 }
 
 ui::Menu ArchiveMenu()
 {
     ui::Menu menu;
-    menu.Items.push_back(Item("~V~iew archive", cmViewArchive, ui::kbF4, "F4"));
+    menu.Items.push_back(Item("~V~iew archive", commands::cmViewArchive, ui::kbF4, "F4"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~I~mport FILE_ID.DIZ", cmImportDiz, ui::kbAltI, "@I"));
+    menu.Items.push_back(Item("~I~mport FILE_ID.DIZ", commands::cmImportDiz, ui::kbAltI, "@I"));
     return menu;
 }
 
@@ -237,12 +237,12 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
     std::vector<ui::StatusDef> defs;
     // In the description editor Tab is the tab stop; the line says how to leave it.
     defs.push_back(ui::StatusDef{widgets::hcDescriptionEditor, widgets::hcDescriptionEditor,
-                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp},
-                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll},
+                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
+                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll},
                                   ui::StatusItem{"~Tab~ Tab stop", 0, 0},
                                   ui::StatusItem{"~Shift-Tab~/~Esc Tab~ Other field", 0, 0}}});
     defs.push_back(ui::StatusDef{
-        0, 0xFFFF, {ui::StatusItem{"~F1~ Help", ui::kbF1, cmHelp}, ui::StatusItem{"~@X~ Quit", ui::kbAltX, cmQuitAll}}});
+        0, 0xFFFF, {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp}, ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}}});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
 }
 
@@ -280,7 +280,7 @@ void ListEditorApp::GetEvent(ui::Event& event)
     }
     // Help is taken here, before any modal view sees the event, so that F1
     // works in every dialog and shows the keys of the one that is up.
-    if (event.What == ui::EventKind::Command && event.Command == cmHelp && !ShowingHelp) {
+    if (event.What == ui::EventKind::Command && event.Command == commands::cmKeysHelp && !ShowingHelp) {
         ShowingHelp = true;
         ShowHelp(*this, FocusedTopic());
         ShowingHelp = false;
@@ -293,7 +293,7 @@ HelpTopic ListEditorApp::FocusedTopic() const
     const ui::View* modal = ModalView();
     if (dynamic_cast<const filelist::FileDescriptionDialog*>(modal) != nullptr)
         return HelpTopic::DescriptionEditor;
-    if (dynamic_cast<const archive::ArchiveViewWindow*>(modal) != nullptr)
+    if (dynamic_cast<const archiveview::ArchiveViewWindow*>(modal) != nullptr)
         return HelpTopic::ArchiveView;
     if (dynamic_cast<const filelist::FileListWindow*>(ActiveWindow()) != nullptr)
         return HelpTopic::ListWindow;
@@ -317,44 +317,44 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
         return true;
     }
     switch (command) {
-        case cmAbout:
+        case commands::cmAbout:
             ShowAbout();
             return true;
-        case cmQuitAll:
+        case commands::cmQuitAll:
             QuitAll();
             return true;
-        case cmRunCommand:
+        case commands::cmRunCommand:
             RunCommand(info != nullptr ? std::string_view(*static_cast<const std::string*>(info)) : std::string_view());
             return true;
-        case cmDosShell:
+        case commands::cmDosShell:
             RunCommand("");
             return true;
-        case cmOpenList:
+        case commands::cmOpenList:
             OpenList();
             return true;
-        case cmCloseList:
+        case commands::cmCloseList:
         case ui::cmClose:
             CloseActiveList();
             return true;
-        case cmSaveAll:
-            ui::Message(this, ui::EventKind::Broadcast, cmSaveList, nullptr);
+        case commands::cmSaveAll:
+            ui::Message(this, ui::EventKind::Broadcast, commands::cmSaveList, nullptr);
             return true;
-        case cmCloseAll:
+        case commands::cmCloseAll:
             CloseAllLists();
             return true;
-        case cmWindowZoom:
-        case cmWindowResize:
+        case commands::cmWindowZoom:
+        case commands::cmWindowResize:
             if (ui::View* w = ActiveWindow())
-                ui::Message(w, ui::EventKind::Command, command == cmWindowZoom ? ui::cmZoom : ui::cmResize, w);
+                ui::Message(w, ui::EventKind::Command, command == commands::cmWindowZoom ? ui::cmZoom : ui::cmResize, w);
             return true;
-        case cmWindowNext:
-        case cmWindowPrev:
+        case commands::cmWindowNext:
+        case commands::cmWindowPrev:
             if (ActiveWindow() != nullptr) {
-                ui::Event next = ui::Event::CommandEvent(command == cmWindowNext ? ui::cmNext : ui::cmPrev);
+                ui::Event next = ui::Event::CommandEvent(command == commands::cmWindowNext ? ui::cmNext : ui::cmPrev);
                 ui::Application::HandleEvent(next);
             }
             return true;
-        case cmWindowList:
+        case commands::cmWindowList:
             RunWindowListDialog(*this, Context.Numbers);
             return true;
         default:
@@ -364,7 +364,7 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
 
 void ListEditorApp::OpenList()
 {
-    if (const std::optional<int> chosen = areas::RunOpenFileListDialog(*this, Context.Areas))
+    if (const std::optional<int> chosen = filelist::RunOpenFileListDialog(*this, Context.Areas))
         OpenWindow(*chosen);
 }
 
@@ -377,7 +377,7 @@ void ListEditorApp::CloseActiveList()
         if (!list->CloseList())
             return;
     } else {
-        ui::Message(w, ui::EventKind::Broadcast, cmCloseList, nullptr);
+        ui::Message(w, ui::EventKind::Broadcast, commands::cmCloseList, nullptr);
     }
     if (ActiveWindow() == nullptr)
         OpenList();
@@ -430,7 +430,7 @@ std::vector<std::string> ListEditorApp::KeepUnsavedLists()
         const auto* list = dynamic_cast<const filelist::FileListWindow*>(view.get());
         if (list == nullptr || !list->Modified)
             continue;
-        const filelist::RecoveryResult kept = filelist::WriteRecoveryCopy(list->View->Store, list->ListPath);
+        const lists::RecoveryResult kept = lists::WriteRecoveryCopy(list->View->Store, list->ListPath);
         if (kept.Written)
             report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path);
         else

@@ -68,7 +68,7 @@ int RunCheck(const std::string& pbValue, const std::vector<std::string>& areaNam
         if (progress)
             progress(n + 1, chosen.size());
         const areas::FileArea& area = areaList.At(chosen[n]);
-        const filelist::ListCheckResult result = filelist::CheckList(area.ListPath, area.FilePath);
+        const lists::ListCheckResult result = lists::CheckList(area.ListPath, area.FilePath);
         if (result.Failed()) {
             err << "karvo: area \"" << area.Name << "\": " << result.Error << '\n';
             ++failed;

@@ -21,7 +21,7 @@ filelist::WindowQuery FindWindow(ui::Program& program, std::uint8_t number)
 {
     filelist::WindowQuery query;
     query.Number = number;
-    ui::Message(&program, ui::EventKind::Broadcast, cmFindWindow, &query);
+    ui::Message(&program, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
     return query;
 }
 

@@ -35,7 +35,7 @@ int RunEditor(const app::CommandLine& commandLine)
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
-    filelist::StringQueue clipboard(filelist::StringQueue::ClipboardSize);
+    lists::StringQueue clipboard(lists::StringQueue::ClipboardSize);
     filelist::ListContext context{numbers, areaList, clipboard, archivers};
     platform::SystemClock clock;
 

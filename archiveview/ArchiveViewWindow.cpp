@@ -14,7 +14,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/StaticText.h"
 
-namespace archive {
+namespace archiveview {
 
 namespace {
 
@@ -41,15 +41,15 @@ struct Listing {
 Listing ReadListing(std::string_view path)
 {
     Listing listing;
-    ArchiveDirectory directory;
+    archive::ArchiveDirectory directory;
     try {
         if (!directory.Open(path))
             return listing;
         listing.Opened = true;
-        ArchiveEntry entry;
+        archive::ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
             listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName});
-    } catch (const ArchiveIoError&) {
+    } catch (const archive::ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
     }
@@ -115,7 +115,7 @@ std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t wi
 }
 
 ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                                     const ArchiverList& archivers, std::string extractDirectory)
+                                     const archive::ArchiverList& archivers, std::string extractDirectory)
     : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName),
       ArchiveName(std::move(archiveName)),
       ExtractTo(std::move(extractDirectory)),
@@ -123,7 +123,7 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
 {
     Options |= ui::option::Centered;
     Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 1, 48, 2),
-                                            ExtractDirectoryLine(ShownDirectory(ExtractTo), 45)));
+                                            ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), 45)));
     ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(48, 2, 49, 12)));
     List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, 48, 12), &bar, std::move(items)));
     Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 17, 15), "~E~xtract", cmExtract, ui::bfNormal));
@@ -145,11 +145,11 @@ void ArchiveViewWindow::Extract()
     ui::Program* program = GetProgram();
     if (program == nullptr)
         return;
-    if (!IsExistingDirectory(ExtractTo)) {
+    if (!archive::IsExistingDirectory(ExtractTo)) {
         ReportMissingDirectory(*program, ExtractTo);
         return;
     }
-    const ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
+    const archive::ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.
@@ -160,7 +160,7 @@ void ArchiveViewWindow::Extract()
     RunArchiver(*program, command);
 }
 
-void ShowArchive(ui::Program& program, const ArchiverList& archivers, std::string_view path)
+void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path)
 {
     Listing listing = ReadListing(path);
     if (!listing.Opened) {
@@ -178,4 +178,4 @@ void ReportUnknownArchive(ui::Program& program, std::string_view path)
     ui::ShowWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
 }
 
-}  // namespace archive
+}  // namespace archiveview

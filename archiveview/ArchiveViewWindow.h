@@ -16,7 +16,7 @@ class Program;
 class ScrollBar;
 }  // namespace ui
 
-namespace archive {
+namespace archiveview {
 
 // The Extract button's command. It shares its number with the list windows'
 // cmFindWindow broadcast, but it is a command event that the modal archive
@@ -75,8 +75,8 @@ private:
 // time it runs.
 class ArchiveViewWindow : public ui::Dialog {
 public:
-    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const ArchiverList& archivers,
-                      std::string extractDirectory = ExtractDirectory());
+    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const archive::ArchiverList& archivers,
+                      std::string extractDirectory = archive::ExtractDirectory());
 
     void HandleEvent(ui::Event& event) override;
     // Runs the archiver on the marked members; the window stays open and
@@ -88,15 +88,15 @@ public:
     ArchiveEntryList* List = nullptr;
 
 private:
-    const ArchiverList& Archivers;
+    const archive::ArchiverList& Archivers;
 };
 
 // Lists the archive at `path` (a DOS path) and shows it in an archive view
 // until the sysop closes it. The archive file is closed before the window
 // opens, so the archiver can open it.
-void ShowArchive(ui::Program& program, const ArchiverList& archivers, std::string_view path);
+void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path);
 
 // The box ShowArchive shows for a path that names no archive it can list.
 void ReportUnknownArchive(ui::Program& program, std::string_view path);
 
-}  // namespace archive
+}  // namespace archiveview

@@ -13,7 +13,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 
-namespace archive {
+namespace archiveview {
 
 namespace {
 
@@ -24,7 +24,7 @@ void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_
 {
     if (!platform::IsPlainFileName(name))
         return;
-    const std::string path = PathIn(directory, name);
+    const std::string path = archive::PathIn(directory, name);
     const platform::FileStatus status = platform::StatusOf(path);
     if (status.Kind == platform::FileKind::Missing)
         return;
@@ -36,13 +36,13 @@ void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_
 
 }  // namespace
 
-ArchiverCommand BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
                                     const std::vector<std::string>& names, std::string_view directory)
 {
-    ArchiverCommand command;
+    archive::ArchiverCommand command;
     try {
-        command = BuildArchiverCommand(archivers, archivePath, names, directory);
-    } catch (const ArchiveIoError& error) {
+        command = archive::BuildArchiverCommand(archivers, archivePath, names, directory);
+    } catch (const archive::ArchiveIoError& error) {
         // A half-written KARVO.ARC must not reach the archiver; the lists
         // open in the editor are worth more than ending it here.
         command = {"", error.what(), ""};
@@ -52,23 +52,23 @@ ArchiverCommand BuildExtractCommand(ui::Program& program, const ArchiverList& ar
     return command;
 }
 
-void RunArchiver(ui::Program& program, const ArchiverCommand& command)
+void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command)
 {
     std::string tail = "/c " + command.Command;
-    ui::Message(&program, ui::EventKind::Command, app::cmRunCommand, &tail);
+    ui::Message(&program, ui::EventKind::Command, commands::cmRunCommand, &tail);
     if (!command.ListFile.empty())
         platform::EraseFile(command.ListFile);
 }
 
-std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
                                  std::string_view names, std::string_view directory)
 {
-    if (!IsExistingDirectory(directory)) {
+    if (!archive::IsExistingDirectory(directory)) {
         ReportMissingDirectory(program, directory);
         return ui::cmCancel;
     }
-    const std::vector<std::string> members = SplitBlankSeparated(names);
-    const ArchiverCommand command = BuildExtractCommand(program, archivers, archivePath, members, directory);
+    const std::vector<std::string> members = archive::SplitBlankSeparated(names);
+    const archive::ArchiverCommand command = BuildExtractCommand(program, archivers, archivePath, members, directory);
     if (command.Command.empty()) {
         if (command.Warning.empty())
             ReportUnhandledArchive(program, archivePath);
@@ -82,8 +82,8 @@ std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archi
 
 void ReportMissingDirectory(ui::Program& program, std::string_view directory)
 {
-    ui::ShowWarning(program, "The directory to extract into, " + ShownDirectory(directory) +
-                             ", does not exist. Set " + std::string(ExtractDirectoryVariable) + " to another one.");
+    ui::ShowWarning(program, "The directory to extract into, " + archive::ShownDirectory(directory) +
+                             ", does not exist. Set " + std::string(archive::ExtractDirectoryVariable) + " to another one.");
 }
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
@@ -92,4 +92,4 @@ void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
                              ". Please insert this archivetype in your ctl-file");
 }
 
-}  // namespace archive
+}  // namespace archiveview

@@ -12,7 +12,7 @@ namespace ui {
 class Program;
 }
 
-namespace archive {
+namespace archiveview {
 
 // The command that extracts the members `names` of the archive at
 // `archivePath` (a DOS path) into `directory` (a DOS directory path). The
@@ -20,19 +20,19 @@ namespace archive {
 // long) is shown here, in one box; when the command is empty and there was
 // no warning, saying that the archive cannot be handled is left to the
 // caller.
-ArchiverCommand BuildExtractCommand(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
                                     const std::vector<std::string>& names, std::string_view directory);
 
 // Hands the command to the application's command interpreter; returns when
 // the archiver has ended, after removing the KARVO.ARC written for it. Its
 // exit status is not looked at.
-void RunArchiver(ui::Program& program, const ArchiverCommand& command);
+void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command);
 
 // Extracts `names` (blank-separated) from the archive into `directory` (a
 // DOS directory path): any old file of one of the names there is erased
 // first, so that it cannot be taken for the newly extracted one. cmOK when
 // the archiver ran, cmCancel when it did not (the sysop has been told why).
-std::uint16_t ExtractFromArchive(ui::Program& program, const ArchiverList& archivers, std::string_view archivePath,
+std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
                                  std::string_view names, std::string_view directory = ".\\");
 
 // The box for an extract directory that is not there.
@@ -41,4 +41,4 @@ void ReportMissingDirectory(ui::Program& program, std::string_view directory);
 // The box for an archive whose type has no archiver (or is not known).
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath);
 
-}  // namespace archive
+}  // namespace archiveview

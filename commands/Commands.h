@@ -5,13 +5,13 @@
 // The editor's own command numbers (the framework's are in ui/Commands.h and
 // lie below 1000). List commands reach the active list window as
 // notifications; cmSaveAll and cmCloseAll reach every window.
-namespace app {
+namespace commands {
 
 constexpr std::uint16_t cmAbout = 1000;         // show the About box
 constexpr std::uint16_t cmQuitAll = 1001;       // close every list, then quit
 constexpr std::uint16_t cmRunCommand = 1002;    // run the command interpreter; Info: the tail (std::string*)
 constexpr std::uint16_t cmDosShell = 1003;      // run the command interpreter interactively
-constexpr std::uint16_t cmHelp = 1004;         // the keys of the focused window
+constexpr std::uint16_t cmKeysHelp = 1004;         // the keys of the focused window
 constexpr std::uint16_t cmOpenList = 1100;      // Open filelist dialog, then open the area
 constexpr std::uint16_t cmSaveList = 1101;      // save the active list
 constexpr std::uint16_t cmSaveAll = 1102;       // save every list
@@ -30,7 +30,7 @@ constexpr std::uint16_t cmViewArchive = 1210;   // look into the current entry's
 constexpr std::uint16_t cmInsertText = 1211;    // insert a text file
 constexpr std::uint16_t cmMoveToOther = 1212;   // move the marked lines to another area
 constexpr std::uint16_t cmSearch = 1213;       // ask for a text and move to the next line holding it
-constexpr std::uint16_t cmSearchAgain = 1214;  // move to the next line holding the last text
+constexpr std::uint16_t cmSearchNext = 1214;  // move to the next line holding the last text
 constexpr std::uint16_t cmWindowZoom = 1302;    // zoom the active window
 constexpr std::uint16_t cmCopyLines = 1303;     // copy the marked lines to the clipboard
 constexpr std::uint16_t cmPasteLines = 1304;    // paste the clipboard at the current line
@@ -42,4 +42,4 @@ constexpr std::uint16_t cmImportDiz = 1401;     // import the archive's FILE_ID.
 constexpr std::uint16_t cmImportAllDiz = 1402;  // import FILE_ID.DIZ for every entry without a description
 constexpr std::uint16_t cmFindWindow = 2000;    // broadcast: which window has this number? Info: WindowQuery*
 
-}  // namespace app
+}  // namespace commands

@@ -28,11 +28,11 @@ constexpr std::string_view DizName = "FILE_ID.DIZ";
 // empty or the current line is a comment.
 std::optional<std::size_t> CurrentEntryLine(const FileListWindow& window)
 {
-    const LineStore& store = window.View->Store;
+    const lists::LineStore& store = window.View->Store;
     if (store.Count() == 0)
         return std::nullopt;
     const std::size_t line = store.OwningLine(static_cast<std::size_t>(window.View->CurrentLine()));
-    if (store.Kind(line) != LineKind::FileEntry)
+    if (store.Kind(line) != lists::LineKind::FileEntry)
         return std::nullopt;
     return line;
 }
@@ -44,7 +44,7 @@ struct EntryArchive {
 
 EntryArchive ArchiveOf(const FileListWindow& window, std::size_t line)
 {
-    const std::string_view name = RowName(window.View->Store.Text(line));
+    const std::string_view name = lists::RowName(window.View->Store.Text(line));
     return {window.FileDirectory + std::string(name), platform::IsPlainFileName(name)};
 }
 
@@ -58,9 +58,9 @@ void ViewArchive(FileListWindow& window)
         return;
     const EntryArchive archive = ArchiveOf(window, *line);
     if (!archive.Confined)
-        archive::ReportUnknownArchive(*program, archive.Path);
+        archiveview::ReportUnknownArchive(*program, archive.Path);
     else
-        archive::ShowArchive(*program, window.Context.Archivers, archive.Path);
+        archiveview::ShowArchive(*program, window.Context.Archivers, archive.Path);
 }
 
 void ImportDiz(FileListWindow& window)
@@ -71,17 +71,17 @@ void ImportDiz(FileListWindow& window)
         return;
     const EntryArchive archive = ArchiveOf(window, *line);
     if (!archive.Confined) {
-        archive::ReportUnhandledArchive(*program, archive.Path);
+        archiveview::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
     const std::string directory = archive::ExtractDirectory();
-    if (archive::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) != ui::cmOK)
+    if (archiveview::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) != ui::cmOK)
         return;
     // An entry that only says it has no description gets the archive's in
     // its place; any other keeps its own and gets the lines below it. The
     // copy is the import's own: once its lines are in the list it goes.
     const std::string diz = archive::PathIn(directory, DizName);
-    if (LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
+    if (lists::LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
         window.View->Refresh();
     else
         InsertTextFromFile(window, diz);

@@ -29,7 +29,7 @@ bool IsFileBlock(std::string_view block)
 {
     if (block == "   <MISSING>  ")
         return true;
-    if (block.size() != FileBlockWidth)
+    if (block.size() != lists::FileBlockWidth)
         return false;
     for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
         if (!platform::IsDigit(block[i]))
@@ -50,14 +50,14 @@ bool IsFileBlock(std::string_view block)
 // as it is, so a comment is never cut.
 std::string ListLineOfRow(std::string_view row)
 {
-    const std::string_view name = RowName(row);
+    const std::string_view name = lists::RowName(row);
     if (row.empty() || row.front() == ' ' || name.empty())
         return std::string(row);
-    const std::size_t field = NameFieldWidth(name.size());
-    if (row.size() < field + FileBlockWidth || !IsFileBlock(row.substr(field, FileBlockWidth)))
+    const std::size_t field = lists::NameFieldWidth(name.size());
+    if (row.size() < field + lists::FileBlockWidth || !IsFileBlock(row.substr(field, lists::FileBlockWidth)))
         return std::string(row);
     std::string line(row);
-    line.erase(field, FileBlockWidth);
+    line.erase(field, lists::FileBlockWidth);
     return line;
 }
 
@@ -68,18 +68,18 @@ struct CopyCount {
 
 CopyCount CopyMarked(FileListWindow& window)
 {
-    StringQueue& clipboard = window.Context.Clipboard;
+    lists::StringQueue& clipboard = window.Context.Clipboard;
     // A new queue also clears the status that an earlier overflow left, which
     // would otherwise refuse every later string.
-    clipboard = StringQueue(clipboard.BlockSize());
-    const LineStore& store = window.View->Store;
+    clipboard = lists::StringQueue(clipboard.BlockSize());
+    const lists::LineStore& store = window.View->Store;
     CopyCount count;
     for (std::size_t i = 0; i < store.Count(); ++i) {
         if (!store.IsMarked(i))
             continue;
         ++count.Marked;
         clipboard.PutString(store.Text(i));
-        if (clipboard.Status() == StringQueue::StatusOk)
+        if (clipboard.Status() == lists::StringQueue::StatusOk)
             ++count.Copied;
     }
     return count;
@@ -106,33 +106,33 @@ void CopyLines(FileListWindow& window)
 
 void PasteLinesAt(FileListWindow& window, std::size_t position)
 {
-    StringQueue& clipboard = window.Context.Clipboard;
-    LineStore& store = window.View->Store;
+    lists::StringQueue& clipboard = window.Context.Clipboard;
+    lists::LineStore& store = window.View->Store;
     std::vector<std::string> texts = clipboard.TakeAll();
-    if (store.Count() + texts.size() > LineStore::MaxLines) {
-        clipboard = StringQueue(clipboard.BlockSize());
+    if (store.Count() + texts.size() > lists::LineStore::MaxLines) {
+        clipboard = lists::StringQueue(clipboard.BlockSize());
         for (const std::string& text : texts)
             clipboard.PutString(text);
         ui::ShowWarning(window.GetProgram(), "The list has room for " +
-                                             ui::GroupDigits(LineStore::MaxLines - store.Count()) +
+                                             ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
                                              " more lines, the clipboard holds " + std::to_string(texts.size()) +
                                              ". Nothing was pasted.");
         return;
     }
     // Only the names pasted are looked up, each once, not the whole directory.
-    std::map<std::string, std::optional<DirectoryEntry>, std::less<>> files;
-    const FileLookup lookup = [&](std::string_view name) -> const DirectoryEntry* {
+    std::map<std::string, std::optional<lists::DirectoryEntry>, std::less<>> files;
+    const lists::FileLookup lookup = [&](std::string_view name) -> const lists::DirectoryEntry* {
         auto found = files.find(name);
         if (found == files.end())
-            found = files.emplace(std::string(name), LookUpFile(window.FileDirectory, name)).first;
+            found = files.emplace(std::string(name), lists::LookUpFile(window.FileDirectory, name)).first;
         return found->second ? &*found->second : nullptr;
     };
-    ReaderState state = ReaderState::OutsideEntry;
+    lists::ReaderState state = lists::ReaderState::OutsideEntry;
     position = std::min(position, store.Count());
-    std::vector<LineStore::NewLine> lines;
+    std::vector<lists::LineStore::NewLine> lines;
     lines.reserve(texts.size());
     for (const std::string& text : texts) {
-        ListRow row = BuildListRow(ListLineOfRow(text), state, lookup);
+        lists::ListRow row = lists::BuildListRow(ListLineOfRow(text), state, lookup);
         lines.push_back({std::move(row.Text), row.Kind});
     }
     store.InsertLinesAt(position, std::move(lines));
@@ -148,7 +148,7 @@ void PasteLines(FileListWindow& window)
 void MoveMarkedLines(FileListWindow& window)
 {
     FileListView& view = *window.View;
-    LineStore& store = view.Store;
+    lists::LineStore& store = view.Store;
     const int current = view.CurrentLine();
     std::size_t marked = 0;
     int markedUpToCurrent = 0;
@@ -161,8 +161,8 @@ void MoveMarkedLines(FileListWindow& window)
     }
     // When every line goes, the list keeps one empty line below the block.
     const std::size_t left = std::max<std::size_t>(store.Count() - marked, 1);
-    if (left + marked > LineStore::MaxLines) {
-        ui::ShowWarning(window.GetProgram(), "The list would pass " + ui::GroupDigits(LineStore::MaxLines) +
+    if (left + marked > lists::LineStore::MaxLines) {
+        ui::ShowWarning(window.GetProgram(), "The list would pass " + ui::GroupDigits(lists::LineStore::MaxLines) +
                                              " lines. Nothing was moved.");
         return;
     }
@@ -173,7 +173,7 @@ void MoveMarkedLines(FileListWindow& window)
                                              "). Nothing was moved.");
         return;
     }
-    DeleteMarkedLines(store, false, {});
+    lists::DeleteMarkedLines(store, false, {});
     const int position = std::clamp(current - markedUpToCurrent, 0, static_cast<int>(store.Count()));
     PasteLinesAt(window, static_cast<std::size_t>(position));
     FocusLine(view, position);

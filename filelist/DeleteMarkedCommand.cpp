@@ -16,7 +16,7 @@
 
 namespace filelist {
 
-void DeleteMarkedLines(FileListWindow& window, bool ask)
+void RunDeleteMarked(FileListWindow& window, bool ask)
 {
     ui::Program* program = window.GetProgram();
     // Marks made while the directory could not be read say nothing about
@@ -32,11 +32,11 @@ void DeleteMarkedLines(FileListWindow& window, bool ask)
         eraseFiles = answer == ui::cmYes;
     }
     const std::string directory = window.FileDirectory;
-    DeleteMarkedResult result = DeleteMarkedLines(
+    lists::DeleteMarkedResult result = lists::DeleteMarkedLines(
         window.View->Store, eraseFiles,
         [&directory](const std::string& row) { return archive::EraseListedFile(directory, row); },
         [&directory](const std::string& row) {
-            const std::string_view name = RowName(row);
+            const std::string_view name = lists::RowName(row);
             return platform::IsPlainFileName(name) &&
                    archive::ListedFileProblem(directory + std::string(name), true) == "is read-only";
         });

@@ -8,6 +8,6 @@ class FileListWindow;
 // asked first whether the marked entries' files go too (Yes), only the lines
 // (No) or nothing (Cancel); files that could not be erased are listed in the
 // "Strange files" dialog afterwards. Without `ask` no file is touched.
-void DeleteMarkedLines(FileListWindow& window, bool ask);
+void RunDeleteMarked(FileListWindow& window, bool ask);
 
 }  // namespace filelist

@@ -26,7 +26,7 @@ constexpr std::string_view LineBreak = "\r\n";
 // of date and size (column 28 for a name of up to 12 characters).
 std::size_t CounterColumn(std::string_view row)
 {
-    return NameFieldWidth(RowName(row).size()) + FileBlockWidth;
+    return lists::NameFieldWidth(lists::RowName(row).size()) + lists::FileBlockWidth;
 }
 
 // "[dd]" gives dd and "[d]" gives d; any other bracket, or none, reads as 0.
@@ -73,7 +73,7 @@ std::string_view DescriptionOf(std::string_view tail)
 // of fewer, when it has lost some).
 std::string_view ContinuationText(std::string_view row)
 {
-    const std::size_t text = std::min(row.find_first_not_of(' '), ContinuationIndent);
+    const std::size_t text = std::min(row.find_first_not_of(' '), lists::ContinuationIndent);
     return row.substr(std::min(text, row.size()));
 }
 
@@ -97,15 +97,15 @@ std::vector<std::string_view> DescriptionLines(std::string_view description)
     }
 }
 
-bool WouldPassCapacity(const LineStore& store, std::size_t first, std::size_t newRows)
+bool WouldPassCapacity(const lists::LineStore& store, std::size_t first, std::size_t newRows)
 {
     const std::size_t oldRows = store.EntryBlockEnd(first) - first;
-    return store.Count() - oldRows + newRows > LineStore::MaxLines;
+    return store.Count() - oldRows + newRows > lists::LineStore::MaxLines;
 }
 
 // Comments are stored with a leading blank so that the reader never takes
 // them for entries; the dialog shows them without it.
-bool EditComment(ui::Program& program, LineStore& store, std::size_t i)
+bool EditComment(ui::Program& program, lists::LineStore& store, std::size_t i)
 {
     std::string text = store.Text(i);
     if (!text.empty() && text.front() == ' ')
@@ -116,7 +116,7 @@ bool EditComment(ui::Program& program, LineStore& store, std::size_t i)
     }
     RunEditCommentDialog(program, text);
     store.SetText(i, " " + text);
-    store.SetKind(i, LineKind::Comment);
+    store.SetKind(i, lists::LineKind::Comment);
     store.SetMark(i, false);
     return true;
 }
@@ -154,7 +154,7 @@ std::string ShownName(const std::string& name)
     return name.substr(0, std::min(name.size(), DescriptionNameLength));
 }
 
-bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::string_view fileDirectory)
+bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, std::string_view fileDirectory)
 {
     EntryFields fields = GatherEntry(store, i);
     if (fields.Truncated)
@@ -172,7 +172,7 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
         return false;
     // Settled before anything changes, so a refusal leaves file and list alone.
     if (WouldPassCapacity(store, i, DescriptionLines(description).size())) {
-        ui::ShowWarning(program, "The list cannot hold more than " + ui::GroupDigits(LineStore::MaxLines) +
+        ui::ShowWarning(program, "The list cannot hold more than " + ui::GroupDigits(lists::LineStore::MaxLines) +
                                      " lines. The entry is left as it was.");
         return false;
     }
@@ -180,26 +180,26 @@ bool EditEntry(ui::Program& program, LineStore& store, std::size_t i, std::strin
     const std::string counterToken = counterEdited ? std::string{} : CounterToken(store.Text(i));
     const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
     // One name is looked up, not the whole directory.
-    const std::optional<DirectoryEntry> file = unreadable ? std::nullopt : LookUpFile(fileDirectory, kept);
-    std::vector<ListRow> rows = EntryRows(kept, counter, file ? &*file : nullptr, description, counterToken);
+    const std::optional<lists::DirectoryEntry> file = unreadable ? std::nullopt : lists::LookUpFile(fileDirectory, kept);
+    std::vector<lists::ListRow> rows = EntryRows(kept, counter, file ? &*file : nullptr, description, counterToken);
     if (unreadable)
-        rows.front().Text = UnknownRow(rows.front().Text);
+        rows.front().Text = lists::UnknownRow(rows.front().Text);
     ReplaceEntryBlock(store, i, rows);
     return true;
 }
 
 }  // namespace
 
-EntryFields GatherEntry(const LineStore& store, std::size_t first)
+EntryFields GatherEntry(const lists::LineStore& store, std::size_t first)
 {
     const std::string& row = store.Text(first);
     EntryFields fields;
-    fields.Name = std::string(RowName(row));
+    fields.Name = std::string(lists::RowName(row));
     const std::size_t counterAt = std::min(CounterColumn(row), row.size());
     const std::string_view tail = std::string_view(row).substr(counterAt);
     fields.Counter = CounterOf(tail);
     fields.Description = std::string(DescriptionOf(tail));
-    for (std::size_t j = first + 1; j < store.Count() && store.Kind(j) == LineKind::Continuation; ++j) {
+    for (std::size_t j = first + 1; j < store.Count() && store.Kind(j) == lists::LineKind::Continuation; ++j) {
         const std::string_view text = ContinuationText(store.Text(j));
         if (fields.Description.size() + LineBreak.size() + text.size() > MaxDescription) {
             fields.Truncated = true;
@@ -211,25 +211,25 @@ EntryFields GatherEntry(const LineStore& store, std::size_t first)
     return fields;
 }
 
-std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
+std::vector<lists::ListRow> EntryRows(std::string_view name, std::uint8_t counter, const lists::DirectoryEntry* file,
                                std::string_view description, std::string_view counterToken)
 {
     const std::string counterText =
         counterToken.empty() ? "[" + platform::TwoDigits(counter) + "]" : std::string(counterToken);
     const std::string head =
-        (file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name)) + counterText + " ";
-    std::vector<ListRow> rows;
+        (file ? lists::FoundPrefix(name, file->Time, file->Size) : lists::MissingPrefix(name)) + counterText + " ";
+    std::vector<lists::ListRow> rows;
     for (const std::string_view line : DescriptionLines(description)) {
         // Lines are kept whole, as the reader keeps them: a line longer than
         // the editor makes can only have come from the list itself.
-        std::string text = (rows.empty() ? head : std::string(ContinuationIndent, ' ')) + std::string(line);
-        const LineKind kind = text.front() == ' ' ? LineKind::Continuation : LineKind::FileEntry;
+        std::string text = (rows.empty() ? head : std::string(lists::ContinuationIndent, ' ')) + std::string(line);
+        const lists::LineKind kind = text.front() == ' ' ? lists::LineKind::Continuation : lists::LineKind::FileEntry;
         rows.push_back({std::move(text), kind});
     }
     return rows;
 }
 
-bool ReplaceEntryBlock(LineStore& store, std::size_t first, const std::vector<ListRow>& rows)
+bool ReplaceEntryBlock(lists::LineStore& store, std::size_t first, const std::vector<lists::ListRow>& rows)
 {
     if (rows.empty() || WouldPassCapacity(store, first, rows.size()))
         return false;
@@ -255,17 +255,17 @@ bool IsAcceptableFileName(std::string_view name)
 {
     // DOS never lets a name hold a wildcard; here one would make the file
     // hard to find again.
-    return platform::IsPlainFileName(name) && CanStandInListLine(name) &&
+    return platform::IsPlainFileName(name) && lists::CanStandInListLine(name) &&
            name.find_first_of("*?") == std::string_view::npos;
 }
 
-bool EditStoreLine(ui::Program& program, LineStore& store, std::size_t line, std::string_view fileDirectory)
+bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, std::string_view fileDirectory)
 {
     if (store.Count() == 0)
         return false;
     const std::size_t owner = store.OwningLine(std::min(line, store.Count() - 1));
     // An entry row that has lost its text names no file: it is an empty line.
-    if (store.Kind(owner) != LineKind::FileEntry || RowName(store.Text(owner)).empty())
+    if (store.Kind(owner) != lists::LineKind::FileEntry || lists::RowName(store.Text(owner)).empty())
         return EditComment(program, store, owner);
     return EditEntry(program, store, owner, fileDirectory);
 }

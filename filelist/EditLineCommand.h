@@ -34,18 +34,18 @@ struct EntryFields {
 // (0 unless the row holds "[" and one or two digits and "]" there) and the
 // description of the row and its Continuation rows, as many whole rows as
 // fit in MaxDescription.
-EntryFields GatherEntry(const LineStore& store, std::size_t first);
+EntryFields GatherEntry(const lists::LineStore& store, std::size_t first);
 
 // The rows of an edited entry: the head row (name, date and size or the
 // missing marker, counter) with the description's first line, then one row
 // per further line, each kept whole. The counter is written in two digits,
 // or as `counterToken` when one is given (the row's own, unedited counter).
-std::vector<ListRow> EntryRows(std::string_view name, std::uint8_t counter, const DirectoryEntry* file,
+std::vector<lists::ListRow> EntryRows(std::string_view name, std::uint8_t counter, const lists::DirectoryEntry* file,
                                std::string_view description, std::string_view counterToken = {});
 
 // Puts `rows` in place of the entry block that starts at `first`. Refused
 // (false, nothing changed) when the list would pass the store's capacity.
-bool ReplaceEntryBlock(LineStore& store, std::size_t first, const std::vector<ListRow>& rows);
+bool ReplaceEntryBlock(lists::LineStore& store, std::size_t first, const std::vector<lists::ListRow>& rows);
 
 // Whether a file name from the dialog may be given to a file of the area:
 // it stays inside the area's directory and reads back as the same entry.
@@ -55,7 +55,7 @@ bool IsAcceptableFileName(std::string_view name);
 // description dialog and rebuilds it; the file of an entry is renamed in
 // fileDirectory (a DOS path ending in a backslash). True when the store
 // changed, so the caller redraws and sets its Modified flag.
-bool EditStoreLine(ui::Program& program, LineStore& store, std::size_t line, std::string_view fileDirectory);
+bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, std::string_view fileDirectory);
 
 // cmEditLine on the window's current line.
 void EditLine(FileListWindow& window);

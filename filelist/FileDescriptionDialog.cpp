@@ -22,7 +22,7 @@ namespace {
 
 // The description starts in column 32 of a list line, so a margin of 46
 // fills the 78 columns a list line shows on the BBS, like a comment.
-constexpr int RightMargin = CommentLength - static_cast<int>(ContinuationIndent);
+constexpr int RightMargin = CommentLength - static_cast<int>(lists::ContinuationIndent);
 static_assert(RightMargin == 46);
 
 // The longest description line the rows keep whole: a row is at most
@@ -31,8 +31,8 @@ static_assert(RightMargin == 46);
 std::size_t LineRoom(std::size_t line, std::string_view name)
 {
     const std::size_t start =
-        line == 0 ? NameFieldWidth(name.size()) + FileBlockWidth + 5 : ContinuationIndent;
-    return MaxRowLength - start;
+        line == 0 ? lists::NameFieldWidth(name.size()) + lists::FileBlockWidth + 5 : lists::ContinuationIndent;
+    return lists::MaxRowLength - start;
 }
 
 }  // namespace

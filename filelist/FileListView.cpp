@@ -31,7 +31,7 @@ constexpr std::uint8_t FocusedMarkedAttr = 0x74;
 // first blank (or with the row).
 int NameFieldWidthOf(const std::string& text)
 {
-    return static_cast<int>(NameFieldWidth(std::min(text.find(' '), text.size())));
+    return static_cast<int>(lists::NameFieldWidth(std::min(text.find(' '), text.size())));
 }
 
 std::uint8_t EntryColumnAttr(int column, int nameField)
@@ -253,7 +253,7 @@ void FileListView::Draw()
     for (int r = 0; r < Size.Y; ++r) {
         const int n = TopLine() + r;
         std::string text;
-        LineKind kind = LineKind::Comment;
+        lists::LineKind kind = lists::LineKind::Comment;
         bool marked = false;
         if (n < count) {
             text = Store.Text(static_cast<std::size_t>(n));
@@ -262,7 +262,7 @@ void FileListView::Draw()
             kind = Store.Kind(static_cast<std::size_t>(n));
             marked = Store.IsMarked(static_cast<std::size_t>(n));
         }
-        const int nameField = kind == LineKind::FileEntry ? NameFieldWidthOf(text) : 0;
+        const int nameField = kind == lists::LineKind::FileEntry ? NameFieldWidthOf(text) : 0;
         const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
         for (int x = 0; x < width; ++x) {
             const int column = LeftColumn() + x;
@@ -273,9 +273,9 @@ void FileListView::Draw()
                 attr = marked ? FocusedMarkedAttr : FocusedAttr;
             else if (marked)
                 attr = markedAttr;
-            else if (kind == LineKind::FileEntry)
+            else if (kind == lists::LineKind::FileEntry)
                 attr = EntryColumnAttr(column, nameField);
-            else if (kind == LineKind::Continuation)
+            else if (kind == lists::LineKind::Continuation)
                 attr = TextAttr;
             row[static_cast<std::size_t>(x)] = ui::Cell{ch, attr};
         }

@@ -47,7 +47,7 @@ public:
     // the list.
     void Refresh();
 
-    LineStore Store;
+    lists::LineStore Store;
     // Called after each drawing of the rows, so that the window can show
     // the new position.
     std::function<void()> OnDrawn;

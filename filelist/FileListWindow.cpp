@@ -35,12 +35,12 @@ std::string AreaName(const ListContext& context, int index)
     return context.Areas.At(static_cast<std::size_t>(index)).Name;
 }
 
-std::string RefusalReason(const LoadResult& loaded)
+std::string RefusalReason(const lists::LoadResult& loaded)
 {
     if (loaded.TooLong)
-        return "it has more lines than a list window holds (" + ui::GroupDigits(LineStore::MaxLines) + ")";
+        return "it has more lines than a list window holds (" + ui::GroupDigits(lists::LineStore::MaxLines) + ")";
     if (loaded.LineTooLong)
-        return "it holds a line longer than " + ui::GroupDigits(MaxListLineLength) + " characters, so it is no list";
+        return "it holds a line longer than " + ui::GroupDigits(lists::MaxListLineLength) + " characters, so it is no list";
     return "it could not be read whole";
 }
 
@@ -58,7 +58,7 @@ std::string SaveQuestion(std::string_view listPath)
 }  // namespace
 
 FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex,
-                               const LoadProgress& progress)
+                               const lists::LoadProgress& progress)
     : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take()), Context(context)
 {
     Options |= ui::option::Tileable;
@@ -74,7 +74,7 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
     FileDirectory = area.FilePath;
     ListPath = area.ListPath;
     RememberDiskVersion();
-    Loaded = LoadList(View->Store, ListPath, FileDirectory, progress);
+    Loaded = lists::LoadList(View->Store, ListPath, FileDirectory, progress);
     Problem = Loaded.Unreadable ? Loaded.Problem : std::string{};
     DirectoryProblem = Loaded.DirectoryProblem;
     View->UpdateRanges();
@@ -172,7 +172,7 @@ bool FileListWindow::SaveList()
                            " has been changed on disk since it was read. Overwrite it?",
                        ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
         return false;
-    const SaveResult saved = filelist::SaveList(View->Store, ListPath);
+    const lists::SaveResult saved = lists::SaveList(View->Store, ListPath);
     if (program != nullptr) {
         for (const std::string& message : saved.Messages)
             ui::ShowWarning(*program, message);
@@ -247,11 +247,11 @@ bool FileListWindow::CloseList()
 
 void FileListWindow::MarkLine()
 {
-    LineStore& store = View->Store;
+    lists::LineStore& store = View->Store;
     if (store.Count() == 0)
         return;
     std::size_t i = static_cast<std::size_t>(View->CurrentLine());
-    if (store.Kind(i) == LineKind::Continuation) {
+    if (store.Kind(i) == lists::LineKind::Continuation) {
         const std::size_t owner = store.OwningLine(i);
         View->SetCursorRow(static_cast<int>(owner) - View->TopLine());
         i = owner;
@@ -261,8 +261,8 @@ void FileListWindow::MarkLine()
         View->MoveDown();
     };
     toggle(i);
-    if (store.Kind(i) == LineKind::FileEntry) {
-        for (std::size_t j = i + 1; j < store.Count() && store.Kind(j) == LineKind::Continuation; ++j)
+    if (store.Kind(i) == lists::LineKind::FileEntry) {
+        for (std::size_t j = i + 1; j < store.Count() && store.Kind(j) == lists::LineKind::Continuation; ++j)
             toggle(j);
     }
     View->Refresh();
@@ -270,7 +270,7 @@ void FileListWindow::MarkLine()
 
 void FileListWindow::UnmarkAll()
 {
-    LineStore& store = View->Store;
+    lists::LineStore& store = View->Store;
     for (std::size_t i = 0; i < store.Count(); ++i)
         store.SetMark(i, false);
     View->Refresh();
@@ -289,32 +289,32 @@ void FileListWindow::HandleEvent(ui::Event& event)
 {
     if (event.What == ui::EventKind::Broadcast) {
         switch (event.Command) {
-            case app::cmSaveList:
+            case commands::cmSaveList:
                 if (Modified)
                     SaveList();
                 break;
-            case app::cmCloseList:
+            case commands::cmCloseList:
                 CloseList();  // a closed window has left the desktop: nothing more for it
                 return;
-            case app::cmMarkLine: MarkLine(); break;
-            case app::cmUnmarkAll: UnmarkAll(); break;
-            case app::cmEditLine: EditLine(*this); break;
-            case app::cmInsertLine: InsertLine(*this); break;
-            case app::cmDeleteLine: DeleteLine(*this); break;
-            case app::cmFindNew: FindNewFiles(*this); break;
-            case app::cmMarkMissing: MarkNonExisting(*this); break;
-            case app::cmDeleteMarked: DeleteMarkedLines(*this, true); break;
-            case app::cmCopyLines: CopyLines(*this); break;
-            case app::cmPasteLines: PasteLines(*this); break;
-            case app::cmMoveMarked: MoveMarkedLines(*this); break;
-            case app::cmMoveToOther: MoveToOtherWindow(*this); break;
-            case app::cmInsertText: InsertTextFromFile(*this); break;
-            case app::cmViewArchive: ViewArchive(*this); break;
-            case app::cmImportDiz: ImportDiz(*this); break;
-            case app::cmImportAllDiz: ImportAllDescriptions(*this); break;
-            case app::cmSearch: SearchList(*this); break;
-            case app::cmSearchAgain: SearchAgain(*this); break;
-            case app::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
+            case commands::cmMarkLine: MarkLine(); break;
+            case commands::cmUnmarkAll: UnmarkAll(); break;
+            case commands::cmEditLine: EditLine(*this); break;
+            case commands::cmInsertLine: InsertLine(*this); break;
+            case commands::cmDeleteLine: DeleteLine(*this); break;
+            case commands::cmFindNew: RunFindNew(*this); break;
+            case commands::cmMarkMissing: RunMarkNonExisting(*this); break;
+            case commands::cmDeleteMarked: RunDeleteMarked(*this, true); break;
+            case commands::cmCopyLines: CopyLines(*this); break;
+            case commands::cmPasteLines: PasteLines(*this); break;
+            case commands::cmMoveMarked: MoveMarkedLines(*this); break;
+            case commands::cmMoveToOther: MoveToOtherWindow(*this); break;
+            case commands::cmInsertText: InsertTextFromFile(*this); break;
+            case commands::cmViewArchive: ViewArchive(*this); break;
+            case commands::cmImportDiz: ImportDiz(*this); break;
+            case commands::cmImportAllDiz: ImportAllDescriptions(*this); break;
+            case commands::cmSearch: SearchList(*this); break;
+            case commands::cmSearchNext: SearchAgain(*this); break;
+            case commands::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
             default: break;
         }
     }

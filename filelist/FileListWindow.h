@@ -28,7 +28,7 @@ public:
     // Builds the window for an area and reads its list, telling `progress`
     // how far it got. Check IsUsable() before inserting it: a list that does
     // not fit, or whose reading was stopped, is not opened.
-    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex, const LoadProgress& progress = {});
+    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex, const lists::LoadProgress& progress = {});
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
@@ -45,7 +45,7 @@ public:
     // Whether the list could be read into the window.
     bool IsUsable() const { return Loaded.Usable(); }
     // How reading the list went.
-    const LoadResult& LoadOutcome() const { return Loaded; }
+    const lists::LoadResult& LoadOutcome() const { return Loaded; }
     // Whether the sysop stopped the reading of the list.
     bool WasCancelled() const { return Loaded.Cancelled; }
 
@@ -85,7 +85,7 @@ private:
     bool MayDiscardChanges();
     void RememberDiskVersion();
 
-    LoadResult Loaded;
+    lists::LoadResult Loaded;
     ui::ScrollBar* HBar = nullptr;
     bool CloseAgreed = false;  // the question was answered for this close
     bool NumberGiven = false;   // back to the number set, at close

@@ -20,11 +20,11 @@ std::string FilesWereNotAdded(int count)
     return count == 1 ? "1 file was not added: " : std::to_string(count) + " files were not added: ";
 }
 
-void ReportLeftOut(ui::Program& program, const FindNewResult& result)
+void ReportLeftOut(ui::Program& program, const lists::FindNewResult& result)
 {
     if (result.NoRoom > 0)
         ui::ShowWarning(program, FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                                 ui::GroupDigits(LineStore::MaxLines) + " lines).");
+                                 ui::GroupDigits(lists::LineStore::MaxLines) + " lines).");
     if (result.Unlistable > 0)
         ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
 }
@@ -38,7 +38,7 @@ public:
         if (program != nullptr)
             Line.emplace(*program);
     }
-    ScanProgress Callback()
+    lists::ScanProgress Callback()
     {
         if (!Line)
             return {};
@@ -53,13 +53,13 @@ private:
 
 }  // namespace
 
-void FindNewFiles(FileListWindow& window)
+void RunFindNew(FileListWindow& window)
 {
     if (RefuseUnreadableArea(window.GetProgram(), window, "Find new files"))
         return;
     ScanProgressLine progress(window.GetProgram());
-    const FindNewResult result =
-        FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
+    const lists::FindNewResult result =
+        lists::FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
@@ -68,12 +68,12 @@ void FindNewFiles(FileListWindow& window)
         ReportLeftOut(*program, result);
 }
 
-void MarkNonExisting(FileListWindow& window)
+void RunMarkNonExisting(FileListWindow& window)
 {
     if (RefuseUnreadableArea(window.GetProgram(), window, "Mark non-existing"))
         return;
     ScanProgressLine progress(window.GetProgram());
-    MarkMissing(window.View->Store, window.FileDirectory, progress.Callback());
+    lists::MarkMissing(window.View->Store, window.FileDirectory, progress.Callback());
     window.View->Refresh();
 }
 

@@ -7,10 +7,10 @@ class FileListWindow;
 // Appends an entry for every file of the window's file directory that its
 // list does not name, and tells the sysop about files that could not be
 // added (no room left, or a name no list line can hold).
-void FindNewFiles(FileListWindow& window);
+void RunFindNew(FileListWindow& window);
 
 // Marks every entry of the window's list whose file is gone from its file
 // directory, together with its continuation lines.
-void MarkNonExisting(FileListWindow& window);
+void RunMarkNonExisting(FileListWindow& window);
 
 }  // namespace filelist

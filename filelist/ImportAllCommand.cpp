@@ -38,7 +38,7 @@ bool ExtractQuietly(ui::Program& program, const ListContext& context, const std:
                     const std::string& directory, const std::string& member)
 {
     const archive::ArchiverCommand command =
-        archive::BuildExtractCommand(program, context.Archivers, archivePath, {member}, directory);
+        archiveview::BuildExtractCommand(program, context.Archivers, archivePath, {member}, directory);
     if (command.Command.empty())
         return false;
     const std::string copy = archive::PathIn(directory, member);
@@ -59,7 +59,7 @@ enum class Outcome { Skipped, Imported, WithoutDiz, Unreadable };
 
 Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::string& directory, std::size_t line)
 {
-    const std::string name(RowName(window.View->Store.Text(line)));
+    const std::string name(lists::RowName(window.View->Store.Text(line)));
     if (!platform::IsPlainFileName(name))
         return Outcome::Skipped;
     const std::string path = window.FileDirectory + name;
@@ -94,8 +94,8 @@ std::string ImportSummary(const ImportTally& tally)
 
 bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member)
 {
-    const std::optional<std::vector<std::string>> lines = ReadDescriptionFile(member);
-    if (!lines || !ReplaceDescription(window.View->Store, line, *lines))
+    const std::optional<std::vector<std::string>> lines = lists::ReadDescriptionFile(member);
+    if (!lines || !lists::ReplaceDescription(window.View->Store, line, *lines))
         return false;
     window.SetModified();
     return true;
@@ -107,10 +107,10 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
     ui::Program* program = window.GetProgram();
     if (program == nullptr)
         return tally;
-    const std::vector<std::size_t> lines = EntriesLackingDescription(window.View->Store);
+    const std::vector<std::size_t> lines = lists::EntriesLackingDescription(window.View->Store);
     const std::string directory = archive::ExtractDirectory();
     if (!lines.empty() && !archive::IsExistingDirectory(directory)) {
-        archive::ReportMissingDirectory(*program, directory);
+        archiveview::ReportMissingDirectory(*program, directory);
         return tally;
     }
     {

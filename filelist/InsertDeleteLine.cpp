@@ -10,7 +10,7 @@
 
 namespace filelist {
 
-ListFocus DeleteOwningBlock(LineStore& store, const ListFocus& focus)
+ListFocus DeleteOwningBlock(lists::LineStore& store, const ListFocus& focus)
 {
     if (store.Count() == 0)
         return focus;
@@ -18,7 +18,7 @@ ListFocus DeleteOwningBlock(LineStore& store, const ListFocus& focus)
     const int position = std::clamp(focus.TopLine + focus.CursorRow, 0, last);
     const std::size_t i = store.OwningLine(static_cast<std::size_t>(position));
     store.RemoveLineAt(i);
-    while (i + 1 < store.Count() && store.Kind(i) == LineKind::Continuation)
+    while (i + 1 < store.Count() && store.Kind(i) == lists::LineKind::Continuation)
         store.RemoveLineAt(i);
     const int newLast = static_cast<int>(store.Count()) - 1;
     if (position < newLast)
@@ -31,11 +31,11 @@ ListFocus DeleteOwningBlock(LineStore& store, const ListFocus& focus)
 
 void InsertLine(FileListWindow& window)
 {
-    LineStore& store = window.View->Store;
+    lists::LineStore& store = window.View->Store;
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
-    if (!store.InsertLineAt(std::min(line, store.Count()), {}, LineKind::Comment)) {
+    if (!store.InsertLineAt(std::min(line, store.Count()), {}, lists::LineKind::Comment)) {
         ui::ShowWarning(window.GetProgram(), "The list cannot hold more than " +
-                                             ui::GroupDigits(LineStore::MaxLines) + " lines. No line is inserted.");
+                                             ui::GroupDigits(lists::LineStore::MaxLines) + " lines. No line is inserted.");
         return;
     }
     window.SetModified();

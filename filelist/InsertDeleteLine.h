@@ -18,7 +18,7 @@ struct ListFocus {
 // Continuation rows (never the list's last line), and gives the focus
 // afterwards: the same row, or the list's last line when the focus was on
 // or past it.
-ListFocus DeleteOwningBlock(LineStore& store, const ListFocus& focus);
+ListFocus DeleteOwningBlock(lists::LineStore& store, const ListFocus& focus);
 
 // cmInsertLine: an empty Comment at the current line, refused with a
 // message when the list is full.

@@ -55,9 +55,9 @@ std::string Percent(std::size_t count, std::size_t total)
 // anything else goes before the current line.
 std::size_t InsertionPosition(const FileListView& view)
 {
-    const LineStore& store = view.Store;
+    const lists::LineStore& store = view.Store;
     const std::size_t current = static_cast<std::size_t>(view.CurrentLine());
-    if (current < store.Count() && store.Kind(current) == LineKind::FileEntry)
+    if (current < store.Count() && store.Kind(current) == lists::LineKind::FileEntry)
         return store.EntryBlockEnd(current);
     return std::min(current, store.Count());
 }
@@ -76,7 +76,7 @@ ReadText ReadRows(const std::string& name, bool asDescription, std::size_t room)
     if (!reader)
         return result;
     result.Opened = true;
-    const std::string indent = asDescription ? std::string(ContinuationIndent, ' ') : std::string(" ");
+    const std::string indent = asDescription ? std::string(lists::ContinuationIndent, ' ') : std::string(" ");
     std::string line;
     while (reader->ReadLine(line, MaxText)) {
         if (result.Rows.size() == room) {
@@ -111,7 +111,7 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     if (program == nullptr)
         return;
     FileListView& view = *window.View;
-    LineStore& store = view.Store;
+    lists::LineStore& store = view.Store;
     const std::size_t position = InsertionPosition(view);
     std::uint16_t mode = ui::cmYes;
     if (!named) {
@@ -121,7 +121,7 @@ void InsertText(FileListWindow& window, std::string name, bool named)
             return;
         }
     }
-    const ReadText text = ReadRows(name, mode == ui::cmYes, LineStore::MaxLines - store.Count());
+    const ReadText text = ReadRows(name, mode == ui::cmYes, lists::LineStore::MaxLines - store.Count());
     if (!text.Opened) {
         ui::ShowWarning(*program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
         return;
@@ -132,11 +132,11 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     }
     if (text.TooLong) {
         ui::ShowWarning(*program, name + " has more lines than the list has room for (" +
-                                  ui::GroupDigits(LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
+                                  ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
         return;
     }
-    const LineKind kind = mode == ui::cmYes ? LineKind::Continuation : LineKind::Comment;
-    std::vector<LineStore::NewLine> lines;
+    const lists::LineKind kind = mode == ui::cmYes ? lists::LineKind::Continuation : lists::LineKind::Comment;
+    std::vector<lists::LineStore::NewLine> lines;
     lines.reserve(text.Rows.size());
     for (const std::string& row : text.Rows)
         lines.push_back({row, kind});

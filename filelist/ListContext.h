@@ -6,9 +6,12 @@ namespace areas {
 class AreaList;
 }
 
+namespace lists {
+class StringQueue;
+}
+
 namespace filelist {
 
-class StringQueue;
 class WindowNumberSet;
 
 // What every list window shares for the whole run, owned by main(): the
@@ -17,7 +20,7 @@ class WindowNumberSet;
 struct ListContext {
     WindowNumberSet& Numbers;
     areas::AreaList& Areas;
-    StringQueue& Clipboard;
+    lists::StringQueue& Clipboard;
     archive::ArchiverList& Archivers;
     int DrawSuspension = 0;
 };

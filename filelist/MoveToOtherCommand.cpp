@@ -40,7 +40,7 @@ FileListWindow* FindAreaWindow(ui::Program& program, const ListContext& context,
             continue;
         WindowQuery query;
         query.Number = static_cast<std::uint8_t>(number);
-        ui::Message(&DesktopOf(program), ui::EventKind::Broadcast, app::cmFindWindow, &query);
+        ui::Message(&DesktopOf(program), ui::EventKind::Broadcast, commands::cmFindWindow, &query);
         if (query.Window != nullptr && query.AreaIndex == areaIndex)
             return query.Window;
     }
@@ -117,7 +117,7 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         ui::ShowWarning(program, renameFailed);
 }
 
-std::size_t MarkedCount(const LineStore& store)
+std::size_t MarkedCount(const lists::LineStore& store)
 {
     std::size_t marked = 0;
     for (std::size_t i = 0; i < store.Count(); ++i)
@@ -128,10 +128,10 @@ std::size_t MarkedCount(const LineStore& store)
 bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lines)
 {
     const std::size_t count = target.View->Store.Count();
-    if (count + lines <= LineStore::MaxLines)
+    if (count + lines <= lists::LineStore::MaxLines)
         return true;
     ui::ShowWarning(program, "The list of " + target.Title + " has room for " +
-                             ui::GroupDigits(LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
+                             ui::GroupDigits(lists::LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
                              " are marked. Nothing was moved.");
     return false;
 }
@@ -143,7 +143,7 @@ void MoveToOtherWindow(FileListWindow& window)
     ui::Program* program = window.GetProgram();
     if (program == nullptr)
         return;
-    if (const std::optional<int> area = areas::RunOpenFileListDialog(*program, window.Context.Areas))
+    if (const std::optional<int> area = filelist::RunOpenFileListDialog(*program, window.Context.Areas))
         MoveMarkedToArea(window, *area);
 }
 
@@ -165,8 +165,8 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
         return;
     }
 
-    LineStore& source = window.View->Store;
-    LineStore& destination = target->View->Store;
+    lists::LineStore& source = window.View->Store;
+    lists::LineStore& destination = target->View->Store;
     const bool keepFiles = SameDirectory(window.FileDirectory, target->FileDirectory);
     const FileMove move{window.FileDirectory, target->FileDirectory, SameDrive(window.FileDirectory, target->FileDirectory)};
     const std::size_t count = source.Count();
@@ -175,11 +175,11 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
         if (!source.IsMarked(i))
             continue;
         const std::string text = source.Text(i);
-        const LineKind kind = source.Kind(i);
-        if (kind == LineKind::FileEntry && !keepFiles) {
+        const lists::LineKind kind = source.Kind(i);
+        if (kind == lists::LineKind::FileEntry && !keepFiles) {
             // A directory, a dot-file, a device or a read-only file does not
             // move: its entry stays here, unmarked, with its description.
-            const std::string_view name = RowName(text);
+            const std::string_view name = lists::RowName(text);
             const std::string problem = platform::IsPlainFileName(name)
                 ? archive::ListedFileProblem(move.SourceDirectory + std::string(name), true)
                 : std::string{};
@@ -191,10 +191,10 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
             }
         }
         destination.AppendLine(text, kind);
-        if (kind == LineKind::FileEntry && !keepFiles)
-            MoveEntryFile(*program, move, RowName(text));
+        if (kind == lists::LineKind::FileEntry && !keepFiles)
+            MoveEntryFile(*program, move, lists::RowName(text));
     }
-    DeleteMarkedLines(source, false, {});
+    lists::DeleteMarkedLines(source, false, {});
     if (!refused.empty())
         ui::ShowWarning(*program, "Not moved, the entries stay in this list: " + refused + ".");
 

@@ -10,9 +10,9 @@
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
-namespace areas {
+namespace filelist {
 
-AreaListBox::AreaListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar, const AreaList& areas)
+AreaListBox::AreaListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar, const areas::AreaList& areas)
     : ui::ListBox(bounds, 1, vScrollBar), Areas(areas)
 {
     SetRange(static_cast<int>(Areas.Count()));
@@ -35,7 +35,7 @@ void AreaListBox::SelectItem(int item)
     PutEvent(ui::Event::CommandEvent(ui::cmOK));
 }
 
-std::optional<int> RunOpenFileListDialog(ui::Program& program, AreaList& areas)
+std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& areas)
 {
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 46, 16), "Open filelist");
     dialog->Options |= ui::option::Centered;
@@ -57,4 +57,4 @@ std::optional<int> RunOpenFileListDialog(ui::Program& program, AreaList& areas)
     return index;
 }
 
-}  // namespace areas
+}  // namespace filelist

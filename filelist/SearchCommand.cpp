@@ -58,8 +58,8 @@ void Tell(ui::Program& program, const std::string& text)
 void FindText(FileListWindow& window, std::string_view text)
 {
     FileListView& view = *window.View;
-    const std::optional<SearchHit> hit =
-        FindNextLine(view.Store, static_cast<std::size_t>(view.CurrentLine()), text);
+    const std::optional<lists::SearchHit> hit =
+        lists::FindNextLine(view.Store, static_cast<std::size_t>(view.CurrentLine()), text);
     ui::Program* program = window.GetProgram();
     if (!hit) {
         if (program != nullptr)

@@ -5,7 +5,7 @@
 
 #include <unordered_set>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -65,4 +65,4 @@ DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const Li
     return result;
 }
 
-}  // namespace filelist
+}  // namespace lists

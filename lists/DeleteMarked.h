@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 // Erases the file a FileEntry row names; false when the file is still there
 // afterwards (or was never there).
@@ -35,4 +35,4 @@ struct DeleteMarkedResult {
 DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const ListedFileEraser& erase,
                                      const ListedFileKeeper& keep = {});
 
-}  // namespace filelist
+}  // namespace lists

@@ -5,7 +5,7 @@
 #include "lists/ListFormat.h"
 #include "platform/TextReader.h"
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<std::vector<std::string>> ReadDescriptionFile(std::string_view dos
     return lines;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -8,7 +8,7 @@
 
 #include "lists/LineStore.h"
 
-namespace filelist {
+namespace lists {
 
 // The text Find new gives an entry that has no description yet.
 constexpr std::string_view NoDescriptionText = "No description available";
@@ -36,4 +36,4 @@ bool ReplaceDescription(LineStore& store, std::size_t line, std::vector<std::str
 // or read whole.
 std::optional<std::vector<std::string>> ReadDescriptionFile(std::string_view dosPath, std::size_t maxLines = 100);
 
-}  // namespace filelist
+}  // namespace lists

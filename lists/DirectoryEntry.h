@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace filelist {
+namespace lists {
 
 // A plain file of an area's file directory as a directory scan yields it.
 struct DirectoryEntry {
@@ -13,4 +13,4 @@ struct DirectoryEntry {
     bool operator==(const DirectoryEntry&) const = default;
 };
 
-}  // namespace filelist
+}  // namespace lists

@@ -10,7 +10,7 @@
 #include <bit>
 #include <utility>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& 
     return files;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 // The plain files of an area's file directory (a DOS path ending in a
 // backslash), in byte order of their names; none when it cannot be read.
@@ -129,4 +129,4 @@ private:
 std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
                                                                     const std::vector<std::string_view>& names);
 
-}  // namespace filelist
+}  // namespace lists

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -127,4 +127,4 @@ void LineStore::NotifyCountChanged()
         OnCountChanged(static_cast<int>(Lines.size()));
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 // The kind of a list line; the values are those the list operations store.
 enum class LineKind : std::uint8_t {
@@ -91,4 +91,4 @@ private:
     std::vector<Line> Lines;
 };
 
-}  // namespace filelist
+}  // namespace lists

@@ -7,7 +7,7 @@
 #include "lists/ListScan.h"
 #include "platform/Files.h"
 
-namespace filelist {
+namespace lists {
 
 ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory)
 {
@@ -53,4 +53,4 @@ ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirect
     return result;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 // How one list compares with its file directory, as Mark non-existing and
 // Find new would see it, without changing either.
@@ -23,4 +23,4 @@ struct ListCheckResult {
 // unreadable directory is never taken for an empty one.
 ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory);
 
-}  // namespace filelist
+}  // namespace lists

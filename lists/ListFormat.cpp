@@ -5,7 +5,7 @@
 
 #include "platform/AsciiText.h"
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -206,4 +206,4 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     return FileEntryRow(line, lookup);
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace filelist {
+namespace lists {
 
 // The row form of a FileEntry: the name field (the name padded with blanks to
 // 13 columns, or the name and one blank when it is longer than 12), a block of
@@ -68,4 +68,4 @@ using FileLookup = std::function<const DirectoryEntry*(std::string_view name)>;
 // reader's state.
 ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup& lookup);
 
-}  // namespace filelist
+}  // namespace lists

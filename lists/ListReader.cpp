@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -95,4 +95,4 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     return {.Opened = true};
 }
 
-}  // namespace filelist
+}  // namespace lists

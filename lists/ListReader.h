@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace filelist {
+namespace lists {
 
 // The longest list line read: a file that holds a longer one is no list,
 // and a file without line ends must not fill the memory.
@@ -46,4 +46,4 @@ constexpr std::size_t LoadProgressLines = 1024;
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
                     const LoadProgress& progress = {});
 
-}  // namespace filelist
+}  // namespace lists

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -370,4 +370,4 @@ int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProg
     return files.Stopped() ? -1 : marked;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 struct FindNewResult {
     int Added = 0;        // entries appended, in the order of the scan
@@ -70,4 +70,4 @@ FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std
                            const ScanProgress& progress = {});
 int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
 
-}  // namespace filelist
+}  // namespace lists

@@ -4,7 +4,7 @@
 
 #include "lists/ListFormat.h"
 
-namespace filelist {
+namespace lists {
 
 unsigned char FoldCase437(unsigned char c)
 {
@@ -62,4 +62,4 @@ std::optional<SearchHit> FindNextLine(const LineStore& store, std::size_t after,
     return std::nullopt;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -7,7 +7,7 @@
 
 #include "lists/LineStore.h"
 
-namespace filelist {
+namespace lists {
 
 // The byte with its case folded: a..z and the code page 437 letters that
 // have both cases (Ç/ç, Ü/ü, É/é, Ä/ä, Å/å, Æ/æ, Ö/ö, Ñ/ñ) give the capital.
@@ -29,4 +29,4 @@ struct SearchHit {
 // an empty text.
 std::optional<SearchHit> FindNextLine(const LineStore& store, std::size_t after, std::string_view text);
 
-}  // namespace filelist
+}  // namespace lists

@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -140,4 +140,4 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath)
     return result;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -10,7 +10,7 @@ namespace platform {
 class TextWriter;
 }
 
-namespace filelist {
+namespace lists {
 
 struct SaveResult {
     std::vector<std::string> Messages;   // to show, in order, each centred with an OK button
@@ -32,4 +32,4 @@ bool WriteListLines(const LineStore& store, platform::TextWriter& writer);
 // the list as it was.
 SaveResult SaveList(const LineStore& store, std::string_view listPath);
 
-}  // namespace filelist
+}  // namespace lists

@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/TextWriter.h"
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -56,4 +56,4 @@ RecoveryResult WriteRecoveryCopy(const LineStore& store, std::string_view listPa
     return result;
 }
 
-}  // namespace filelist
+}  // namespace lists

@@ -6,7 +6,7 @@
 #include "lists/LineStore.h"
 #include "platform/ExtendedError.h"
 
-namespace filelist {
+namespace lists {
 
 // What became of a recovery copy: the host path it was written to, or the
 // error that stopped it.
@@ -27,4 +27,4 @@ std::string RecoveryName(std::string_view listFile, int n);
 // touched. A copy that fails on the way is removed.
 RecoveryResult WriteRecoveryCopy(const LineStore& store, std::string_view listPath);
 
-}  // namespace filelist
+}  // namespace lists

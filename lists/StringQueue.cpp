@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace filelist {
+namespace lists {
 
 namespace {
 
@@ -115,4 +115,4 @@ void StringQueue::Truncate()
     Head = 0;
 }
 
-}  // namespace filelist
+}  // namespace lists

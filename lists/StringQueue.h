@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 
 // A first-in first-out buffer of strings in one block of bytes of a fixed
 // size: the clipboard, and the names of files that could not be erased. The
@@ -56,4 +56,4 @@ private:
     int LastStatus = StatusOk;
 };
 
-}  // namespace filelist
+}  // namespace lists

@@ -132,8 +132,8 @@ void DescriptionEditor::UpdateEditCommands()
 {
     const EditCommandState commands = Text.UpdateEditCommands(GetState(ui::state::Active));
     const std::pair<std::uint16_t, bool> states[] = {
-        {cmUndo, commands.Undo},   {cmCut, commands.Cut},   {cmCopy, commands.Copy},
-        {cmPaste, commands.Paste}, {cmClear, commands.Clear}, {cmFind, commands.Find},
+        {ui::cmUndo, commands.Undo},   {ui::cmCut, commands.Cut},   {ui::cmCopy, commands.Copy},
+        {ui::cmPaste, commands.Paste}, {ui::cmClear, commands.Clear}, {cmFind, commands.Find},
         {cmReplace, commands.Replace}, {cmSearchAgain, commands.SearchAgain},
     };
     for (const auto& [command, enabled] : states) {

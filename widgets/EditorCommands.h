@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Command numbers of the description editor. 20 to 24 and 82 to 84 are the
+// Command numbers of the description editor. 82 to 84 are, like ui's 20 to 24, the
 // framework's edit commands that the editor enables and disables in the
 // command set; 200 to 234 and 500 to 521 come only from the editor's own key
 // tables. 32, 33 and 85 are bound to keys but belong to the owner.
@@ -11,11 +11,6 @@ namespace widgets {
 // The help context of the description editor: the status line names its own keys.
 constexpr std::uint16_t hcDescriptionEditor = 0x1E00;
 
-constexpr std::uint16_t cmCut = 20;
-constexpr std::uint16_t cmCopy = 21;
-constexpr std::uint16_t cmPaste = 22;
-constexpr std::uint16_t cmUndo = 23;
-constexpr std::uint16_t cmClear = 24;
 constexpr std::uint16_t cmSaveText = 32;         // Ctrl+K D, Ctrl+K S: left to the owner
 constexpr std::uint16_t cmSaveTextAs = 33;       // Ctrl+K F: left to the owner
 constexpr std::uint16_t cmFind = 82;
@@ -27,7 +22,7 @@ constexpr std::uint16_t cmCenterLine = 200;
 constexpr std::uint16_t cmBottomRow = 201;       // cursor to the last visible row
 constexpr std::uint16_t cmTopRow = 202;          // cursor to the first visible row
 constexpr std::uint16_t cmToggleIndent = 203;
-constexpr std::uint16_t cmInsertLine = 204;      // break the line, cursor stays before the break
+constexpr std::uint16_t cmOpenLine = 204;      // break the line, cursor stays before the break
 constexpr std::uint16_t cmJumpLine = 205;
 constexpr std::uint16_t cmJumpMark0 = 206;       // 206 + d: jump to place mark d
 constexpr std::uint16_t cmReformatDocument = 216;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Commands.h"
 #include "widgets/EditorBuffer.h"
 #include "widgets/EditorCommands.h"
 #include "widgets/EditorKeys.h"
@@ -70,11 +71,11 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
     editor.View().Updates.BeginUpdate();
     bool handled = true;
     switch (command) {
-        case cmCut:
-        case cmCopy:
-        case cmPaste:       break;   // there is no clipboard editor
-        case cmUndo:        editor.Edit.UndoLastEdit(); break;
-        case cmClear:       editor.Edit.DeleteSelection(); break;
+        case ui::cmCut:
+        case ui::cmCopy:
+        case ui::cmPaste:       break;   // there is no clipboard editor
+        case ui::cmUndo:        editor.Edit.UndoLastEdit(); break;
+        case ui::cmClear:       editor.Edit.DeleteSelection(); break;
         case cmInsMode:     editor.Edit.ToggleOverwrite(); break;
         case cmStartSelect: editor.Motion.StartSelection(); break;
         case cmHideSelect:  editor.Motion.HideSelection(); break;
@@ -93,7 +94,7 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
     // backspacing and tabbing keep the blanks the user is typing among. Undo
     // is not trimmed either: the trim would place the cursor without the
     // selection and so hide the text that undo has just brought back.
-    if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != cmUndo
+    if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != ui::cmUndo
         && editor.Edit.Modified)
         editor.Edit.TrimLineEnd(selectMode);
     editor.View().Updates.EndUpdate();
@@ -159,7 +160,7 @@ bool EditorDispatch::ExecuteFormatCommand(EditorBuffer& editor, std::uint16_t co
     switch (command) {
         case cmCenterLine:        format.CenterLine(editor); break;
         case cmToggleIndent:      format.ToggleAutoIndent(editor); break;
-        case cmInsertLine:
+        case cmOpenLine:
             editor.Edit.BreakLine(selectMode);
             editor.Motion.PlaceCursor(EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.Motion.GetCursor(), -1)),
                                selectMode);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "widgets/EditorCommands.h"
 
@@ -25,13 +26,13 @@ constexpr std::array<KeyBinding, 46> FirstKeys{{
     {ui::kbCtrlK, Prefix(2)},
     {ui::kbCtrlL, cmSearchAgain},
     {ui::kbCtrlM, cmNewLine},
-    {ui::kbCtrlN, cmInsertLine},
+    {ui::kbCtrlN, cmOpenLine},
     {ui::kbCtrlO, Prefix(3)},
     {ui::kbCtrlQ, Prefix(1)},
     {ui::kbCtrlR, cmPageUp},
     {ui::kbCtrlS, cmCharLeft},
     {ui::kbCtrlT, cmDelWord},
-    {ui::kbCtrlU, cmUndo},
+    {ui::kbCtrlU, ui::cmUndo},
     {ui::kbCtrlV, cmInsMode},
     {ui::kbCtrlW, cmScrollUp},
     {ui::kbCtrlX, cmLineDown},
@@ -54,10 +55,10 @@ constexpr std::array<KeyBinding, 46> FirstKeys{{
     {ui::kbIns, cmInsMode},
     {ui::kbDel, cmDelChar},
     {ui::kbCtrlBack, cmDelStart},
-    {ui::kbShiftIns, cmPaste},
-    {ui::kbShiftDel, cmCut},
-    {ui::kbCtrlIns, cmCopy},
-    {ui::kbCtrlDel, cmClear},
+    {ui::kbShiftIns, ui::cmPaste},
+    {ui::kbShiftDel, ui::cmCut},
+    {ui::kbCtrlIns, ui::cmCopy},
+    {ui::kbCtrlDel, ui::cmClear},
 }};
 
 constexpr std::uint16_t Digit(int d) { return static_cast<std::uint16_t>('0' + d); }
@@ -75,7 +76,7 @@ constexpr std::array<KeyBinding, 21> QuickKeys{{
     {'F', cmFind},
     {'H', cmDelStart},
     {'I', cmToggleIndent},
-    {'L', cmUndo},
+    {'L', ui::cmUndo},
     {'R', cmTextStart},
     {'S', cmLineStart},
     {'U', cmReformatDocument},
@@ -89,14 +90,14 @@ constexpr std::array<KeyBinding, 20> BlockKeys{{
     {Digit(6), Mark(cmSetMark0, 6)}, {Digit(7), Mark(cmSetMark0, 7)}, {Digit(8), Mark(cmSetMark0, 8)},
     {Digit(9), Mark(cmSetMark0, 9)},
     {'B', cmStartSelect},
-    {'C', cmPaste},
+    {'C', ui::cmPaste},
     {'D', cmSaveText},
     {'F', cmSaveTextAs},
     {'H', cmHideSelect},
-    {'K', cmCopy},
+    {'K', ui::cmCopy},
     {'S', cmSaveText},
     {'T', cmSelectWord},
-    {'Y', cmCut},
+    {'Y', ui::cmCut},
     {'X', cmExitText},
 }};
 

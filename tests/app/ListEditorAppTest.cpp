@@ -95,7 +95,7 @@ struct AppFixture {
     std::uint32_t Free = 123456;
     filelist::WindowNumberSet Numbers;
     areas::AreaList Areas;
-    filelist::StringQueue Clipboard{32000};
+    lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
     filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
     std::vector<std::string> Seen;
@@ -134,7 +134,7 @@ TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
     f.Screen.PushKey(ui::kbAltM);
     f.Screen.PushKey(ui::kbAltQ);
     f.App->Run();
-    const filelist::LineStore& store = window->View->Store;
+    const lists::LineStore& store = window->View->Store;
     EXPECT_TRUE(store.IsMarked(0));
     EXPECT_TRUE(store.IsMarked(1));
     EXPECT_FALSE(store.IsMarked(2));
@@ -144,7 +144,7 @@ TEST(ListEditorApp, ListCommandsWithoutAWindowDoNothing)
 {
     AppFixture f;
     f.Build();
-    for (std::uint16_t c : {app::cmMarkLine, app::cmFindNew, app::cmSaveList, app::cmWindowNext, app::cmWindowZoom})
+    for (std::uint16_t c : {commands::cmMarkLine, commands::cmFindNew, commands::cmSaveList, commands::cmWindowNext, commands::cmWindowZoom})
         f.Command(c);
     EXPECT_EQ(f.Windows(), 0u);
 }
@@ -161,7 +161,7 @@ TEST(ListEditorApp, ClosingTheLastWindowAsksForAListAgain)
     f.App->Start();
     ASSERT_EQ(f.Windows(), 1u);
     f.Screen.PushKey(ui::kbEsc);    // the dialog comes again: cancel it
-    f.Command(app::cmCloseList);
+    f.Command(commands::cmCloseList);
     EXPECT_EQ(f.Windows(), 0u);
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
 }
@@ -186,7 +186,7 @@ TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
         }
     f.Screen.PushKey(ui::AltKeyFor('n'));
     f.Screen.PushKey(ui::AltKeyFor('n'));
-    f.Command(app::cmCloseAll);
+    f.Command(commands::cmCloseAll);
     EXPECT_EQ(f.Windows(), 0u);
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);  // exactly two questions
 }
@@ -306,7 +306,7 @@ TEST(ListEditorApp, ATerminationSignalKeepsChangedListsBesideThemAndEnds)
     f.App->Start();
     auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(changed, nullptr);
-    changed->View->Store.InsertLineAt(0, " Kept", filelist::LineKind::Comment);
+    changed->View->Store.InsertLineAt(0, " Kept", lists::LineKind::Comment);
     changed->SetModified();
     f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
     auto& desk = f.App->GetDesktop();

@@ -33,7 +33,7 @@ public:
     void Draw() override {}
     void HandleEvent(ui::Event& event) override
     {
-        if (event.What != ui::EventKind::Broadcast || event.Command != app::cmFindWindow)
+        if (event.What != ui::EventKind::Broadcast || event.Command != commands::cmFindWindow)
             return;
         auto& query = *static_cast<filelist::WindowQuery*>(event.Info);
         ++Questions;
@@ -152,7 +152,7 @@ TEST(WindowList, OkBringsTheChosenListWindowToTheFront)
         areas::AreaList areaList;
         for (const char* name : {"ONE", "TWO", "THREE", "FOUR"})
             areaList.Add({name, ".\\", "KARVO-NO-SUCH-DIR\\FILES.BBS"});
-        filelist::StringQueue clipboard(1000);
+        lists::StringQueue clipboard(1000);
         archive::ArchiverList archivers;
         filelist::ListContext context{numbers, areaList, clipboard, archivers};
         std::vector<filelist::FileListWindow*> windows;

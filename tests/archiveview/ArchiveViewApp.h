@@ -47,7 +47,7 @@ public:
 
     void HandleEvent(ui::Event& event) override
     {
-        if (event.What == ui::EventKind::Command && event.Command == app::cmRunCommand) {
+        if (event.What == ui::EventKind::Command && event.Command == commands::cmRunCommand) {
             const std::string tail = *static_cast<const std::string*>(event.Info);
             Tails.push_back(tail);
             if (OnRunCommand)

@@ -15,8 +15,8 @@
 
 namespace {
 
-using archive::ArchiveEntryItem;
-using archive::ArchiveEntryRow;
+using archiveview::ArchiveEntryItem;
+using archiveview::ArchiveEntryRow;
 using archive::ArchiverList;
 using archive::QuoteForShell;
 using namespace archive_test;
@@ -67,7 +67,7 @@ protected:
         Path = Dir.File("T.ZOO");
     }
 
-    void Show() { archive::ShowArchive(App, Archivers, Path); }
+    void Show() { archiveview::ShowArchive(App, Archivers, Path); }
     // The list's row as the first recorded screen showed it.
     std::string ListRow(int row) const { return App.Shots.at(0).at(ListY + row).substr(ListX, ListWidth); }
     std::string Pad(std::string text) const { return text + std::string(ListWidth - text.size(), ' '); }
@@ -128,7 +128,7 @@ TEST_F(ArchiveViewTest, ExtractWithNothingMarkedOrAnEmptyArchivePassesAnEmptyLis
         App.Tails.clear();
         Screen.PushKey(ui::kbAltE);
         Screen.PushKey(ui::kbEsc);
-        archive::ShowArchive(App, Archivers, archive);
+        archiveview::ShowArchive(App, Archivers, archive);
         EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(archive) + "  "}));
     }
     EXPECT_EQ(App.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
@@ -173,7 +173,7 @@ TEST_F(ArchiveViewTest, AFileThatIsNoKnownArchiveIsReported)
         SCOPED_TRACE(name);
         App.Shots.clear();
         Screen.PushKey(ui::kbEnter);
-        archive::ShowArchive(App, Archivers, name);   // in the current directory, so the box holds it whole
+        archiveview::ShowArchive(App, Archivers, name);   // in the current directory, so the box holds it whole
         ASSERT_EQ(App.Shots.size(), 1u);
         EXPECT_TRUE(App.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
         EXPECT_FALSE(App.Showed("Extract"));
@@ -203,7 +203,7 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     Screen.PushKey(ui::kbSpace);
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEsc);
-    archive::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
+    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
 
     EXPECT_EQ(App.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
     // A stored name cut in the list goes to the archiver whole; a name with
@@ -245,10 +245,10 @@ TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEnter);
     Screen.PushKey(ui::kbEsc);
-    archive::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
+    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
 
     EXPECT_EQ(App.Shots.at(0).at(ListY - 1).substr(ListX, ListWidth),
-              Pad(archive::ExtractDirectoryLine(Dir.File("out/"), ListWidth)));
+              Pad(archiveview::ExtractDirectoryLine(Dir.File("out/"), ListWidth)));
     EXPECT_TRUE(App.ShowedWrapped("Not extracted: -d. A member name that begins with \"-\""));
     ASSERT_EQ(App.Tails.size(), 1u);
     EXPECT_EQ(App.Tails[0].find("'-d'"), std::string::npos) << App.Tails[0];
@@ -260,8 +260,8 @@ TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory
 
 TEST(ExtractDirectoryLine, CutsALongDirectoryAtTheLeft)
 {
-    EXPECT_EQ(archive::ExtractDirectoryLine("/srv/in/", 45), "Extract to /srv/in/");
-    const std::string line = archive::ExtractDirectoryLine("/" + std::string(60, 'a') + "/end/", 45);
+    EXPECT_EQ(archiveview::ExtractDirectoryLine("/srv/in/", 45), "Extract to /srv/in/");
+    const std::string line = archiveview::ExtractDirectoryLine("/" + std::string(60, 'a') + "/end/", 45);
     EXPECT_EQ(line.size(), 45u);
     EXPECT_EQ(line.substr(0, 14), "Extract to ...");
     EXPECT_TRUE(line.ends_with("aaa/end/"));

@@ -18,7 +18,7 @@
 namespace {
 
 using archive::ArchiverList;
-using archive::ExtractFromArchive;
+using archiveview::ExtractFromArchive;
 using archive::QuoteForShell;
 using namespace archive_test;
 using karvo::test::TempDir;

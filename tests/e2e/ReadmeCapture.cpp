@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     ui::MemoryScreen screen(80, 25);
     filelist::WindowNumberSet numbers;
     areas::AreaList areas;
-    filelist::StringQueue clipboard(32000);
+    lists::StringQueue clipboard(32000);
     archive::ArchiverList archivers;
     filelist::ListContext context{numbers, areas, clipboard, archivers};
     FixedClock clock;

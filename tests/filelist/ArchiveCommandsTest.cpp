@@ -25,11 +25,11 @@
 
 namespace {
 
-using filelist::test::Cont;
-using filelist::test::Entry;
-using filelist::test::Line;
-using filelist::test::LinesOf;
-namespace kinds = filelist::test;
+using lists::test::Cont;
+using lists::test::Entry;
+using lists::test::Line;
+using lists::test::LinesOf;
+namespace kinds = lists::test;
 
 const std::string Indent(32, ' ');
 
@@ -63,7 +63,7 @@ protected:
     }
     void FillList()
     {
-        filelist::LineStore& store = Window->View->Store;
+        lists::LineStore& store = Window->View->Store;
         store.Clear();
         kinds::Fill(store, {{"Header", kinds::Comment},
                             {"T.ZIP         01/01/94    1k [00] An archive", Entry},
@@ -78,7 +78,7 @@ protected:
 
     void CursorTo(int line) { Window->View->SetCursorRow(line - Window->View->TopLine()); }
     void Send(std::uint16_t command) { ui::Message(Window, ui::EventKind::Broadcast, command, nullptr); }
-    filelist::LineStore& Store() { return Window->View->Store; }
+    lists::LineStore& Store() { return Window->View->Store; }
     // The archiver's work, done by the test: FILE_ID.DIZ appears.
     void ExtractWritesDiz(const std::string& text)
     {
@@ -90,7 +90,7 @@ protected:
     karvo::test::CurrentDirectoryScope InWork{Dir.MakeDirectory("work")};
     filelist::WindowNumberSet Numbers;
     areas::AreaList Areas;
-    filelist::StringQueue Clipboard{32000};
+    lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers = {{".ZIP", "x %archive %filelist ", " "}};
     filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
     ui::MemoryScreen Screen{80, 25};
@@ -109,7 +109,7 @@ TEST_F(ArchiveCommandsTest, ViewArchiveShowsTheArchiveOfTheEntryTheCurrentLineBe
         App.Shots.clear();
         CursorTo(c.Line);
         Screen.PushKey(ui::kbEsc);
-        Send(app::cmViewArchive);
+        Send(commands::cmViewArchive);
         EXPECT_EQ(App.Showed(FileDirectory + "T.ZIP"), c.Shows);
         EXPECT_EQ(App.Showed("  FILE_ID.DIZ      1 Kb"), c.Shows);
         EXPECT_EQ(Screen.ScriptLeft(), c.Shows ? 0u : 1u);
@@ -125,7 +125,7 @@ TEST_F(ArchiveCommandsTest, ViewArchiveReportsAnEntryThatIsNoArchiveOrLiesOutsid
         App.Shots.clear();
         CursorTo(line);
         Screen.PushKey(ui::kbEnter);
-        Send(app::cmViewArchive);
+        Send(commands::cmViewArchive);
         EXPECT_TRUE(App.ShowedWrapped("as a known archive."));
         EXPECT_FALSE(App.Showed("SECRET.TXT"));
     }
@@ -161,7 +161,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         Dir.Write("work/FILE_ID.DIZ", "stale");
         ExtractWritesDiz("NEW ONE\r\nnew two\r\n");
         CursorTo(c.Current);
-        Send(app::cmImportDiz);   // no question: the extracted copy is removed
+        Send(commands::cmImportDiz);   // no question: the extracted copy is removed
         ASSERT_EQ(App.Tails.size(), 1u);
         EXPECT_EQ(App.Tails[0], "/c x '" + Dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
         const std::vector<Line> after = LinesOf(Store());
@@ -197,7 +197,7 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
         Context.Archivers = c.Archivers;
         CursorTo(c.Line);
         Screen.PushKey(ui::kbEnter);
-        Send(app::cmImportDiz);
+        Send(commands::cmImportDiz);
         EXPECT_EQ(Screen.ScriptLeft(), std::string(c.Message).empty() ? 1u : 0u);
         if (*c.Message != '\0') {
             EXPECT_TRUE(App.ShowedWrapped(c.Message)) << c.Message;
@@ -224,7 +224,7 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     Dir.Write("out/KEEP.TXT", "the sysop's");
     const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "out");
     CursorTo(1);
-    Send(app::cmImportDiz);
+    Send(commands::cmImportDiz);
     const std::vector<Line> after = LinesOf(Store());
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));

@@ -15,7 +15,7 @@ using listops::ListOps;
 using listops::MarkLines;
 using listops::Summary;
 using Lines = std::vector<std::string>;
-namespace t = filelist::test;
+namespace t = lists::test;
 
 const std::string Indent(32, ' ');
 
@@ -49,16 +49,16 @@ TEST(ClipboardCommands, CopyInOneWindowPastesRebuiltRowsIntoAnother)
     TwoAreas f;
     filelist::FileListWindow& from = f.Ops.Open(f.First);
     MarkLines(from.View->Store, {0, 1, 3});
-    ui::Message(&from, ui::EventKind::Broadcast, app::cmCopyLines, nullptr);
+    ui::Message(&from, ui::EventKind::Broadcast, commands::cmCopyLines, nullptr);
     EXPECT_FALSE(from.Modified);
     EXPECT_EQ(from.View->Store.Count(), 5u);
 
     filelist::FileListWindow& to = f.Ops.Open(f.Second);
-    ui::Message(&to, ui::EventKind::Broadcast, app::cmPasteLines, nullptr);
+    ui::Message(&to, ui::EventKind::Broadcast, commands::cmPasteLines, nullptr);
     // The entry is looked up in this window's directory, where it is missing;
     // the comment follows an entry's line, so the reader takes it as one more
     // description line.
-    const filelist::LineStore& store = to.View->Store;
+    const lists::LineStore& store = to.View->Store;
     EXPECT_EQ(Summary(store), (Lines{"E:FOO.ZIP", "+:by someone", "+:Games section", "E:BAR.ZIP", "C:"}));
     EXPECT_EQ(store.Text(0), "FOO.ZIP         <MISSING>  [05] Great game");
     EXPECT_EQ(store.Text(1), Indent + "by someone");
@@ -84,14 +84,14 @@ TEST(ClipboardCommands, PastedLinesFollowTheReaderRules)
     window.View->SetCursorRow(4);
     filelist::PasteLines(window);
 
-    const filelist::LineStore& store = window.View->Store;
+    const lists::LineStore& store = window.View->Store;
     EXPECT_EQ(store.Text(4), Indent + "orphan line");
-    EXPECT_EQ(store.Kind(4), filelist::LineKind::Comment);
+    EXPECT_EQ(store.Kind(4), lists::LineKind::Comment);
     // A line without a date and size block keeps all of its text.
-    EXPECT_EQ(filelist::WrittenLine(store.Text(5), store.Kind(5)), "===          [00] Games of the month, twelve of them ===");
+    EXPECT_EQ(lists::WrittenLine(store.Text(5), store.Kind(5)), "===          [00] Games of the month, twelve of them ===");
     EXPECT_EQ(store.Text(6).substr(0, 13), "FOO.ZIP      ");
     EXPECT_EQ(store.Text(6).substr(21), "   3k [07] now here");
-    EXPECT_EQ(store.Kind(7), filelist::LineKind::Comment);
+    EXPECT_EQ(store.Kind(7), lists::LineKind::Comment);
     EXPECT_EQ(store.Text(8), "END");
 }
 
@@ -122,7 +122,7 @@ TEST(ClipboardCommands, PasteThatWouldPassTheCapacityChangesNothing)
 {
     ListOps ops;
     const int area = ops.AddArea("First", "C:\\ONE\\", "c/ONE");
-    std::vector<t::Line> lines(filelist::LineStore::MaxLines - 1, t::Line{" x", t::Comment});
+    std::vector<t::Line> lines(lists::LineStore::MaxLines - 1, t::Line{" x", t::Comment});
     lines[0].Marked = lines[1].Marked = true;
     filelist::FileListWindow& window = WindowWith(ops, area, lines);
     filelist::CopyLines(window);
@@ -130,13 +130,13 @@ TEST(ClipboardCommands, PasteThatWouldPassTheCapacityChangesNothing)
     ops.Answer(ui::kbEnter);
     filelist::PasteLines(window);
     EXPECT_TRUE(ops.App.Saw("Nothing was pasted."));
-    EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines - 1);
+    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines - 1);
     EXPECT_FALSE(window.Modified);
 
     // The clipboard kept its lines for a list with room.
     window.View->Store.RemoveLineAt(5);
     filelist::PasteLines(window);
-    EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines);
+    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines);
 }
 
 TEST(ClipboardCommands, MoveMarkedPutsTheBlockWhereTheCurrentLineStandsAfterTheDeletion)
@@ -163,7 +163,7 @@ TEST(ClipboardCommands, MoveMarkedPutsTheBlockWhereTheCurrentLineStandsAfterTheD
         for (int line : c.Marked)
             window.View->Store.SetMark(static_cast<std::size_t>(line), true);
         window.View->SetCursorRow(c.Cursor);
-        ui::Message(&window, ui::EventKind::Broadcast, app::cmMoveMarked, nullptr);
+        ui::Message(&window, ui::EventKind::Broadcast, commands::cmMoveMarked, nullptr);
         // Pasted lines come back unmarked; the summary shows the block by its texts.
         Lines after = Summary(window.View->Store);
         for (std::string& line : after)

@@ -40,7 +40,7 @@ TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles
 
     f.Ops.Answer(ui::kbEnter);   // Yes, the default
     f.Ops.Answer(ui::kbEnter);   // the Strange files dialog
-    ui::Message(&window, ui::EventKind::Broadcast, app::cmDeleteMarked, nullptr);
+    ui::Message(&window, ui::EventKind::Broadcast, commands::cmDeleteMarked, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:"}));
     EXPECT_TRUE(window.Modified);
@@ -74,7 +74,7 @@ TEST(DeleteMarkedCommand, NoDeletesOnlyLinesAndCancelNothing)
         Fixture f;
         filelist::FileListWindow& window = f.OpenMarked();
         f.Ops.Answer(c.Key);
-        filelist::DeleteMarkedLines(window, true);
+        filelist::RunDeleteMarked(window, true);
         EXPECT_EQ(Summary(window.View->Store), c.After);
         EXPECT_EQ(window.Modified, c.Modified);
         EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
@@ -88,7 +88,7 @@ TEST(DeleteMarkedCommand, EveryLineMarkedLeavesOneUnmarkedEmptyLine)
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
     MarkLines(window.View->Store, {0, 1, 2, 3, 4});
     f.Ops.Answer(ui::kbAltN);
-    filelist::DeleteMarkedLines(window, true);
+    filelist::RunDeleteMarked(window, true);
     EXPECT_EQ(Summary(window.View->Store), (Lines{"C:"}));
     EXPECT_TRUE(window.View->Store.Text(0).empty());
 }

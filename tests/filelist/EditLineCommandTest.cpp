@@ -18,12 +18,12 @@
 namespace filelist {
 namespace {
 
-using test::Comment;
-using test::Cont;
-using test::Entry;
-using test::Fill;
-using test::Line;
-using test::LinesOf;
+using lists::test::Comment;
+using lists::test::Cont;
+using lists::test::Entry;
+using lists::test::Fill;
+using lists::test::Line;
+using lists::test::LinesOf;
 
 const std::string Indent(32, ' ');
 const std::string TooLong = "The description of this file is too long, it will be truncated to 1000 characters";
@@ -47,7 +47,7 @@ struct Editing {
     ui::MemoryScreen Screen{80, 25};
     karvotest::RecordingProgram Program{Screen};
     karvo::test::TempDir Dir;
-    LineStore Store;
+    lists::LineStore Store;
 
     bool Edit(std::size_t line) { return EditStoreLine(Program, Store, line, Dir.FileDirectory()); }
     void Keys(std::initializer_list<std::uint16_t> keys)
@@ -115,8 +115,8 @@ TEST(EditEntry, CancelChangesNothing)
         WriteDated(e.Dir, "FOO.ZIP", 100);
         Fill(e.Store, {{"FOO.ZIP      05/03/94   1k [03] " + piece.substr(0, 200), Entry, true}});
         for (int k = 1; k < rows; ++k)
-            e.Store.AppendLine(Indent + piece.substr(0, 200), LineKind::Continuation);
-        e.Store.AppendLine("", LineKind::Comment);
+            e.Store.AppendLine(Indent + piece.substr(0, 200), lists::LineKind::Continuation);
+        e.Store.AppendLine("", lists::LineKind::Comment);
         const std::vector<Line> before = LinesOf(e.Store);
         if (rows > 5)
             e.Keys({ui::kbEnter});
@@ -152,9 +152,9 @@ TEST(EditEntry, RenamesTheFileAndRebuildsTheRows)
     ASSERT_TRUE(e.Dir.Exists("NEW.ZIP"));
     EXPECT_EQ(e.Dir.Read("NEW.ZIP"), "old");
     // The renamed file is the old one: its own date and size.
-    const std::vector<DirectoryEntry> files = ScanDirectory(e.Dir.FileDirectory());
+    const std::vector<lists::DirectoryEntry> files = lists::ScanDirectory(e.Dir.FileDirectory());
     ASSERT_EQ(files.size(), 1u);
-    const std::string prefix = FoundPrefix("NEW.ZIP", files[0].Time, files[0].Size);
+    const std::string prefix = lists::FoundPrefix("NEW.ZIP", files[0].Time, files[0].Size);
     EXPECT_EQ(LinesOf(e.Store), (std::vector<Line>{{" head", Comment},
                                                    {prefix + "[42] New", Entry},
                                                    {Indent + "Great game", Cont},
@@ -227,7 +227,7 @@ TEST(EditEntry, RefusesToPassTheListsCapacityAndChangesNothing)
     Editing e;
     WriteDated(e.Dir, "A.ZIP", 10);
     Fill(e.Store, {{"A.ZIP        05/03/94   1k [01] text", Entry}});
-    test::FillLeaving(e.Store);
+    lists::test::FillLeaving(e.Store);
     const std::vector<Line> before = LinesOf(e.Store);
     // One more line in the description, and a new name.
     e.Keys({ui::kbEnd, ui::kbEnter});
@@ -250,9 +250,9 @@ TEST(EditEntry, ADescriptionOfExactly1000CharactersSurvivesTheDialog)
     const std::string row(223, 'r');
     Fill(e.Store, {{"A.ZIP        05/03/94   1k [01] " + row, Entry}});
     for (int k = 0; k < 3; ++k)
-        e.Store.AppendLine(Indent + row, LineKind::Continuation);
-    e.Store.AppendLine(Indent + std::string(100, 'e'), LineKind::Continuation);
-    e.Store.AppendLine("", LineKind::Comment);
+        e.Store.AppendLine(Indent + row, lists::LineKind::Continuation);
+    e.Store.AppendLine(Indent + std::string(100, 'e'), lists::LineKind::Continuation);
+    e.Store.AppendLine("", lists::LineKind::Comment);
     const std::vector<Line> before = LinesOf(e.Store);
     e.Keys({ui::kbAltK});
     // OK with nothing changed: no change to report.

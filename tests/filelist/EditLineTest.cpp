@@ -11,12 +11,12 @@
 namespace filelist {
 namespace {
 
-using test::Comment;
-using test::Cont;
-using test::Entry;
-using test::Fill;
-using test::Line;
-using test::LinesOf;
+using lists::test::Comment;
+using lists::test::Cont;
+using lists::test::Entry;
+using lists::test::Fill;
+using lists::test::Line;
+using lists::test::LinesOf;
 
 const std::string Indent(32, ' ');
 
@@ -52,7 +52,7 @@ TEST(GatherEntry, ReadsNameCounterAndDescription)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Lines.front().Text);
-        LineStore store;
+        lists::LineStore store;
         Fill(store, c.Lines);
         EXPECT_EQ(GatherEntry(store, 0), c.Expected);
     }
@@ -63,7 +63,7 @@ TEST(GatherEntry, StopsAtTheLastWholeRowWithinTheLimit)
     // 200 + 4 * (2 + 200) = 1008 would pass; three continuation rows make 806.
     const std::string piece(200, 'x');
     const std::string last(192, 'y');   // 806 + 2 + 192 = exactly 1000
-    LineStore store;
+    lists::LineStore store;
     Fill(store, {{FooRow("[00] ") + piece, Entry},
                  {Indent + piece, Cont},
                  {Indent + piece, Cont},
@@ -83,13 +83,13 @@ TEST(GatherEntry, StopsAtTheLastWholeRowWithinTheLimit)
 
 TEST(EntryRows, BuildsTheHeadRowAndOneRowPerLine)
 {
-    const DirectoryEntry foo{"FOO.ZIP", ((1994 - 1980) << 9 | 3 << 5 | 5) << 16, 1023};
+    const lists::DirectoryEntry foo{"FOO.ZIP", ((1994 - 1980) << 9 | 3 << 5 | 5) << 16, 1023};
     struct Case {
         const char* Name;
-        const DirectoryEntry* File;
+        const lists::DirectoryEntry* File;
         std::uint8_t Counter;
         std::string Description;
-        std::vector<ListRow> Expected;
+        std::vector<lists::ListRow> Expected;
     };
     const Case cases[] = {
         {"FOO.ZIP", &foo, 7, "", {{FooRow("[07] "), Entry}}},
@@ -118,7 +118,7 @@ TEST(EntryRows, KeepsLongRowsWholeAndAnUneditedCounterAsItWas)
 
 TEST(ReplaceEntryBlock, PutsTheNewRowsInPlaceOfTheBlock)
 {
-    LineStore store;
+    lists::LineStore store;
     Fill(store, {{" head", Comment},
                  {FooRow("[00] old"), Entry, true},
                  {Indent + "old 2", Cont, true},
@@ -138,7 +138,7 @@ TEST(ReplaceEntryBlock, LeavesNoStrayLineWhenTheEntryWasTheWholeList)
 {
     for (std::size_t oldRows : {1u, 3u}) {
         SCOPED_TRACE(oldRows);
-        LineStore store;
+        lists::LineStore store;
         Fill(store, {{FooRow("[00] old"), Entry}});
         for (std::size_t k = 1; k < oldRows; ++k)
             store.AppendLine(Indent + "old", Cont);
@@ -150,16 +150,16 @@ TEST(ReplaceEntryBlock, LeavesNoStrayLineWhenTheEntryWasTheWholeList)
 
 TEST(ReplaceEntryBlock, RefusesToPassTheCapacityAndChangesNothing)
 {
-    LineStore store;
+    lists::LineStore store;
     Fill(store, {{FooRow("[00] old"), Entry}, {Indent + "old", Cont}});
     while (!store.IsFull())
-        store.AppendLine("", LineKind::Comment);
+        store.AppendLine("", lists::LineKind::Comment);
     const std::vector<Line> before = LinesOf(store);
     // Two rows for two: fits exactly; three for two: one too many.
     EXPECT_FALSE(ReplaceEntryBlock(store, 0, {{FooRow("[00] a"), Entry}, {Indent + "b", Cont}, {Indent + "c", Cont}}));
     EXPECT_EQ(LinesOf(store), before);
     EXPECT_TRUE(ReplaceEntryBlock(store, 0, {{FooRow("[00] a"), Entry}, {Indent + "b", Cont}}));
-    EXPECT_EQ(store.Count(), LineStore::MaxLines);
+    EXPECT_EQ(store.Count(), lists::LineStore::MaxLines);
     EXPECT_EQ(store.Text(0), FooRow("[00] a"));
 }
 
@@ -205,7 +205,7 @@ TEST(DeleteOwningBlock, DeletesTheEntryWithItsContinuationsAndPlacesTheCursor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Focus.TopLine << "+" << c.Focus.CursorRow);
-        LineStore store;
+        lists::LineStore store;
         Fill(store, list);
         EXPECT_EQ(DeleteOwningBlock(store, c.Focus), c.After);
         std::vector<std::string> left;
@@ -217,12 +217,12 @@ TEST(DeleteOwningBlock, DeletesTheEntryWithItsContinuationsAndPlacesTheCursor)
 
 TEST(DeleteOwningBlock, NeverDeletesTheLastLine)
 {
-    LineStore entryAtEnd;
+    lists::LineStore entryAtEnd;
     Fill(entryAtEnd, {{FooRow("[00] a"), Entry}, {Indent + "b", Cont}});
     EXPECT_EQ(DeleteOwningBlock(entryAtEnd, {0, 0}), (ListFocus{0, 0}));
     EXPECT_EQ(LinesOf(entryAtEnd), (std::vector<Line>{{Indent + "b", Cont}}));
 
-    LineStore single;
+    lists::LineStore single;
     Fill(single, {{" only", Comment, true}});
     EXPECT_EQ(DeleteOwningBlock(single, {0, 0}), (ListFocus{0, 0}));
     EXPECT_EQ(LinesOf(single), (std::vector<Line>{{"", Comment, true}}));

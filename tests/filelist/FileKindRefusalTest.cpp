@@ -98,7 +98,7 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
         MarkLines(window.View->Store, {0, 1, 2});
         f.Ops.Answer(ui::kbEnter);   // Yes, erase the files
         f.Ops.Answer(ui::kbEnter);   // the report
-        filelist::DeleteMarkedLines(window, true);
+        filelist::RunDeleteMarked(window, true);
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.StillThere("PLAIN.ZIP"));
         if (std::string(kind.Name) == "SUBDIR") {
@@ -179,12 +179,12 @@ TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
         EXPECT_EQ(window.View->Store.Text(0), "A.ZIP           <UNKNOWN>  [00] first");
 
         ops.Answer(ui::kbEnter);
-        filelist::MarkNonExisting(window);
+        filelist::RunMarkNonExisting(window);
         ops.Answer(ui::kbEnter);
-        filelist::FindNewFiles(window);
+        filelist::RunFindNew(window);
         MarkLines(window.View->Store, {1});
         ops.Answer(ui::kbEnter);
-        filelist::DeleteMarkedLines(window, true);
+        filelist::RunDeleteMarked(window, true);
         for (const char* command : {"Mark non-existing", "Find new files", "Delete marked lines"})
             EXPECT_TRUE(ops.App.Saw(std::string(command) + " is not done: the file directory " + c.Directory +
                                     " cannot be read (" + c.Reason + ")."));
@@ -232,7 +232,7 @@ TEST(FileKindRefusal, MarkNonExistingAndDeleteMarkedHonourEveryEntryOfAFile)
     ops.WriteList(area, "A.ZIP first\r\nGONE.ZIP gone\r\na.zip listed again\r\n\r\n");
     ops.Root.Write("c/FILES/A.ZIP", "a");
     filelist::FileListWindow& window = ops.Open(area);
-    filelist::MarkNonExisting(window);
+    filelist::RunMarkNonExisting(window);
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:A.ZIP", "E*:GONE.ZIP", "E:a.zip", "C:"}));
 
     // Erasing the file of one of its entries would leave the other naming
@@ -240,7 +240,7 @@ TEST(FileKindRefusal, MarkNonExistingAndDeleteMarkedHonourEveryEntryOfAFile)
     MarkLines(window.View->Store, {0});
     ops.Answer(ui::kbEnter);
     ops.Answer(ui::kbEnter);
-    filelist::DeleteMarkedLines(window, true);
+    filelist::RunDeleteMarked(window, true);
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:a.zip", "C:"}));
     EXPECT_TRUE(ops.Root.Exists("c/FILES/A.ZIP"));
 }
@@ -254,7 +254,7 @@ TEST(FileKindRefusal, FindNewLeavesOutTheListsOwnFiles)
                              "NEW.ZIP"})
         ops.Root.Write(std::string("c/LISTS/") + name, "x");
     filelist::FileListWindow& window = ops.Open(0);
-    filelist::FindNewFiles(window);
+    filelist::RunFindNew(window);
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:OLD.ZIP", "C:", "E:NEW.ZIP"}));
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 using filelist::FileListView;
-using filelist::LineKind;
+using lists::LineKind;
 
 // A vertical bar that counts its drawings.
 struct CountingBar : ui::ScrollBar {
@@ -45,9 +45,9 @@ struct ViewFixture {
     }
     void Fill(int lines)
     {
-        std::vector<filelist::LineStore::NewLine> added;
+        std::vector<lists::LineStore::NewLine> added;
         for (int i = 0; i < lines; ++i)
-            added.push_back({" line " + std::to_string(i), LineKind::Comment});
+            added.push_back({" line " + std::to_string(i), lists::LineKind::Comment});
         View->Store.InsertLinesAt(View->Store.Count(), std::move(added));
     }
     void Press(std::uint16_t key)
@@ -73,12 +73,12 @@ TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
 {
     ViewFixture f;
     const std::string found = "FOO.ZIP      05/03/94   12k [05] Great game";
-    f.View->Store.AppendLine(found, LineKind::FileEntry);
-    f.View->Store.AppendLine(std::string(32, ' ') + "more", LineKind::Continuation);
-    f.View->Store.AppendLine(" A comment", LineKind::Comment);
-    f.View->Store.AppendLine("BAR.ZIP         <MISSING>  [00] gone", LineKind::FileEntry);
+    f.View->Store.AppendLine(found, lists::LineKind::FileEntry);
+    f.View->Store.AppendLine(std::string(32, ' ') + "more", lists::LineKind::Continuation);
+    f.View->Store.AppendLine(" A comment", lists::LineKind::Comment);
+    f.View->Store.AppendLine("BAR.ZIP         <MISSING>  [00] gone", lists::LineKind::FileEntry);
     f.View->Store.SetMark(2, true);
-    f.View->Store.AppendLine(" focused", LineKind::Comment);
+    f.View->Store.AppendLine(" focused", lists::LineKind::Comment);
     f.View->SetCursorRow(4);
     f.Show();
 

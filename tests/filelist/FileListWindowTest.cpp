@@ -12,7 +12,7 @@
 
 namespace {
 
-using filelist::LineKind;
+using lists::LineKind;
 using filelist::tests::ListWindowFixture;
 
 TEST(FileListWindow, NumbersAreTheLowestFreeAndComeBack)
@@ -26,7 +26,7 @@ TEST(FileListWindow, NumbersAreTheLowestFreeAndComeBack)
     EXPECT_EQ(w2.Number, 2);
     EXPECT_EQ(w3.Number, 3);
     EXPECT_EQ(w2.Title, "Games");  // the same area twice: same title
-    f.Notify(w2, app::cmCloseList);  // unchanged: closes without asking
+    f.Notify(w2, commands::cmCloseList);  // unchanged: closes without asking
     EXPECT_FALSE(f.Numbers.Contains(2));
     EXPECT_EQ(f.Open().Number, 2);
 }
@@ -40,13 +40,13 @@ TEST(FileListWindow, AnswersTheQueryForItsNumberOnly)
     auto& two = f.Open(1);
     filelist::WindowQuery query;
     query.Number = 2;
-    ui::Message(&f.App, ui::EventKind::Broadcast, app::cmFindWindow, &query);
+    ui::Message(&f.App, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
     EXPECT_EQ(query.Title, "Two");
     EXPECT_EQ(query.AreaIndex, 1);
     EXPECT_EQ(query.Window, &two);
     filelist::WindowQuery none;
     none.Number = 7;
-    ui::Message(&f.App, ui::EventKind::Broadcast, app::cmFindWindow, &none);
+    ui::Message(&f.App, ui::EventKind::Broadcast, commands::cmFindWindow, &none);
     EXPECT_TRUE(none.Title.empty());
 }
 
@@ -60,7 +60,7 @@ TEST(FileListWindow, MarkLineTogglesTheWholeEntryBlock)
     // Focus the second continuation line (line 3) and mark.
     for (int i = 0; i < 3; ++i)
         w.View->MoveDown();
-    f.Notify(w, app::cmMarkLine);
+    f.Notify(w, commands::cmMarkLine);
     EXPECT_FALSE(s.IsMarked(0));
     EXPECT_TRUE(s.IsMarked(1));
     EXPECT_TRUE(s.IsMarked(2));
@@ -68,9 +68,9 @@ TEST(FileListWindow, MarkLineTogglesTheWholeEntryBlock)
     EXPECT_FALSE(s.IsMarked(4));
     EXPECT_EQ(w.View->CurrentLine(), 4);  // the line after the block
     EXPECT_FALSE(w.Modified);              // marks are not changes
-    f.Notify(w, app::cmMarkLine);          // a comment-like single line
+    f.Notify(w, commands::cmMarkLine);          // a comment-like single line
     EXPECT_TRUE(s.IsMarked(4));
-    f.Notify(w, app::cmUnmarkAll);
+    f.Notify(w, commands::cmUnmarkAll);
     for (std::size_t i = 0; i < s.Count(); ++i)
         EXPECT_FALSE(s.IsMarked(i)) << i;
     EXPECT_EQ(w.View->CurrentLine(), 5);
@@ -82,10 +82,10 @@ TEST(FileListWindow, ClosingAChangedListAsksAndSavesOnYes)
     f.AddArea("A");
     f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
     auto& w = f.Open();
-    f.Store(w).InsertLineAt(0, " new header", LineKind::Comment);
+    f.Store(w).InsertLineAt(0, " new header", lists::LineKind::Comment);
     w.SetModified();
     f.Screen.PushKey(ui::kbEnter);  // Yes is the default button
-    f.Notify(w, app::cmCloseList);
+    f.Notify(w, commands::cmCloseList);
     EXPECT_TRUE(f.App.GetDesktop().Subviews().size() <= 1);  // only the background is left
     EXPECT_EQ(f.Dir.Read("FILES.BBS"), " new header\r\nFOO.ZIP      [00] old\r\n\r\n");
     EXPECT_TRUE(f.Dir.Exists("FILES.bak"));
@@ -99,7 +99,7 @@ TEST(FileListWindow, ClosingWithNoKeepsTheFileAsItWas)
     auto& w = f.Open();
     w.SetModified();
     f.Screen.PushKey(ui::AltKeyFor('n'));
-    f.Notify(w, app::cmCloseList);
+    f.Notify(w, commands::cmCloseList);
     EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP old\r\n");
     EXPECT_FALSE(f.Dir.Exists("FILES.bak"));
 }
@@ -110,10 +110,10 @@ TEST(FileListWindow, SaveWritesOnlyAChangedList)
     f.AddArea("A");
     f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
     auto& w = f.Open();
-    f.Notify(w, app::cmSaveList);
+    f.Notify(w, commands::cmSaveList);
     EXPECT_FALSE(f.Dir.Exists("FILES.bak"));
     w.SetModified();
-    f.Notify(w, app::cmSaveList);
+    f.Notify(w, commands::cmSaveList);
     EXPECT_FALSE(w.Modified);
     EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP      [00] old\r\n\r\n");
 }
@@ -138,7 +138,7 @@ TEST(FileListWindow, CancelEscapeAndAFailedSaveKeepTheWindowAndItsChanges)
         f.AddArea("A", "area");
         f.Dir.Write("area/FILES.BBS", "FOO.ZIP old\r\n");
         auto& w = f.Open();
-        f.Store(w).InsertLineAt(0, " new header", LineKind::Comment);
+        f.Store(w).InsertLineAt(0, " new header", lists::LineKind::Comment);
         w.SetModified();
         if (c.RemoveDirectory)
             std::filesystem::remove_all(f.Dir.Path() / "area");
@@ -170,10 +170,10 @@ TEST(FileListWindow, FrameMarksUnsavedChangesUntilSaved)
     const int bottom = w.Origin.Y + w.Size.Y;  // the desktop starts below the menu bar row
     const auto markAt = [&] { return f.Screen.CharAt(w.Origin.X + 1, bottom); };
     EXPECT_EQ(markAt(), 0xCD);  // the double frame line of the active window
-    f.Notify(w, app::cmInsertLine);
+    f.Notify(w, commands::cmInsertLine);
     ASSERT_TRUE(w.Modified);
     EXPECT_EQ(markAt(), '*');
-    f.Notify(w, app::cmSaveList);
+    f.Notify(w, commands::cmSaveList);
     ASSERT_FALSE(w.Modified);
     EXPECT_EQ(markAt(), 0xCD);
 }
@@ -223,14 +223,14 @@ TEST(OpenFileListDialog, ADoubleClickOnAnAreaOpensItAndASingleClickOnlyFocusesIt
     // is row 6 of the screen, from column 20.
     const ui::Point second{24, 7};
     f.Screen.PushClick(second, true);
-    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), 1);
+    EXPECT_EQ(filelist::RunOpenFileListDialog(f.App, f.Areas), 1);
 
     f.Screen.PushClick({24, 8});
     f.Screen.PushKey(ui::kbEsc);
-    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), std::nullopt);
+    EXPECT_EQ(filelist::RunOpenFileListDialog(f.App, f.Areas), std::nullopt);
     f.Screen.PushClick({24, 6});
     f.Screen.PushKey(ui::kbEnter);
-    EXPECT_EQ(areas::RunOpenFileListDialog(f.App, f.Areas), 0);
+    EXPECT_EQ(filelist::RunOpenFileListDialog(f.App, f.Areas), 0);
 }
 
 }  // namespace

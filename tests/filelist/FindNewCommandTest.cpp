@@ -25,7 +25,7 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
     filelist::FileListWindow& window = ops.Open(area);
 
     ops.Answer(ui::kbEnter);
-    ui::Message(&window, ui::EventKind::Broadcast, app::cmFindNew, nullptr);
+    ui::Message(&window, ui::EventKind::Broadcast, commands::cmFindNew, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:foo.zip", "C:", "E:NEW.ZIP"}));
     const std::string& row = window.View->Store.Text(2);
@@ -36,7 +36,7 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
 
     window.Modified = false;
     ops.App.Shots.clear();
-    filelist::FindNewFiles(window);
+    filelist::RunFindNew(window);
     EXPECT_EQ(window.View->Store.Count(), 3u);
     EXPECT_FALSE(window.Modified);
 }
@@ -46,7 +46,7 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
     ListOps ops;
     const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
     std::string list;
-    for (std::size_t i = 0; i + 3 < filelist::LineStore::MaxLines; ++i)
+    for (std::size_t i = 0; i + 3 < lists::LineStore::MaxLines; ++i)
         list += " comment\r\n";
     ops.WriteList(area, list);   // two lines short of full with the closing empty one
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"})
@@ -54,9 +54,9 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
     filelist::FileListWindow& window = ops.Open(area);
 
     ops.Answer(ui::kbEnter);
-    filelist::FindNewFiles(window);
+    filelist::RunFindNew(window);
 
-    EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines);
+    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines);
     EXPECT_TRUE(window.Modified);
     EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (200,000 lines)."));
 }
@@ -71,7 +71,7 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
     ops.Root.Write("c/FILES/ALSO.ZIP", "x");
     filelist::FileListWindow& window = ops.Open(area);
 
-    ui::Message(&window, ui::EventKind::Broadcast, app::cmMarkMissing, nullptr);
+    ui::Message(&window, ui::EventKind::Broadcast, commands::cmMarkMissing, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store),
               (Lines{"E:HERE.ZIP", "+:more", "E*:GONE.ZIP", "+*:its line", "C:", "C:Header", "E:ALSO.ZIP", "C:"}));
@@ -83,7 +83,7 @@ TEST(FindNewCommand, EscapeWhileALongListIsReadOpensNoWindowAndChangesNothing)
     ListOps ops;
     const int area = ops.AddArea("Big", "C:\\FILES\\", "c/FILES");
     std::string list;
-    for (std::size_t i = 0; i < 4 * filelist::LoadProgressLines; ++i)
+    for (std::size_t i = 0; i < 4 * lists::LoadProgressLines; ++i)
         list += "FILE" + std::to_string(i) + ".ZIP a file\r\n";
     ops.WriteList(area, list);
     // A slow disk: every look at the clock finds a second gone.

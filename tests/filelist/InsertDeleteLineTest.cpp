@@ -53,7 +53,7 @@ struct WindowFixture {
     karvo::test::TempDir Dir;
     WindowNumberSet Numbers;
     areas::AreaList Areas;
-    StringQueue Clipboard{32000};
+    lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
     ListContext Context{Numbers, Areas, Clipboard, Archivers};
     ui::MemoryScreen Screen{80, 25};
@@ -64,9 +64,9 @@ struct WindowFixture {
 TEST(InsertLine, PutsAnEmptyCommentAtTheCursor)
 {
     WindowFixture f(" top\r\n second\r\n");
-    f.Send(app::cmInsertLine);
+    f.Send(commands::cmInsertLine);
     EXPECT_EQ(f.Texts(), (std::vector<std::string>{"", " top", " second", ""}));
-    EXPECT_EQ(f.Window->View->Store.Kind(0), LineKind::Comment);
+    EXPECT_EQ(f.Window->View->Store.Kind(0), lists::LineKind::Comment);
     EXPECT_EQ(f.Window->View->CurrentLine(), 0);
     EXPECT_TRUE(f.Window->Modified);
 }
@@ -74,12 +74,12 @@ TEST(InsertLine, PutsAnEmptyCommentAtTheCursor)
 TEST(InsertLine, RefusesWhenTheListIsFull)
 {
     WindowFixture f(" top\r\n");
-    LineStore& store = f.Window->View->Store;
-    test::FillLeaving(store);
+    lists::LineStore& store = f.Window->View->Store;
+    lists::test::FillLeaving(store);
     f.Screen.PushKey(ui::kbEnter);
     InsertLine(*f.Window);
     EXPECT_TRUE(f.Program.Showed("The list cannot hold more than 200,000 lines. No line is inserted."));
-    EXPECT_EQ(store.Count(), LineStore::MaxLines);
+    EXPECT_EQ(store.Count(), lists::LineStore::MaxLines);
     EXPECT_EQ(store.Text(0), " top");
     EXPECT_FALSE(f.Window->Modified);
 }
@@ -88,7 +88,7 @@ TEST(DeleteLine, OnTheLastLinePutsTheCursorOnTheNewLastLine)
 {
     WindowFixture f(" a\r\n b\r\n c\r\n");
     f.CursorTo(3);
-    f.Send(app::cmDeleteLine);
+    f.Send(commands::cmDeleteLine);
     EXPECT_EQ(f.Texts(), (std::vector<std::string>{" a", " b", " c"}));
     EXPECT_EQ(f.Window->View->CurrentLine(), 2);
     EXPECT_TRUE(f.Window->Modified);
@@ -108,8 +108,8 @@ TEST(DeleteLine, WhenTheRestOfTheListLiesAboveTheViewTheLastLineComesIntoView)
     FileListView& view = *f.Window->View;
     view.MoveEnd();
     ASSERT_GT(view.TopLine(), 10);
-    f.Send(app::cmDeleteLine);   // on the closing empty line: only it goes
-    f.Send(app::cmDeleteLine);   // on a continuation row: the entry goes
+    f.Send(commands::cmDeleteLine);   // on the closing empty line: only it goes
+    f.Send(commands::cmDeleteLine);   // on a continuation row: the entry goes
     EXPECT_EQ(view.Store.Count(), 11u);
     EXPECT_EQ(view.CurrentLine(), 10);
     EXPECT_GE(view.CursorRow(), 0);
@@ -121,7 +121,7 @@ TEST(EditLine, ACancelledCommentIsChangedButACancelledEntryIsNot)
     WindowFixture f(" comment\r\n\r\nFOO.ZIP [03] text\r\n");
     f.Window->View->Store.SetMark(0, true);
     f.Screen.PushKey(ui::kbEsc);
-    f.Send(app::cmEditLine);
+    f.Send(commands::cmEditLine);
     EXPECT_FALSE(f.Window->View->Store.IsMarked(0));
     EXPECT_TRUE(f.Window->Modified);
 
@@ -129,7 +129,7 @@ TEST(EditLine, ACancelledCommentIsChangedButACancelledEntryIsNot)
     f.CursorTo(2);
     const std::vector<std::string> before = f.Texts();
     f.Screen.PushKey(ui::kbEsc);
-    f.Send(app::cmEditLine);
+    f.Send(commands::cmEditLine);
     EXPECT_EQ(f.Texts(), before);
     EXPECT_FALSE(f.Window->Modified);
 }
@@ -147,7 +147,7 @@ TEST(EditLine, AnEditedEntryIsSavedAndReadsBackTheSame)
     f.Screen.PushKey(ui::kbShiftTab);
     f.Screen.PushText("BAR.ZIP");
     f.Screen.PushKey(ui::kbAltK);
-    f.Send(app::cmEditLine);
+    f.Send(commands::cmEditLine);
     ASSERT_TRUE(f.Window->Modified);
     EXPECT_TRUE(f.Dir.Exists("BAR.ZIP"));
     EXPECT_FALSE(f.Dir.Exists("FOO.ZIP"));

@@ -124,14 +124,14 @@ TEST(InsertTextCommand, AFileLongerThanTheRoomLeftIsRefusedWhole)
 {
     Fixture f;
     std::string list;
-    for (std::size_t i = 0; i + 2 < filelist::LineStore::MaxLines; ++i)
+    for (std::size_t i = 0; i + 2 < lists::LineStore::MaxLines; ++i)
         list += " line\r\n";
     f.Ops.WriteList(f.Area, list);   // 1999 lines with the closing empty one
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
     f.Ops.Answer(ui::kbEnter);
     filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
     EXPECT_TRUE(f.Ops.App.Saw("Nothing was inserted."));
-    EXPECT_EQ(window.View->Store.Count(), filelist::LineStore::MaxLines - 1);
+    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines - 1);
     EXPECT_FALSE(window.Modified);
     EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 }
@@ -153,7 +153,7 @@ TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
     ChooseInDialog(f.Ops, "C:\\IN\\NOTE.TXT");
     f.Ops.Answer(ui::kbAltC);
     f.Ops.Answer(ui::kbEsc);
-    ui::Message(&window, ui::EventKind::Broadcast, app::cmInsertText, nullptr);
+    ui::Message(&window, ui::EventKind::Broadcast, commands::cmInsertText, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store),
               (Lines{"E:FOO.ZIP", "+:first", "+:second", "E:BAR.ZIP", "C:one", "C:two", "C:"}));

@@ -88,7 +88,7 @@ struct ListOps {
     karvo::test::ScopedEnv DriveD{"KARVO_DRIVE_D", Root / "d"};
     filelist::WindowNumberSet Numbers;
     areas::AreaList Areas;
-    filelist::StringQueue Clipboard{32000};
+    lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
     filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
     ui::MemoryScreen Screen{80, 25};
@@ -124,22 +124,22 @@ struct ListOps {
 // One line per list line: its kind ("E" entry, "+" continuation, "C"
 // comment), "*" when marked, and the entry's name or the line's text
 // without its leading blanks.
-inline std::vector<std::string> Summary(const filelist::LineStore& store)
+inline std::vector<std::string> Summary(const lists::LineStore& store)
 {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < store.Count(); ++i) {
         const std::string& text = store.Text(i);
         std::string line;
         switch (store.Kind(i)) {
-            case filelist::LineKind::FileEntry: line = "E"; break;
-            case filelist::LineKind::Continuation: line = "+"; break;
-            case filelist::LineKind::Comment: line = "C"; break;
+            case lists::LineKind::FileEntry: line = "E"; break;
+            case lists::LineKind::Continuation: line = "+"; break;
+            case lists::LineKind::Comment: line = "C"; break;
         }
         if (store.IsMarked(i))
             line += "*";
         line += ":";
-        if (store.Kind(i) == filelist::LineKind::FileEntry)
-            line += std::string(filelist::RowName(text));
+        if (store.Kind(i) == lists::LineKind::FileEntry)
+            line += std::string(lists::RowName(text));
         else
             line += text.substr(std::min(text.find_first_not_of(' '), text.size()));
         lines.push_back(line);
@@ -147,7 +147,7 @@ inline std::vector<std::string> Summary(const filelist::LineStore& store)
     return lines;
 }
 
-inline void MarkLines(filelist::LineStore& store, std::initializer_list<std::size_t> lines)
+inline void MarkLines(lists::LineStore& store, std::initializer_list<std::size_t> lines)
 {
     for (std::size_t line : lines)
         store.SetMark(line, true);

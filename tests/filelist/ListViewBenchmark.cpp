@@ -39,9 +39,9 @@ struct ListScreen {
         window.Insert(std::move(bar));
         View = &window.Insert(std::make_unique<filelist::FileListView>(inside, h, Bar, DrawSuspension));
         View->OnDrawn = [this] { ++ViewDraws; };
-        std::vector<filelist::LineStore::NewLine> rows;
+        std::vector<lists::LineStore::NewLine> rows;
         for (int i = 0; i < lines; ++i)
-            rows.push_back({RowText(i), i % 2 ? filelist::LineKind::Continuation : filelist::LineKind::FileEntry});
+            rows.push_back({RowText(i), i % 2 ? lists::LineKind::Continuation : lists::LineKind::FileEntry});
         View->Store.InsertLinesAt(0, std::move(rows));
         window.Select();
         Program.RedrawAll();

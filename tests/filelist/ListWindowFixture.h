@@ -40,7 +40,7 @@ struct ListWindowFixture {
         return App.GetDesktop().Insert(std::move(window));
     }
 
-    LineStore& Store(FileListWindow& w) { return w.View->Store; }
+    lists::LineStore& Store(FileListWindow& w) { return w.View->Store; }
 
     void Notify(FileListWindow& w, std::uint16_t command)
     {
@@ -53,7 +53,7 @@ struct ListWindowFixture {
     ui::Application App;
     WindowNumberSet Numbers;
     areas::AreaList Areas;
-    StringQueue Clipboard{32000};
+    lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
     ListContext Context{Numbers, Areas, Clipboard, Archivers};
 };

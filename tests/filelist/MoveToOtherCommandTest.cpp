@@ -45,7 +45,7 @@ struct Areas {
         for (int n = 0; n < 256; ++n) {
             filelist::WindowQuery query;
             query.Number = static_cast<std::uint8_t>(n);
-            ui::Message(&Ops.App.GetDesktop(), ui::EventKind::Broadcast, app::cmFindWindow, &query);
+            ui::Message(&Ops.App.GetDesktop(), ui::EventKind::Broadcast, commands::cmFindWindow, &query);
             if (query.Window != nullptr && query.AreaIndex == area)
                 return query.Window;
         }
@@ -63,7 +63,7 @@ TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndF
     f.Ops.Screen.PushIdle();
     f.Ops.Screen.PushKey(ui::kbDown);    // the Open filelist dialog starts on the first area
     f.Ops.Screen.PushKey(ui::kbEnter);
-    ui::Message(&window, ui::EventKind::Broadcast, app::cmMoveToOther, nullptr);
+    ui::Message(&window, ui::EventKind::Broadcast, commands::cmMoveToOther, nullptr);
 
     filelist::FileListWindow* target = f.WindowOf(f.OtherDrive);
     ASSERT_NE(target, nullptr);
@@ -179,7 +179,7 @@ TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
 {
     Areas f;
     std::string list;
-    for (std::size_t i = 0; i + 3 < filelist::LineStore::MaxLines; ++i)
+    for (std::size_t i = 0; i + 3 < lists::LineStore::MaxLines; ++i)
         list += " line\r\n";
     f.Ops.WriteList(f.SameDrive, list);   // 1998 lines with the closing empty one
     filelist::FileListWindow& other = f.Ops.Open(f.SameDrive);
@@ -189,7 +189,7 @@ TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
     filelist::MoveMarkedToArea(window, f.SameDrive);
 
     EXPECT_TRUE(f.Ops.App.Saw("has room for 2 more lines, 4 are marked. Nothing was moved."));
-    EXPECT_EQ(other.View->Store.Count(), filelist::LineStore::MaxLines - 2);
+    EXPECT_EQ(other.View->Store.Count(), lists::LineStore::MaxLines - 2);
     EXPECT_EQ(window.View->Store.Count(), 7u);
     EXPECT_FALSE(window.Modified);
     EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 using test::Cont;
@@ -108,4 +108,4 @@ TEST(DeleteMarked, OverflowingNamesKeepTheOnesThatFitted)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

@@ -8,8 +8,8 @@
 
 namespace {
 
-using filelist::LineKind;
-using filelist::LineStore;
+using lists::LineKind;
+using lists::LineStore;
 
 const std::string Block = "24/12/26  12k ";
 
@@ -28,24 +28,24 @@ LineStore ListOfEntries()
 
 TEST(DescriptionText, ChoosesOnlyEntriesWithoutADescriptionOfTheirOwn)
 {
-    EXPECT_EQ(filelist::EntriesLackingDescription(ListOfEntries()), (std::vector<std::size_t>{1, 2, 6}));
+    EXPECT_EQ(lists::EntriesLackingDescription(ListOfEntries()), (std::vector<std::size_t>{1, 2, 6}));
 }
 
 TEST(DescriptionText, ReplacesTheMissingDescriptionKeepingTheCounter)
 {
     LineStore store = ListOfEntries();
-    ASSERT_TRUE(filelist::ReplaceDescription(store, 2, {"", "  Best tool 1.0  ", "does things", "", ""}));
+    ASSERT_TRUE(lists::ReplaceDescription(store, 2, {"", "  Best tool 1.0  ", "does things", "", ""}));
     EXPECT_EQ(store.Text(2), "NODESC.ZIP   " + Block + "[05] Best tool 1.0");
     EXPECT_EQ(store.Text(3), std::string(32, ' ') + "does things");
     EXPECT_EQ(store.Kind(3), LineKind::Continuation);
     EXPECT_EQ(store.Text(4), "OWN.ZIP      " + Block + "[00] its own description");
-    EXPECT_FALSE(filelist::LacksDescription(store, 2));
+    EXPECT_FALSE(lists::LacksDescription(store, 2));
 
-    ASSERT_TRUE(filelist::ReplaceDescription(store, 7, {"One line"}));
+    ASSERT_TRUE(lists::ReplaceDescription(store, 7, {"One line"}));
     EXPECT_EQ(store.Text(7), "NOCOUNT.ZIP  " + Block + "One line");
     // A file without text changes nothing.
     const std::string before = store.Text(1);
-    EXPECT_FALSE(filelist::ReplaceDescription(store, 1, {"", "   "}));
+    EXPECT_FALSE(lists::ReplaceDescription(store, 1, {"", "   "}));
     EXPECT_EQ(store.Text(1), before);
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 using test::Cont;
@@ -155,4 +155,4 @@ TEST(LineStore, OwningLineAndEntryBlock)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

@@ -30,7 +30,7 @@ TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
                                        "          its description line\r\n"
                                        "TWICE.TXT listed twice, on disk once\r\n"
                                        "twice.txt both entries have their file\r\n");
-    const filelist::ListCheckResult result = filelist::CheckList(list, dir.FileDirectory());
+    const lists::ListCheckResult result = lists::CheckList(list, dir.FileDirectory());
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Missing, (std::vector<std::string>{"GONE.ZIP"}));
     EXPECT_EQ(result.New, (std::vector<std::string>{"NEW.ZIP", "two words.txt"}));
@@ -44,7 +44,7 @@ TEST(ListCheck, AListNotWrittenYetMakesEveryFileNew)
 {
     TempDir dir;
     dir.Write("a.txt", "x");
-    const filelist::ListCheckResult result = filelist::CheckList(dir / "FILES.BBS", dir.FileDirectory());
+    const lists::ListCheckResult result = lists::CheckList(dir / "FILES.BBS", dir.FileDirectory());
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.New, (std::vector<std::string>{"a.txt"}));
     EXPECT_FALSE(dir.Exists("FILES.BBS"));
@@ -55,19 +55,19 @@ TEST(ListCheck, AMatchingListReportsNothing)
     TempDir dir;
     dir.Write("A.ZIP", "x");
     const std::string list = dir.Write("FILES.BBS", "A.ZIP the only file\r\n");
-    EXPECT_TRUE(filelist::CheckList(list, dir.FileDirectory()).Matches());
+    EXPECT_TRUE(lists::CheckList(list, dir.FileDirectory()).Matches());
 }
 
 TEST(ListCheck, AnUnreadableDirectoryOrListIsAnErrorNotAnEmptyDirectory)
 {
     TempDir dir;
     const std::string list = dir.Write("FILES.BBS", "A.ZIP a file\r\n");
-    const filelist::ListCheckResult noDirectory = filelist::CheckList(list, dir.FileDirectory() + "nothere\\");
+    const lists::ListCheckResult noDirectory = lists::CheckList(list, dir.FileDirectory() + "nothere\\");
     EXPECT_TRUE(noDirectory.Failed());
     EXPECT_TRUE(noDirectory.Missing.empty());
     // A directory where the list should be cannot be opened as one.
     dir.MakeDirectory("LISTDIR");
-    EXPECT_TRUE(filelist::CheckList(dir / "LISTDIR", dir.FileDirectory()).Failed());
+    EXPECT_TRUE(lists::CheckList(dir / "LISTDIR", dir.FileDirectory()).Failed());
 }
 
 }  // namespace

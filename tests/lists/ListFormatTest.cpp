@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 std::uint32_t PackedDate(unsigned year, unsigned month, unsigned day)
@@ -163,4 +163,4 @@ TEST(ListFormat, RowNamesAndListableNames)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

@@ -72,8 +72,8 @@ void LoadOneList(benchmark::State& state, const char* listName)
     const std::string listPath = area.Dir / listName;
     const std::string fileDirectory = area.Files + "\\";
     for (auto _ : state) {
-        filelist::LineStore store;
-        const filelist::LoadResult result = filelist::LoadList(store, listPath, fileDirectory);
+        lists::LineStore store;
+        const lists::LoadResult result = lists::LoadList(store, listPath, fileDirectory);
         benchmark::DoNotOptimize(result);
         if (store.Count() != 2 * Entries || store.Text(0).find("<MISSING>") != std::string::npos)
             state.SkipWithError("the list did not load as expected");

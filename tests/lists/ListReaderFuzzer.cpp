@@ -79,8 +79,8 @@ struct Workspace {
     std::string ListPath = "FILES.BBS";
     std::string SavedPath = "SAVED.BBS";
     std::string FileDirectory = "files\\";
-    filelist::LineStore Store;
-    filelist::LineStore Again;
+    lists::LineStore Store;
+    lists::LineStore Again;
     std::string FirstSave;
     std::string SecondSave;
     // Larger than any input libFuzzer makes here and the CR LF a save may add.
@@ -88,10 +88,10 @@ struct Workspace {
 };
 
 // The text a save writes, through the save's own line writer.
-bool Save(const filelist::LineStore& store, const std::string& path)
+bool Save(const lists::LineStore& store, const std::string& path)
 {
     std::optional<platform::TextWriter> writer = platform::TextWriter::Create(path);
-    return writer && filelist::WriteListLines(store, *writer);
+    return writer && lists::WriteListLines(store, *writer);
 }
 
 Workspace& Shared()
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& listPath = work.ListPath;
     const std::string& fileDirectory = work.FileDirectory;
     WriteFile(listPath, data, size);
-    filelist::LineStore& store = work.Store;
-    const filelist::LoadResult loaded = filelist::LoadList(store, listPath, fileDirectory);
+    lists::LineStore& store = work.Store;
+    const lists::LoadResult loaded = lists::LoadList(store, listPath, fileDirectory);
     Check(loaded.Opened, "list not opened");
     if (!loaded.Usable()) {
         Check(store.Count() == 0, "refused list left lines in the store");
@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadFile(work.SavedPath, first, work.ReadBuffer);
     const std::string original(reinterpret_cast<const char*>(data), size);
     Check(!karvotest::FirstLostLine(original, first), "save lost a line");
-    filelist::LineStore& again = work.Again;
-    Check(filelist::LoadList(again, work.SavedPath, fileDirectory).Usable(), "saved list does not load");
+    lists::LineStore& again = work.Again;
+    Check(lists::LoadList(again, work.SavedPath, fileDirectory).Usable(), "saved list does not load");
     Check(Save(again, listPath), "second save failed");
     ReadFile(listPath, work.SecondSave, work.ReadBuffer);
     Check(work.SecondSave == first, "second save differs from the first");

@@ -12,7 +12,7 @@
 
 #include <utime.h>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 using test::Cont;
@@ -213,4 +213,4 @@ TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

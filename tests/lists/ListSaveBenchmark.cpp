@@ -22,16 +22,16 @@ namespace {
 
 struct Area {
     karvo::test::TempDir Dir;
-    filelist::LineStore Store;
+    lists::LineStore Store;
     explicit Area(int files)
     {
         karvotest::CreateEmptyFiles(Dir.Path().string(), files,
                                     [](int i) { return karvotest::Numbered("file%06d.zip", i); });
-        std::vector<filelist::LineStore::NewLine> lines;
+        std::vector<lists::LineStore::NewLine> lines;
         for (int i = 0; i < 1000; ++i) {
             lines.push_back({karvotest::Numbered("file%06d.zip", i) + " 05/03/94   1k [00] listed",
-                             filelist::LineKind::FileEntry});
-            lines.push_back({std::string(32, ' ') + "second line", filelist::LineKind::Continuation});
+                             lists::LineKind::FileEntry});
+            lines.push_back({std::string(32, ' ') + "second line", lists::LineKind::Continuation});
         }
         Store.InsertLinesAt(0, std::move(lines));
     }
@@ -52,18 +52,18 @@ void Save(benchmark::State& state, Before before)
 {
     const Area& area = AreaOf(static_cast<int>(state.range(0)));
     const std::string list = area.Dir / "FILES.BBS";
-    if (!filelist::SaveList(area.Store, list).Written)
+    if (!lists::SaveList(area.Store, list).Written)
         state.SkipWithError("the list was not saved");
-    filelist::LineStore opened;
+    lists::LineStore opened;
     for (auto _ : state) {
         if (before != Before::Save) {
             state.PauseTiming();
             platform::SharedDirectoryCache().Clear();
-            if (before == Before::Open && !filelist::LoadList(opened, list, area.Dir.FileDirectory()).Usable())
+            if (before == Before::Open && !lists::LoadList(opened, list, area.Dir.FileDirectory()).Usable())
                 state.SkipWithError("the list did not open");
             state.ResumeTiming();
         }
-        if (!filelist::SaveList(area.Store, list).Written)
+        if (!lists::SaveList(area.Store, list).Written)
             state.SkipWithError("the list was not saved");
     }
 }
@@ -72,11 +72,11 @@ void PlainSave(benchmark::State& state, bool afterRead)
 {
     const Area& area = AreaOf(static_cast<int>(state.range(0)));
     const std::string list = area.Dir / "FILES.BBS";
-    if (!filelist::SaveList(area.Store, list).Written)
+    if (!lists::SaveList(area.Store, list).Written)
         state.SkipWithError("the list was not saved");
     std::string text;
     for (std::size_t i = 0; i < area.Store.Count(); ++i)
-        text += filelist::WrittenLine(area.Store.Text(i), area.Store.Kind(i)) + "\r\n";
+        text += lists::WrittenLine(area.Store.Text(i), area.Store.Kind(i)) + "\r\n";
     for (auto _ : state) {
         if (afterRead) {
             // What opening a list reads, done plainly: the directory's

@@ -20,18 +20,18 @@ std::string FileName(int i) { return karvotest::Numbered("FILE%06d.ZIP", i); }
 
 struct Area {
     karvo::test::TempDir Dir;
-    filelist::LineStore Store;
+    lists::LineStore Store;
     explicit Area(int files)
     {
         karvotest::CreateEmptyFiles(Dir.Path().string(), files, FileName);
-        std::vector<filelist::LineStore::NewLine> lines;
+        std::vector<lists::LineStore::NewLine> lines;
         // Every file listed but the last ten, each entry with a continuation.
         for (int i = 0; i < files - NewFiles; ++i) {
-            lines.push_back({FileName(i) + "  05/03/94   1k [00] listed", filelist::LineKind::FileEntry});
-            lines.push_back({std::string(32, ' ') + "second line", filelist::LineKind::Continuation});
+            lines.push_back({FileName(i) + "  05/03/94   1k [00] listed", lists::LineKind::FileEntry});
+            lines.push_back({std::string(32, ' ') + "second line", lists::LineKind::Continuation});
         }
         for (int i = 0; i < GoneFiles; ++i)
-            lines.push_back({"GONE" + std::to_string(i) + ".ZIP     <MISSING>  [00] gone", filelist::LineKind::FileEntry});
+            lines.push_back({"GONE" + std::to_string(i) + ".ZIP     <MISSING>  [00] gone", lists::LineKind::FileEntry});
         Store.InsertLinesAt(0, std::move(lines));
     }
 };
@@ -58,12 +58,12 @@ void FindNew(benchmark::State& state)
 {
     const Area& area = AreaOf(static_cast<int>(state.range(0)));
     // The copy is made and dropped outside the timing: only the scan counts.
-    filelist::LineStore store;
+    lists::LineStore store;
     for (auto _ : state) {
         state.PauseTiming();
         store = area.Store;
         state.ResumeTiming();
-        const filelist::FindNewResult result = filelist::FindNewFiles(store, area.Dir.FileDirectory());
+        const lists::FindNewResult result = lists::FindNewFiles(store, area.Dir.FileDirectory());
         if (result.Added != NewFiles || store.Count() != area.Store.Count() + NewFiles)
             state.SkipWithError("Find new files did not append the new files");
     }
@@ -72,12 +72,12 @@ void FindNew(benchmark::State& state)
 void MarkMissing(benchmark::State& state)
 {
     const Area& area = AreaOf(static_cast<int>(state.range(0)));
-    filelist::LineStore store;
+    lists::LineStore store;
     for (auto _ : state) {
         state.PauseTiming();
         store = area.Store;
         state.ResumeTiming();
-        if (filelist::MarkMissing(store, area.Dir.FileDirectory()) != GoneFiles)
+        if (lists::MarkMissing(store, area.Dir.FileDirectory()) != GoneFiles)
             state.SkipWithError("Mark non-existing did not mark the gone files alone");
     }
 }

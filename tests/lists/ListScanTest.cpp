@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 using test::Cont;
@@ -179,7 +179,7 @@ TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists
 
 namespace {
 
@@ -188,22 +188,22 @@ TEST(ListScan, AScanStoppedByItsProgressChangesNothing)
     karvo::test::TempDir dir;
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"})
         dir.Write(name, "x");
-    filelist::LineStore store;
-    store.AppendLine("GONE.ZIP        <MISSING>  [00] gone", filelist::LineKind::FileEntry);
+    lists::LineStore store;
+    store.AppendLine("GONE.ZIP        <MISSING>  [00] gone", lists::LineKind::FileEntry);
     std::size_t asked = 0;
-    const filelist::ScanProgress stopAtTwo = [&asked](std::size_t found) {
+    const lists::ScanProgress stopAtTwo = [&asked](std::size_t found) {
         ++asked;
         return found < 2;
     };
-    EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), {}, stopAtTwo).Cancelled);
-    EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), stopAtTwo), -1);
+    EXPECT_TRUE(lists::FindNewFiles(store, dir.FileDirectory(), {}, stopAtTwo).Cancelled);
+    EXPECT_EQ(lists::MarkMissing(store, dir.FileDirectory(), stopAtTwo), -1);
     EXPECT_EQ(store.Count(), 1u);
     EXPECT_FALSE(store.IsMarked(0));
     EXPECT_EQ(asked, 4u);
     // Going on to the end does the work.
-    const filelist::ScanProgress always = [](std::size_t) { return true; };
-    EXPECT_EQ(filelist::FindNewFiles(store, dir.FileDirectory(), {}, always).Added, 3);
-    EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), always), 1);
+    const lists::ScanProgress always = [](std::size_t) { return true; };
+    EXPECT_EQ(lists::FindNewFiles(store, dir.FileDirectory(), {}, always).Added, 3);
+    EXPECT_EQ(lists::MarkMissing(store, dir.FileDirectory(), always), 1);
 }
 
 }  // namespace
@@ -228,44 +228,44 @@ TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
             for (const int end = files + 500; files < end; ++files)
                 std::ofstream(dir / name(files));
         ASSERT_GT(files, 0);
-        filelist::LineStore store;
-        std::vector<filelist::LineStore::NewLine> lines;
+        lists::LineStore store;
+        std::vector<lists::LineStore::NewLine> lines;
         for (int i = 0; i < files; ++i) {
             if (i == 7 || i == 100 || i == files - 1)
                 continue;   // the three new files
             std::string listed = name(i);
             if (i == 3)
                 listed = "f00003.zip";   // listed in another case than on disk
-            lines.push_back({listed + "  05/03/94   1k [00] listed", filelist::LineKind::FileEntry});
-            lines.push_back({std::string(32, ' ') + "more", filelist::LineKind::Continuation});
+            lines.push_back({listed + "  05/03/94   1k [00] listed", lists::LineKind::FileEntry});
+            lines.push_back({std::string(32, ' ') + "more", lists::LineKind::Continuation});
         }
-        lines.push_back({"GONE.ZIP     <MISSING>  [00] gone", filelist::LineKind::FileEntry});
-        lines.push_back({std::string(32, ' ') + "gone too", filelist::LineKind::Continuation});
-        lines.push_back({"A comment", filelist::LineKind::Comment});
-        lines.push_back({std::string(32, ' ') + "below a comment", filelist::LineKind::Continuation});
+        lines.push_back({"GONE.ZIP     <MISSING>  [00] gone", lists::LineKind::FileEntry});
+        lines.push_back({std::string(32, ' ') + "gone too", lists::LineKind::Continuation});
+        lines.push_back({"A comment", lists::LineKind::Comment});
+        lines.push_back({std::string(32, ' ') + "below a comment", lists::LineKind::Continuation});
         store.InsertLinesAt(0, std::move(lines));
         const std::size_t count = store.Count();
 
         // Stopped by its progress, nothing is changed.
-        const filelist::ScanProgress stopAt = [](std::size_t found) { return found < 1000; };
-        EXPECT_TRUE(filelist::FindNewFiles(store, dir.FileDirectory(), {}, stopAt).Cancelled);
-        EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory(), stopAt), -1);
+        const lists::ScanProgress stopAt = [](std::size_t found) { return found < 1000; };
+        EXPECT_TRUE(lists::FindNewFiles(store, dir.FileDirectory(), {}, stopAt).Cancelled);
+        EXPECT_EQ(lists::MarkMissing(store, dir.FileDirectory(), stopAt), -1);
         EXPECT_EQ(store.Count(), count);
         EXPECT_FALSE(store.IsMarked(count - 4));
 
-        EXPECT_EQ(filelist::MarkMissing(store, dir.FileDirectory()), 3);
+        EXPECT_EQ(lists::MarkMissing(store, dir.FileDirectory()), 3);
         for (std::size_t i = 0; i < count; ++i)
             ASSERT_EQ(store.IsMarked(i), i == count - 4 || i == count - 3 || i == count - 1) << i;
-        const filelist::FindNewResult result = filelist::FindNewFiles(store, dir.FileDirectory());
+        const lists::FindNewResult result = lists::FindNewFiles(store, dir.FileDirectory());
         EXPECT_EQ(result.Added, 3);
         ASSERT_EQ(store.Count(), count + 3);
-        EXPECT_EQ(std::string(filelist::RowName(store.Text(count))), name(7));
-        EXPECT_EQ(std::string(filelist::RowName(store.Text(count + 1))), name(100));
-        EXPECT_EQ(std::string(filelist::RowName(store.Text(count + 2))), name(files - 1));
+        EXPECT_EQ(std::string(lists::RowName(store.Text(count))), name(7));
+        EXPECT_EQ(std::string(lists::RowName(store.Text(count + 1))), name(100));
+        EXPECT_EQ(std::string(lists::RowName(store.Text(count + 2))), name(files - 1));
 
         // Opening: the names found with their names on disk.
-        filelist::DirectoryFiles directory(dir.FileDirectory());
-        const auto found = filelist::FindFiles(directory, {"f00001.zip", "F00002.ZIP", "NOPE.ZIP"});
+        lists::DirectoryFiles directory(dir.FileDirectory());
+        const auto found = lists::FindFiles(directory, {"f00001.zip", "F00002.ZIP", "NOPE.ZIP"});
         ASSERT_TRUE(found);
         EXPECT_EQ((*found)[0]->Name, name(1));
         EXPECT_EQ((*found)[1]->Name, name(2));
@@ -279,11 +279,11 @@ namespace {
 
 // A source whose read hands on every name and then fails, as a directory
 // whose read breaks off part-way does.
-class FailingFiles final : public filelist::GivenFiles {
+class FailingFiles final : public lists::GivenFiles {
 public:
     using GivenFiles::GivenFiles;
     bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
-                         const filelist::ScanProgress& progress) override
+                         const lists::ScanProgress& progress) override
     {
         GivenFiles::ReadNamesBeside(prepare, visit, progress);
         return false;
@@ -293,14 +293,14 @@ public:
 TEST(ListScan, AReadThatFailsPartWayChangesNothing)
 {
     FailingFiles files({{"LISTED.ZIP", 0x1C650000, 1}, {"NEW.ZIP", 0x1C650000, 1}});
-    filelist::LineStore store;
-    store.AppendLine("LISTED.ZIP  05/03/94   1k [00] here", filelist::LineKind::FileEntry);
-    store.AppendLine("GONE.ZIP    05/03/94   1k [00] gone", filelist::LineKind::FileEntry);
-    EXPECT_TRUE(filelist::UnlistedNames(store, files).empty());
-    EXPECT_EQ(filelist::FindNewFiles(store, files), filelist::FindNewResult{});
-    EXPECT_EQ(filelist::MarkMissing(store, files), 0);
-    EXPECT_FALSE(filelist::LinesWithoutFile(store, files));
-    EXPECT_FALSE(filelist::FindFiles(files, {"LISTED.ZIP"}));
+    lists::LineStore store;
+    store.AppendLine("LISTED.ZIP  05/03/94   1k [00] here", lists::LineKind::FileEntry);
+    store.AppendLine("GONE.ZIP    05/03/94   1k [00] gone", lists::LineKind::FileEntry);
+    EXPECT_TRUE(lists::UnlistedNames(store, files).empty());
+    EXPECT_EQ(lists::FindNewFiles(store, files), lists::FindNewResult{});
+    EXPECT_EQ(lists::MarkMissing(store, files), 0);
+    EXPECT_FALSE(lists::LinesWithoutFile(store, files));
+    EXPECT_FALSE(lists::FindFiles(files, {"LISTED.ZIP"}));
     EXPECT_EQ(store.Count(), 2u);
     EXPECT_FALSE(store.IsMarked(1));
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-using filelist::LineKind;
-using filelist::LineStore;
-using filelist::SearchHit;
+using lists::LineKind;
+using lists::LineStore;
+using lists::SearchHit;
 
 // Rows as the reader builds them: an entry's name field, its date and size
 // block, then the counter and description.
@@ -52,11 +52,11 @@ TEST(ListSearch, MatchesNameAndDescriptionWithoutRegardToCaseIncludingCodePage43
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Text);
-        EXPECT_EQ(filelist::LineHolds(store, row.Line, row.Text), row.Holds);
+        EXPECT_EQ(lists::LineHolds(store, row.Line, row.Text), row.Holds);
     }
-    EXPECT_EQ(filelist::FoldCase437('z'), 'Z');
-    EXPECT_EQ(filelist::FoldCase437(0xA4), 0xA5);
-    EXPECT_EQ(filelist::FoldCase437(0x85), 0x85);  // à has no capital in code page 437
+    EXPECT_EQ(lists::FoldCase437('z'), 'Z');
+    EXPECT_EQ(lists::FoldCase437(0xA4), 0xA5);
+    EXPECT_EQ(lists::FoldCase437(0x85), 0x85);  // à has no capital in code page 437
 }
 
 TEST(ListSearch, FindsTheNextLineAfterTheFocusAndWrapsOnce)
@@ -67,13 +67,13 @@ TEST(ListSearch, FindsTheNextLineAfterTheFocusAndWrapsOnce)
         {"DOOM.ZIP     " + Block + "[00] game", LineKind::FileEntry},
         {"B.ZIP        " + Block + "[00] nothing", LineKind::FileEntry},
     });
-    EXPECT_EQ(filelist::FindNextLine(store, 0, "doom"), (SearchHit{2, false}));
-    EXPECT_EQ(filelist::FindNextLine(store, 2, "doom"), (SearchHit{0, true}));
+    EXPECT_EQ(lists::FindNextLine(store, 0, "doom"), (SearchHit{2, false}));
+    EXPECT_EQ(lists::FindNextLine(store, 2, "doom"), (SearchHit{0, true}));
     // The focused line itself is found last, after the wrap.
-    EXPECT_EQ(filelist::FindNextLine(store, 1, "a.zip"), (SearchHit{1, true}));
-    EXPECT_EQ(filelist::FindNextLine(store, 3, "quake"), std::nullopt);
-    EXPECT_EQ(filelist::FindNextLine(store, 0, ""), std::nullopt);
-    EXPECT_EQ(filelist::FindNextLine(LineStore(), 0, "doom"), std::nullopt);
+    EXPECT_EQ(lists::FindNextLine(store, 1, "a.zip"), (SearchHit{1, true}));
+    EXPECT_EQ(lists::FindNextLine(store, 3, "quake"), std::nullopt);
+    EXPECT_EQ(lists::FindNextLine(store, 0, ""), std::nullopt);
+    EXPECT_EQ(lists::FindNextLine(LineStore(), 0, "doom"), std::nullopt);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 using test::Cont;
@@ -271,4 +271,4 @@ TEST(ListWriter, AWriteThatFailsLeavesTheListAndNoTemporaryFile)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

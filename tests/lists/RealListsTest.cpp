@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 TEST(RealLists, LoadSaveAndReloadLoseNothingAndSettle)
@@ -48,4 +48,4 @@ TEST(RealLists, LoadSaveAndReloadLoseNothingAndSettle)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 using test::Comment;
@@ -76,4 +76,4 @@ TEST(RecoveryCopy, AMissingDirectoryIsReportedAndLeavesNothing)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace filelist::test {
+namespace lists::test {
 
 struct Line {
     std::string Text;
@@ -43,4 +43,4 @@ constexpr LineKind Entry = LineKind::FileEntry;
 constexpr LineKind Cont = LineKind::Continuation;
 constexpr LineKind Comment = LineKind::Comment;
 
-}  // namespace filelist::test
+}  // namespace lists::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace filelist {
+namespace lists {
 namespace {
 
 TEST(StringQueue, GivesStringsBackFirstInFirstOut)
@@ -102,4 +102,4 @@ TEST(StringQueue, MovedQueueKeepsItsStrings)
 }
 
 }  // namespace
-}  // namespace filelist
+}  // namespace lists

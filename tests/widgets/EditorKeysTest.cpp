@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "widgets/EditorCommands.h"
 
@@ -62,7 +63,7 @@ TEST(EditorKeys, TranslatesKeysThroughTheTables)
         {"Left", 0, ui::kbLeft, 0, K::Command, cmCharLeft, 0},
         {"Shift+Left from the keypad", 0, 0x4B34, ui::shift::LeftShift, K::Command, cmCharLeft, 0},
         {"Ctrl+PgUp", 0, ui::kbCtrlPgUp, 0, K::Command, cmTextStart, 0},
-        {"Shift+Del", 0, ui::kbShiftDel, 0, K::Command, cmCut, 0},
+        {"Shift+Del", 0, ui::kbShiftDel, 0, K::Command, ui::cmCut, 0},
         {"Ctrl+Q starts table 1", 0, ui::kbCtrlQ, 0, K::Prefix, 0, 1},
         {"Ctrl+K starts table 2", 0, ui::kbCtrlK, 0, K::Prefix, 0, 2},
         {"Ctrl+O starts table 3", 0, ui::kbCtrlO, 0, K::Prefix, 0, 3},
