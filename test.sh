@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds karvo and runs every test: the unit and headless screen tests under
+# Builds karvo and runs every test: the source checks (tests/style), the unit and headless screen tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build/test), the
 # end-to-end tests in a real terminal through tmux, a bounded run of every
 # fuzz target from its seed corpus (build/fuzz, built with clang), and the
@@ -18,6 +18,9 @@ step() {
     echo
     echo "=== $* ==="
 }
+
+step "Sources (includes, curses, format)"
+tests/style/check-sources.sh || failures+=("source checks")
 
 step "Sanitized build (build/test)"
 cmake -S . -B build/test -DKARVO_SANITIZE=ON -DKARVO_WERROR=ON -DBUILD_TESTING=ON

@@ -92,8 +92,7 @@ constexpr auto PollInterval = std::chrono::milliseconds(5);
 std::uint8_t BandOr(int index, int firstBand, std::uint8_t plain)
 {
     const int band = index - firstBand;
-    return band >= 0 && band < static_cast<int>(BandColors.size()) ? BandColors[static_cast<std::size_t>(band)]
-                                                                   : plain;
+    return band >= 0 && band < static_cast<int>(BandColors.size()) ? BandColors[static_cast<std::size_t>(band)] : plain;
 }
 
 }  // namespace

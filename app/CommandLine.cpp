@@ -129,17 +129,10 @@ std::string UsageText()
 std::optional<int> RunWithoutTerminal(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
 {
     switch (commandLine.Action) {
-        case StartAction::Edit:
-            return std::nullopt;
-        case StartAction::Help:
-            out << UsageText();
-            return 0;
-        case StartAction::Version:
-            out << VersionText();
-            return 0;
-        case StartAction::Refused:
-            err << "karvo: " << commandLine.Refusal << "\n\n" << UsageText();
-            return 2;
+        case StartAction::Edit: return std::nullopt;
+        case StartAction::Help: out << UsageText(); return 0;
+        case StartAction::Version: out << VersionText(); return 0;
+        case StartAction::Refused: err << "karvo: " << commandLine.Refusal << "\n\n" << UsageText(); return 2;
         case StartAction::Check: {
             CheckProgressLine line(err, ::isatty(STDERR_FILENO) == 1);
             return RunCheck(platform::GetEnv("PB"), commandLine.Areas, out, err, line.Callback());

@@ -39,7 +39,8 @@ std::string VersionText();
 // looks like one in cron.
 class CheckProgressLine {
 public:
-    CheckProgressLine(std::ostream& err, bool terminal, std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+    CheckProgressLine(std::ostream& err, bool terminal,
+                      std::chrono::milliseconds delay = std::chrono::milliseconds(500));
     ~CheckProgressLine();
     CheckProgressLine(const CheckProgressLine&) = delete;
     CheckProgressLine& operator=(const CheckProgressLine&) = delete;

@@ -12,19 +12,19 @@
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
-#include "commands/Commands.h"
 #include "app/HeapView.h"
 #include "app/HelpWindow.h"
 #include "app/RuntimeErrorReport.h"
-#include "archiveview/ArchiveViewWindow.h"
-#include "filelist/FileDescriptionDialog.h"
 #include "app/WindowListDialog.h"
+#include "archiveview/ArchiveViewWindow.h"
+#include "areas/AreaList.h"
 #include "areas/AreaListReader.h"
-#include "filelist/OpenFileListDialog.h"
+#include "commands/Commands.h"
+#include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "areas/AreaList.h"
+#include "filelist/OpenFileListDialog.h"
 #include "lists/RecoveryCopy.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
@@ -45,9 +45,9 @@ namespace {
 bool IsListCommand(std::uint16_t command)
 {
     return command == commands::cmSaveList || (command >= commands::cmFindNew && command <= commands::cmMoveMarked) ||
-           (command >= commands::cmUnmarkAll && command <= commands::cmMoveToOther) || command == commands::cmCopyLines ||
-           command == commands::cmPasteLines || command == commands::cmImportDiz || command == commands::cmImportAllDiz || command == commands::cmSearch ||
-           command == commands::cmSearchNext;
+           (command >= commands::cmUnmarkAll && command <= commands::cmMoveToOther) ||
+           command == commands::cmCopyLines || command == commands::cmPasteLines || command == commands::cmImportDiz ||
+           command == commands::cmImportAllDiz || command == commands::cmSearch || command == commands::cmSearchNext;
 }
 
 // "~"-marked hot letters; "@" stands for Alt, "^" for Ctrl and 0x18 (an up
@@ -56,8 +56,8 @@ const std::string ShiftMark = "\x18";
 
 }  // namespace
 
-ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context,
-                             const platform::Clock& clock, std::function<std::uint32_t()> freeMemory)
+ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context, const platform::Clock& clock,
+                             std::function<std::uint32_t()> freeMemory)
     : ui::Application(backend), Context(context), SystemClock(clock), FreeMemory(std::move(freeMemory))
 {
     BuildViews();
@@ -236,13 +236,16 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
     r.A.Y = r.B.Y - 1;
     std::vector<ui::StatusDef> defs;
     // In the description editor Tab is the tab stop; the line says how to leave it.
-    defs.push_back(ui::StatusDef{widgets::hcDescriptionEditor, widgets::hcDescriptionEditor,
-                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
-                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll},
-                                  ui::StatusItem{"~Tab~ Tab stop", 0, 0},
-                                  ui::StatusItem{"~Shift-Tab~/~Esc Tab~ Other field", 0, 0}}});
     defs.push_back(ui::StatusDef{
-        0, 0xFFFF, {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp}, ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}}});
+        widgets::hcDescriptionEditor,
+        widgets::hcDescriptionEditor,
+        {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
+         ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}, ui::StatusItem{"~Tab~ Tab stop", 0, 0},
+         ui::StatusItem{"~Shift-Tab~/~Esc Tab~ Other field", 0, 0}}});
+    defs.push_back(ui::StatusDef{0,
+                                 0xFFFF,
+                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
+                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}}});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
 }
 
@@ -317,35 +320,24 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
         return true;
     }
     switch (command) {
-        case commands::cmAbout:
-            ShowAbout();
-            return true;
-        case commands::cmQuitAll:
-            QuitAll();
-            return true;
+        case commands::cmAbout: ShowAbout(); return true;
+        case commands::cmQuitAll: QuitAll(); return true;
         case commands::cmRunCommand:
             RunCommand(info != nullptr ? std::string_view(*static_cast<const std::string*>(info)) : std::string_view());
             return true;
-        case commands::cmDosShell:
-            RunCommand("");
-            return true;
-        case commands::cmOpenList:
-            OpenList();
-            return true;
+        case commands::cmDosShell: RunCommand(""); return true;
+        case commands::cmOpenList: OpenList(); return true;
         case commands::cmCloseList:
-        case ui::cmClose:
-            CloseActiveList();
-            return true;
+        case ui::cmClose: CloseActiveList(); return true;
         case commands::cmSaveAll:
             ui::Message(this, ui::EventKind::Broadcast, commands::cmSaveList, nullptr);
             return true;
-        case commands::cmCloseAll:
-            CloseAllLists();
-            return true;
+        case commands::cmCloseAll: CloseAllLists(); return true;
         case commands::cmWindowZoom:
         case commands::cmWindowResize:
             if (ui::View* w = ActiveWindow())
-                ui::Message(w, ui::EventKind::Command, command == commands::cmWindowZoom ? ui::cmZoom : ui::cmResize, w);
+                ui::Message(w, ui::EventKind::Command, command == commands::cmWindowZoom ? ui::cmZoom : ui::cmResize,
+                            w);
             return true;
         case commands::cmWindowNext:
         case commands::cmWindowPrev:
@@ -354,11 +346,8 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
                 ui::Application::HandleEvent(next);
             }
             return true;
-        case commands::cmWindowList:
-            RunWindowListDialog(*this, Context.Numbers);
-            return true;
-        default:
-            return false;
+        case commands::cmWindowList: RunWindowListDialog(*this, Context.Numbers); return true;
+        default: return false;
     }
 }
 
@@ -434,8 +423,8 @@ std::vector<std::string> ListEditorApp::KeepUnsavedLists()
         if (kept.Written)
             report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path);
         else
-            report.push_back("karvo: the unsaved changes of " + list->ListPath + " could not be kept: " +
-                             std::string(RuntimeErrorText(kept.Error.Code)));
+            report.push_back("karvo: the unsaved changes of " + list->ListPath +
+                             " could not be kept: " + std::string(RuntimeErrorText(kept.Error.Code)));
     }
     return report;
 }
@@ -479,7 +468,7 @@ void ListEditorApp::EndOnSignal(int signalNumber)
 
 void ListEditorApp::Idle()
 {
-    ui::Application::Idle();   // the status line follows the focused view
+    ui::Application::Idle();  // the status line follows the focused view
     if (Heap != nullptr)
         Heap->Update();
     if (Clock != nullptr)

@@ -81,8 +81,8 @@ int RunCheck(const std::string& pbValue, const std::vector<std::string>& areaNam
         missing += result.Missing.size();
         unlisted += result.New.size();
     }
-    out << Counted(chosen.size(), "area", "areas") << " checked: " << Counted(missing, "file", "files")
-        << " missing, " << Counted(unlisted, "new file", "new files");
+    out << Counted(chosen.size(), "area", "areas") << " checked: " << Counted(missing, "file", "files") << " missing, "
+        << Counted(unlisted, "new file", "new files");
     if (failed > 0)
         out << ", " << Counted(failed, "area", "areas") << " could not be checked";
     out << '\n';

@@ -66,8 +66,7 @@ std::int16_t FatalErrorCodeForSignal(int signalNumber);
 
 // Shows the report in an error box with an OK button in the rectangle
 // 15,6 to 65,18, with the code in place of "%d".
-void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault,
-                            const platform::ExtendedError& extended);
+void ShowRuntimeErrorReport(ui::Program& program, const FatalError& fault, const platform::ExtendedError& extended);
 
 // The line a caught exception gives on standard error: a terminal that
 // cannot be driven says why ("cannot use terminal type 'bogus'"); any other

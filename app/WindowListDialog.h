@@ -14,7 +14,7 @@ class WindowNumberSet;
 namespace ui {
 class Program;
 class ScrollBar;
-}
+}  // namespace ui
 
 namespace app {
 

@@ -25,7 +25,7 @@ void ArcReader::Next(ArchiveEntry& entry)
         return;
     std::array<std::uint8_t, HeaderSize> header{};
     ReadAt(Position, header.data(), header.size());
-    if (header[1] == 0) {   // method 0 marks the end of the archive
+    if (header[1] == 0) {  // method 0 marks the end of the archive
         Ended = true;
         return;
     }

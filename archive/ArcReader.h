@@ -14,7 +14,7 @@ public:
     void Next(ArchiveEntry& entry) override;
 
 private:
-    std::uint64_t Position = 0;   // 64-bit, so a huge size cannot wrap back
+    std::uint64_t Position = 0;  // 64-bit, so a huge size cannot wrap back
     bool Ended = true;
 };
 

@@ -13,11 +13,11 @@ namespace archive {
 std::unique_ptr<ArchiveReader> MakeArchiveReader(ArchiveType type)
 {
     switch (type) {
-        case ArchiveType::Arj:  return std::make_unique<ArjReader>();
-        case ArchiveType::Zip:  return std::make_unique<ZipReader>();
-        case ArchiveType::Zoo:  return std::make_unique<ZooReader>();
-        case ArchiveType::Lzh:  return std::make_unique<LzhReader>();
-        case ArchiveType::Arc:  return std::make_unique<ArcReader>();
+        case ArchiveType::Arj: return std::make_unique<ArjReader>();
+        case ArchiveType::Zip: return std::make_unique<ZipReader>();
+        case ArchiveType::Zoo: return std::make_unique<ZooReader>();
+        case ArchiveType::Lzh: return std::make_unique<LzhReader>();
+        case ArchiveType::Arc: return std::make_unique<ArcReader>();
         case ArchiveType::None: return nullptr;
     }
     return nullptr;

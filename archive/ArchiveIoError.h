@@ -15,10 +15,7 @@ namespace archive {
 // else can overwrite it.
 class ArchiveIoError : public std::runtime_error {
 public:
-    explicit ArchiveIoError(const std::string& what)
-        : std::runtime_error(what), Cause(platform::LastExtendedError())
-    {
-    }
+    explicit ArchiveIoError(const std::string& what) : std::runtime_error(what), Cause(platform::LastExtendedError()) {}
 
     const platform::ExtendedError& Error() const { return Cause; }
 

@@ -18,9 +18,9 @@ struct ArchiveEntry {
     {
     }
 
-    std::string Name;          // at most MaxEntryNameLength characters
-    std::uint64_t Size = 0;    // the uncompressed size (ZIP64 sizes pass 4 GiB)
-    std::uint32_t Time = 0;    // packed DOS date-time (date in the high half)
+    std::string Name;        // at most MaxEntryNameLength characters
+    std::uint64_t Size = 0;  // the uncompressed size (ZIP64 sizes pass 4 GiB)
+    std::uint32_t Time = 0;  // packed DOS date-time (date in the high half)
     // The whole stored path, "/"-separated, where the listed Name is cut or
     // spelt differently from what the archiver matches; empty when the
     // archiver is to be given the Name itself.

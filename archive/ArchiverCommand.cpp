@@ -6,8 +6,8 @@
 
 #include "archive/ArchiveIoError.h"
 #include "archive/DetectArchiveType.h"
-#include "platform/DosPath.h"
 #include "platform/ByteFile.h"
+#include "platform/DosPath.h"
 #include "platform/Files.h"
 
 namespace archive {
@@ -17,11 +17,11 @@ namespace {
 std::string_view CanonicalExtension(ArchiveType type)
 {
     switch (type) {
-        case ArchiveType::Arj:  return ".ARJ";
-        case ArchiveType::Zip:  return ".ZIP";
-        case ArchiveType::Zoo:  return ".ZOO";
-        case ArchiveType::Lzh:  return ".LZH";
-        case ArchiveType::Arc:  return ".ARC";
+        case ArchiveType::Arj: return ".ARJ";
+        case ArchiveType::Zip: return ".ZIP";
+        case ArchiveType::Zoo: return ".ZOO";
+        case ArchiveType::Lzh: return ".LZH";
+        case ArchiveType::Arc: return ".ARC";
         case ArchiveType::None: return "";
     }
     return "";
@@ -93,7 +93,7 @@ bool WriteListFile(const std::string& path, const std::vector<std::string>& line
         text += line + "\n";
     if (!file->Write(text.data(), text.size()) || !file->Close()) {
         file.reset();
-        platform::EraseFile(path);   // a part of the list is no list
+        platform::EraseFile(path);  // a part of the list is no list
         throw ArchiveIoError("Error writing KARVO.ARC");
     }
     return true;
@@ -189,7 +189,7 @@ ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePat
             written = listFile;
             command += ListFileName;
         }
-        at = end;   // the blank after the word stays
+        at = end;  // the blank after the word stays
     }
     if (command.size() > MaxCommandLength) {
         if (!written.empty())

@@ -39,7 +39,7 @@ void ArjReader::First(ArchiveEntry& entry)
 {
     Position = 0;
     Ended = false;
-    Next(entry);    // the main header, which names the archive itself
+    Next(entry);  // the main header, which names the archive itself
     entry = ArchiveEntry{};
     Next(entry);
 }
@@ -72,8 +72,7 @@ void ArjReader::Next(ArchiveEntry& entry)
     entry.Size = Le32(&header[20]);
     entry.Time = DosTimeOf(Le32(&header[12]), header[7]);
     const std::uint8_t fileType = header[10];
-    const std::uint64_t dataSize =
-        (fileType == CommentHeaderType || fileType == DirectoryType) ? 0 : Le32(&header[16]);
+    const std::uint64_t dataSize = (fileType == CommentHeaderType || fileType == DirectoryType) ? 0 : Le32(&header[16]);
     Position = PastExtendedHeaders(Position + 4 + basicSize + 4) + dataSize;
 }
 

@@ -17,7 +17,7 @@ public:
 private:
     std::uint64_t PastExtendedHeaders(std::uint64_t at);
 
-    std::uint64_t Position = 0;   // 64-bit, so a huge size cannot wrap back
+    std::uint64_t Position = 0;  // 64-bit, so a huge size cannot wrap back
     bool Ended = true;
 };
 

@@ -28,7 +28,7 @@ bool EraseListedFile(std::string_view directory, std::string_view lineText);
 
 struct MoveResult {
     bool Moved = false;
-    std::vector<std::string> Warnings;   // for warning boxes, in this order
+    std::vector<std::string> Warnings;  // for warning boxes, in this order
     bool operator==(const MoveResult&) const = default;
 };
 

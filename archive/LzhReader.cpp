@@ -22,7 +22,7 @@ constexpr std::size_t MaxHeaderRead = 1 << 20;
 constexpr std::size_t LevelOffset = 20;
 constexpr std::uint8_t FileNameExtension = 0x01;
 constexpr std::uint8_t DirectoryNameExtension = 0x02;
-constexpr std::uint8_t PathSeparator = 0xFF;   // of the directory-name extension
+constexpr std::uint8_t PathSeparator = 0xFF;  // of the directory-name extension
 
 struct StoredPath {
     std::string Directory;
@@ -106,7 +106,7 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
     std::size_t got = ReadAt(Position, header.data(), header.size());
     const std::uint8_t level = header[LevelOffset];
     const std::uint64_t compressed = Le32(&header[7]);
-    std::uint64_t headerSize = 0;   // what lies before the data
+    std::uint64_t headerSize = 0;  // what lies before the data
     std::uint64_t dataSize = compressed;
     std::size_t needed = 0;
     switch (level) {
@@ -114,7 +114,8 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
         case 1:
             headerSize = std::uint64_t{header[0]} + 2;
             // The extended headers of level 1 are counted in the data size.
-            needed = static_cast<std::size_t>(level == 0 ? headerSize : headerSize + std::min<std::uint64_t>(compressed, 0x10000));
+            needed = static_cast<std::size_t>(level == 0 ? headerSize
+                                                         : headerSize + std::min<std::uint64_t>(compressed, 0x10000));
             dataSize = compressed;
             if (header[0] == 0)
                 return false;
@@ -127,8 +128,7 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
             headerSize = Le32(&header[24]);
             needed = static_cast<std::size_t>(std::min<std::uint64_t>(headerSize, MaxHeaderRead));
             break;
-        default:
-            return false;
+        default: return false;
     }
     if (headerSize == 0)
         return false;
@@ -141,7 +141,7 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
     if (level <= 1) {
         const std::size_t nameLength = header[21];
         path.File.assign(header.begin() + 22, header.begin() + 22 + static_cast<std::ptrdiff_t>(nameLength));
-        if (level == 1)   // after the name: CRC, OS id, then the first extension's size
+        if (level == 1)  // after the name: CRC, OS id, then the first extension's size
             ReadExtensions(header, static_cast<std::size_t>(headerSize) - 2, 2, needed, path);
     } else if (level == 2) {
         ReadExtensions(header, 24, 2, needed, path);

@@ -24,7 +24,7 @@ private:
     // false at the end of the archive.
     bool ReadHeader(ArchiveEntry& entry);
 
-    std::uint64_t Position = 0;   // 64-bit, so a huge size cannot wrap back
+    std::uint64_t Position = 0;  // 64-bit, so a huge size cannot wrap back
     bool Ended = true;
 };
 

@@ -145,7 +145,7 @@ bool ZipReader::FindCentralDirectory()
     std::uint64_t members = Le16(record + 10);
     std::uint64_t size = Le32(record + 12);
     std::uint64_t offset = Le32(record + 16);
-    std::uint64_t directoryEnd = endPosition;   // where the directory is expected to end
+    std::uint64_t directoryEnd = endPosition;  // where the directory is expected to end
 
     // Fields too small for the archive are escaped; the ZIP64 end record,
     // named by the locator just before the end record, holds them whole.
@@ -196,13 +196,13 @@ void ZipReader::NextCentral(ArchiveEntry& entry)
         Position += length;
         --MembersLeft;
         SetNames(entry, header + CentralHeaderSize, nameLength);
-        if (entry.Name.empty()) {   // nothing a sysop could name; the next one is listed
+        if (entry.Name.empty()) {  // nothing a sysop could name; the next one is listed
             entry = ArchiveEntry{};
             continue;
         }
-        entry.Size = WithZip64Extra(header + CentralHeaderSize + nameLength, extraLength,
-                                    {Le32(header + 24), Le32(header + 20)})
-                         .Original;
+        entry.Size =
+            WithZip64Extra(header + CentralHeaderSize + nameLength, extraLength, {Le32(header + 24), Le32(header + 20)})
+                .Original;
         entry.Time = (static_cast<std::uint32_t>(Le16(header + 14)) << 16) | Le16(header + 12);
         return;
     }
@@ -218,7 +218,7 @@ void ZipReader::NextLocal(ArchiveEntry& entry)
     }
     const std::size_t nameLength = Le16(Bytes(Position) + 26);
     const std::size_t extraLength = Le16(Bytes(Position) + 28);
-    if (!Hold(Position, LocalHeaderSize + nameLength + extraLength)) {   // the file ends inside the header
+    if (!Hold(Position, LocalHeaderSize + nameLength + extraLength)) {  // the file ends inside the header
         CurrentWalk = Walk::Ended;
         return;
     }
@@ -231,7 +231,8 @@ void ZipReader::NextLocal(ArchiveEntry& entry)
     const std::uint64_t headerEnd = Position + LocalHeaderSize + nameLength + extraLength;
     // A ZIP64 size may lead past the end of the file, or round past zero back
     // into it: either ends the walk.
-    if (entry.Name.empty() || sizes.Compressed > DeclaredSize - headerEnd)   // a name that starts with a zero byte ends it too
+    if (entry.Name.empty() ||
+        sizes.Compressed > DeclaredSize - headerEnd)  // a name that starts with a zero byte ends it too
         CurrentWalk = Walk::Ended;
     else
         Position = headerEnd + sizes.Compressed;

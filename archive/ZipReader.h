@@ -35,11 +35,11 @@ private:
     Walk CurrentWalk = Walk::Ended;
     std::uint64_t Position = 0;
     std::uint64_t MembersLeft = 0;
-    std::uint64_t DeclaredSize = 0;   // as the central directory's end record declares
+    std::uint64_t DeclaredSize = 0;  // as the central directory's end record declares
 
     std::vector<std::uint8_t> Block;
     std::uint64_t BlockStart = 0;
-    std::size_t BlockLength = 0;     // bytes of the block that the file holds
+    std::size_t BlockLength = 0;  // bytes of the block that the file holds
 };
 
 }  // namespace archive

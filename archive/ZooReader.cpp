@@ -28,7 +28,7 @@ void ZooReader::Next(ArchiveEntry& entry)
         return;
     std::array<std::uint8_t, EntrySize> header{};
     ReadAt(Position, header.data(), header.size());
-    if (header[4] == 0) {   // entry type 0: the end of the chain
+    if (header[4] == 0) {  // entry type 0: the end of the chain
         Ended = true;
         return;
     }

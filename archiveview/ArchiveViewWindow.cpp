@@ -28,8 +28,8 @@ std::string DateTimeText(std::uint32_t packed)
     const unsigned date = packed >> 16;
     const unsigned time = packed & 0xFFFFu;
     using platform::TwoDigits;
-    return TwoDigits(1980 + (date >> 9)) + "/" + TwoDigits((date >> 5) & 0x0Fu) + "/" + TwoDigits(date & 0x1Fu) +
-           "  " + TwoDigits(time >> 11) + ":" + TwoDigits((time >> 5) & 0x3Fu) + ":" + TwoDigits((time & 0x1Fu) * 2);
+    return TwoDigits(1980 + (date >> 9)) + "/" + TwoDigits((date >> 5) & 0x0Fu) + "/" + TwoDigits(date & 0x1Fu) + "  " +
+           TwoDigits(time >> 11) + ":" + TwoDigits((time >> 5) & 0x3Fu) + ":" + TwoDigits((time & 0x1Fu) * 2);
 }
 
 struct Listing {
@@ -149,7 +149,8 @@ void ArchiveViewWindow::Extract()
         ReportMissingDirectory(*program, ExtractTo);
         return;
     }
-    const archive::ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
+    const archive::ArchiverCommand command =
+        BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.

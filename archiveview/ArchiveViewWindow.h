@@ -35,9 +35,9 @@ struct ArchiveEntryItem {
 
     std::string Name;
     std::uint64_t Size = 0;
-    std::uint32_t Time = 0;   // packed DOS date-time
+    std::uint32_t Time = 0;  // packed DOS date-time
     bool Marked = false;
-    std::string StoredName;   // what the archiver is given, when not the Name
+    std::string StoredName;  // what the archiver is given, when not the Name
     bool operator==(const ArchiveEntryItem&) const = default;
 };
 
@@ -75,7 +75,8 @@ private:
 // time it runs.
 class ArchiveViewWindow : public ui::Dialog {
 public:
-    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items, const archive::ArchiverList& archivers,
+    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
+                      const archive::ArchiverList& archivers,
                       std::string extractDirectory = archive::ExtractDirectory());
 
     void HandleEvent(ui::Event& event) override;
@@ -84,7 +85,7 @@ public:
     void Extract();
 
     std::string ArchiveName;
-    std::string ExtractTo;   // a DOS directory path ending with a separator
+    std::string ExtractTo;  // a DOS directory path ending with a separator
     ArchiveEntryList* List = nullptr;
 
 private:

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "commands/Commands.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
 #include "archive/ExtractDirectory.h"
+#include "commands/Commands.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
@@ -36,8 +36,9 @@ void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_
 
 }  // namespace
 
-archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
-                                    const std::vector<std::string>& names, std::string_view directory)
+archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers,
+                                             std::string_view archivePath, const std::vector<std::string>& names,
+                                             std::string_view directory)
 {
     archive::ArchiverCommand command;
     try {
@@ -60,8 +61,8 @@ void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command)
         platform::EraseFile(command.ListFile);
 }
 
-std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
-                                 std::string_view names, std::string_view directory)
+std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers,
+                                 std::string_view archivePath, std::string_view names, std::string_view directory)
 {
     if (!archive::IsExistingDirectory(directory)) {
         ReportMissingDirectory(program, directory);
@@ -83,13 +84,14 @@ std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverLi
 void ReportMissingDirectory(ui::Program& program, std::string_view directory)
 {
     ui::ShowWarning(program, "The directory to extract into, " + archive::ShownDirectory(directory) +
-                             ", does not exist. Set " + std::string(archive::ExtractDirectoryVariable) + " to another one.");
+                                 ", does not exist. Set " + std::string(archive::ExtractDirectoryVariable) +
+                                 " to another one.");
 }
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
 {
     ui::ShowWarning(program, "I don't know how to handle " + std::string(archivePath) +
-                             ". Please insert this archivetype in your ctl-file");
+                                 ". Please insert this archivetype in your ctl-file");
 }
 
 }  // namespace archiveview

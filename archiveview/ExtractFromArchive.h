@@ -20,8 +20,9 @@ namespace archiveview {
 // long) is shown here, in one box; when the command is empty and there was
 // no warning, saying that the archive cannot be handled is left to the
 // caller.
-archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
-                                    const std::vector<std::string>& names, std::string_view directory);
+archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers,
+                                             std::string_view archivePath, const std::vector<std::string>& names,
+                                             std::string_view directory);
 
 // Hands the command to the application's command interpreter; returns when
 // the archiver has ended, after removing the KARVO.ARC written for it. Its
@@ -32,8 +33,9 @@ void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command);
 // DOS directory path): any old file of one of the names there is erased
 // first, so that it cannot be taken for the newly extracted one. cmOK when
 // the archiver ran, cmCancel when it did not (the sysop has been told why).
-std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view archivePath,
-                                 std::string_view names, std::string_view directory = ".\\");
+std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers,
+                                 std::string_view archivePath, std::string_view names,
+                                 std::string_view directory = ".\\");
 
 // The box for an extract directory that is not there.
 void ReportMissingDirectory(ui::Program& program, std::string_view directory);

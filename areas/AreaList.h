@@ -14,7 +14,11 @@ namespace areas {
 class AreaList {
 public:
     void Add(FileArea area) { Areas.push_back(std::move(area)); }
-    void Clear() { Areas.clear(); LastAreaIndex = 0; }
+    void Clear()
+    {
+        Areas.clear();
+        LastAreaIndex = 0;
+    }
     std::size_t Count() const { return Areas.size(); }
     bool IsEmpty() const { return Areas.empty(); }
     const FileArea& At(std::size_t index) const { return Areas.at(index); }

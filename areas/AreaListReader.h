@@ -26,8 +26,8 @@ constexpr int AreaListRead = 10;
 constexpr int AreaListFallback = 11;
 
 struct AreaListResult {
-    int Code = AreaListFallback;   // AreaListRead: FILECFG.PRO was read; AreaListFallback: only the fallback area
-    std::string Message;           // to show before anything else, when not empty
+    int Code = AreaListFallback;  // AreaListRead: FILECFG.PRO was read; AreaListFallback: only the fallback area
+    std::string Message;          // to show before anything else, when not empty
 };
 
 // Fills `areas` (emptied first) from FILECFG.PRO in the directory `pbValue`

@@ -64,7 +64,7 @@ void PutEntry(std::string& out, std::uint8_t type, std::uint32_t next, std::uint
     PutLe16(out, Crc16(member.Data));
     PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));  // original size
     PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));  // size in the archive
-    out.push_back(1);  // version needed to extract: 1.0
+    out.push_back(1);                                              // version needed to extract: 1.0
     out.push_back(0);
     out.push_back(0);  // not deleted
     out.push_back(0);  // file structure

@@ -75,7 +75,8 @@ void ImportDiz(FileListWindow& window)
         return;
     }
     const std::string directory = archive::ExtractDirectory();
-    if (archiveview::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) != ui::cmOK)
+    if (archiveview::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) !=
+        ui::cmOK)
         return;
     // An entry that only says it has no description gets the archive's in
     // its place; any other keeps its own and gets the lines below it. The

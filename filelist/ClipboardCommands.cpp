@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "lists/DeleteMarked.h"
-#include "lists/DirectoryScan.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "lists/DeleteMarked.h"
+#include "lists/DirectoryScan.h"
 #include "lists/ListFormat.h"
 #include "lists/StringQueue.h"
 #include "platform/AsciiText.h"
 #include "ui/MessageBox.h"
-#include "ui/Program.h"
 #include "ui/MessageText.h"
+#include "ui/Program.h"
 
 namespace filelist {
 
@@ -101,7 +101,7 @@ void CopyLines(FileListWindow& window)
     const CopyCount count = CopyMarked(window);
     if (count.Copied < count.Marked)
         ui::ShowWarning(window.GetProgram(), "The clipboard is full: only " + std::to_string(count.Copied) + " of " +
-                                             std::to_string(count.Marked) + " marked lines were copied.");
+                                                 std::to_string(count.Marked) + " marked lines were copied.");
 }
 
 void PasteLinesAt(FileListWindow& window, std::size_t position)
@@ -114,9 +114,9 @@ void PasteLinesAt(FileListWindow& window, std::size_t position)
         for (const std::string& text : texts)
             clipboard.PutString(text);
         ui::ShowWarning(window.GetProgram(), "The list has room for " +
-                                             ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
-                                             " more lines, the clipboard holds " + std::to_string(texts.size()) +
-                                             ". Nothing was pasted.");
+                                                 ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
+                                                 " more lines, the clipboard holds " + std::to_string(texts.size()) +
+                                                 ". Nothing was pasted.");
         return;
     }
     // Only the names pasted are looked up, each once, not the whole directory.
@@ -163,14 +163,14 @@ void MoveMarkedLines(FileListWindow& window)
     const std::size_t left = std::max<std::size_t>(store.Count() - marked, 1);
     if (left + marked > lists::LineStore::MaxLines) {
         ui::ShowWarning(window.GetProgram(), "The list would pass " + ui::GroupDigits(lists::LineStore::MaxLines) +
-                                             " lines. Nothing was moved.");
+                                                 " lines. Nothing was moved.");
         return;
     }
     const CopyCount count = CopyMarked(window);
     if (count.Copied < count.Marked) {
         ui::ShowWarning(window.GetProgram(), "The marked lines do not fit the clipboard (" +
-                                             std::to_string(count.Copied) + " of " + std::to_string(count.Marked) +
-                                             "). Nothing was moved.");
+                                                 std::to_string(count.Copied) + " of " + std::to_string(count.Marked) +
+                                                 "). Nothing was moved.");
         return;
     }
     lists::DeleteMarkedLines(store, false, {});

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "archive/FileUtilities.h"
-#include "lists/DeleteMarked.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
-#include "lists/ListFormat.h"
 #include "filelist/StrangeFilesDialog.h"
+#include "lists/DeleteMarked.h"
+#include "lists/ListFormat.h"
 #include "platform/DosPath.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
@@ -25,7 +25,9 @@ void RunDeleteMarked(FileListWindow& window, bool ask)
         return;
     bool eraseFiles = false;
     if (ask && program != nullptr) {
-        const std::uint16_t answer = ui::MessageBox(*program, "\x03" "Delete the selected files also from disk?",
+        const std::uint16_t answer = ui::MessageBox(*program,
+                                                    "\x03"
+                                                    "Delete the selected files also from disk?",
                                                     ui::mfConfirmation | ui::mfYesNoCancel);
         if (answer != ui::cmYes && answer != ui::cmNo)
             return;

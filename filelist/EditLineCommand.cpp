@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "lists/DirectoryScan.h"
 #include "filelist/EditCommentDialog.h"
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "lists/DirectoryScan.h"
 #include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/Program.h"
 #include "ui/MessageText.h"
+#include "ui/Program.h"
 
 namespace filelist {
 
@@ -180,7 +180,8 @@ bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, std
     const std::string counterToken = counterEdited ? std::string{} : CounterToken(store.Text(i));
     const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
     // One name is looked up, not the whole directory.
-    const std::optional<lists::DirectoryEntry> file = unreadable ? std::nullopt : lists::LookUpFile(fileDirectory, kept);
+    const std::optional<lists::DirectoryEntry> file =
+        unreadable ? std::nullopt : lists::LookUpFile(fileDirectory, kept);
     std::vector<lists::ListRow> rows = EntryRows(kept, counter, file ? &*file : nullptr, description, counterToken);
     if (unreadable)
         rows.front().Text = lists::UnknownRow(rows.front().Text);
@@ -212,7 +213,7 @@ EntryFields GatherEntry(const lists::LineStore& store, std::size_t first)
 }
 
 std::vector<lists::ListRow> EntryRows(std::string_view name, std::uint8_t counter, const lists::DirectoryEntry* file,
-                               std::string_view description, std::string_view counterToken)
+                                      std::string_view description, std::string_view counterToken)
 {
     const std::string counterText =
         counterToken.empty() ? "[" + platform::TwoDigits(counter) + "]" : std::string(counterToken);

@@ -25,8 +25,8 @@ constexpr std::size_t MaxDescription = 1000;
 struct EntryFields {
     std::string Name;
     std::uint8_t Counter = 0;
-    std::string Description;    // the rows' texts joined by CR LF
-    bool Truncated = false;     // continuation rows were left out to stay within MaxDescription
+    std::string Description;  // the rows' texts joined by CR LF
+    bool Truncated = false;   // continuation rows were left out to stay within MaxDescription
     bool operator==(const EntryFields&) const = default;
 };
 
@@ -41,7 +41,7 @@ EntryFields GatherEntry(const lists::LineStore& store, std::size_t first);
 // per further line, each kept whole. The counter is written in two digits,
 // or as `counterToken` when one is given (the row's own, unedited counter).
 std::vector<lists::ListRow> EntryRows(std::string_view name, std::uint8_t counter, const lists::DirectoryEntry* file,
-                               std::string_view description, std::string_view counterToken = {});
+                                      std::string_view description, std::string_view counterToken = {});
 
 // Puts `rows` in place of the entry block that starts at `first`. Refused
 // (false, nothing changed) when the list would pass the store's capacity.

@@ -42,10 +42,8 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
     Options |= ui::option::Centered;
     Name = &Insert(std::make_unique<ui::InputLine>(ui::Rect(18, 2, 32, 3), static_cast<int>(DescriptionNameLength)));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 2, 10, 3), "Filename", Name));
-    Counter = &Insert(std::make_unique<widgets::NumericInputLine>(ui::Rect(18, 3, 22, 4), 2, 0, 99, 0,
-                                                                  [this](const std::string& message) {
-                                                                      ShowRangeError(message);
-                                                                  }));
+    Counter = &Insert(std::make_unique<widgets::NumericInputLine>(
+        ui::Rect(18, 3, 22, 4), 2, 0, 99, 0, [this](const std::string& message) { ShowRangeError(message); }));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 3, 17, 4), "Downloadcounter", Counter));
     Description = &Insert(std::make_unique<widgets::DescriptionEditor>(
         ui::Rect(18, 4, 64, 9), static_cast<int>(DescriptionBufferSize),
@@ -67,8 +65,8 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
     // stopped at the limit. The other requests keep their silent Cancel.
     std::string message;
     if (request.Code == widgets::request::PasteCut)
-        message = "The description holds " + std::to_string(DescriptionBufferSize) + " characters: the last "
-            + std::to_string(request.Options) + " pasted characters did not fit.";
+        message = "The description holds " + std::to_string(DescriptionBufferSize) + " characters: the last " +
+                  std::to_string(request.Options) + " pasted characters did not fit.";
     else if (request.Code == widgets::request::BufferFull)
         message = "The description is full: the rest of the paragraph was left as it is.";
     if (!message.empty())
@@ -123,9 +121,9 @@ bool FileDescriptionDialog::Valid(std::uint16_t command)
             // A line the list already held that long is kept as it was.
             if (length <= LineRoom(line, name) || std::find(loaded.begin(), loaded.end(), lines[line]) != loaded.end())
                 continue;
-            ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length)
-                           + " characters; a list line holds " + std::to_string(LineRoom(line, name))
-                           + " of them. Break it with Enter or shorten it.");
+            ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length) +
+                           " characters; a list line holds " + std::to_string(LineRoom(line, name)) +
+                           " of them. Break it with Enter or shorten it.");
             return false;
         }
     }

@@ -51,7 +51,7 @@ public:
 private:
     std::uint16_t AnswerEditor(const widgets::EditorRequest& request);
 
-    std::string LoadedDescription;   // as SetData gave it, for the check of long lines
+    std::string LoadedDescription;  // as SetData gave it, for the check of long lines
     void ShowRangeError(const std::string& message);
 };
 

@@ -13,8 +13,7 @@ namespace filelist {
 // FileListWindow.
 class FileListView : public ui::Scroller {
 public:
-    FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
-                 int& drawSuspension);
+    FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar, int& drawSuspension);
 
     void Draw() override;
     void HandleEvent(ui::Event& event) override;

@@ -1,23 +1,23 @@
 #include "filelist/FileListWindow.h"
 
-#include "commands/Commands.h"
 #include "areas/AreaList.h"
+#include "commands/Commands.h"
 #include "filelist/ArchiveCommands.h"
 #include "filelist/ClipboardCommands.h"
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
-#include "filelist/ImportAllCommand.h"
 #include "filelist/FindNewCommand.h"
+#include "filelist/ImportAllCommand.h"
 #include "filelist/InsertDeleteLine.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
-#include "lists/ListReader.h"
-#include "lists/ListWriter.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/SearchCommand.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "lists/ListReader.h"
+#include "lists/ListWriter.h"
 #include "ui/Commands.h"
 #include "ui/Frame.h"
 #include "ui/MessageBox.h"
@@ -40,7 +40,8 @@ std::string RefusalReason(const lists::LoadResult& loaded)
     if (loaded.TooLong)
         return "it has more lines than a list window holds (" + ui::GroupDigits(lists::LineStore::MaxLines) + ")";
     if (loaded.LineTooLong)
-        return "it holds a line longer than " + ui::GroupDigits(lists::MaxListLineLength) + " characters, so it is no list";
+        return "it holds a line longer than " + ui::GroupDigits(lists::MaxListLineLength) +
+               " characters, so it is no list";
     return "it could not be read whole";
 }
 
@@ -153,7 +154,7 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     if (window->IsUsable()) {
         if (!window->DirectoryProblem.empty())
             ui::ShowWarning(program, "The file directory " + window->FileDirectory + " cannot be read: " +
-                                     window->DirectoryProblem + ". Its files show as <UNKNOWN>.");
+                                         window->DirectoryProblem + ". Its files show as <UNKNOWN>.");
         return window;
     }
     ui::ShowError(program, window->ListPath + " cannot be opened: " + RefusalReason(window->LoadOutcome()) +
@@ -167,10 +168,10 @@ bool FileListWindow::SaveList()
     // Someone else saved the list since this window read or wrote it: their
     // version goes only if the sysop says so.
     if (program != nullptr && platform::StampOf(ListPath) != DiskVersion &&
-        ui::MessageBox(*program,
-                       "\x03" + ui::EscapePercent(ListPath) +
-                           " has been changed on disk since it was read. Overwrite it?",
-                       ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+        ui::MessageBox(
+            *program,
+            "\x03" + ui::EscapePercent(ListPath) + " has been changed on disk since it was read. Overwrite it?",
+            ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
         return false;
     const lists::SaveResult saved = lists::SaveList(View->Store, ListPath);
     if (program != nullptr) {
@@ -190,7 +191,7 @@ bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, st
     if (problem.empty())
         return false;
     ui::ShowError(program, std::string(command) + " is not done: the file directory " + window.FileDirectory +
-                           " cannot be read (" + problem + ").");
+                               " cannot be read (" + problem + ").");
     return true;
 }
 

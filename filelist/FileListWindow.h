@@ -28,7 +28,8 @@ public:
     // Builds the window for an area and reads its list, telling `progress`
     // how far it got. Check IsUsable() before inserting it: a list that does
     // not fit, or whose reading was stopped, is not opened.
-    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex, const lists::LoadProgress& progress = {});
+    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex,
+                   const lists::LoadProgress& progress = {});
     ~FileListWindow() override;
 
     void HandleEvent(ui::Event& event) override;
@@ -88,7 +89,7 @@ private:
     lists::LoadResult Loaded;
     ui::ScrollBar* HBar = nullptr;
     bool CloseAgreed = false;  // the question was answered for this close
-    bool NumberGiven = false;   // back to the number set, at close
+    bool NumberGiven = false;  // back to the number set, at close
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;

@@ -7,9 +7,9 @@
 #include "filelist/FileListWindow.h"
 #include "lists/ListScan.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ProgressLine.h"
-#include "ui/MessageText.h"
 
 namespace filelist {
 
@@ -24,7 +24,7 @@ void ReportLeftOut(ui::Program& program, const lists::FindNewResult& result)
 {
     if (result.NoRoom > 0)
         ui::ShowWarning(program, FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                                 ui::GroupDigits(lists::LineStore::MaxLines) + " lines).");
+                                     ui::GroupDigits(lists::LineStore::MaxLines) + " lines).");
     if (result.Unlistable > 0)
         ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
 }
@@ -43,7 +43,8 @@ public:
         if (!Line)
             return {};
         return [this](std::size_t found) {
-            return Line->Step([found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
+            return Line->Step(
+                [found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
         };
     }
 

@@ -7,10 +7,10 @@ namespace filelist {
 class FileListWindow;
 
 struct ImportTally {
-    int Imported = 0;       // entries that got their archive's description
-    int WithoutDiz = 0;     // archives holding neither FILE_ID.DIZ nor DESC.SDI
-    int Unreadable = 0;     // archives that could not be read or extracted from
-    bool Cancelled = false; // Escape stopped the run between two archives
+    int Imported = 0;        // entries that got their archive's description
+    int WithoutDiz = 0;      // archives holding neither FILE_ID.DIZ nor DESC.SDI
+    int Unreadable = 0;      // archives that could not be read or extracted from
+    bool Cancelled = false;  // Escape stopped the run between two archives
     bool operator==(const ImportTally&) const = default;
 };
 

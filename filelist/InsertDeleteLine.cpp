@@ -5,8 +5,8 @@
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "ui/MessageBox.h"
-#include "ui/Program.h"
 #include "ui/MessageText.h"
+#include "ui/Program.h"
 
 namespace filelist {
 
@@ -35,7 +35,8 @@ void InsertLine(FileListWindow& window)
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
     if (!store.InsertLineAt(std::min(line, store.Count()), {}, lists::LineKind::Comment)) {
         ui::ShowWarning(window.GetProgram(), "The list cannot hold more than " +
-                                             ui::GroupDigits(lists::LineStore::MaxLines) + " lines. No line is inserted.");
+                                                 ui::GroupDigits(lists::LineStore::MaxLines) +
+                                                 " lines. No line is inserted.");
         return;
     }
     window.SetModified();

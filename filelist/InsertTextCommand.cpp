@@ -94,7 +94,10 @@ ReadText ReadRows(const std::string& name, bool asDescription, std::size_t room)
 
 void OfferToErase(ui::Program& program, const std::string& name)
 {
-    if (ui::MessageBox(program, "\x03" "Erase file from disk?", ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
+    if (ui::MessageBox(program,
+                       "\x03"
+                       "Erase file from disk?",
+                       ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
         return;
     // As DOS would, a read-only file stays.
     if (platform::StatusOf(name).ReadOnly) {
@@ -132,7 +135,8 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     }
     if (text.TooLong) {
         ui::ShowWarning(*program, name + " has more lines than the list has room for (" +
-                                  ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) + "). Nothing was inserted.");
+                                      ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
+                                      "). Nothing was inserted.");
         return;
     }
     const lists::LineKind kind = mode == ui::cmYes ? lists::LineKind::Continuation : lists::LineKind::Comment;
@@ -142,7 +146,7 @@ void InsertText(FileListWindow& window, std::string name, bool named)
         lines.push_back({row, kind});
     store.InsertLinesAt(position, std::move(lines));
     window.SetModified();
-    if (!named)   // a named file is the caller's, which removes it itself
+    if (!named)  // a named file is the caller's, which removes it itself
         OfferToErase(*program, name);
     view.Refresh();
 }

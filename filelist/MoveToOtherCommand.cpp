@@ -6,16 +6,16 @@
 #include <string>
 #include <system_error>
 
-#include "commands/Commands.h"
 #include "archive/FileUtilities.h"
-#include "filelist/OpenFileListDialog.h"
-#include "lists/DeleteMarked.h"
+#include "commands/Commands.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "lists/ListFormat.h"
+#include "filelist/OpenFileListDialog.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "lists/DeleteMarked.h"
+#include "lists/ListFormat.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
@@ -99,7 +99,9 @@ void MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
                 MoveByCopy(program, source, target);
             return;
         }
-        if (ui::MessageBox(program, "\x03" "File already exist in that window. Overwrite?",
+        if (ui::MessageBox(program,
+                           "\x03"
+                           "File already exist in that window. Overwrite?",
                            ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
             return;
         if (!platform::EraseFile(target))
@@ -131,8 +133,8 @@ bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lin
     if (count + lines <= lists::LineStore::MaxLines)
         return true;
     ui::ShowWarning(program, "The list of " + target.Title + " has room for " +
-                             ui::GroupDigits(lists::LineStore::MaxLines - count) + " more lines, " + std::to_string(lines) +
-                             " are marked. Nothing was moved.");
+                                 ui::GroupDigits(lists::LineStore::MaxLines - count) + " more lines, " +
+                                 std::to_string(lines) + " are marked. Nothing was moved.");
     return false;
 }
 
@@ -168,7 +170,8 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
     lists::LineStore& source = window.View->Store;
     lists::LineStore& destination = target->View->Store;
     const bool keepFiles = SameDirectory(window.FileDirectory, target->FileDirectory);
-    const FileMove move{window.FileDirectory, target->FileDirectory, SameDrive(window.FileDirectory, target->FileDirectory)};
+    const FileMove move{window.FileDirectory, target->FileDirectory,
+                        SameDrive(window.FileDirectory, target->FileDirectory)};
     const std::size_t count = source.Count();
     std::string refused;
     for (std::size_t i = 0; i < count; ++i) {
@@ -181,8 +184,8 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
             // move: its entry stays here, unmarked, with its description.
             const std::string_view name = lists::RowName(text);
             const std::string problem = platform::IsPlainFileName(name)
-                ? archive::ListedFileProblem(move.SourceDirectory + std::string(name), true)
-                : std::string{};
+                                            ? archive::ListedFileProblem(move.SourceDirectory + std::string(name), true)
+                                            : std::string{};
             if (!problem.empty()) {
                 refused += (refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
                 for (std::size_t j = i; j < source.EntryBlockEnd(i); ++j)

@@ -46,9 +46,10 @@ std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& 
     list.Select();
 
     // The list focuses the last area chosen.
-    int index = areas.IsEmpty()
-                    ? 0
-                    : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(areas.LastArea()), areas.Count() - 1));
+    int index =
+        areas.IsEmpty()
+            ? 0
+            : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(areas.LastArea()), areas.Count() - 1));
     const std::uint16_t result = program.ExecuteDialog(
         std::move(dialog), [&] { list.SetValue(index); }, [&] { index = list.Value(); });
     if (result != ui::cmOK || areas.IsEmpty() || index < 0 || static_cast<std::size_t>(index) >= areas.Count())

@@ -81,8 +81,8 @@ void SearchList(FileListWindow& window)
     std::string text = earlier.empty() ? std::string() : earlier.front().substr(0, TextLength);
     ui::InputLine* line = nullptr;
     std::unique_ptr<ui::Dialog> dialog = SearchDialog(line);
-    if (program->ExecuteDialog(std::move(dialog), [&] { line->SetValue(text); }, [&] { text = line->Value(); }) !=
-        ui::cmOK)
+    if (program->ExecuteDialog(
+            std::move(dialog), [&] { line->SetValue(text); }, [&] { text = line->Value(); }) != ui::cmOK)
         return;
     if (!text.empty())
         FindText(window, text);

@@ -18,10 +18,10 @@ using ListedFileEraser = std::function<bool(const std::string& row)>;
 using ListedFileKeeper = std::function<bool(const std::string& row)>;
 
 struct DeleteMarkedResult {
-    int Removed = 0;                 // lines taken out of the list
+    int Removed = 0;  // lines taken out of the list
     bool EraseFailed = false;
-    StringQueue FailedNames{FailedNamesSize};   // the first 12 characters of each row whose file stayed
-    std::vector<std::string> Kept;   // names of the entries kept because `keep` said so
+    StringQueue FailedNames{FailedNamesSize};  // the first 12 characters of each row whose file stayed
+    std::vector<std::string> Kept;             // names of the entries kept because `keep` said so
 
     static constexpr std::size_t FailedNamesSize = 15000;
 };

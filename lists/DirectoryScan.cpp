@@ -1,7 +1,7 @@
 #include "lists/DirectoryScan.h"
 
-#include "platform/DirectoryCache.h"
 #include "platform/AsciiText.h"
+#include "platform/DirectoryCache.h"
 #include "platform/DirectoryNames.h"
 #include "platform/DosPath.h"
 #include "platform/FileSearch.h"
@@ -81,7 +81,8 @@ bool GivenFiles::ReadNamesBeside(const std::function<void()>& prepare, const Nam
 
 std::optional<DirectoryEntry> GivenFiles::Describe(std::string_view name)
 {
-    const auto found = std::find_if(Files.begin(), Files.end(), [&](const DirectoryEntry& f) { return f.Name == name; });
+    const auto found =
+        std::find_if(Files.begin(), Files.end(), [&](const DirectoryEntry& f) { return f.Name == name; });
     if (found == Files.end())
         return std::nullopt;
     return *found;
@@ -172,11 +173,13 @@ std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& 
             numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
         variants.resize(table.Size());
     };
-    if (!source.ReadNamesBeside(prepare, [&](std::string_view name, bool, std::uint32_t hash) {
-            const std::uint32_t number = table.Find(name, hash);
-            if (number != NameTable::None)
-                variants[number].emplace_back(name);
-        }, {}))
+    if (!source.ReadNamesBeside(prepare,
+                                [&](std::string_view name, bool, std::uint32_t hash) {
+                                    const std::uint32_t number = table.Find(name, hash);
+                                    if (number != NameTable::None)
+                                        variants[number].emplace_back(name);
+                                },
+                                {}))
         return std::nullopt;
     for (std::vector<std::string>& found : variants)
         std::sort(found.begin(), found.end());

@@ -118,7 +118,7 @@ private:
     void Grow();
 
     std::vector<Slot> Slots;
-    std::string Names;   // the names longer than InlineLength, one after the other
+    std::string Names;  // the names longer than InlineLength, one after the other
     std::size_t Used = 0;
 };
 

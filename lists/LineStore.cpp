@@ -80,7 +80,7 @@ bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
     for (NewLine& line : lines)
         added.push_back(Line{std::move(line.Text), false, line.Kind});
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(added.begin()),
-                  std::make_move_iterator(added.end()));
+                 std::make_move_iterator(added.end()));
     NotifyCountChanged();
     return true;
 }

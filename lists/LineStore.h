@@ -11,9 +11,9 @@ namespace lists {
 
 // The kind of a list line; the values are those the list operations store.
 enum class LineKind : std::uint8_t {
-    FileEntry = 0,      // the first line of a file's entry, beginning with the file name
-    Continuation = 1,   // a further description line of the entry above it
-    Comment = 2,        // any other line
+    FileEntry = 0,     // the first line of a file's entry, beginning with the file name
+    Continuation = 1,  // a further description line of the entry above it
+    Comment = 2,       // any other line
 };
 
 // The lines of one open list: text (a row in the store's row form), mark and

@@ -143,8 +143,8 @@ std::string_view RowName(std::string_view row)
 
 bool CanStandInListLine(std::string_view name)
 {
-    return !name.empty() && name.size() <= 255 && name.front() != '+'
-        && name.find_first_of(std::string_view(" \r\n\x1A\\/", 6)) == std::string_view::npos;
+    return !name.empty() && name.size() <= 255 && name.front() != '+' &&
+           name.find_first_of(std::string_view(" \r\n\x1A\\/", 6)) == std::string_view::npos;
 }
 
 std::string WrittenLine(std::string_view row, LineKind kind)
@@ -167,8 +167,7 @@ std::string WrittenLine(std::string_view row, LineKind kind)
                 return std::string(rest);
             return Joined("+", rest);
         }
-        case LineKind::Comment:
-            break;
+        case LineKind::Comment: break;
     }
     return std::string(row);
 }

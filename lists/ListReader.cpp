@@ -45,7 +45,8 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         // cannot be read must not be replaced by one.
         if (status.Kind != platform::FileKind::Missing ||
             (code != platform::dosError::FileNotFound && code != platform::dosError::PathNotFound)) {
-            const bool strange = status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing;
+            const bool strange =
+                status.Kind != platform::FileKind::Regular && status.Kind != platform::FileKind::Missing;
             return {.Unreadable = true, .Problem = strange ? "it " + platform::NotPlainFileReason(status) : reason};
         }
         store.AppendLine("Nothing found", LineKind::Comment);
@@ -83,7 +84,7 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         names.push_back(RowName(store.Text(at)));
     DirectoryFiles directory(fileDirectory);
     const auto files = FindFiles(directory, names);
-    if (!files)   // it could be opened a moment ago, but not read to its end
+    if (!files)  // it could be opened a moment ago, but not read to its end
         return UnknownWhere(store, entries, platform::LastErrorText());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (const std::optional<DirectoryEntry>& file = (*files)[i]) {

@@ -35,7 +35,8 @@ constexpr std::size_t Batch = 16;
 template <typename Use, typename Found = void (*)(std::uint32_t)>
 class BatchedFind {
 public:
-    BatchedFind(const NameTable& table, Use use, Found found = [](std::uint32_t) {})
+    BatchedFind(
+        const NameTable& table, Use use, Found found = [](std::uint32_t) {})
         : Table(table), Deliver(use), OnFound(found)
     {
     }
@@ -63,7 +64,7 @@ public:
 
 private:
     struct Item {
-        std::string Name;   // kept: the source's own copy may not outlive the next name
+        std::string Name;  // kept: the source's own copy may not outlive the next name
         std::uint32_t Hash = 0;
         std::uint32_t Number = NameTable::None;
     };
@@ -131,12 +132,14 @@ template <typename Visit>
 bool ReadPlainFiles(FileSource& files, const std::function<void()>& prepare, Visit visit)
 {
     std::vector<std::string> unsure;
-    if (!files.ReadNamesBeside(prepare, [&](std::string_view name, bool certain, std::uint32_t hash) {
-            if (certain)
-                visit(name, hash);
-            else
-                unsure.emplace_back(name);
-        }, {}))
+    if (!files.ReadNamesBeside(prepare,
+                               [&](std::string_view name, bool certain, std::uint32_t hash) {
+                                   if (certain)
+                                       visit(name, hash);
+                                   else
+                                       unsure.emplace_back(name);
+                               },
+                               {}))
         return false;
     for (const std::string& name : unsure)
         if (files.Describe(name))
@@ -150,8 +153,7 @@ bool ReadPlainFiles(FileSource& files, const std::function<void()>& prepare, Vis
 class NamesWithProgress final : public FileSource {
 public:
     NamesWithProgress(FileSource& inner, const ScanProgress& progress) : Inner(inner), Progress(progress) {}
-    bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
-                         const ScanProgress&) override
+    bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit, const ScanProgress&) override
     {
         if (Told)
             return Inner.ReadNamesBeside(prepare, visit, {});
@@ -205,7 +207,7 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
             find.emplace(open->Table, use, fetch);
         };
         if (!ReadPlainFiles(files, prepare, [&](std::string_view name, std::uint32_t hash) { (*find)(name, hash); }))
-            return {};   // names read before the read failed would look new
+            return {};  // names read before the read failed would look new
         find->Flush();
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
@@ -252,7 +254,7 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
         }
         const std::optional<DirectoryEntry> file = files.Describe(name);
         if (!file)
-            continue;   // gone since the names were read
+            continue;  // gone since the names were read
         added.push_back({NoDescriptionRow(*file), LineKind::FileEntry});
     }
     result.Added = static_cast<int>(added.size());
@@ -356,8 +358,9 @@ FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std
 {
     DirectoryFiles directory(fileDirectory);
     NamesWithProgress files(directory, progress);
-    FindNewResult result = FindNewFiles(store, progress ? static_cast<FileSource&>(files) : directory,
-                                        [&](std::string_view name) { return !IsAreaFile(name, fileDirectory, listPath); });
+    FindNewResult result =
+        FindNewFiles(store, progress ? static_cast<FileSource&>(files) : directory,
+                     [&](std::string_view name) { return !IsAreaFile(name, fileDirectory, listPath); });
     result.Cancelled = files.Stopped();
     return result;
 }

@@ -13,9 +13,9 @@
 namespace lists {
 
 struct FindNewResult {
-    int Added = 0;        // entries appended, in the order of the scan
-    int NoRoom = 0;       // unlisted files left out because the store was full
-    int Unlistable = 0;   // unlisted files whose name cannot head a list line
+    int Added = 0;           // entries appended, in the order of the scan
+    int NoRoom = 0;          // unlisted files left out because the store was full
+    int Unlistable = 0;      // unlisted files whose name cannot head a list line
     bool Cancelled = false;  // the read of the names was stopped: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;

@@ -1,6 +1,5 @@
 #include "lists/ListWriter.h"
 
-
 #include "lists/ListFormat.h"
 #include "platform/AsciiText.h"
 #include "platform/DosPath.h"
@@ -58,7 +57,7 @@ std::string OnDiskListPath(std::string_view listPath)
         return std::string(listPath);
     const std::string& found = search.Found().Name;
     if (!platform::SameIgnoringAsciiCase(found, name))
-        return std::string(listPath);   // the name held wildcards: never write to another file
+        return std::string(listPath);  // the name held wildcards: never write to another file
     return std::string(directory) + found;
 }
 

@@ -13,8 +13,8 @@ class TextWriter;
 namespace lists {
 
 struct SaveResult {
-    std::vector<std::string> Messages;   // to show, in order, each centred with an OK button
-    bool Written = false;                // the list on disk now holds the store
+    std::vector<std::string> Messages;  // to show, in order, each centred with an OK button
+    bool Written = false;               // the list on disk now holds the store
 };
 
 // The backup of a list: its extension replaced by "bak", or ".bak" added when

@@ -15,9 +15,9 @@ namespace lists {
 class StringQueue {
 public:
     static constexpr int StatusOk = 0;
-    static constexpr int StatusNoBlock = -2;        // the block could not be obtained
+    static constexpr int StatusNoBlock = -2;  // the block could not be obtained
     static constexpr int StatusTakeFromEmpty = -3;
-    static constexpr int StatusNoRoom = -4;         // a string did not fit
+    static constexpr int StatusNoRoom = -4;  // a string did not fit
 
     static constexpr std::size_t DefaultSize = 16384;
     // The clipboard's block: room for the lines of a list of the largest
@@ -50,8 +50,8 @@ private:
     static std::size_t CostOf(std::size_t length);
     std::string ReadFront();
 
-    std::vector<unsigned char> Used;   // the stored strings; capacity is the block
-    std::size_t Head = 0;              // bytes already taken from the front
+    std::vector<unsigned char> Used;  // the stored strings; capacity is the block
+    std::size_t Head = 0;             // bytes already taken from the front
     std::size_t BlockBytes = 0;
     int LastStatus = StatusOk;
 };

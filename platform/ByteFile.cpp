@@ -19,9 +19,9 @@ namespace {
 int FlagsFor(ByteFile::Mode mode)
 {
     switch (mode) {
-        case ByteFile::Mode::Read:      return O_RDONLY;
+        case ByteFile::Mode::Read: return O_RDONLY;
         case ByteFile::Mode::ReadWrite: return O_RDWR;
-        case ByteFile::Mode::Create:    return O_RDWR | O_CREAT | O_TRUNC;
+        case ByteFile::Mode::Create: return O_RDWR | O_CREAT | O_TRUNC;
     }
     return O_RDONLY;
 }

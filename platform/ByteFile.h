@@ -13,7 +13,7 @@ namespace platform {
 // The object owns its file.
 class ByteFile {
 public:
-    enum class Mode { Read, ReadWrite, Create };   // Create creates or truncates
+    enum class Mode { Read, ReadWrite, Create };  // Create creates or truncates
 
     static std::optional<ByteFile> Open(std::string_view dosPath, Mode mode);
 

@@ -33,9 +33,9 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
 std::uint64_t UpperAsciiWord(std::uint64_t word)
 {
     constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-    const std::uint64_t low = word & ~high;                  // each byte's low seven bits
-    const std::uint64_t fromA = low + ones * (0x80 - 'a');   // high bit: at least 'a'
-    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);   // high bit: past 'z'
+    const std::uint64_t low = word & ~high;                     // each byte's low seven bits
+    const std::uint64_t fromA = low + ones * (0x80 - 'a');      // high bit: at least 'a'
+    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);  // high bit: past 'z'
     const std::uint64_t lower = fromA & ~pastZ & ~word & high;
     return word - (lower >> 2);
 }
@@ -188,8 +188,7 @@ void DirectoryNameIndex::Erase(std::string_view name)
 DirectoryCache::DirectoryCache(std::size_t capacity) : Capacity(capacity == 0 ? 1 : capacity) {}
 
 std::optional<std::string> DirectoryCache::FindCaseVariant(const std::string& directory,
-                                                           const struct stat& directoryStat,
-                                                           std::string_view name)
+                                                           const struct stat& directoryStat, std::string_view name)
 {
     std::lock_guard lock(Mutex);
     Entry* entry = Lookup(directory, directoryStat);
@@ -212,8 +211,7 @@ bool DirectoryCache::ForEachTemporaryName(const std::string& directory, const st
 std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& directory, std::string_view name)
 {
     std::lock_guard lock(Mutex);
-    auto it = std::find_if(Entries.begin(), Entries.end(),
-                           [&](const Entry& e) { return e.Directory == directory; });
+    auto it = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Directory == directory; });
     if (it == Entries.end())
         return std::nullopt;
     return it->Names.Find(name);
@@ -222,8 +220,7 @@ std::optional<std::string> DirectoryCache::PeekCaseVariant(const std::string& di
 void DirectoryCache::NoteChange(const std::string& directory, std::string_view name)
 {
     std::lock_guard lock(Mutex);
-    auto it = std::find_if(Entries.begin(), Entries.end(),
-                           [&](const Entry& e) { return e.Directory == directory; });
+    auto it = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Directory == directory; });
     if (it == Entries.end())
         return;
     struct stat directoryStat = {};
@@ -274,11 +271,9 @@ void DirectoryCache::Keep(Entry entry)
     Entries.push_back(std::move(entry));
 }
 
-DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory,
-                                              const struct stat& directoryStat)
+DirectoryCache::Entry* DirectoryCache::Lookup(const std::string& directory, const struct stat& directoryStat)
 {
-    auto it = std::find_if(Entries.begin(), Entries.end(),
-                           [&](const Entry& e) { return e.Directory == directory; });
+    auto it = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Directory == directory; });
     if (it != Entries.end()) {
         const bool fresh = it->Device == directoryStat.st_dev && it->Inode == directoryStat.st_ino &&
                            SameTime(it->ModifiedAt, directoryStat.st_mtim);

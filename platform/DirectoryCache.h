@@ -28,8 +28,8 @@ std::size_t ExpectedNames(const struct stat& directoryStat);
 class DirectoryNameIndex {
 public:
     void Reserve(std::size_t names);
-    void Add(std::string_view name);   // as the read finds it
-    void Add(std::string_view name, std::uint32_t hash);   // hash: FoldedNameHash(name)
+    void Add(std::string_view name);                      // as the read finds it
+    void Add(std::string_view name, std::uint32_t hash);  // hash: FoldedNameHash(name)
     // Enters the names added since into the table. Until then they are
     // looked at one by one: a read adds a batch of names, then indexes it,
     // so that its writes to the table do not interleave with the kernel's
@@ -64,7 +64,7 @@ private:
     struct Name {
         std::uint32_t Hash;
         std::uint32_t Start;
-        std::uint32_t Length;   // Gone: taken away
+        std::uint32_t Length;  // Gone: taken away
     };
     // A slot of the table: the hash, so that most names that differ are
     // passed over without a look at them, and 1 + the name's place in Names
@@ -87,7 +87,7 @@ private:
     std::vector<Name> Temporary;  // the names beginning with "~"
     std::string Block;
     std::size_t Used = 0;
-    std::size_t Placed = 0;   // Names before this are in Slots
+    std::size_t Placed = 0;  // Names before this are in Slots
 };
 
 // Remembers the names of a few recently read directories, so that looking
@@ -107,8 +107,7 @@ public:
     // The on-disk name in `directory` equal to `name` ignoring ASCII case
     // (the first in byte order when several are), or nullopt.
     // `directoryStat` is the caller's fresh stat of the directory.
-    std::optional<std::string> FindCaseVariant(const std::string& directory,
-                                               const struct stat& directoryStat,
+    std::optional<std::string> FindCaseVariant(const std::string& directory, const struct stat& directoryStat,
                                                std::string_view name);
     // The case variant the cache last saw for `name`, without checking that
     // the directory is unchanged (nor reading it when it is not cached).
@@ -146,7 +145,7 @@ private:
 
     std::mutex Mutex;
     std::size_t Capacity;
-    std::vector<Entry> Entries;   // most recently used last
+    std::vector<Entry> Entries;  // most recently used last
 };
 
 // The cache this layer shares between its path lookups. Paths are process

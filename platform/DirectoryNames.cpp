@@ -72,9 +72,9 @@ namespace {
 // The names the reading thread took from the kernel, handed to the thread
 // that works on them a batch at a time.
 struct NameBatch {
-    std::string Bytes;   // the names, one after the other
+    std::string Bytes;  // the names, one after the other
     struct Entry {
-        std::uint32_t End;   // of the name in Bytes
+        std::uint32_t End;  // of the name in Bytes
         NameKind Kind;
     };
     std::vector<Entry> Entries;
@@ -237,20 +237,20 @@ private:
     const std::function<void()>& Prepare;
     const std::function<void(std::string_view, NameKind, std::uint32_t)>& Visit;
     DirectoryNameIndex Names;
-    NameBatch Batch;   // being filled by the reading thread
+    NameBatch Batch;  // being filled by the reading thread
 
     SideThread* Side = nullptr;
-    bool Beside = false;                    // the work runs on the side thread
+    bool Beside = false;  // the work runs on the side thread
     std::size_t WakeBatches = WakeBatchesLarge;
     std::size_t BatchNames = BatchNamesLarge;
     std::mutex Mutex;
     std::condition_variable Published;
-    std::vector<NameBatch> Ready;           // read, not yet worked on
-    bool Done = false;                      // no more names come
-    std::atomic<std::size_t> Posted = 0;    // publications so far, for a worker that spins
-    std::size_t Seen = 0;                   // of them, those the worker took
-    bool Waiting = false;                   // the worker sleeps until Published
-    bool Complete = false;                  // set before Done: the read reached the end
+    std::vector<NameBatch> Ready;         // read, not yet worked on
+    bool Done = false;                    // no more names come
+    std::atomic<std::size_t> Posted = 0;  // publications so far, for a worker that spins
+    std::size_t Seen = 0;                 // of them, those the worker took
+    bool Waiting = false;                 // the worker sleeps until Published
+    bool Complete = false;                // set before Done: the read reached the end
     std::atomic<bool> WorkFailed = false;
     std::exception_ptr Failure;
 };
@@ -290,7 +290,7 @@ std::optional<std::string> ReadDirectoryNamesBeside(
     while (!work.Failed()) {
         const struct dirent* entry = dir.Next();
         if (entry == nullptr) {
-            error = errno;   // Next() cleared it: 0 at the end of the directory
+            error = errno;  // Next() cleared it: 0 at the end of the directory
             break;
         }
         const std::string_view name = entry->d_name;

@@ -44,8 +44,8 @@ std::uint32_t PackedTimeOf(std::time_t t)
     std::tm local = {};
     if (::localtime_r(&t, &local) == nullptr)
         return PackDosTime({});
-    return PackDosTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                        local.tm_sec});
+    return PackDosTime(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 }  // namespace platform

@@ -11,8 +11,8 @@
 namespace platform {
 
 namespace attr {
-constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08, Directory = 0x10,
-                       Archive = 0x20, AnyFile = 0x3F;
+constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08, Directory = 0x10, Archive = 0x20,
+                       AnyFile = 0x3F;
 }
 
 // One entry found: its attributes, packed DOS date-time, size and the name
@@ -48,7 +48,7 @@ private:
     bool FindOne(const std::string& hostPath, const std::string& name);
     bool Advance();
 
-    std::string Directory;              // host path, "" for the current one
+    std::string Directory;                // host path, "" for the current one
     std::vector<std::string> Candidates;  // names left to look at, in order
     std::size_t NextCandidate = 0;
     std::uint8_t Mask = 0;

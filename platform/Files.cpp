@@ -155,10 +155,9 @@ bool RenameFile(std::string_view from, std::string_view to)
         // A case-only rename of one entry: DOS cannot express it, but on
         // this disk it is the only way to mend a name's case.
         const std::string newName = HostNameOf(*mappedTarget);
-        const bool caseOnly = SameEntry(target.Stat, sourceInfo.Stat) &&
-                              HostDirectoryOf(target.Path) == HostDirectoryOf(*source) &&
-                              UpperCaseAscii(newName) == UpperCaseAscii(HostNameOf(*source)) &&
-                              newName != HostNameOf(*source);
+        const bool caseOnly =
+            SameEntry(target.Stat, sourceInfo.Stat) && HostDirectoryOf(target.Path) == HostDirectoryOf(*source) &&
+            UpperCaseAscii(newName) == UpperCaseAscii(HostNameOf(*source)) && newName != HostNameOf(*source);
         if (!caseOnly) {
             SetLastDosError(dosError::FileExists);
             return false;
@@ -450,8 +449,7 @@ bool TakeModeAndTimes(std::string_view file, std::string_view model)
         return false;
     }
     const struct timespec times[2] = {wanted.st_atim, wanted.st_mtim};
-    if (::chmod(target.c_str(), wanted.st_mode & 07777) != 0 ||
-        ::utimensat(AT_FDCWD, target.c_str(), times, 0) != 0) {
+    if (::chmod(target.c_str(), wanted.st_mode & 07777) != 0 || ::utimensat(AT_FDCWD, target.c_str(), times, 0) != 0) {
         SetLastErrorFromErrno(errno);
         return false;
     }

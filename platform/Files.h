@@ -39,8 +39,8 @@ enum class FileKind { Missing, Regular, Directory, Device, Fifo, Socket, Other }
 
 struct FileStatus {
     FileKind Kind = FileKind::Missing;
-    bool Hidden = false;     // the name begins with "." (hidden on DOS)
-    bool ReadOnly = false;   // the owner's write bit is off (read-only on DOS)
+    bool Hidden = false;    // the name begins with "." (hidden on DOS)
+    bool ReadOnly = false;  // the owner's write bit is off (read-only on DOS)
 };
 
 // The status of the entry a DOS path names (the case-insensitive lookup

@@ -56,8 +56,8 @@ namespace {
 
 // Many names of one directory in the wrong case (a list moved from DOS) each
 // cost one more stat here, not a check of the directory as well.
-bool ResolveFromRememberedVariant(const std::string& directory, const std::string& name,
-                                  const std::string& trailer, ResolvedPath& result)
+bool ResolveFromRememberedVariant(const std::string& directory, const std::string& name, const std::string& trailer,
+                                  ResolvedPath& result)
 {
     const auto seen = SharedDirectoryCache().PeekCaseVariant(LookupKey(directory), name);
     if (!seen || *seen == name)
@@ -72,8 +72,8 @@ bool ResolveFromRememberedVariant(const std::string& directory, const std::strin
 
 // Resolves the directory first, then takes the name's variant from its
 // (checked, scanned if need be) list of names.
-void ResolveThroughDirectory(const std::string& directory, const std::string& name,
-                             const std::string& trailer, ResolvedPath& result)
+void ResolveThroughDirectory(const std::string& directory, const std::string& name, const std::string& trailer,
+                             ResolvedPath& result)
 {
     ResolvedPath parent;
     if (directory.empty())

@@ -30,8 +30,7 @@ std::uint64_t Budget()
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return MaxFigure;
-    return std::min<std::uint64_t>(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize),
-                                   MaxFigure);
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize), MaxFigure);
 }
 
 std::uint64_t HeapInUse()

@@ -13,7 +13,7 @@ SideThread* SideThread::Get()
     // Never destroyed: the thread sleeps until the process ends.
     static SideThread* const side = []() -> SideThread* {
         if (std::thread::hardware_concurrency() == 1)
-            return nullptr;   // the two would only take turns (0: not known)
+            return nullptr;  // the two would only take turns (0: not known)
         auto* made = new SideThread;
         sigset_t all, old;
         ::sigfillset(&all);
@@ -65,7 +65,7 @@ void SideThread::Loop()
             job.swap(Job);
         }
         job();
-        job = nullptr;   // what it holds goes before the caller hears of the end
+        job = nullptr;  // what it holds goes before the caller hears of the end
         {
             std::lock_guard lock(Mutex);
             Busy = false;

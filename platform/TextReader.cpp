@@ -47,7 +47,8 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
     }
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
-    return TextReader(std::move(file), static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)));
+    return TextReader(std::move(file),
+                      static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)));
 }
 
 TextReader::TextReader(FileHandle file, std::size_t capacity)

@@ -26,7 +26,7 @@ public:
 
 private:
     TextReader(FileHandle file, std::size_t capacity);
-    bool Fill();   // false at the end, the Ctrl-Z or an error
+    bool Fill();  // false at the end, the Ctrl-Z or an error
 
     FileHandle File;
     // The bytes read and not yet consumed are buffer[position, filled). The

@@ -13,9 +13,18 @@ namespace ui {
 
 namespace {
 
-Rect DesktopRect(Point screen) { return Rect(0, 1, screen.X, std::max(1, screen.Y - 1)); }
-Rect MenuBarRect(Point screen) { return Rect(0, 0, screen.X, 1); }
-Rect StatusLineRect(Point screen) { return Rect(0, std::max(0, screen.Y - 1), screen.X, screen.Y); }
+Rect DesktopRect(Point screen)
+{
+    return Rect(0, 1, screen.X, std::max(1, screen.Y - 1));
+}
+Rect MenuBarRect(Point screen)
+{
+    return Rect(0, 0, screen.X, 1);
+}
+Rect StatusLineRect(Point screen)
+{
+    return Rect(0, std::max(0, screen.Y - 1), screen.X, screen.Y);
+}
 
 }  // namespace
 
@@ -68,8 +77,7 @@ void Application::HandleEvent(Event& event)
         const std::uint16_t key = event.Key.KeyCode;
         if (key >= kbAlt1 && key <= kbAlt9) {
             const std::intptr_t number = ((key - kbAlt1) >> 8) + 1;
-            if (Message(DeskTop, EventKind::Broadcast, cmSelectWindowNum, reinterpret_cast<void*>(number)) !=
-                nullptr)
+            if (Message(DeskTop, EventKind::Broadcast, cmSelectWindowNum, reinterpret_cast<void*>(number)) != nullptr)
                 ClearEvent(event);
         }
         return;

@@ -148,11 +148,8 @@ void Button::HandleBroadcast(Event& event)
                 DrawView();
             }
             break;
-        case cmCommandSetChanged:
-            SyncWithCommandSet();
-            break;
-        default:
-            break;
+        case cmCommandSetChanged: SyncWithCommandSet(); break;
+        default: break;
     }
 }
 

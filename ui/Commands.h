@@ -8,21 +8,21 @@
 // delivered.
 namespace ui {
 
-constexpr std::uint16_t cmValid = 0;        // the plain validity query
-constexpr std::uint16_t cmQuit = 1;         // end the program's event loop
+constexpr std::uint16_t cmValid = 0;  // the plain validity query
+constexpr std::uint16_t cmQuit = 1;   // end the program's event loop
 constexpr std::uint16_t cmError = 2;
-constexpr std::uint16_t cmMenu = 3;         // open the menu bar (F10)
-constexpr std::uint16_t cmClose = 4;        // close the active window
-constexpr std::uint16_t cmZoom = 5;         // zoom or restore the active window
-constexpr std::uint16_t cmResize = 6;       // move and resize the active window with the keyboard
-constexpr std::uint16_t cmNext = 7;         // next window
-constexpr std::uint16_t cmPrev = 8;         // previous window
+constexpr std::uint16_t cmMenu = 3;    // open the menu bar (F10)
+constexpr std::uint16_t cmClose = 4;   // close the active window
+constexpr std::uint16_t cmZoom = 5;    // zoom or restore the active window
+constexpr std::uint16_t cmResize = 6;  // move and resize the active window with the keyboard
+constexpr std::uint16_t cmNext = 7;    // next window
+constexpr std::uint16_t cmPrev = 8;    // previous window
 constexpr std::uint16_t cmHelp = 9;
 constexpr std::uint16_t cmOK = 10;
 constexpr std::uint16_t cmCancel = 11;
 constexpr std::uint16_t cmYes = 12;
 constexpr std::uint16_t cmNo = 13;
-constexpr std::uint16_t cmDefault = 14;     // press the default button
+constexpr std::uint16_t cmDefault = 14;  // press the default button
 constexpr std::uint16_t cmCut = 20;
 constexpr std::uint16_t cmCopy = 21;
 constexpr std::uint16_t cmPaste = 22;
@@ -30,7 +30,7 @@ constexpr std::uint16_t cmUndo = 23;
 constexpr std::uint16_t cmClear = 24;
 constexpr std::uint16_t cmTile = 25;
 constexpr std::uint16_t cmCascade = 26;
-constexpr std::uint16_t cmFileOpen = 70;    // the file dialog's Open button
+constexpr std::uint16_t cmFileOpen = 70;  // the file dialog's Open button
 
 // Broadcasts (notifications and questions).
 constexpr std::uint16_t cmReceivedFocus = 50;
@@ -40,7 +40,7 @@ constexpr std::uint16_t cmScrollBarChanged = 53;
 constexpr std::uint16_t cmScrollBarClicked = 54;
 constexpr std::uint16_t cmSelectWindowNum = 55;  // Info: the window number (as an integer)
 constexpr std::uint16_t cmListItemSelected = 56;
-constexpr std::uint16_t cmPasteText = 57;   // Info: the pasted text (const std::string*), CP437 with CR, LF, TAB
+constexpr std::uint16_t cmPasteText = 57;  // Info: the pasted text (const std::string*), CP437 with CR, LF, TAB
 constexpr std::uint16_t cmRecordHistory = 60;
 constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;

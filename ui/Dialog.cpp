@@ -80,14 +80,9 @@ void Dialog::HandleEvent(Event& event)
 void Dialog::HandleKey(Event& event)
 {
     switch (event.Key.KeyCode) {
-        case kbEsc:
-            PutEvent(Event::CommandEvent(cmCancel));
-            break;
-        case kbEnter:
-            PutEvent(Event::BroadcastEvent(cmDefault));
-            break;
-        default:
-            return;
+        case kbEsc: PutEvent(Event::CommandEvent(cmCancel)); break;
+        case kbEnter: PutEvent(Event::BroadcastEvent(cmDefault)); break;
+        default: return;
     }
     ClearEvent(event);
 }
@@ -103,8 +98,7 @@ void Dialog::HandleCommand(Event& event)
                 return;
             EndModal(event.Command);
             break;
-        default:
-            return;
+        default: return;
     }
     ClearEvent(event);
 }

@@ -30,7 +30,7 @@ private:
     void HandleCommand(Event& event);
 
     Point OwnSize;
-    std::vector<Rect> OwnLayout;   // the controls' bounds at the own size, while the dialog is smaller
+    std::vector<Rect> OwnLayout;  // the controls' bounds at the own size, while the dialog is smaller
 };
 
 }  // namespace ui

@@ -13,7 +13,7 @@ enum class EventKind : std::uint16_t {
     MouseDown = 0x0001,
     MouseUp = 0x0002,
     MouseMove = 0x0004,
-    MouseAuto = 0x0008,   // a held button repeating
+    MouseAuto = 0x0008,  // a held button repeating
     KeyDown = 0x0010,
     MouseWheel = 0x0020,  // a turn of the wheel, to the view under the pointer (not in Mouse)
     Command = 0x0100,
@@ -32,7 +32,10 @@ constexpr EventKind operator&(EventKind a, EventKind b)
 {
     return static_cast<EventKind>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
 }
-constexpr bool Any(EventKind k) { return k != EventKind::Nothing; }
+constexpr bool Any(EventKind k)
+{
+    return k != EventKind::Nothing;
+}
 
 // Shift state bits carried by key and mouse events.
 namespace shift {
@@ -47,7 +50,7 @@ constexpr std::uint8_t AnyShift = RightShift | LeftShift;
 namespace button {
 constexpr std::uint8_t Left = 0x01;
 constexpr std::uint8_t Right = 0x02;
-constexpr std::uint8_t WheelUp = 0x10;    // MouseWheel: towards the top
+constexpr std::uint8_t WheelUp = 0x10;  // MouseWheel: towards the top
 constexpr std::uint8_t WheelDown = 0x20;
 }  // namespace button
 
@@ -60,10 +63,10 @@ struct KeyEvent {
 };
 
 struct MouseEvent {
-    Point Where;                // screen position (views make it local)
-    std::uint8_t Buttons = 0;   // button bits held
+    Point Where;               // screen position (views make it local)
+    std::uint8_t Buttons = 0;  // button bits held
     std::uint8_t Shift = 0;
-    bool Double = false;        // second press of a double click
+    bool Double = false;  // second press of a double click
     bool operator==(const MouseEvent&) const = default;
 };
 

@@ -54,8 +54,8 @@ struct FilePlace {
 
 class FileDialog : private FilePlace, public Dialog {
 public:
-    FileDialog(std::string_view wildcard, std::string_view title, std::string_view inputLabel,
-               std::uint16_t historyId, std::string& chosen);
+    FileDialog(std::string_view wildcard, std::string_view title, std::string_view inputLabel, std::uint16_t historyId,
+               std::string& chosen);
 
     void HandleEvent(Event& event) override;
     bool Valid(std::uint16_t command) override;
@@ -179,7 +179,8 @@ bool FileDialog::Accept()
 std::string CombineDosPath(std::string_view dir, std::string_view name)
 {
     std::string base;
-    const bool standsAlone = (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+    const bool standsAlone =
+        (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
     base = standsAlone ? std::string(name) : std::string(dir) + std::string(name);
     std::replace(base.begin(), base.end(), '/', '\\');
 

@@ -12,8 +12,8 @@ namespace ui {
 
 namespace {
 
-constexpr std::uint8_t InfoPaneColor = 30;   // the dialog's information pane entry
-constexpr std::size_t NameColumn = 13;       // the size follows a DOS name's width
+constexpr std::uint8_t InfoPaneColor = 30;  // the dialog's information pane entry
+constexpr std::size_t NameColumn = 13;      // the size follows a DOS name's width
 
 bool IsRoot(std::string_view dir)
 {

@@ -26,7 +26,10 @@ constexpr int ModifiedMarkX = 1;
 // Where the icons sit on the top line: "[■]" from column 2, "[↑]" ending
 // three columns before the right edge.
 constexpr int CloseIconX = 2;
-int ZoomIconX(int width) { return width - 5; }
+int ZoomIconX(int width)
+{
+    return width - 5;
+}
 
 }  // namespace
 

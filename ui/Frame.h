@@ -30,7 +30,10 @@ public:
     // The columns the position text takes at the right of the bottom edge,
     // with a blank either side (0 without one); a bar on that edge must end
     // before them.
-    static int PositionTextColumns(const std::string& text) { return text.empty() ? 0 : static_cast<int>(text.size()) + 2; }
+    static int PositionTextColumns(const std::string& text)
+    {
+        return text.empty() ? 0 : static_cast<int>(text.size()) + 2;
+    }
 
 private:
     void DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAttr, bool active);

@@ -30,18 +30,36 @@ struct Rect {
     bool IsEmpty() const { return A.X >= B.X || A.Y >= B.Y; }
     bool Contains(Point p) const { return p.X >= A.X && p.X < B.X && p.Y >= A.Y && p.Y < B.Y; }
 
-    Rect& Move(int dx, int dy) { A.X += dx; A.Y += dy; B.X += dx; B.Y += dy; return *this; }
-    Rect& Grow(int dx, int dy) { A.X -= dx; A.Y -= dy; B.X += dx; B.Y += dy; return *this; }
+    Rect& Move(int dx, int dy)
+    {
+        A.X += dx;
+        A.Y += dy;
+        B.X += dx;
+        B.Y += dy;
+        return *this;
+    }
+    Rect& Grow(int dx, int dy)
+    {
+        A.X -= dx;
+        A.Y -= dy;
+        B.X += dx;
+        B.Y += dy;
+        return *this;
+    }
     Rect& Intersect(const Rect& r)
     {
-        A.X = std::max(A.X, r.A.X); A.Y = std::max(A.Y, r.A.Y);
-        B.X = std::min(B.X, r.B.X); B.Y = std::min(B.Y, r.B.Y);
+        A.X = std::max(A.X, r.A.X);
+        A.Y = std::max(A.Y, r.A.Y);
+        B.X = std::min(B.X, r.B.X);
+        B.Y = std::min(B.Y, r.B.Y);
         return *this;
     }
     Rect& Union(const Rect& r)
     {
-        A.X = std::min(A.X, r.A.X); A.Y = std::min(A.Y, r.A.Y);
-        B.X = std::max(B.X, r.B.X); B.Y = std::max(B.Y, r.B.Y);
+        A.X = std::min(A.X, r.A.X);
+        A.Y = std::min(A.Y, r.A.Y);
+        B.X = std::max(B.X, r.B.X);
+        B.Y = std::max(B.Y, r.B.Y);
         return *this;
     }
 };

@@ -67,7 +67,6 @@ public:
     void EndModal(std::uint16_t command) override;
     std::uint16_t ExecView(View& view);
 
-
     // While above 0 the group does not redraw (several changes, one draw).
     void Lock() { ++LockCount; }
     void Unlock();

@@ -133,9 +133,9 @@ void History::Draw()
 void History::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
-    const bool opens = event.What == EventKind::MouseDown ||
-                       (event.What == EventKind::KeyDown && event.Key.KeyCode == kbDown && Link != nullptr &&
-                        Link->GetState(state::Focused));
+    const bool opens =
+        event.What == EventKind::MouseDown || (event.What == EventKind::KeyDown && event.Key.KeyCode == kbDown &&
+                                               Link != nullptr && Link->GetState(state::Focused));
     if (opens) {
         OpenList();
         ClearEvent(event);

@@ -50,7 +50,8 @@ void InputLine::Draw()
     std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', color});
     const int shown = std::max(0, Size.X - 2);
     for (int i = 0; i < shown && FirstPos + i < Length(); ++i)
-        row[static_cast<std::size_t>(i + 1)].Char = static_cast<std::uint8_t>(Data[static_cast<std::size_t>(FirstPos + i)]);
+        row[static_cast<std::size_t>(i + 1)].Char =
+            static_cast<std::uint8_t>(Data[static_cast<std::size_t>(FirstPos + i)]);
     if (CanScroll(1) && Size.X > 0)
         row.back() = Cell{RightArrow, GetColor(4)};
     if (GetState(state::Selected)) {

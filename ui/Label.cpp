@@ -33,9 +33,7 @@ void Label::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
     switch (event.What) {
-        case EventKind::MouseDown:
-            FocusLink(event);
-            break;
+        case EventKind::MouseDown: FocusLink(event); break;
         case EventKind::KeyDown: {
             const bool plainToo = Owner == nullptr || Owner->Phase == DeliveryPhase::PostProcess;
             if (IsHotKeyPress(event.Key, HotKey(Text), plainToo))
@@ -48,8 +46,7 @@ void Label::HandleEvent(Event& event)
                 DrawView();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

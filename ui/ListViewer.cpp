@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::uint8_t Divider = 0xB3;   // the vertical line between columns
+constexpr std::uint8_t Divider = 0xB3;  // the vertical line between columns
 constexpr const char* EmptyText = "<empty>";
 // While the pointer is held above or below a one-column list, only every
 // fourth repeat moves the focus, so that the list does not race away.
@@ -172,8 +172,7 @@ void ListViewer::HandleEvent(Event& event)
             if (Options & option::Selectable)
                 FollowScrollBar(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -26,17 +26,21 @@ public:
     void Flush() override { ++Flushes; }
     std::optional<Event> NextEvent(int timeoutMs) override;
     std::uint8_t ShiftState() const override { return Shift; }
-    void Suspend() override { ++Suspends; Suspended = true; }
+    void Suspend() override
+    {
+        ++Suspends;
+        Suspended = true;
+    }
     void Resume() override { Suspended = false; }
 
     // Script.
     void PushEvent(const Event& event) { Script.push_back(event); }
     void PushKey(std::uint16_t keyCode, std::uint8_t shiftState = 0);
-    void PushText(std::string_view text);     // printable characters as key presses
+    void PushText(std::string_view text);  // printable characters as key presses
     void PushCommand(std::uint16_t command);
     void PushClick(Point where, bool isDouble = false);
     void PushIdle(int ticks = 1);
-    void ResizeTo(int width, int height);     // takes effect with a scripted resize event
+    void ResizeTo(int width, int height);  // takes effect with a scripted resize event
     std::size_t ScriptLeft() const { return Script.size(); }
 
     // Reading the screen.
@@ -46,7 +50,7 @@ public:
     std::uint8_t CharAt(int x, int y) const;
     Point CursorAt() const { return CursorPos; }
     CursorShape Cursor() const { return Shape; }
-    bool Contains(std::string_view text) const;   // anywhere on the screen
+    bool Contains(std::string_view text) const;  // anywhere on the screen
 
     int Flushes = 0;
     int Suspends = 0;

@@ -49,9 +49,7 @@ void MenuBar::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
     switch (event.What) {
-        case EventKind::MouseDown:
-            Choose(RunMenu(event, -1, false));
-            break;
+        case EventKind::MouseDown: Choose(RunMenu(event, -1, false)); break;
         case EventKind::KeyDown:
             if (!AnswerKey(event.Key.KeyCode))
                 return;
@@ -65,8 +63,7 @@ void MenuBar::HandleEvent(Event& event)
             if (event.Command == cmCommandSetChanged)
                 DrawView();
             return;
-        default:
-            return;
+        default: return;
     }
     ClearEvent(event);
 }
@@ -158,8 +155,8 @@ MenuOutcome MenuBar::OpenBox(int index)
         return MenuOutcome::CloseAll();
     Menu* menu = Items.Items[static_cast<std::size_t>(index)].SubMenu.get();
     const Point at = MakeGlobal({GetItemRect(index).A.X, 1});
-    MenuBox& box = program->Insert(std::make_unique<MenuBox>(MenuBox::BoundsFor(*menu, at, program->ScreenSize()),
-                                                             menu, this));
+    MenuBox& box =
+        program->Insert(std::make_unique<MenuBox>(MenuBox::BoundsFor(*menu, at, program->ScreenSize()), menu, this));
     const MenuOutcome outcome = box.Run();
     program->Remove(box);
     return outcome;
@@ -168,8 +165,7 @@ MenuOutcome MenuBar::OpenBox(int index)
 std::optional<std::uint16_t> MenuBar::OnBarKey(const Event& event, bool& open)
 {
     const std::uint16_t key = event.Key.KeyCode;
-    const MenuItem* current =
-        CurrentItem >= 0 ? &Items.Items[static_cast<std::size_t>(CurrentItem)] : nullptr;
+    const MenuItem* current = CurrentItem >= 0 ? &Items.Items[static_cast<std::size_t>(CurrentItem)] : nullptr;
     switch (key) {
         case kbLeft: Highlight(StepItem(CurrentItem, -1)); return std::nullopt;
         case kbRight: Highlight(StepItem(CurrentItem, 1)); return std::nullopt;

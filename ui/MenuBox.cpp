@@ -194,22 +194,19 @@ std::optional<MenuOutcome> MenuBox::Activate(int index)
         return std::nullopt;
     const Rect itemRect = GetItemRect(index);
     const Point at = MakeGlobal({itemRect.B.X - 1, itemRect.A.Y});
-    auto box = std::make_unique<MenuBox>(BoundsFor(*item.SubMenu, at, program->ScreenSize()), item.SubMenu.get(),
-                                         this);
+    auto box = std::make_unique<MenuBox>(BoundsFor(*item.SubMenu, at, program->ScreenSize()), item.SubMenu.get(), this);
     MenuBox& child = program->Insert(std::move(box));
     const MenuOutcome outcome = child.Run();
     program->Remove(child);
     switch (outcome.What) {
-        case MenuOutcome::Kind::Back:
-            return std::nullopt;
+        case MenuOutcome::Kind::Back: return std::nullopt;
         case MenuOutcome::Kind::PassUp:
             if (outcome.Pending.Is(EventKind::Mouse) && MouseInView(outcome.Pending.Mouse.Where)) {
                 Replay = outcome.Pending;
                 return std::nullopt;
             }
             return outcome;
-        default:
-            return outcome;
+        default: return outcome;
     }
 }
 

@@ -22,8 +22,7 @@ std::uint16_t SearchKey(const MenuView& view, const Menu& menu, std::uint16_t ke
 
 }  // namespace
 
-MenuView::MenuView(const Rect& bounds, Menu* menu, MenuView* parent)
-    : View(bounds), MenuData(menu), ParentMenu(parent)
+MenuView::MenuView(const Rect& bounds, Menu* menu, MenuView* parent) : View(bounds), MenuData(menu), ParentMenu(parent)
 {
     EventMask = EventMask | EventKind::Broadcast;
 }

@@ -46,8 +46,8 @@ std::unique_ptr<Dialog> BuildBox(const Rect& bounds, std::string text, std::uint
     Button* first = nullptr;
     for (const ButtonKind* kind : chosen) {
         const std::uint8_t flags = first == nullptr ? bfDefault : bfNormal;
-        auto& button = dialog->Insert(
-            std::make_unique<Button>(Rect(x, size.Y - 3, x + ButtonWidth, size.Y - 1), kind->Title, kind->Command, flags));
+        auto& button = dialog->Insert(std::make_unique<Button>(Rect(x, size.Y - 3, x + ButtonWidth, size.Y - 1),
+                                                               kind->Title, kind->Command, flags));
         if (first == nullptr)
             first = &button;
         x += ButtonWidth + ButtonGap;

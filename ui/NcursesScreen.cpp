@@ -9,9 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/WriteAll.h"
 #include "ui/Commands.h"
 #include "ui/Cp437.h"
 #include "ui/Keys.h"
-#include "platform/WriteAll.h"
 
 namespace ui {
 
@@ -95,8 +95,10 @@ constexpr std::array<EditingKey, 10> EditingKeys = {{
 
 KeyEvent EditingEvent(const EditingKey& key, int mods)
 {
-    const std::uint16_t code = (mods & ModCtrl) ? key.Ctrl : (mods & ModAlt) ? key.Alt
-                               : (mods & ModShift) ? key.Shifted : key.Plain;
+    const std::uint16_t code = (mods & ModCtrl)    ? key.Ctrl
+                               : (mods & ModAlt)   ? key.Alt
+                               : (mods & ModShift) ? key.Shifted
+                                                   : key.Plain;
     return {code, ShiftBits(mods)};
 }
 
@@ -149,25 +151,69 @@ attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& 
 chtype NarrowGlyph(std::uint8_t byte)
 {
     switch (byte) {
-        case 0xB3: case 0xBA: return ACS_VLINE;
-        case 0xC4: case 0xCD: return ACS_HLINE;
-        case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
-        case 0xBF: case 0xBB: case 0xB7: case 0xB8: return ACS_URCORNER;
-        case 0xC0: case 0xC8: case 0xD3: case 0xD4: case 0x1C: return ACS_LLCORNER;
-        case 0xD9: case 0xBC: case 0xBD: case 0xBE: return ACS_LRCORNER;
-        case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
-        case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
-        case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
-        case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
-        case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
-        case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
-        case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: case 0x08: return ACS_BLOCK;
-        case 0x10: case 0x1A: return ACS_RARROW;
-        case 0x11: case 0x1B: return ACS_LARROW;
-        case 0x18: case 0x1E: return ACS_UARROW;
-        case 0x19: case 0x1F: return ACS_DARROW;
+        case 0xB3:
+        case 0xBA: return ACS_VLINE;
+        case 0xC4:
+        case 0xCD: return ACS_HLINE;
+        case 0xDA:
+        case 0xC9:
+        case 0xD5:
+        case 0xD6: return ACS_ULCORNER;
+        case 0xBF:
+        case 0xBB:
+        case 0xB7:
+        case 0xB8: return ACS_URCORNER;
+        case 0xC0:
+        case 0xC8:
+        case 0xD3:
+        case 0xD4:
+        case 0x1C: return ACS_LLCORNER;
+        case 0xD9:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE: return ACS_LRCORNER;
+        case 0xC3:
+        case 0xCC:
+        case 0xC6:
+        case 0xC7: return ACS_LTEE;
+        case 0xB4:
+        case 0xB9:
+        case 0xB5:
+        case 0xB6: return ACS_RTEE;
+        case 0xC2:
+        case 0xCB:
+        case 0xD1:
+        case 0xD2: return ACS_TTEE;
+        case 0xC1:
+        case 0xCA:
+        case 0xCF:
+        case 0xD0: return ACS_BTEE;
+        case 0xC5:
+        case 0xCE:
+        case 0xD7:
+        case 0xD8: return ACS_PLUS;
+        case 0xB0:
+        case 0xB1:
+        case 0xB2: return ACS_CKBOARD;
+        case 0xDB:
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF:
+        case 0xFE:
+        case 0x08: return ACS_BLOCK;
+        case 0x10:
+        case 0x1A: return ACS_RARROW;
+        case 0x11:
+        case 0x1B: return ACS_LARROW;
+        case 0x18:
+        case 0x1E: return ACS_UARROW;
+        case 0x19:
+        case 0x1F: return ACS_DARROW;
         case 0x04: return ACS_DIAMOND;
-        case 0x07: case 0xF9: case 0xFA: return ACS_BULLET;
+        case 0x07:
+        case 0xF9:
+        case 0xFA: return ACS_BULLET;
         case 0x9C: return ACS_STERLING;
         case 0xE3: return ACS_PI;
         case 0xF1: return ACS_PLMINUS;
@@ -338,8 +384,8 @@ void NcursesScreen::PrepareRescue()
     // (a terminal without an alternate screen would keep it); the mouse
     // reporting that TakeTerminal and curses switched on goes off.
     Rescue.Length = 0;
-    bool fits = AppendCapability("sgr0") && AppendCapability("clear") && AppendCapability("cnorm") &&
-                AppendCapability("rmkx");
+    bool fits =
+        AppendCapability("sgr0") && AppendCapability("clear") && AppendCapability("cnorm") && AppendCapability("rmkx");
     if (IsValidString(tigetstr(const_cast<char*>("kmous"))))
         fits = fits && AppendRaw("\033[?1002l\033[?1006;1000l");
     // Paste brackets off, and the cursor's own shape back where the
@@ -377,8 +423,7 @@ void NcursesScreen::SetUpColours()
     for (int bg = 0; bg < 8; ++bg) {
         const short background = CursesColour[static_cast<std::size_t>(bg)];
         for (int fg = 0; fg < (FullColour ? 16 : 8); ++fg) {
-            const short foreground =
-                static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
+            const short foreground = static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
             const short pair = FullColour ? static_cast<short>(1 + bg * 16 + fg) : EightColourPair(fg, bg);
             if (pair != 0)
                 init_pair(pair, foreground, background);
@@ -477,8 +522,8 @@ void NcursesScreen::BindFunctionKeys()
             if (n <= 4)
                 std::snprintf(sequence, sizeof sequence, "\033[1;%d%c", param, 'P' + (n - 1));
             else
-                std::snprintf(sequence, sizeof sequence, "\033[%d;%d~",
-                              FunctionTilde[static_cast<std::size_t>(n - 5)], param);
+                std::snprintf(sequence, sizeof sequence, "\033[%d;%d~", FunctionTilde[static_cast<std::size_t>(n - 5)],
+                              param);
             BindSequence(sequence, FunctionKey(n, param - 1));
         }
         if (n <= 4) {
@@ -539,7 +584,7 @@ void NcursesScreen::Flush()
     if (visibility != ShownCursor) {
         curs_set(visibility);
         ShownCursor = visibility;
-        ShapeSent = ShapeUnknown;   // the console's curs_set is its shape too
+        ShapeSent = ShapeUnknown;  // the console's curs_set is its shape too
     }
     const int shape = Shape == CursorShape::Block ? ShapeBlock : ShapeNormal;
     if (visibility != 0 && shape != ShapeSent) {
@@ -659,16 +704,16 @@ std::optional<Event> NcursesScreen::ReadOne(int timeoutMs, bool& gotInput)
 std::optional<Event> NcursesScreen::DecodeCharacter(std::uint32_t ch)
 {
     switch (ch) {
-        case 0:   return Event::KeyPress(kbNoKey, shift::Ctrl);      // Ctrl-Space
-        case 8:   return Event::KeyPress(kbCtrlH, shift::Ctrl);      // also Ctrl-Backspace
-        case 9:   return Event::KeyPress(kbTab);
-        case 13:  return Event::KeyPress(kbEnter);
-        case 28:  return Event::KeyPress(0x2B1C, shift::Ctrl);
-        case 29:  return Event::KeyPress(0x1B1D, shift::Ctrl);
-        case 30:  return Event::KeyPress(0x071E, shift::Ctrl);
-        case 31:  return Event::KeyPress(0x0C1F, shift::Ctrl);
+        case 0: return Event::KeyPress(kbNoKey, shift::Ctrl);  // Ctrl-Space
+        case 8: return Event::KeyPress(kbCtrlH, shift::Ctrl);  // also Ctrl-Backspace
+        case 9: return Event::KeyPress(kbTab);
+        case 13: return Event::KeyPress(kbEnter);
+        case 28: return Event::KeyPress(0x2B1C, shift::Ctrl);
+        case 29: return Event::KeyPress(0x1B1D, shift::Ctrl);
+        case 30: return Event::KeyPress(0x071E, shift::Ctrl);
+        case 31: return Event::KeyPress(0x0C1F, shift::Ctrl);
         case 127: return Event::KeyPress(kbBack);
-        default:  break;
+        default: break;
     }
     if (ch < 32)
         return Event::KeyPress(static_cast<std::uint16_t>(ch), shift::Ctrl);
@@ -688,30 +733,36 @@ std::optional<Event> NcursesScreen::DecodeCharacter(std::uint32_t ch)
 std::optional<Event> NcursesScreen::DecodeKeyCode(int code)
 {
     switch (code) {
-        case KEY_UP:        return Event::KeyPress(kbUp);
-        case KEY_DOWN:      return Event::KeyPress(kbDown);
-        case KEY_LEFT:      return Event::KeyPress(kbLeft);
-        case KEY_RIGHT:     return Event::KeyPress(kbRight);
-        case KEY_HOME: case KEY_A1: case KEY_FIND:   return Event::KeyPress(kbHome);
-        case KEY_END:  case KEY_C1: case KEY_SELECT: return Event::KeyPress(kbEnd);
-        case KEY_PPAGE: case KEY_A3: return Event::KeyPress(kbPgUp);
-        case KEY_NPAGE: case KEY_C3: return Event::KeyPress(kbPgDn);
-        case KEY_IC:        return Event::KeyPress(kbIns);
-        case KEY_DC:        return Event::KeyPress(kbDel);
-        case KEY_ENTER:     return Event::KeyPress(kbEnter);
+        case KEY_UP: return Event::KeyPress(kbUp);
+        case KEY_DOWN: return Event::KeyPress(kbDown);
+        case KEY_LEFT: return Event::KeyPress(kbLeft);
+        case KEY_RIGHT: return Event::KeyPress(kbRight);
+        case KEY_HOME:
+        case KEY_A1:
+        case KEY_FIND: return Event::KeyPress(kbHome);
+        case KEY_END:
+        case KEY_C1:
+        case KEY_SELECT: return Event::KeyPress(kbEnd);
+        case KEY_PPAGE:
+        case KEY_A3: return Event::KeyPress(kbPgUp);
+        case KEY_NPAGE:
+        case KEY_C3: return Event::KeyPress(kbPgDn);
+        case KEY_IC: return Event::KeyPress(kbIns);
+        case KEY_DC: return Event::KeyPress(kbDel);
+        case KEY_ENTER: return Event::KeyPress(kbEnter);
         case KEY_BACKSPACE: return Event::KeyPress(kbBack);
-        case KEY_BTAB:      return Event::KeyPress(kbShiftTab, shift::LeftShift);
-        case KEY_SLEFT:     return Event::KeyPress(kbLeft, shift::LeftShift);
-        case KEY_SRIGHT:    return Event::KeyPress(kbRight, shift::LeftShift);
-        case KEY_SR:        return Event::KeyPress(kbUp, shift::LeftShift);
-        case KEY_SF:        return Event::KeyPress(kbDown, shift::LeftShift);
-        case KEY_SHOME:     return Event::KeyPress(kbHome, shift::LeftShift);
-        case KEY_SEND:      return Event::KeyPress(kbEnd, shift::LeftShift);
+        case KEY_BTAB: return Event::KeyPress(kbShiftTab, shift::LeftShift);
+        case KEY_SLEFT: return Event::KeyPress(kbLeft, shift::LeftShift);
+        case KEY_SRIGHT: return Event::KeyPress(kbRight, shift::LeftShift);
+        case KEY_SR: return Event::KeyPress(kbUp, shift::LeftShift);
+        case KEY_SF: return Event::KeyPress(kbDown, shift::LeftShift);
+        case KEY_SHOME: return Event::KeyPress(kbHome, shift::LeftShift);
+        case KEY_SEND: return Event::KeyPress(kbEnd, shift::LeftShift);
         case KEY_SPREVIOUS: return Event::KeyPress(kbPgUp, shift::LeftShift);
-        case KEY_SNEXT:     return Event::KeyPress(kbPgDn, shift::LeftShift);
-        case KEY_SIC:       return Event::KeyPress(kbShiftIns, shift::LeftShift);
-        case KEY_SDC:       return Event::KeyPress(kbShiftDel, shift::LeftShift);
-        case KEY_MOUSE:     return DecodeMouse();
+        case KEY_SNEXT: return Event::KeyPress(kbPgDn, shift::LeftShift);
+        case KEY_SIC: return Event::KeyPress(kbShiftIns, shift::LeftShift);
+        case KEY_SDC: return Event::KeyPress(kbShiftDel, shift::LeftShift);
+        case KEY_MOUSE: return DecodeMouse();
         case KEY_RESIZE: {
             Event event;
             event.What = EventKind::Resize;
@@ -752,7 +803,8 @@ std::optional<Event> NcursesScreen::ReadPaste()
         if (ch == '\r' || ch == '\n' || ch == '\t') {
             PastedText.push_back(static_cast<char>(ch));
         } else if (ch >= 0x20 && ch != 0x7F) {
-            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch)); byte && *byte >= 0x20)
+            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch));
+                byte && *byte >= 0x20)
                 PastedText.push_back(static_cast<char>(*byte));
         }
     }
@@ -821,20 +873,20 @@ std::optional<Event> NcursesScreen::DecodeMouse()
     if (me.bstate & BUTTON5_PRESSED)
         return make(EventKind::MouseWheel, button::WheelDown);
 #endif
-    const std::uint8_t clicked = ((me.bstate & BUTTON1_CLICKED) ? button::Left : 0) |
-                                 ((me.bstate & BUTTON3_CLICKED) ? button::Right : 0);
+    const std::uint8_t clicked =
+        ((me.bstate & BUTTON1_CLICKED) ? button::Left : 0) | ((me.bstate & BUTTON3_CLICKED) ? button::Right : 0);
     if (clicked != 0) {
         Pending.push_back(make(EventKind::MouseUp, 0));
         return make(EventKind::MouseDown, clicked);
     }
-    const std::uint8_t pressed = ((me.bstate & BUTTON1_PRESSED) ? button::Left : 0) |
-                                 ((me.bstate & BUTTON3_PRESSED) ? button::Right : 0);
+    const std::uint8_t pressed =
+        ((me.bstate & BUTTON1_PRESSED) ? button::Left : 0) | ((me.bstate & BUTTON3_PRESSED) ? button::Right : 0);
     if (pressed != 0) {
         ButtonsHeld |= pressed;
         return make(EventKind::MouseDown, ButtonsHeld);
     }
-    const std::uint8_t released = ((me.bstate & BUTTON1_RELEASED) ? button::Left : 0) |
-                                  ((me.bstate & BUTTON3_RELEASED) ? button::Right : 0);
+    const std::uint8_t released =
+        ((me.bstate & BUTTON1_RELEASED) ? button::Left : 0) | ((me.bstate & BUTTON3_RELEASED) ? button::Right : 0);
     if (released != 0) {
         ButtonsHeld = static_cast<std::uint8_t>(ButtonsHeld & ~released);
         return make(EventKind::MouseUp, ButtonsHeld);

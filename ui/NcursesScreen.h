@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 #include "ui/ScreenBackend.h"
@@ -71,10 +71,10 @@ private:
     bool Suspended = false;
     bool DragReporting = false;
     int InitialCursor = 1;
-    int ShownCursor = -1;      // the visibility last given to curs_set
-    bool FullColour = false;   // every attribute has its own colour pair
+    int ShownCursor = -1;     // the visibility last given to curs_set
+    bool FullColour = false;  // every attribute has its own colour pair
     bool HasColour = false;
-    bool Unicode = true;       // the locale speaks UTF-8, so glyphs go out as Unicode
+    bool Unicode = true;  // the locale speaks UTF-8, so glyphs go out as Unicode
     CursorShape Shape = CursorShape::Hidden;
     Point CursorPos;
     std::uint8_t LastShift = 0;
@@ -85,8 +85,8 @@ private:
     int PasteBeginCode = 0;
     int PasteEndCode = 0;
     int ShapeSent = ShapeUnknown;
-    bool ShapeChanged = false;   // a shape was sent since the terminal was taken
-    std::string PastedText;    // the text of the last paste event, until the next one
+    bool ShapeChanged = false;  // a shape was sent since the terminal was taken
+    std::string PastedText;     // the text of the last paste event, until the next one
 };
 
 }  // namespace ui

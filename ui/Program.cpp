@@ -90,16 +90,13 @@ void Program::ApplyMouseTiming(Event& event)
             ButtonsDown = event.Mouse.Buttons != 0 ? event.Mouse.Buttons : button::Left;
             NextAutoTime = now + static_cast<std::uint64_t>(AutoRepeatDelayMs);
             break;
-        case EventKind::MouseUp:
-            ButtonsDown = 0;
-            break;
+        case EventKind::MouseUp: ButtonsDown = 0; break;
         case EventKind::MouseMove:
         case EventKind::MouseAuto:
             if (event.Mouse.Buttons == 0)
                 event.Mouse.Buttons = ButtonsDown;
             break;
-        default:
-            break;
+        default: break;
     }
     if (event.Is(EventKind::Mouse))
         LastMouse = event.Mouse.Where;
@@ -262,8 +259,9 @@ void Program::Flush()
                 Dirty[row + static_cast<std::size_t>(end)] = false;
                 ++end;
             }
-            Screen.WriteCells(x, y, std::span<const Cell>(&Cells[row + static_cast<std::size_t>(x)],
-                                                          static_cast<std::size_t>(end - x)));
+            Screen.WriteCells(
+                x, y,
+                std::span<const Cell>(&Cells[row + static_cast<std::size_t>(x)], static_cast<std::size_t>(end - x)));
             x = end;
         }
     }

@@ -17,9 +17,12 @@ namespace ui {
 // A dialog with a record of its own: `Data` is a plain struct of the values
 // its controls show, loaded by SetData and read back by GetData.
 template <class D>
-concept DataDialog = std::derived_from<D, View> && requires(D& dialog, const typename D::Data& data) {
+concept DataDialog = std::derived_from<D, View> && requires(D& dialog, const typename D::Data& data)
+{
     dialog.SetData(data);
-    { std::as_const(dialog).GetData() } -> std::same_as<typename D::Data>;
+    {
+        std::as_const(dialog).GetData()
+        } -> std::same_as<typename D::Data>;
 };
 
 // The root of the view tree: it owns the screen's cell buffer, reads events
@@ -97,7 +100,7 @@ public:
     // Milliseconds from a steady clock; tests may replace it.
     std::function<std::uint64_t()> MilliClock;
 
-    Group* DeskTop = nullptr;     // set by the application
+    Group* DeskTop = nullptr;  // set by the application
     View* MenuBar = nullptr;
     View* StatusLine = nullptr;
 

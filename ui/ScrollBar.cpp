@@ -138,8 +138,7 @@ void ScrollBar::HandleEvent(Event& event)
             if (GetState(state::Visible) && HandleKey(event.Key.KeyCode))
                 ClearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

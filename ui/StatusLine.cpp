@@ -131,8 +131,7 @@ void StatusLine::HandleEvent(Event& event)
             if (event.Command == cmCommandSetChanged)
                 DrawView();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -40,7 +40,6 @@ void GrowEdge(int& edge, int delta, int size, bool relative, int ownerOld)
     (void)size;
 }
 
-
 }  // namespace
 
 void View::CalcBounds(Rect& bounds, Point delta)
@@ -130,10 +129,22 @@ void View::SetCursor(int x, int y)
     CursorChanged();
 }
 
-void View::ShowCursor() { SetState(state::CursorVis, true); }
-void View::HideCursor() { SetState(state::CursorVis, false); }
-void View::NormalCursor() { SetState(state::CursorIns, false); }
-void View::BlockCursor() { SetState(state::CursorIns, true); }
+void View::ShowCursor()
+{
+    SetState(state::CursorVis, true);
+}
+void View::HideCursor()
+{
+    SetState(state::CursorVis, false);
+}
+void View::NormalCursor()
+{
+    SetState(state::CursorIns, false);
+}
+void View::BlockCursor()
+{
+    SetState(state::CursorIns, true);
+}
 
 void View::CursorChanged()
 {
@@ -213,8 +224,14 @@ void View::Select()
     Owner->SetCurrent(this);
 }
 
-void View::Show() { SetState(state::Visible, true); }
-void View::Hide() { SetState(state::Visible, false); }
+void View::Show()
+{
+    SetState(state::Visible, true);
+}
+void View::Hide()
+{
+    SetState(state::Visible, false);
+}
 
 void View::MakeFirst()
 {

@@ -36,15 +36,15 @@ struct VisibleRegion {
 namespace state {
 constexpr std::uint16_t Visible = 0x0001;
 constexpr std::uint16_t CursorVis = 0x0002;
-constexpr std::uint16_t CursorIns = 0x0004;   // block cursor
+constexpr std::uint16_t CursorIns = 0x0004;  // block cursor
 constexpr std::uint16_t Shadow = 0x0008;
-constexpr std::uint16_t Active = 0x0010;      // the view belongs to the active window
-constexpr std::uint16_t Selected = 0x0020;    // the current view of its owner
-constexpr std::uint16_t Focused = 0x0040;     // selected, and every owner up to the program is too
+constexpr std::uint16_t Active = 0x0010;    // the view belongs to the active window
+constexpr std::uint16_t Selected = 0x0020;  // the current view of its owner
+constexpr std::uint16_t Focused = 0x0040;   // selected, and every owner up to the program is too
 constexpr std::uint16_t Dragging = 0x0080;
 constexpr std::uint16_t Disabled = 0x0100;
 constexpr std::uint16_t Modal = 0x0200;
-constexpr std::uint16_t Exposed = 0x0800;     // visible and inserted up to the program
+constexpr std::uint16_t Exposed = 0x0800;  // visible and inserted up to the program
 }  // namespace state
 
 // View option bits.
@@ -53,8 +53,8 @@ constexpr std::uint16_t Selectable = 0x0001;
 constexpr std::uint16_t TopSelect = 0x0002;   // selecting the view brings it to the front
 constexpr std::uint16_t FirstClick = 0x0004;  // the click that selects the view also acts
 constexpr std::uint16_t Framed = 0x0008;
-constexpr std::uint16_t PreProcess = 0x0010;  // sees focused events before the current view
-constexpr std::uint16_t PostProcess = 0x0020; // sees focused events after the current view
+constexpr std::uint16_t PreProcess = 0x0010;   // sees focused events before the current view
+constexpr std::uint16_t PostProcess = 0x0020;  // sees focused events after the current view
 constexpr std::uint16_t CenterX = 0x0100;
 constexpr std::uint16_t CenterY = 0x0200;
 constexpr std::uint16_t Centered = CenterX | CenterY;
@@ -154,7 +154,7 @@ public:
     void Select();
     void Show();
     void Hide();
-    void MakeFirst();              // bring to the front of the owner
+    void MakeFirst();  // bring to the front of the owner
     bool Focused() const { return GetState(state::Focused); }
 
     // Modal execution and validity.
@@ -182,7 +182,7 @@ public:
     std::uint8_t DragMode = drag::LimitLoY;
     EventKind EventMask = EventKind::MouseDown | EventKind::KeyDown | EventKind::Command;
     std::uint16_t HelpCtx = 0;
-    std::uint32_t InsertSequence = 0;   // set by the owner: the order of insertion
+    std::uint32_t InsertSequence = 0;  // set by the owner: the order of insertion
 
 protected:
     // Asks the program to refresh the screen cursor after this event.

@@ -198,7 +198,7 @@ void Group::Draw()
         const View& child = *Children[i];
         shadowsFrom[i] = shadows.size();
         if (!child.GetState(state::Visible))
-            continue;   // an empty rectangle covers nothing
+            continue;  // an empty rectangle covers nothing
         const Point c = child.MakeGlobal({0, 0});
         extents[i] = Rect(c, c + child.Size);
         if (child.GetState(state::Shadow))

@@ -141,9 +141,7 @@ void Window::HandleEvent(Event& event)
 {
     Group::HandleEvent(event);
     switch (event.What) {
-        case EventKind::Command:
-            HandleCommand(event);
-            return;
+        case EventKind::Command: HandleCommand(event); return;
         case EventKind::KeyDown:
             if (event.Key.KeyCode != kbTab && event.Key.KeyCode != kbShiftTab)
                 return;
@@ -155,8 +153,7 @@ void Window::HandleEvent(Event& event)
                 return;
             Select();
             break;
-        default:
-            return;
+        default: return;
     }
     ClearEvent(event);
 }
@@ -184,8 +181,7 @@ void Window::HandleCommand(Event& event)
             ClearEvent(event);
             Close();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

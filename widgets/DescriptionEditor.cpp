@@ -32,8 +32,7 @@ DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, Edi
 {
     Options |= ui::option::Selectable;
     GrowMode = ui::grow::HiX | ui::grow::HiY;
-    EventMask = ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command
-        | ui::EventKind::Broadcast;
+    EventMask = ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command | ui::EventKind::Broadcast;
     HelpCtx = hcDescriptionEditor;
     ShowCursor();
     Text.View().Updates.SetSink(this);
@@ -132,8 +131,9 @@ void DescriptionEditor::UpdateEditCommands()
 {
     const EditCommandState commands = Text.UpdateEditCommands(GetState(ui::state::Active));
     const std::pair<std::uint16_t, bool> states[] = {
-        {ui::cmUndo, commands.Undo},   {ui::cmCut, commands.Cut},   {ui::cmCopy, commands.Copy},
-        {ui::cmPaste, commands.Paste}, {ui::cmClear, commands.Clear}, {cmFind, commands.Find},
+        {ui::cmUndo, commands.Undo},   {ui::cmCut, commands.Cut},
+        {ui::cmCopy, commands.Copy},   {ui::cmPaste, commands.Paste},
+        {ui::cmClear, commands.Clear}, {cmFind, commands.Find},
         {cmReplace, commands.Replace}, {cmSearchAgain, commands.SearchAgain},
     };
     for (const auto& [command, enabled] : states) {
@@ -159,8 +159,8 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
     // Tab is the editor's tab to the next stop; Ctrl+Tab and Alt+Tab (Esc
     // Tab) move on to the next control, and Shift+Tab back, as the dialog's
     // Tab does elsewhere.
-    if (event.What == ui::EventKind::KeyDown
-        && (event.Key.KeyCode == ui::kbCtrlTab || event.Key.KeyCode == ui::kbAltTab)) {
+    if (event.What == ui::EventKind::KeyDown &&
+        (event.Key.KeyCode == ui::kbCtrlTab || event.Key.KeyCode == ui::kbAltTab)) {
         event.Key = ui::KeyEvent{ui::kbTab, 0};
         return;
     }
@@ -170,13 +170,12 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
             TrackMouse(event);
             ClearEvent(event);
             break;
-        case ui::EventKind::KeyDown:
-            HandleKey(event);
-            break;
+        case ui::EventKind::KeyDown: HandleKey(event); break;
         case ui::EventKind::Command: {
             if (event.Command == ui::cmPasteText) {
                 if (event.Info != nullptr)
-                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info), !Text.Motion.CursorLineVisible());
+                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info),
+                                      !Text.Motion.CursorLineVisible());
                 ClearEvent(event);
                 break;
             }
@@ -190,8 +189,7 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
             if (event.Command == ui::cmScrollBarChanged && ScrollBarChanged(event))
                 ClearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -199,17 +197,13 @@ void DescriptionEditor::HandleKey(ui::Event& event)
 {
     const KeyResult result = Text.HandleKey(event.Key);
     switch (result.Outcome) {
-        case KeyOutcome::Consumed:
-            ClearEvent(event);
-            break;
+        case KeyOutcome::Consumed: ClearEvent(event); break;
         case KeyOutcome::CommandLeft:
             event.What = ui::EventKind::Command;
             event.Command = result.Command;
             event.Info = nullptr;
             break;
-        case KeyOutcome::KeyLeft:
-            event.Key = result.Key;
-            break;
+        case KeyOutcome::KeyLeft: event.Key = result.Key; break;
     }
 }
 

@@ -7,8 +7,11 @@
 namespace widgets {
 
 EditorBuffer::EditorBuffer(int bufferSize, int viewWidth, int viewHeight, EditorRequestHook hook)
-    : Requests(std::move(hook)), Storage(bufferSize), Viewport(viewWidth, viewHeight),
-      Motion(Storage, UndoRecord, Marks, Viewport), Edit(Storage, UndoRecord, Marks, Viewport, Motion, Format, Requests)
+    : Requests(std::move(hook)),
+      Storage(bufferSize),
+      Viewport(viewWidth, viewHeight),
+      Motion(Storage, UndoRecord, Marks, Viewport),
+      Edit(Storage, UndoRecord, Marks, Viewport, Motion, Format, Requests)
 {
     if (!Storage.Valid())
         Requests.Ask(request::OutOfMemory);
@@ -57,7 +60,7 @@ EditCommandState EditorBuffer::UpdateEditCommands(bool active) const
         return commands;
     commands.Undo = UndoRecord.CanUndo();
     commands.Cut = commands.Copy = commands.Clear = Marks.Any();
-    commands.Paste = false;   // there is no clipboard editor to paste from
+    commands.Paste = false;  // there is no clipboard editor to paste from
     commands.Find = commands.Replace = commands.SearchAgain = true;
     return commands;
 }

@@ -49,10 +49,10 @@ bool EditorDispatch::HandleCommand(EditorBuffer& editor, std::uint16_t command, 
 {
     const bool centre = !editor.Motion.CursorLineVisible();
     switch (command) {
-        case cmFind:        editor.Search.Find(editor); return true;
-        case cmReplace:     editor.Search.Replace(editor); return true;
+        case cmFind: editor.Search.Find(editor); return true;
+        case cmReplace: editor.Search.Replace(editor); return true;
         case cmSearchAgain: editor.Search.SearchAgain(editor, centre); return true;
-        default:            return ExecuteCommand(editor, command, editor.Selection().ModeFor(shiftState), centre);
+        default: return ExecuteCommand(editor, command, editor.Selection().ModeFor(shiftState), centre);
     }
 }
 
@@ -73,16 +73,16 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
     switch (command) {
         case ui::cmCut:
         case ui::cmCopy:
-        case ui::cmPaste:       break;   // there is no clipboard editor
-        case ui::cmUndo:        editor.Edit.UndoLastEdit(); break;
-        case ui::cmClear:       editor.Edit.DeleteSelection(); break;
-        case cmInsMode:     editor.Edit.ToggleOverwrite(); break;
+        case ui::cmPaste: break;  // there is no clipboard editor
+        case ui::cmUndo: editor.Edit.UndoLastEdit(); break;
+        case ui::cmClear: editor.Edit.DeleteSelection(); break;
+        case cmInsMode: editor.Edit.ToggleOverwrite(); break;
         case cmStartSelect: editor.Motion.StartSelection(); break;
-        case cmHideSelect:  editor.Motion.HideSelection(); break;
-        case cmNewLine:     editor.Edit.BreakLine(selectMode); break;
+        case cmHideSelect: editor.Motion.HideSelection(); break;
+        case cmNewLine: editor.Edit.BreakLine(selectMode); break;
         default:
-            handled = ExecuteMoveCommand(editor, command, selectMode) || ExecuteDeleteCommand(editor, command)
-                || ExecuteFormatCommand(editor, command, selectMode, centre);
+            handled = ExecuteMoveCommand(editor, command, selectMode) || ExecuteDeleteCommand(editor, command) ||
+                      ExecuteFormatCommand(editor, command, selectMode, centre);
             break;
     }
     if (!handled) {
@@ -94,8 +94,8 @@ bool EditorDispatch::ExecuteCommand(EditorBuffer& editor, std::uint16_t command,
     // backspacing and tabbing keep the blanks the user is typing among. Undo
     // is not trimmed either: the trim would place the cursor without the
     // selection and so hide the text that undo has just brought back.
-    if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != ui::cmUndo
-        && editor.Edit.Modified)
+    if (command != cmNewLine && command != cmBackSpace && command != cmTabToStop && command != ui::cmUndo &&
+        editor.Edit.Modified)
         editor.Edit.TrimLineEnd(selectMode);
     editor.View().Updates.EndUpdate();
     return true;
@@ -109,21 +109,21 @@ bool EditorDispatch::ExecuteMoveCommand(EditorBuffer& editor, std::uint16_t comm
     const int line = editor.Motion.GetCursorLine();
     int target = 0;
     switch (command) {
-        case cmCharLeft:  target = CharBefore(text, cursor); break;
+        case cmCharLeft: target = CharBefore(text, cursor); break;
         case cmCharRight: target = CharAfter(text, cursor); break;
-        case cmWordLeft:  target = WordBefore(text, cursor); break;
+        case cmWordLeft: target = WordBefore(text, cursor); break;
         case cmWordRight: target = WordAfter(text, cursor); break;
         case cmLineStart: target = StartOfLine(text, cursor); break;
-        case cmLineEnd:   target = EndOfLine(text, cursor); break;
-        case cmLineUp:    target = MoveByLines(text, cursor, -1); break;
-        case cmLineDown:  target = MoveByLines(text, cursor, 1); break;
-        case cmPageUp:    target = MoveByLines(text, cursor, -(view.Height() - 1)); break;
-        case cmPageDown:  target = MoveByLines(text, cursor, view.Height() - 1); break;
+        case cmLineEnd: target = EndOfLine(text, cursor); break;
+        case cmLineUp: target = MoveByLines(text, cursor, -1); break;
+        case cmLineDown: target = MoveByLines(text, cursor, 1); break;
+        case cmPageUp: target = MoveByLines(text, cursor, -(view.Height() - 1)); break;
+        case cmPageDown: target = MoveByLines(text, cursor, view.Height() - 1); break;
         case cmTextStart: target = 0; break;
-        case cmTextEnd:   target = text.Length(); break;
+        case cmTextEnd: target = text.Length(); break;
         case cmBottomRow: target = MoveByLines(text, cursor, view.Line() + view.Height() - line - 1); break;
-        case cmTopRow:    target = MoveByLines(text, cursor, view.Line() - line); break;
-        default:          return false;
+        case cmTopRow: target = MoveByLines(text, cursor, view.Line() - line); break;
+        default: return false;
     }
     editor.Motion.PlaceCursor(target, selectMode);
     return true;
@@ -135,12 +135,12 @@ bool EditorDispatch::ExecuteDeleteCommand(EditorBuffer& editor, std::uint16_t co
     const int cursor = editor.Motion.GetCursor();
     switch (command) {
         case cmBackSpace: editor.Edit.RemoveRange(CharBefore(text, cursor), cursor, true); break;
-        case cmDelChar:   editor.Edit.RemoveRange(cursor, CharAfter(text, cursor), true); break;
-        case cmDelWord:   editor.Edit.RemoveRange(cursor, WordAfter(text, cursor), false); break;
-        case cmDelStart:  editor.Edit.RemoveRange(StartOfLine(text, cursor), cursor, false); break;
-        case cmDelEnd:    editor.Edit.RemoveRange(cursor, EndOfLine(text, cursor), false); break;
-        case cmDelLine:   editor.Edit.RemoveRange(StartOfLine(text, cursor), LineBelow(text, cursor), false); break;
-        default:          return false;
+        case cmDelChar: editor.Edit.RemoveRange(cursor, CharAfter(text, cursor), true); break;
+        case cmDelWord: editor.Edit.RemoveRange(cursor, WordAfter(text, cursor), false); break;
+        case cmDelStart: editor.Edit.RemoveRange(StartOfLine(text, cursor), cursor, false); break;
+        case cmDelEnd: editor.Edit.RemoveRange(cursor, EndOfLine(text, cursor), false); break;
+        case cmDelLine: editor.Edit.RemoveRange(StartOfLine(text, cursor), LineBelow(text, cursor), false); break;
+        default: return false;
     }
     return true;
 }
@@ -158,24 +158,24 @@ bool EditorDispatch::ExecuteFormatCommand(EditorBuffer& editor, std::uint16_t co
     }
     EditorFormat& format = editor.Format;
     switch (command) {
-        case cmCenterLine:        format.CenterLine(editor); break;
-        case cmToggleIndent:      format.ToggleAutoIndent(editor); break;
+        case cmCenterLine: format.CenterLine(editor); break;
+        case cmToggleIndent: format.ToggleAutoIndent(editor); break;
         case cmOpenLine:
             editor.Edit.BreakLine(selectMode);
-            editor.Motion.PlaceCursor(EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.Motion.GetCursor(), -1)),
-                               selectMode);
+            editor.Motion.PlaceCursor(
+                EndOfLine(editor.Store(), MoveByLines(editor.Store(), editor.Motion.GetCursor(), -1)), selectMode);
             break;
-        case cmJumpLine:          editor.Search.JumpToLine(editor, selectMode); break;
-        case cmReformatDocument:  format.ReformatDocument(editor); break;
+        case cmJumpLine: editor.Search.JumpToLine(editor, selectMode); break;
+        case cmReformatDocument: format.ReformatDocument(editor); break;
         case cmReformatParagraph: format.ReformatParagraph(editor, centre); break;
-        case cmRightMargin:       format.AskRightMargin(editor); break;
-        case cmScrollDown:        ScrollDown(editor); break;
-        case cmScrollUp:          ScrollUp(editor); break;
-        case cmSelectWord:        SelectToWordEnd(editor); break;
-        case cmTabSettings:       format.AskTabSettings(editor); break;
-        case cmTabToStop:         format.TabToStop(editor, selectMode); break;
-        case cmToggleWrap:        format.ToggleWordWrap(editor); break;
-        default:                  return false;
+        case cmRightMargin: format.AskRightMargin(editor); break;
+        case cmScrollDown: ScrollDown(editor); break;
+        case cmScrollUp: ScrollUp(editor); break;
+        case cmSelectWord: SelectToWordEnd(editor); break;
+        case cmTabSettings: format.AskTabSettings(editor); break;
+        case cmTabToStop: format.TabToStop(editor, selectMode); break;
+        case cmToggleWrap: format.ToggleWordWrap(editor); break;
+        default: return false;
     }
     return true;
 }

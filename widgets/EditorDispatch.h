@@ -10,15 +10,15 @@ class EditorBuffer;
 
 // What became of a key event the editor was given.
 enum class KeyOutcome {
-    Consumed,      // handled, or the first key of a two-key command
-    CommandLeft,   // it became a command the editor does not act on; the owner gets it
-    KeyLeft,       // an ordinary key the editor does not take (control characters)
+    Consumed,     // handled, or the first key of a two-key command
+    CommandLeft,  // it became a command the editor does not act on; the owner gets it
+    KeyLeft,      // an ordinary key the editor does not take (control characters)
 };
 
 struct KeyResult {
     KeyOutcome Outcome = KeyOutcome::Consumed;
-    std::uint16_t Command = 0;          // for CommandLeft
-    ui::KeyEvent Key;                   // the key as translated (for KeyLeft)
+    std::uint16_t Command = 0;  // for CommandLeft
+    ui::KeyEvent Key;           // the key as translated (for KeyLeft)
 };
 
 // Turns keys into the editor's commands through the key tables and runs

@@ -19,13 +19,21 @@ namespace {
 constexpr std::uint8_t Blank = 0x20;
 constexpr std::uint8_t TabChar = 0x09;
 
-const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+const std::uint8_t* Bytes(std::string_view text)
+{
+    return reinterpret_cast<const std::uint8_t*>(text.data());
+}
 
 }  // namespace
 
 EditorEditing::EditorEditing(EditorText& storage, EditorUndo& undo, EditorSelection& marks, EditorViewport& viewport,
                              EditorMotion& motion, const EditorFormat& format, const EditorRequests& requests)
-    : Storage(storage), UndoRecord(undo), Marks(marks), Viewport(viewport), Cursor(motion), Format(format),
+    : Storage(storage),
+      UndoRecord(undo),
+      Marks(marks),
+      Viewport(viewport),
+      Cursor(motion),
+      Format(format),
       Requests(requests)
 {
 }
@@ -170,7 +178,8 @@ void EditorEditing::BreakLine(std::uint8_t selectMode)
     const int start = StartOfLine(Storage, Cursor.GetCursor());
     TrimLineEnd(selectMode);
     int indentEnd = start;
-    while (indentEnd < Cursor.GetCursor() && (Storage.CharAt(indentEnd) == Blank || Storage.CharAt(indentEnd) == TabChar))
+    while (indentEnd < Cursor.GetCursor() &&
+           (Storage.CharAt(indentEnd) == Blank || Storage.CharAt(indentEnd) == TabChar))
         ++indentEnd;
     // Copied out first: the insertion below writes into the buffer the indentation is read from.
     std::string indentation;

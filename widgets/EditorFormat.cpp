@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::uint8_t Blank = 0x20;
 
-bool EndsSentence(std::uint8_t c) { return c == '.' || c == '!' || c == '?' || c == ':'; }
+bool EndsSentence(std::uint8_t c)
+{
+    return c == '.' || c == '!' || c == '?' || c == ':';
+}
 
 std::string InitialTabSettings()
 {
@@ -25,9 +28,7 @@ std::string InitialTabSettings()
 
 }  // namespace
 
-EditorFormat::EditorFormat() : TabSettings(InitialTabSettings())
-{
-}
+EditorFormat::EditorFormat() : TabSettings(InitialTabSettings()) {}
 
 bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
 {
@@ -63,7 +64,7 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
             return false;
         }
         const bool indent = AutoIndent;
-        AutoIndent = AutoIndent && firstWord < cursor;   // never repeat blanks that reach the cursor
+        AutoIndent = AutoIndent && firstWord < cursor;  // never repeat blanks that reach the cursor
         editor.Edit.BreakLine(0);
         AutoIndent = indent;
     } else {
@@ -111,14 +112,16 @@ void EditorFormat::FindParagraphEnd(EditorBuffer& editor)
     do {
         editor.Motion.PlaceCursor(MoveByLines(text, editor.Motion.GetCursor(), 1), 0);
         editor.Motion.SetParagraphEnd(EndOfLine(text, editor.Motion.GetCursor()));
-    } while (editor.Motion.GetCursor() < text.Length()
-             && EndOfLine(text, editor.Motion.GetCursor()) != StartOfLine(text, editor.Motion.GetCursor()));
+    } while (editor.Motion.GetCursor() < text.Length() &&
+             EndOfLine(text, editor.Motion.GetCursor()) != StartOfLine(text, editor.Motion.GetCursor()));
 }
 
 bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
 {
     const EditorText& text = editor.Store();
-    auto lineLength = [&] { return EndOfLine(text, editor.Motion.GetCursor()) - StartOfLine(text, editor.Motion.GetCursor()); };
+    auto lineLength = [&] {
+        return EndOfLine(text, editor.Motion.GetCursor()) - StartOfLine(text, editor.Motion.GetCursor());
+    };
     do {
         editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
         editor.Edit.TrimLineEnd(0);
@@ -138,7 +141,7 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
         editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
         while (lineLength() > RightMargin) {
             const int length = lineLength();
-            if (text.Length() >= text.BufferSize() - 1) {   // no room for the break
+            if (text.Length() >= text.BufferSize() - 1) {  // no room for the break
                 editor.Requests.Ask(request::BufferFull);
                 return false;
             }
@@ -152,7 +155,8 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
             }
         }
         editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
-    } while (editor.Motion.GetCursor() < text.Length() && editor.Motion.GetCursor() < editor.Selection().ParagraphEnd - 2);
+    } while (editor.Motion.GetCursor() < text.Length() &&
+             editor.Motion.GetCursor() < editor.Selection().ParagraphEnd - 2);
     return true;
 }
 
@@ -200,7 +204,7 @@ void EditorFormat::CenterLine(EditorBuffer& editor)
 int EditorFormat::BlanksToNextStop(int column) const
 {
     const int settingsLength = static_cast<int>(TabSettings.size());
-    int stop = column + 2;   // counted from 1, as the settings are
+    int stop = column + 2;  // counted from 1, as the settings are
     while (stop <= settingsLength && TabSettings[static_cast<std::size_t>(stop - 1)] == ' ' && stop < settingsLength)
         ++stop;
     if (stop > RightMargin || stop > settingsLength)
@@ -234,7 +238,7 @@ void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool cen
     const int room = std::max(0, store.BufferSize() - store.Length() - editor.Undo().Deleted());
     if (static_cast<int>(text.size()) > room) {
         std::size_t keep = static_cast<std::size_t>(room);
-        if (keep > 0 && text[keep - 1] == '\r')   // never half a line end
+        if (keep > 0 && text[keep - 1] == '\r')  // never half a line end
             --keep;
         EditorRequest request;
         request.Code = request::PasteCut;
@@ -253,9 +257,9 @@ void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)
     const EditorText& text = editor.Store();
     const int column = editor.Motion.GetCursorColumn();
     const int settingsLength = static_cast<int>(TabSettings.size());
-    auto blankAt = [&](int position) {   // position counted from 1
-        return position >= 1 && position <= settingsLength
-            && TabSettings[static_cast<std::size_t>(position - 1)] == ' ';
+    auto blankAt = [&](int position) {  // position counted from 1
+        return position >= 1 && position <= settingsLength &&
+               TabSettings[static_cast<std::size_t>(position - 1)] == ' ';
     };
     int stop = column + 2;
     while (blankAt(stop) && stop < settingsLength)
@@ -292,8 +296,8 @@ void EditorFormat::AskRightMargin(EditorBuffer& editor)
         return;
     int margin = 0;
     const char* first = request.Text.data();
-    if (std::from_chars(first, first + request.Text.size(), margin).ec == std::errc{} && margin >= 1
-        && margin <= EditorViewport::ColumnLimit - 1)
+    if (std::from_chars(first, first + request.Text.size(), margin).ec == std::errc{} && margin >= 1 &&
+        margin <= EditorViewport::ColumnLimit - 1)
         RightMargin = margin;
 }
 

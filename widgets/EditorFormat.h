@@ -20,7 +20,7 @@ public:
     EditorFormat();
 
     int RightMargin = DefaultRightMargin;
-    std::string TabSettings;        // a non-blank marks a stop; at most 74 characters
+    std::string TabSettings;  // a non-blank marks a stop; at most 74 characters
     bool WordWrap = false;
     bool AutoIndent = false;
 

@@ -10,65 +10,57 @@ namespace widgets {
 
 namespace {
 
-constexpr std::uint16_t Prefix(int table) { return static_cast<std::uint16_t>(PrefixCommand + table); }
+constexpr std::uint16_t Prefix(int table)
+{
+    return static_cast<std::uint16_t>(PrefixCommand + table);
+}
 
 constexpr std::array<KeyBinding, 46> FirstKeys{{
-    {ui::kbCtrlA, cmWordLeft},
-    {ui::kbCtrlB, cmReformatParagraph},
-    {ui::kbCtrlC, cmPageDown},
-    {ui::kbCtrlD, cmCharRight},
-    {ui::kbCtrlE, cmLineUp},
-    {ui::kbCtrlF, cmWordRight},
-    {ui::kbCtrlG, cmDelChar},
-    {ui::kbCtrlH, cmBackSpace},
-    {ui::kbCtrlI, cmTabToStop},
-    {ui::kbCtrlJ, Prefix(4)},
-    {ui::kbCtrlK, Prefix(2)},
-    {ui::kbCtrlL, cmSearchAgain},
-    {ui::kbCtrlM, cmNewLine},
-    {ui::kbCtrlN, cmOpenLine},
-    {ui::kbCtrlO, Prefix(3)},
-    {ui::kbCtrlQ, Prefix(1)},
-    {ui::kbCtrlR, cmPageUp},
-    {ui::kbCtrlS, cmCharLeft},
-    {ui::kbCtrlT, cmDelWord},
-    {ui::kbCtrlU, ui::cmUndo},
-    {ui::kbCtrlV, cmInsMode},
-    {ui::kbCtrlW, cmScrollUp},
-    {ui::kbCtrlX, cmLineDown},
-    {ui::kbCtrlY, cmDelLine},
-    {ui::kbCtrlZ, cmScrollDown},
-    {ui::kbLeft, cmCharLeft},
-    {ui::kbRight, cmCharRight},
-    {ui::kbCtrlLeft, cmWordLeft},
-    {ui::kbCtrlRight, cmWordRight},
-    {ui::kbHome, cmLineStart},
-    {ui::kbEnd, cmLineEnd},
-    {ui::kbCtrlHome, cmTopRow},
-    {ui::kbCtrlEnd, cmBottomRow},
-    {ui::kbUp, cmLineUp},
-    {ui::kbDown, cmLineDown},
-    {ui::kbPgUp, cmPageUp},
-    {ui::kbPgDn, cmPageDown},
-    {ui::kbCtrlPgUp, cmTextStart},
-    {ui::kbCtrlPgDn, cmTextEnd},
-    {ui::kbIns, cmInsMode},
-    {ui::kbDel, cmDelChar},
-    {ui::kbCtrlBack, cmDelStart},
-    {ui::kbShiftIns, ui::cmPaste},
-    {ui::kbShiftDel, ui::cmCut},
-    {ui::kbCtrlIns, ui::cmCopy},
-    {ui::kbCtrlDel, ui::cmClear},
+    {ui::kbCtrlA, cmWordLeft},      {ui::kbCtrlB, cmReformatParagraph},
+    {ui::kbCtrlC, cmPageDown},      {ui::kbCtrlD, cmCharRight},
+    {ui::kbCtrlE, cmLineUp},        {ui::kbCtrlF, cmWordRight},
+    {ui::kbCtrlG, cmDelChar},       {ui::kbCtrlH, cmBackSpace},
+    {ui::kbCtrlI, cmTabToStop},     {ui::kbCtrlJ, Prefix(4)},
+    {ui::kbCtrlK, Prefix(2)},       {ui::kbCtrlL, cmSearchAgain},
+    {ui::kbCtrlM, cmNewLine},       {ui::kbCtrlN, cmOpenLine},
+    {ui::kbCtrlO, Prefix(3)},       {ui::kbCtrlQ, Prefix(1)},
+    {ui::kbCtrlR, cmPageUp},        {ui::kbCtrlS, cmCharLeft},
+    {ui::kbCtrlT, cmDelWord},       {ui::kbCtrlU, ui::cmUndo},
+    {ui::kbCtrlV, cmInsMode},       {ui::kbCtrlW, cmScrollUp},
+    {ui::kbCtrlX, cmLineDown},      {ui::kbCtrlY, cmDelLine},
+    {ui::kbCtrlZ, cmScrollDown},    {ui::kbLeft, cmCharLeft},
+    {ui::kbRight, cmCharRight},     {ui::kbCtrlLeft, cmWordLeft},
+    {ui::kbCtrlRight, cmWordRight}, {ui::kbHome, cmLineStart},
+    {ui::kbEnd, cmLineEnd},         {ui::kbCtrlHome, cmTopRow},
+    {ui::kbCtrlEnd, cmBottomRow},   {ui::kbUp, cmLineUp},
+    {ui::kbDown, cmLineDown},       {ui::kbPgUp, cmPageUp},
+    {ui::kbPgDn, cmPageDown},       {ui::kbCtrlPgUp, cmTextStart},
+    {ui::kbCtrlPgDn, cmTextEnd},    {ui::kbIns, cmInsMode},
+    {ui::kbDel, cmDelChar},         {ui::kbCtrlBack, cmDelStart},
+    {ui::kbShiftIns, ui::cmPaste},  {ui::kbShiftDel, ui::cmCut},
+    {ui::kbCtrlIns, ui::cmCopy},    {ui::kbCtrlDel, ui::cmClear},
 }};
 
-constexpr std::uint16_t Digit(int d) { return static_cast<std::uint16_t>('0' + d); }
-constexpr std::uint16_t Mark(std::uint16_t first, int d) { return static_cast<std::uint16_t>(first + d); }
+constexpr std::uint16_t Digit(int d)
+{
+    return static_cast<std::uint16_t>('0' + d);
+}
+constexpr std::uint16_t Mark(std::uint16_t first, int d)
+{
+    return static_cast<std::uint16_t>(first + d);
+}
 
 // Ctrl+Q: jump to a mark, find, replace, line and text ends, deleting to the line's ends.
 constexpr std::array<KeyBinding, 21> QuickKeys{{
-    {Digit(0), Mark(cmJumpMark0, 0)}, {Digit(1), Mark(cmJumpMark0, 1)}, {Digit(2), Mark(cmJumpMark0, 2)},
-    {Digit(3), Mark(cmJumpMark0, 3)}, {Digit(4), Mark(cmJumpMark0, 4)}, {Digit(5), Mark(cmJumpMark0, 5)},
-    {Digit(6), Mark(cmJumpMark0, 6)}, {Digit(7), Mark(cmJumpMark0, 7)}, {Digit(8), Mark(cmJumpMark0, 8)},
+    {Digit(0), Mark(cmJumpMark0, 0)},
+    {Digit(1), Mark(cmJumpMark0, 1)},
+    {Digit(2), Mark(cmJumpMark0, 2)},
+    {Digit(3), Mark(cmJumpMark0, 3)},
+    {Digit(4), Mark(cmJumpMark0, 4)},
+    {Digit(5), Mark(cmJumpMark0, 5)},
+    {Digit(6), Mark(cmJumpMark0, 6)},
+    {Digit(7), Mark(cmJumpMark0, 7)},
+    {Digit(8), Mark(cmJumpMark0, 8)},
     {Digit(9), Mark(cmJumpMark0, 9)},
     {'A', cmReplace},
     {'C', cmTextEnd},
@@ -85,9 +77,15 @@ constexpr std::array<KeyBinding, 21> QuickKeys{{
 
 // Ctrl+K: set a mark, blocks.
 constexpr std::array<KeyBinding, 20> BlockKeys{{
-    {Digit(0), Mark(cmSetMark0, 0)}, {Digit(1), Mark(cmSetMark0, 1)}, {Digit(2), Mark(cmSetMark0, 2)},
-    {Digit(3), Mark(cmSetMark0, 3)}, {Digit(4), Mark(cmSetMark0, 4)}, {Digit(5), Mark(cmSetMark0, 5)},
-    {Digit(6), Mark(cmSetMark0, 6)}, {Digit(7), Mark(cmSetMark0, 7)}, {Digit(8), Mark(cmSetMark0, 8)},
+    {Digit(0), Mark(cmSetMark0, 0)},
+    {Digit(1), Mark(cmSetMark0, 1)},
+    {Digit(2), Mark(cmSetMark0, 2)},
+    {Digit(3), Mark(cmSetMark0, 3)},
+    {Digit(4), Mark(cmSetMark0, 4)},
+    {Digit(5), Mark(cmSetMark0, 5)},
+    {Digit(6), Mark(cmSetMark0, 6)},
+    {Digit(7), Mark(cmSetMark0, 7)},
+    {Digit(8), Mark(cmSetMark0, 8)},
     {Digit(9), Mark(cmSetMark0, 9)},
     {'B', cmStartSelect},
     {'C', ui::cmPaste},

@@ -27,9 +27,9 @@ std::span<const KeyBinding> EditorKeyTable(int table);
 std::uint16_t ScanKeyTable(std::span<const KeyBinding> table, std::uint16_t key);
 
 enum class KeyTranslationKind {
-    Prefix,     // the key started a two-key command; the event is consumed
-    Command,    // the key became a command
-    Key,        // no binding: the key stays an ordinary key
+    Prefix,   // the key started a two-key command; the event is consumed
+    Command,  // the key became a command
+    Key,      // no binding: the key stays an ordinary key
 };
 
 struct KeyTranslation {

@@ -17,8 +17,14 @@ int EndOfLine(const EditorText& text, int p);
 int StartOfLine(const EditorText& text, int p);
 int CharAfter(const EditorText& text, int p);
 int CharBefore(const EditorText& text, int p);
-inline int LineBelow(const EditorText& text, int p) { return CharAfter(text, EndOfLine(text, p)); }
-inline int LineAbove(const EditorText& text, int p) { return StartOfLine(text, CharBefore(text, p)); }
+inline int LineBelow(const EditorText& text, int p)
+{
+    return CharAfter(text, EndOfLine(text, p));
+}
+inline int LineAbove(const EditorText& text, int p)
+{
+    return StartOfLine(text, CharBefore(text, p));
+}
 // The display column of p counted from lineStart: a TAB runs to the next multiple of 8.
 int ColumnAt(const EditorText& text, int lineStart, int p);
 // The position at a display column of the line from lineStart; inside a TAB, the TAB itself.
@@ -30,6 +36,9 @@ int MoveByLines(const EditorText& text, int p, int count);
 int WordAfter(const EditorText& text, int p);
 int WordBefore(const EditorText& text, int p);
 // Blanks and the control characters separate words; everything from '!' up is a word character.
-constexpr bool IsWordChar(std::uint8_t c) { return c >= 33; }
+constexpr bool IsWordChar(std::uint8_t c)
+{
+    return c >= 33;
+}
 
 }  // namespace widgets

@@ -15,18 +15,30 @@ EditorMotion::EditorMotion(EditorText& storage, EditorUndo& undo, EditorSelectio
 {
 }
 
-int EditorMotion::GetCursor() const { return Storage.Gap(); }
+int EditorMotion::GetCursor() const
+{
+    return Storage.Gap();
+}
 
-int EditorMotion::GetCursorLine() const { return Storage.GapLine(); }
+int EditorMotion::GetCursorLine() const
+{
+    return Storage.GapLine();
+}
 
-bool EditorMotion::CursorLineVisible() const { return Viewport.ShowsLine(GetCursorLine()); }
+bool EditorMotion::CursorLineVisible() const
+{
+    return Viewport.ShowsLine(GetCursorLine());
+}
 
 void EditorMotion::KeepCursorVisible(bool centre)
 {
     Viewport.KeepVisible(Column, GetCursorLine(), Storage.LineCount(), centre);
 }
 
-void EditorMotion::ScrollView(int column, int line) { Viewport.ScrollTo(column, line, Storage.LineCount()); }
+void EditorMotion::ScrollView(int column, int line)
+{
+    Viewport.ScrollTo(column, line, Storage.LineCount());
+}
 
 void EditorMotion::FollowCursor()
 {
@@ -87,8 +99,14 @@ void EditorMotion::HideSelection()
     SelectRange(GetCursor(), GetCursor(), false);
 }
 
-void EditorMotion::SetMark(int digit) { Marks.SetMark(digit, GetCursor()); }
+void EditorMotion::SetMark(int digit)
+{
+    Marks.SetMark(digit, GetCursor());
+}
 
-void EditorMotion::SetParagraphEnd(int p) { Marks.ParagraphEnd = p; }
+void EditorMotion::SetParagraphEnd(int p)
+{
+    Marks.ParagraphEnd = p;
+}
 
 }  // namespace widgets

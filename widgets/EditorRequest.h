@@ -11,17 +11,17 @@ namespace widgets {
 // tell the user something. The answer is a command number; Cancel (11) ends
 // the operation that asked.
 namespace request {
-constexpr std::uint16_t OutOfMemory = 0;      // the buffer could not be allocated, or an insertion does not fit
-constexpr std::uint16_t Find = 7;             // Text: find text, Options: search options
-constexpr std::uint16_t Replace = 9;          // Text, ReplaceText, Options
-constexpr std::uint16_t JumpToLine = 11;      // Text: the jump-to-line text
-constexpr std::uint16_t ReformatDocument = 13; // Options: the option word
-constexpr std::uint16_t CannotWrap = 15;      // no place to break a line
-constexpr std::uint16_t RightMargin = 17;     // Text: the margin in decimal
-constexpr std::uint16_t TabSettings = 18;     // Text: the tab settings
-constexpr std::uint16_t WordTooLong = 19;     // a single word runs past the right margin
-constexpr std::uint16_t BufferFull = 20;      // a command stopped short because the text is at its limit
-constexpr std::uint16_t PasteCut = 21;        // Options: the pasted characters that did not fit
+constexpr std::uint16_t OutOfMemory = 0;        // the buffer could not be allocated, or an insertion does not fit
+constexpr std::uint16_t Find = 7;               // Text: find text, Options: search options
+constexpr std::uint16_t Replace = 9;            // Text, ReplaceText, Options
+constexpr std::uint16_t JumpToLine = 11;        // Text: the jump-to-line text
+constexpr std::uint16_t ReformatDocument = 13;  // Options: the option word
+constexpr std::uint16_t CannotWrap = 15;        // no place to break a line
+constexpr std::uint16_t RightMargin = 17;       // Text: the margin in decimal
+constexpr std::uint16_t TabSettings = 18;       // Text: the tab settings
+constexpr std::uint16_t WordTooLong = 19;       // a single word runs past the right margin
+constexpr std::uint16_t BufferFull = 20;        // a command stopped short because the text is at its limit
+constexpr std::uint16_t PasteCut = 21;          // Options: the pasted characters that did not fit
 }  // namespace request
 
 // The record handed with a request. It holds copies, so an answer other than

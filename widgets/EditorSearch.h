@@ -22,7 +22,7 @@ struct SearchSettings {
 class EditorSearch {
 public:
     SearchSettings Settings;
-    std::string JumpLineText;       // at most 4 characters
+    std::string JumpLineText;  // at most 4 characters
 
     void Find(EditorBuffer& editor);
     void Replace(EditorBuffer& editor);

@@ -6,9 +6,9 @@ namespace widgets {
 
 // Pending redraw work, collected while updates are locked.
 namespace updateflag {
-constexpr std::uint8_t Cursor = 0x01;   // the screen cursor and the edit commands
-constexpr std::uint8_t Row = 0x02;      // the cursor's row
-constexpr std::uint8_t View = 0x04;     // the whole view
+constexpr std::uint8_t Cursor = 0x01;  // the screen cursor and the edit commands
+constexpr std::uint8_t Row = 0x02;     // the cursor's row
+constexpr std::uint8_t View = 0x04;    // the whole view
 }  // namespace updateflag
 
 // Receives the redraw work the editor has collected once updates are

@@ -80,7 +80,7 @@ int EditorViewport::LineStartForRow(const EditorText& text, int row) const
 int EditorViewport::PositionAt(const EditorText& text, int column, int row) const
 {
     return PositionAtColumn(text, MoveByLines(text, TopLinePosition, row + ViewLine - TopLineNumber),
-                                 column + ViewColumn);
+                            column + ViewColumn);
 }
 
 }  // namespace widgets

@@ -14,7 +14,7 @@ class EditorText;
 // find the rows' lines from. The editor buffer owns it.
 class EditorViewport {
 public:
-    static constexpr int ColumnLimit = 256;   // the widest line that can be scrolled into view
+    static constexpr int ColumnLimit = 256;  // the widest line that can be scrolled into view
 
     EditorViewport(int width, int height);
 

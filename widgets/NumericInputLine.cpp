@@ -75,8 +75,8 @@ std::string HexText(std::int32_t value)
     return std::string("$") + (value < 0 ? "-" : "") + digits;
 }
 
-NumericInputLine::NumericInputLine(const ui::Rect& bounds, int maxLen, std::int32_t lowerBound,
-                                   std::int32_t upperBound, std::uint16_t options, RangeErrorReporter reportError)
+NumericInputLine::NumericInputLine(const ui::Rect& bounds, int maxLen, std::int32_t lowerBound, std::int32_t upperBound,
+                                   std::uint16_t options, RangeErrorReporter reportError)
     : ui::InputLine(bounds, maxLen),
       NumericOptions(options),
       LowerBound(lowerBound),

@@ -213,8 +213,14 @@ TEST(AboutBox, EndedByOkEscapeOrClick)
     } cases[] = {
         {"Enter", [](ui::MemoryScreen& s) { s.PushKey(ui::kbEnter); }},
         {"Escape", [](ui::MemoryScreen& s) { s.PushKey(ui::kbEsc); }},
-        {"click on O K", [](ui::MemoryScreen& s) { s.PushClick({10, 16}); }},
-        {"close icon", [](ui::MemoryScreen& s) { s.PushClick({3, 0}); }},
+        {"click on O K",
+         [](ui::MemoryScreen& s) {
+             s.PushClick({10, 16});
+         }},
+        {"close icon",
+         [](ui::MemoryScreen& s) {
+             s.PushClick({3, 0});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

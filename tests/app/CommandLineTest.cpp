@@ -31,7 +31,10 @@ TEST(CommandLine, ParsesOptionsListsAndAreas)
     };
     const Row rows[] = {
         {{}, StartAction::Edit, {}, {}},
-        {{"/srv/bbs/FILES.BBS", "C:\\FILES\\FILES.BBS"}, StartAction::Edit, {"/srv/bbs/FILES.BBS", "C:\\FILES\\FILES.BBS"}, {}},
+        {{"/srv/bbs/FILES.BBS", "C:\\FILES\\FILES.BBS"},
+         StartAction::Edit,
+         {"/srv/bbs/FILES.BBS", "C:\\FILES\\FILES.BBS"},
+         {}},
         {{"--help"}, StartAction::Help, {}, {}},
         {{"-h", "list"}, StartAction::Help, {}, {}},
         {{"--version"}, StartAction::Version, {}, {}},

@@ -16,7 +16,8 @@ TEST(HelpLines, EveryLineFitsAnEightyColumnScreen)
         const std::vector<std::string> lines = HelpLines(topic);
         ASSERT_FALSE(lines.empty());
         for (const std::string& line : lines)
-            EXPECT_LE(static_cast<int>(line.size()), textColumns) << "topic " << static_cast<int>(topic) << ": " << line;
+            EXPECT_LE(static_cast<int>(line.size()), textColumns)
+                << "topic " << static_cast<int>(topic) << ": " << line;
     }
 }
 

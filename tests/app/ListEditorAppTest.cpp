@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "app/ClockView.h"
-#include "commands/Commands.h"
 #include "app/HeapView.h"
 #include "app/ListEditorApp.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "commands/Commands.h"
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
+#include "lists/StringQueue.h"
+#include "tests/support/TempDir.h"
 #include "ui/Commands.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
@@ -72,7 +72,11 @@ public:
 // Runs the application in a temporary current directory.
 struct AppFixture {
     AppFixture() : Screen(80, 25) {}
-    void Build() { App = std::make_unique<WatchedEditor>(Screen, Context, Clock, [this] { return Free; }, Seen); }
+    void Build()
+    {
+        App = std::make_unique<WatchedEditor>(
+            Screen, Context, Clock, [this] { return Free; }, Seen);
+    }
     std::size_t Windows() const
     {
         std::size_t n = 0;
@@ -144,7 +148,8 @@ TEST(ListEditorApp, ListCommandsWithoutAWindowDoNothing)
 {
     AppFixture f;
     f.Build();
-    for (std::uint16_t c : {commands::cmMarkLine, commands::cmFindNew, commands::cmSaveList, commands::cmWindowNext, commands::cmWindowZoom})
+    for (std::uint16_t c : {commands::cmMarkLine, commands::cmFindNew, commands::cmSaveList, commands::cmWindowNext,
+                            commands::cmWindowZoom})
         f.Command(c);
     EXPECT_EQ(f.Windows(), 0u);
 }
@@ -160,7 +165,7 @@ TEST(ListEditorApp, ClosingTheLastWindowAsksForAListAgain)
     f.Screen.PushKey(ui::kbEnter);  // OK in the Open filelist dialog
     f.App->Start();
     ASSERT_EQ(f.Windows(), 1u);
-    f.Screen.PushKey(ui::kbEsc);    // the dialog comes again: cancel it
+    f.Screen.PushKey(ui::kbEsc);  // the dialog comes again: cancel it
     f.Command(commands::cmCloseList);
     EXPECT_EQ(f.Windows(), 0u);
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
@@ -233,7 +238,7 @@ TEST(ListEditorApp, TheStatusLineNamesTheEditorsTabKeysWhileItHasTheFocus)
     f.App->Flush();
     EXPECT_NE(f.Screen.RowText(24).find("Tab Tab stop"), std::string::npos) << f.Screen.RowText(24);
     EXPECT_NE(f.Screen.RowText(24).find("Esc Tab"), std::string::npos) << f.Screen.RowText(24);
-    dialog.FocusNext(false);   // back to the counter
+    dialog.FocusNext(false);  // back to the counter
     f.App->Idle();
     f.App->Flush();
     EXPECT_EQ(f.Screen.RowText(24).find("Tab stop"), std::string::npos) << f.Screen.RowText(24);

@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <functional>
 #include <ios>
-#include <stdexcept>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support/SnapshotProgram.h"
-#include "ui/ScreenBackend.h"
 #include "ui/Desktop.h"
 #include "ui/MemoryScreen.h"
 #include "ui/Program.h"
+#include "ui/ScreenBackend.h"
 
 namespace {
 
@@ -169,7 +169,8 @@ TEST(RuntimeErrorReport, BoxShowsTheCodeInItsScreenRectangle)
     EXPECT_GT(column, 15u);
     EXPECT_LT(column + first.size(), 65u);
     // An empty line follows the first; then one line per item, remedy unindented.
-    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 1)].substr(column, first.size()), std::string(first.size(), ' '));
+    EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 1)].substr(column, first.size()),
+              std::string(first.size(), ' '));
     EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 2)].substr(column, 26), " Error: Range check error ");
     EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 3)].substr(column, 19), " Class: Not found  ");
     EXPECT_EQ(program.Rows[static_cast<std::size_t>(row + 4)].substr(column, 29), "Remedy: Reconsider user input");

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/Commands.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "commands/Commands.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
+#include "lists/StringQueue.h"
 #include "tests/support/SnapshotProgram.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
@@ -26,7 +26,8 @@ namespace {
 // windows do, without clearing the question.
 class AnsweringView : public ui::View {
 public:
-    AnsweringView(int number, std::string title) : ui::View(ui::Rect(0, 0, 1, 1)), Number(number), Title(std::move(title))
+    AnsweringView(int number, std::string title)
+        : ui::View(ui::Rect(0, 0, 1, 1)), Number(number), Title(std::move(title))
     {
         EventMask = EventMask | ui::EventKind::Broadcast;
     }
@@ -60,7 +61,10 @@ struct Desk {
     }
     // The dialog is 46 by 16, centred on 80 by 25: columns 17 to 62, rows 4
     // to 19; its list covers columns 3 to 42 and rows 2 to 11 inside it.
-    std::string ListRow(int row) const { return Program.Rows.at(static_cast<std::size_t>(4 + 2 + row)).substr(17 + 3, 40); }
+    std::string ListRow(int row) const
+    {
+        return Program.Rows.at(static_cast<std::size_t>(4 + 2 + row)).substr(17 + 3, 40);
+    }
 };
 
 std::string Padded(std::string text)
@@ -157,7 +161,8 @@ TEST(WindowList, OkBringsTheChosenListWindowToTheFront)
         filelist::ListContext context{numbers, areaList, clipboard, archivers};
         std::vector<filelist::FileListWindow*> windows;
         for (int area = 0; area < 4; ++area)
-            windows.push_back(&desk.Insert(std::make_unique<filelist::FileListWindow>(context, desk.GetExtent(), area)));
+            windows.push_back(
+                &desk.Insert(std::make_unique<filelist::FileListWindow>(context, desk.GetExtent(), area)));
         desk.Remove(*windows[2]);  // closing window 3 leaves 1, 2 and 4
         windows.erase(windows.begin() + 2);
 

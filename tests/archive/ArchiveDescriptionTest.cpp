@@ -18,7 +18,8 @@ TEST(ArchiveDescription, TellsArchivesWithoutADescriptionFromOthers)
     dir.Write("DESC.SDI", "A tool\r\n");
     const std::string zip = "cd '" + dir.Path().string() + "' && zip -q ";
     if (std::system((zip + "PLAIN.ZIP README.TXT && " + zip + "SDI.ZIP DESC.SDI README.TXT && " + zip +
-                     "BOTH.ZIP DESC.SDI file_id.diz").c_str()) != 0)
+                     "BOTH.ZIP DESC.SDI file_id.diz")
+                        .c_str()) != 0)
         GTEST_SKIP() << "zip is not installed";
     EXPECT_EQ(archive::DescriptionMember(dir / "PLAIN.ZIP"), (archive::ArchiveDescription{Kind::NoDescription, ""}));
     EXPECT_EQ(archive::DescriptionMember(dir / "SDI.ZIP"), (archive::ArchiveDescription{Kind::Found, "DESC.SDI"}));

@@ -68,7 +68,7 @@ TEST(ArchiveDirectory, OpensOnlyExistingKnownArchives)
     archive::ArchiveDirectory directory;
     ArchiveEntry entry{"stale", 1, 2};
     directory.First(entry);
-    EXPECT_EQ(entry, ArchiveEntry{});   // cleared although nothing is open
+    EXPECT_EQ(entry, ArchiveEntry{});  // cleared although nothing is open
 
     EXPECT_FALSE(directory.Open(dir.File("MISSING.ZIP")));
     EXPECT_FALSE(directory.Open(dir.File("TEXT.ZIP")));
@@ -83,7 +83,7 @@ TEST(ArchiveDirectory, OpensOnlyExistingKnownArchives)
     directory.Next(entry);
     EXPECT_EQ(entry, ArchiveEntry{});
 
-    EXPECT_FALSE(directory.Open(dir.File("TEXT.ZIP")));   // the old reader is gone
+    EXPECT_FALSE(directory.Open(dir.File("TEXT.ZIP")));  // the old reader is gone
     directory.Next(entry);
     EXPECT_EQ(entry, ArchiveEntry{});
 }

@@ -20,9 +20,6 @@ using namespace archive_test;
 // --- ARJ: main header, then local headers with a first header of the size
 // the archiver chose (30 for old versions, 34 or 46 for 2.50 and later).
 
-
-
-
 TEST(ArjReader, NamesAreTheFirstTwelveOfTheLastComponent)
 {
     struct Row {
@@ -33,7 +30,7 @@ TEST(ArjReader, NamesAreTheFirstTwelveOfTheLastComponent)
         {"README.TXT", "README.TXT"},
         {"DIR/SUB/README.TXT", "README.TXT"},
         {"DIR/LONGFILENAME.TXT", "LONGFILENAME"},
-        {"DIR\\FILE.TXT", "DIR\\FILE.TXT"},   // a backslash is an ordinary character
+        {"DIR\\FILE.TXT", "DIR\\FILE.TXT"},  // a backslash is an ordinary character
         {"DIR/", ""},
     };
     for (const std::uint8_t firstHeaderSize : {30, 34, 46}) {
@@ -43,7 +40,7 @@ TEST(ArjReader, NamesAreTheFirstTwelveOfTheLastComponent)
                 List(ArchiveType::Arj, MakeArj({{row.Stored, 0, 7, 9, 0x1CAC6DA3, firstHeaderSize},
                                                 {"NEXT.TXT", 0, 3, 3, 0, firstHeaderSize}}));
             if (*row.Listed == '\0') {
-                EXPECT_TRUE(entries.empty());   // the caller stops at an empty name
+                EXPECT_TRUE(entries.empty());  // the caller stops at an empty name
                 continue;
             }
             ASSERT_EQ(entries.size(), 2u);
@@ -69,12 +66,11 @@ TEST(ArjReader, ArchiveWithoutFilesListsNothing)
 {
     EXPECT_TRUE(List(ArchiveType::Arj, MakeArj({})).empty());
     Bytes mainOnly = MakeArj({});
-    mainOnly.resize(mainOnly.size() - 4);   // not even the end marker
+    mainOnly.resize(mainOnly.size() - 4);  // not even the end marker
     EXPECT_TRUE(List(ArchiveType::Arj, mainOnly).empty());
 }
 
 // --- ZIP local headers.
-
 
 // The central directory lists what the local headers may not tell: true
 // sizes, ZIP64 ones included. The end record is found before a comment, also
@@ -83,7 +79,7 @@ TEST(ZipReader, ListsTheCentralDirectoryBeforeAnyComment)
 {
     const std::string fakeEnd("PK\x05\x06", 4);
     for (const bool zip64 : {false, true}) {
-        const std::uint64_t big = zip64 ? 0x140000000ull : 0xC0000000ull;   // past 4 GiB only with ZIP64
+        const std::uint64_t big = zip64 ? 0x140000000ull : 0xC0000000ull;  // past 4 GiB only with ZIP64
         const std::vector<ZipMember> members = {{"README.TXT", 5, 0x1CAC6DA3, "hello"},
                                                 {"dir/a-rather-long-name.txt", big, 0x00210000, "x"},
                                                 {"EMPTY", 0, 0, ""}};
@@ -104,12 +100,15 @@ TEST(ZipReader, ListsTheCentralDirectoryBeforeAnyComment)
 TEST(ZipReader, LocalHeadersServeWhereTheCentralDirectoryIsMissing)
 {
     Bytes zip = MakeZip({{"ONE.TXT", 1, 0, "1"}, {"TWO.TXT", 1, 0, "2"}});
-    PutLe32At(zip, zip.size() - 6, 0x7FFFFFF0u);   // the directory's offset
+    PutLe32At(zip, zip.size() - 6, 0x7FFFFFF0u);  // the directory's offset
     EXPECT_EQ(List(ArchiveType::Zip, zip), (std::vector<ArchiveEntry>{{"ONE.TXT", 1, 0}, {"TWO.TXT", 1, 0}}));
 
     Bytes huge;
-    PutZipHeader(huge, "BIG.BIN", 0, 0, std::string("\x01\x00\x10\x00" "\x00\x00\x00\x00\x00\x00\x00\x80"
-                                                    "\x00\x00\x00\x00\x00\x00\x00\x80", 20));
+    PutZipHeader(huge, "BIG.BIN", 0, 0,
+                 std::string("\x01\x00\x10\x00"
+                             "\x00\x00\x00\x00\x00\x00\x00\x80"
+                             "\x00\x00\x00\x00\x00\x00\x00\x80",
+                             20));
     PutLe32At(huge, 18, 0xFFFFFFFFu);
     PutLe32At(huge, 22, 0xFFFFFFFFu);
     PutZipHeader(huge, "NEVER.TXT", 0, 0);
@@ -118,8 +117,11 @@ TEST(ZipReader, LocalHeadersServeWhereTheCentralDirectoryIsMissing)
     // A compressed size that rounds the next header's offset past zero back
     // into the file would walk the same headers for ever.
     Bytes wrapping;
-    PutZipHeader(wrapping, "LOOP.BIN", 0, 0, std::string("\x01\x00\x10\x00" "\x00\x00\x00\x00\x00\x00\x00\x00"
-                                                        "\xC6\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 20));
+    PutZipHeader(wrapping, "LOOP.BIN", 0, 0,
+                 std::string("\x01\x00\x10\x00"
+                             "\x00\x00\x00\x00\x00\x00\x00\x00"
+                             "\xC6\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+                             20));
     PutLe32At(wrapping, 18, 0xFFFFFFFFu);
     PutLe32At(wrapping, 22, 0xFFFFFFFFu);
     EXPECT_EQ(List(ArchiveType::Zip, wrapping), (std::vector<ArchiveEntry>{{"LOOP.BIN", 0, 0}}));
@@ -144,7 +146,7 @@ TEST(ZipReader, LongNamesAreCutAndTheNextHeaderFound)
     PutZipHeader(zip, "TWENTYCHARACTERS.TXT", 40, 0x2A4320A3, "EXTRA");
     PutZipHeader(zip, "dir/sub/file.txt", 0, 0x00210000);
     PutZipHeader(zip, "LAST.TXT", 1, 0);
-    PutText(zip, "PK\x01\x02");   // a central directory entry, cut short
+    PutText(zip, "PK\x01\x02");  // a central directory entry, cut short
     PutLe16(zip, 0x0314);
     zip.resize(zip.size() + 60, 'n');
     const std::vector<ArchiveEntry> expected = {{"TWENTYCHARAC", 40, 0x2A4320A3, "TWENTYCHARACTERS.TXT"},
@@ -182,7 +184,7 @@ TEST(ZooReader, TypeZeroEntryEndsTheChainWhateverItsNextPosition)
 {
     Bytes zoo = MakeZooArchive({{"ONE.TXT", "1", 0x0021, 0}, {"A/TWO.TXT", "22", 0x0021, 2}});
     const std::size_t terminator = zoo.size() - 51;
-    PutLe32At(zoo, terminator + 6, 34);   // pointing back to the first entry
+    PutLe32At(zoo, terminator + 6, 34);  // pointing back to the first entry
     const std::vector<ArchiveEntry> expected = {{"ONE.TXT", 1, 0x00210000}, {"TWO.TXT", 2, 0x00210002}};
     EXPECT_EQ(List(ArchiveType::Zoo, zoo), expected);
 }
@@ -213,21 +215,19 @@ TEST(ZooReader, ChainThatDoesNotMoveForwardEnds)
 
 // --- LZH level-0 headers.
 
-
 TEST(LzhReader, ListsStoredPathsWithBackslashesCutToTwelve)
 {
     Bytes lzh;
     PutLzhHeader(lzh, "DIR\\SUB/README.TXT", 10, 0x1CAC6DA3);
     PutLzhHeader(lzh, "A.TXT", 0, 0);
     Bytes ended = lzh;
-    ended.push_back(0);   // the end marker
+    ended.push_back(0);  // the end marker
     PutLzhHeader(ended, "AFTER.TXT", 1, 0);
     const std::vector<ArchiveEntry> expected = {{"DIR\\SUB\\READ", 10, 0x1CAC6DA3, "DIR/SUB/README.TXT"},
                                                 {"A.TXT", 0, 0}};
     EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
     EXPECT_EQ(List(ArchiveType::Lzh, ended), expected);
 }
-
 
 // Levels 1 and 3 keep the directory in an extension of its own; directory
 // entries are listed, and the listing goes on after them.
@@ -236,7 +236,10 @@ TEST(LzhReader, ListsDirectoriesAndFilesWithTheirDirectoryAtLevelsOneAndThree)
     Bytes lzh;
     PutLzhLevelOneHeader(lzh, "-lhd-", "SUB\xFF", "", 0, 0x00210000);
     PutLzhLevelOneHeader(lzh, "-lh5-", "SUB\xFF", "README.TXT", 10, 0x1CAC6DA3);
-    PutLzhLevelThreeHeader(lzh, "SUB\xFF" "DEEP\xFF", "A.TXT", 4, 0);
+    PutLzhLevelThreeHeader(lzh,
+                           "SUB\xFF"
+                           "DEEP\xFF",
+                           "A.TXT", 4, 0);
     PutLzhLevelOneHeader(lzh, "-lh0-", "", "TOP.TXT", 3, 0);
     lzh.push_back(0);
     const std::vector<ArchiveEntry> expected = {{"SUB\\", 0, 0x00210000, "SUB/"},
@@ -250,7 +253,7 @@ TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
 {
     Bytes lzh;
     PutLzhLevelTwoHeader(lzh, "FIRST.TXT", 3, 0, 48);
-    PutLzhLevelTwoHeader(lzh, "A_LONGER_NAME.TXT", 0, 0, 256);   // the size's low byte is 0
+    PutLzhLevelTwoHeader(lzh, "A_LONGER_NAME.TXT", 0, 0, 256);  // the size's low byte is 0
     PutLzhHeader(lzh, "LEVEL0.TXT", 1, 0x00210000);
     lzh.push_back(0);
     const std::vector<ArchiveEntry> entries = List(ArchiveType::Lzh, lzh);
@@ -263,7 +266,6 @@ TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
 
 // --- ARC member headers.
 
-
 TEST(ArcReader, MethodZeroEndsAndShortReadsEndTheListing)
 {
     Bytes arc;
@@ -274,9 +276,9 @@ TEST(ArcReader, MethodZeroEndsAndShortReadsEndTheListing)
     PutArcHeader(ended, 2, "AFTER.TXT", 0, 0);
     const std::vector<ArchiveEntry> expected = {{"README.TXT", 70000, 0x1CAC6DA3}, {"X.TXT", 0, 0}};
     EXPECT_EQ(List(ArchiveType::Arc, ended), expected);
-    EXPECT_EQ(List(ArchiveType::Arc, arc), expected);   // no end marker at all
+    EXPECT_EQ(List(ArchiveType::Arc, arc), expected);  // no end marker at all
     Bytes cut = arc;
-    cut.resize(29 + 70000 + 1);   // the next header's method byte is missing, so zero
+    cut.resize(29 + 70000 + 1);  // the next header's method byte is missing, so zero
     EXPECT_EQ(List(ArchiveType::Arc, cut).size(), 1u);
 }
 

@@ -14,8 +14,8 @@ using archive::ArchiverCommand;
 using archive::ArchiverList;
 using archive::BuildArchiverCommand;
 using namespace archive_test;
-using karvo::test::TempDir;
 using karvo::test::CurrentDirectoryScope;
+using karvo::test::TempDir;
 
 // Member names handed over one by one, as the archive view does: a name may
 // hold blanks and still reach the archiver, and KARVO.ARC, as one name.
@@ -31,7 +31,8 @@ TEST(ArchiverCommandNames, EachNameIsOneWordAndOneLine)
               (ArchiverCommand{"x 'MY FILE.TXT' 'it'\\''s' 'B' KARVO.ARC ", "", "KARVO.ARC"}));
     EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "MY FILE.TXT \nit's \nB\n");
 
-    EXPECT_EQ(BuildArchiverCommand(list, zip, std::vector<std::string>{}), (ArchiverCommand{"x  KARVO.ARC ", "", "KARVO.ARC"}));
+    EXPECT_EQ(BuildArchiverCommand(list, zip, std::vector<std::string>{}),
+              (ArchiverCommand{"x  KARVO.ARC ", "", "KARVO.ARC"}));
     EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "\n");
 
     const ArchiverCommand withNul = BuildArchiverCommand(list, zip, std::vector<std::string>{std::string("A\0B", 3)});
@@ -48,8 +49,8 @@ TEST(ArchiverCommandNames, UnsafeNamesNeverReachTheArchiver)
     WriteFile(dir.File("A.ZIP"), "PK\x03\x04");
     const std::string zip = dir.File("A.ZIP");
     const ArchiverList list = {{".ZIP", "x %filelist ", " "}};
-    const ArchiverCommand some =
-        BuildArchiverCommand(list, zip, std::vector<std::string>{"-d", "x", "/etc/passwd", "a/../../b", "C:\\X", "a..b"});
+    const ArchiverCommand some = BuildArchiverCommand(
+        list, zip, std::vector<std::string>{"-d", "x", "/etc/passwd", "a/../../b", "C:\\X", "a..b"});
     EXPECT_EQ(some.Command, "x 'x' 'a..b' ");
     EXPECT_NE(some.Warning.find("-d, /etc/passwd, a/../../b, C:\\X."), std::string::npos) << some.Warning;
     // Nothing left to name would ask the archiver for every member.

@@ -16,8 +16,8 @@ using archive::ArchiverList;
 using archive::BuildArchiverCommand;
 using archive::QuoteForShell;
 using namespace archive_test;
-using karvo::test::TempDir;
 using karvo::test::CurrentDirectoryScope;
+using karvo::test::TempDir;
 
 class ArchiverCommandTest : public ::testing::Test {
 protected:
@@ -28,13 +28,10 @@ protected:
         QuotedZip = "'" + ZipPath + "'";
     }
 
-    static ArchiverList ZipWith(const std::string& extractTemplate)
-    {
-        return {{".ZIP", extractTemplate, " "}};
-    }
+    static ArchiverList ZipWith(const std::string& extractTemplate) { return {{".ZIP", extractTemplate, " "}}; }
 
     TempDir Dir;
-    CurrentDirectoryScope InDir;   // KARVO.ARC goes to the current directory
+    CurrentDirectoryScope InDir;  // KARVO.ARC goes to the current directory
     std::string ZipPath;
     std::string QuotedZip;
 };
@@ -52,10 +49,10 @@ TEST_F(ArchiverCommandTest, SubstitutesEachPlaceholderOnceAndQuoted)
         {"x %filelist ", "", "x  "},
         {"x %filelist ", "A  B ", "x 'A' 'B' "},
         {"x %filelist ", "it's", "x 'it'\\''s' "},
-        {"x %filelist ", "%archive %ctlfile", "x '%archive' '%ctlfile' "},   // never scanned again
-        {"x%archive,%filelist y", "A", "x y"},                                 // a word runs to the next blank
+        {"x %filelist ", "%archive %ctlfile", "x '%archive' '%ctlfile' "},  // never scanned again
+        {"x%archive,%filelist y", "A", "x y"},                              // a word runs to the next blank
         {"x -d%archive ", "A", "x -d" + QuotedZip + " "},
-        {"x %archive", "A", "x " + QuotedZip},                                 // a cut template's last word
+        {"x %archive", "A", "x " + QuotedZip},  // a cut template's last word
         {"x % %% %Archive ", "A", "x    "},
     };
     for (const Row& row : rows) {
@@ -71,8 +68,9 @@ TEST_F(ArchiverCommandTest, HostileNamesReachTheProgramAsLiteralWords)
     // The template prints each argument it gets on a line of its own.
     const ArchiverList list = ZipWith("sh -c 'for a; do echo \"<$a>\"; done' x %archive %filelist ");
     WriteFile(Dir.File("50%OFF.ZIP"), "PK");
-    const std::vector<std::string> names = {"it's", "a;touch${IFS}PWNED", "$(touch${IFS}PWNED)", "`touch${IFS}PWNED`", "\"q\"",
-                                            "*", "$HOME", "x\\y", "x-rf", "%filelist"};
+    const std::vector<std::string> names = {
+        "it's", "a;touch${IFS}PWNED", "$(touch${IFS}PWNED)", "`touch${IFS}PWNED`", "\"q\"", "*", "$HOME", "x\\y",
+        "x-rf", "%filelist"};
     std::string fileList;
     std::string expected = "<" + Dir.File("50%OFF.ZIP") + ">\n";
     for (const std::string& name : names) {
@@ -102,14 +100,14 @@ TEST_F(ArchiverCommandTest, RelativeArchivePathIsNeverTakenForASwitch)
 {
     WriteFile(Dir.File("-A.ZIP"), "PK");
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "-A.ZIP", "").Command, "x './-A.ZIP' ");
-    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "a.zip", "").Command, "x 'A.ZIP' ");   // as on disk
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive "), "a.zip", "").Command, "x 'A.ZIP' ");  // as on disk
 }
 
 TEST_F(ArchiverCommandTest, CtlFileWritesTheListAndLeavesItForFileList)
 {
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), ZipPath, "A B C"),
               (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", "", "KARVO.ARC"}));
-    EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "A \nB \nC\n");   // LF, as the POSIX archivers read lists
+    EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "A \nB \nC\n");  // LF, as the POSIX archivers read lists
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), ZipPath, "").Command, "x KARVO.ARC ");
     EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "\n");
 }
@@ -125,8 +123,8 @@ TEST_F(ArchiverCommandTest, DefinitionIsChosenByTheArchivesRealType)
 {
     WriteFile(Dir.File("ZIPPED.ARJ"), "PK\x03\x04");
     WriteFile(Dir.File("TEXT.ZIP"), "hello");
-    const ArchiverList list = {{".zip", "lower ", " "}, {".ARJ", "arj ", " "}, {".ZIP", "first ", " "},
-                               {".ZIP", "second ", " "}};
+    const ArchiverList list = {
+        {".zip", "lower ", " "}, {".ARJ", "arj ", " "}, {".ZIP", "first ", " "}, {".ZIP", "second ", " "}};
     EXPECT_EQ(BuildArchiverCommand(list, Dir.File("ZIPPED.ARJ"), "").Command, "first ");
     EXPECT_EQ(BuildArchiverCommand(list, Dir.File("TEXT.ZIP"), ""), ArchiverCommand{});
     EXPECT_EQ(BuildArchiverCommand(list, Dir.File("MISSING.ZIP"), ""), ArchiverCommand{});
@@ -137,8 +135,8 @@ TEST_F(ArchiverCommandTest, DefinitionIsChosenByTheArchivesRealType)
 TEST_F(ArchiverCommandTest, RefusesWhatCannotBePassedWhole)
 {
     const std::string manyNames(600, 'N');
-    const ArchiverCommand tooLong =
-        BuildArchiverCommand(ZipWith("x %filelist %filelist "), ZipPath, manyNames.substr(0, 300) + " " + manyNames.substr(300));
+    const ArchiverCommand tooLong = BuildArchiverCommand(ZipWith("x %filelist %filelist "), ZipPath,
+                                                         manyNames.substr(0, 300) + " " + manyNames.substr(300));
     EXPECT_EQ(tooLong.Command, "");
     EXPECT_EQ(tooLong.Warning,
               "The archiver command would be 1214 characters long; the limit is 1024. Mark fewer files, or give the "

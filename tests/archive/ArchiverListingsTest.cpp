@@ -26,7 +26,7 @@ using karvo::test::TempDir;
 enum class Lister { Zipinfo, Lha, Arj };
 
 struct ListedMember {
-    std::string Name;   // as the lister shows it
+    std::string Name;  // as the lister shows it
     std::uint64_t Size = 0;
     bool HasTime = false;
     platform::DosDateTime Time;
@@ -67,7 +67,7 @@ std::vector<ListedMember> ListWithArchiver(const std::string& path, Lister liste
     std::string output;
     EXPECT_EQ(RunShell(command + path + "'", &output), 0) << output;
     std::vector<ListedMember> members;
-    std::vector<std::string> wrapped;   // arj puts a long name on a line of its own
+    std::vector<std::string> wrapped;  // arj puts a long name on a line of its own
     for (const std::string& line : TableLines(output, lister)) {
         std::vector<std::string> words = Words(line);
         if (lister == Lister::Arj && words.size() == 1) {
@@ -84,7 +84,7 @@ std::vector<ListedMember> ListWithArchiver(const std::string& path, Lister liste
             member.Name = line.substr(line.find(words[6]) + words[6].size() + 1);
             member.Size = std::stoull(words[3]);
             const std::string& t = words[6];
-            member.Time = {std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)), std::stoi(t.substr(6, 2)),
+            member.Time = {std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),  std::stoi(t.substr(6, 2)),
                            std::stoi(t.substr(9, 2)), std::stoi(t.substr(11, 2)), std::stoi(t.substr(13, 2))};
             member.HasTime = true;
         } else if (lister == Lister::Lha && words.size() >= 5) {
@@ -101,8 +101,12 @@ std::vector<ListedMember> ListWithArchiver(const std::string& path, Lister liste
             const std::string& d = words[4];
             const std::string& t = words[5];
             const int year = std::stoi(d.substr(0, 2));
-            member.Time = {year < 80 ? 2000 + year : 1900 + year, std::stoi(d.substr(3, 2)), std::stoi(d.substr(6, 2)),
-                           std::stoi(t.substr(0, 2)),        std::stoi(t.substr(3, 2)), std::stoi(t.substr(6, 2))};
+            member.Time = {year < 80 ? 2000 + year : 1900 + year,
+                           std::stoi(d.substr(3, 2)),
+                           std::stoi(d.substr(6, 2)),
+                           std::stoi(t.substr(0, 2)),
+                           std::stoi(t.substr(3, 2)),
+                           std::stoi(t.substr(6, 2))};
             member.HasTime = true;
         } else {
             ADD_FAILURE() << "unexpected listing line: " << line;
@@ -128,7 +132,7 @@ struct Case {
     const char* What;
     std::vector<const char*> Tools;
     const char* Archive;
-    const char* Pack;        // run in the directory of the files
+    const char* Pack;  // run in the directory of the files
     Lister ListedBy;
     std::size_t Members;
 };
@@ -184,10 +188,10 @@ TEST_P(ArchiverListings, ReaderListsWhatTheArchiverLists)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(listed[i].Name);
         std::string shown = listed[i].Name;
-        if (c.ListedBy == Lister::Lha)   // listed with the "\" that level 0 stores
+        if (c.ListedBy == Lister::Lha)  // listed with the "\" that level 0 stores
             std::replace(shown.begin(), shown.end(), '/', '\\');
         EXPECT_EQ(entries[i].Name, shown.substr(0, 12));
-        if (c.ListedBy == Lister::Arj) {   // arj l shows the last component, the archiver takes the path
+        if (c.ListedBy == Lister::Arj) {  // arj l shows the last component, the archiver takes the path
             EXPECT_TRUE(entries[i].ArchiverName().ends_with("/" + listed[i].Name) ||
                         entries[i].ArchiverName() == listed[i].Name);
         } else {
@@ -204,19 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
     Today, ArchiverListings,
     ::testing::Values(
         Case{"Plain", {"zip", "zipinfo"}, "T.ZIP", "zip -q -r T.ZIP DATA.BIN TOP.TXT SUB", Lister::Zipinfo, 6},
-        Case{"Encrypted", {"zip", "zipinfo"}, "T.ZIP", "zip -q -r -e -P secret T.ZIP DATA.BIN TOP.TXT SUB",
-             Lister::Zipinfo, 6},
-        Case{"Streamed", {"zip", "zipinfo"}, "T.ZIP", "zip -q -r - DATA.BIN TOP.TXT SUB | cat > T.ZIP", Lister::Zipinfo, 6},
-        Case{"Zip64", {"zip", "zipinfo"}, "T.ZIP", "zip -q -r -fz T.ZIP DATA.BIN TOP.TXT SUB",
-             Lister::Zipinfo, 6},
+        Case{"Encrypted",
+             {"zip", "zipinfo"},
+             "T.ZIP",
+             "zip -q -r -e -P secret T.ZIP DATA.BIN TOP.TXT SUB",
+             Lister::Zipinfo,
+             6},
+        Case{"Streamed",
+             {"zip", "zipinfo"},
+             "T.ZIP",
+             "zip -q -r - DATA.BIN TOP.TXT SUB | cat > T.ZIP",
+             Lister::Zipinfo,
+             6},
+        Case{"Zip64", {"zip", "zipinfo"}, "T.ZIP", "zip -q -r -fz T.ZIP DATA.BIN TOP.TXT SUB", Lister::Zipinfo, 6},
         // The end record lies before a comment of 60000 bytes.
         Case{"Commented",
              {"zip", "zipinfo"},
              "T.ZIP",
              "zip -q -r T.ZIP DATA.BIN TOP.TXT SUB && head -c 60000 /dev/zero | tr '\\0' c | zip -q -z T.ZIP",
-             Lister::Zipinfo, 6},
-        Case{"SevenZip", {"7zz", "zipinfo"}, "T.ZIP", "7zz a -tzip -bd T.ZIP DATA.BIN TOP.TXT SUB >/dev/null",
-             Lister::Zipinfo, 6},
+             Lister::Zipinfo,
+             6},
+        Case{"SevenZip",
+             {"7zz", "zipinfo"},
+             "T.ZIP",
+             "7zz a -tzip -bd T.ZIP DATA.BIN TOP.TXT SUB >/dev/null",
+             Lister::Zipinfo,
+             6},
         Case{"LzhLevel0", {"jlha"}, "T.LZH", "jlha c0q T.LZH DATA.BIN TOP.TXT SUB >/dev/null", Lister::Lha, 6},
         Case{"LzhLevel1", {"jlha"}, "T.LZH", "jlha c1q T.LZH DATA.BIN TOP.TXT SUB >/dev/null", Lister::Lha, 6},
         Case{"LzhLevel2", {"jlha"}, "T.LZH", "jlha c2q T.LZH DATA.BIN TOP.TXT SUB >/dev/null", Lister::Lha, 6},
@@ -224,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"arj"},
              "T.ARJ",
              "arj a -2o -y T.ARJ DATA.BIN TOP.TXT SUB/README.TXT SUB/DEEP/A_LONG_NAME.TXT >/dev/null",
-             Lister::Arj, 4}),
+             Lister::Arj,
+             4}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.What); });
 
 }  // namespace

@@ -120,7 +120,11 @@ std::string PlainTemplate(FuzzedDataProvider& data)
             pattern += words[data.ConsumeIntegralInRange<std::size_t>(0, 7)];
         } else {
             const char c = static_cast<char>(data.ConsumeIntegralInRange<int>(0, 63));
-            pattern += static_cast<char>(c < 26 ? 'a' + c : c < 52 ? 'A' + c - 26 : c < 62 ? '0' + c - 52 : c == 62 ? '.' : '%');
+            pattern += static_cast<char>(c < 26    ? 'a' + c
+                                         : c < 52  ? 'A' + c - 26
+                                         : c < 62  ? '0' + c - 52
+                                         : c == 62 ? '.'
+                                                   : '%');
         }
     }
     return pattern;
@@ -156,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const archive::ArchiverCommand command = archive::BuildArchiverCommand(list, name, fileList);
     fs::remove(dir / name);
     if (command.Command.empty())
-        return 0;   // refused as too long
+        return 0;  // refused as too long
     const std::optional<std::vector<std::string>> words = SplitShellWords(command.Command);
     // Members that may never reach an archiver ("-x", absolute, "..") are
     // left out of the command.

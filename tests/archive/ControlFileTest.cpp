@@ -48,7 +48,8 @@ TEST(ReadControlFile, GroupsOfFourWithCommentAndEmptyLineRules)
         {"empty line after the key is the template", "ZIP=\n\nlist\n]\n", {{".ZIP", " ", "list "}}},
         {"comments between values", "ARJ=\n;extract\narj e\n; list\n\narj l\n]\n", {{".ARJ", "arj e ", "arj l "}}},
         {"lower-case key and no '='", "zip=\na\nb\n]\nNOEQUALS\nc\nd\n]\n", {{".zip", "a ", "b "}, {".", "c ", "d "}}},
-        {"duplicate keys are kept in order", "ZIP=\nfirst\n\n]\nZIP=\nsecond\n\n]\n",
+        {"duplicate keys are kept in order",
+         "ZIP=\nfirst\n\n]\nZIP=\nsecond\n\n]\n",
          {{".ZIP", "first ", " "}, {".ZIP", "second ", " "}}},
         {"CR LF lines", "LZH=\r\nlhasa x\r\n\r\n]\r\n", {{".LZH", "lhasa x ", " "}}},
         {"four empty lines are no group", "\n\n\n\nARC=\narc e\n\n]\n", {{".ARC", "arc e ", " "}}},
@@ -79,7 +80,7 @@ TEST(ReadControlFile, BadGroupIsShownDroppedAndWaitsForOneLine)
     EXPECT_EQ(result.Console,
               "Error in ctl-file\nZIP=\nunzip\nlist\nARJ=\n"
               "Error in ctl-file\narj e\narj l\n]\n\n");
-    EXPECT_EQ(result.InputLeft, "");   // one line read per complaint
+    EXPECT_EQ(result.InputLeft, "");  // one line read per complaint
 
     const ReadResult cut = ReadControl("ZOO=\nunar\n", "\nstays\n");
     EXPECT_EQ(cut.Console, "Error in ctl-file\nZOO=\nunar\n\n\n");

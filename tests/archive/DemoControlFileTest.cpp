@@ -12,8 +12,8 @@
 namespace {
 
 using namespace archive_test;
-using karvo::test::TempDir;
 using karvo::test::CurrentDirectoryScope;
+using karvo::test::TempDir;
 namespace fs = std::filesystem;
 
 // The shipped KARVO.CTL, checked by extracting named members from archives
@@ -112,9 +112,10 @@ TEST_F(DemoControlFile, ArcExtractsNamedMembers)
 
 TEST_F(DemoControlFile, ZooExtractsNamedMembers)
 {
-    WriteFile(Dir.File("FILES/UP.ZOO"), MakeZooArchive({{"FILE_ID.DIZ", ReadFile(Dir.File("FILES/FILE_ID.DIZ")), 0x0021, 0},
-                                                        {"README.TXT", ReadFile(Dir.File("FILES/README.TXT")), 0x0021, 0},
-                                                        {"OTHER.TXT", ReadFile(Dir.File("FILES/OTHER.TXT")), 0x0021, 0}}));
+    WriteFile(Dir.File("FILES/UP.ZOO"),
+              MakeZooArchive({{"FILE_ID.DIZ", ReadFile(Dir.File("FILES/FILE_ID.DIZ")), 0x0021, 0},
+                              {"README.TXT", ReadFile(Dir.File("FILES/README.TXT")), 0x0021, 0},
+                              {"OTHER.TXT", ReadFile(Dir.File("FILES/OTHER.TXT")), 0x0021, 0}}));
     ExpectExtracts("UP.ZOO", "unar", "FILE_ID.DIZ README.TXT", {"FILE_ID.DIZ", "README.TXT"});
 }
 

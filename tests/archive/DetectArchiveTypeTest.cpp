@@ -28,16 +28,16 @@ TEST(DetectArchiveType, TestsSignaturesInOrderThenTheLzhName)
     const Row rows[] = {
         {"A.ARJ", "\x60\xEA\x29\x00"s, ArchiveType::Arj},
         {"A.ZIP", "PK\x03\x04"s, ArchiveType::Zip},
-        {"P.ZIP", "P"s, ArchiveType::None},                    // one byte is not a signature
+        {"P.ZIP", "P"s, ArchiveType::None},  // one byte is not a signature
         {"A.ARC", "\x1A\x08NAME"s, ArchiveType::Arc},
-        {"X.LZH", "\x1A\x02NAME"s, ArchiveType::Arc},          // a signature wins over the name
+        {"X.LZH", "\x1A\x02NAME"s, ArchiveType::Arc},  // a signature wins over the name
         {"A.ZOO", "ZOO 2.10 Archive."s, ArchiveType::Zoo},
         {"ZO.ZOO", "ZO"s, ArchiveType::None},
-        {"PKZOO.ARJ", "PK"s, ArchiveType::Zip},                // content decides, not the name
+        {"PKZOO.ARJ", "PK"s, ArchiveType::Zip},  // content decides, not the name
         {"A.LZH", "\x1B\x71-lh0-"s, ArchiveType::Lzh},
-        {"b.lzh", "anything"s, ArchiveType::Lzh},               // the name is compared in capitals
-        {"C.LZHX", "anything"s, ArchiveType::Lzh},              // four characters from the dot
-        {"NEW.DIR/FILE.LZH", "anything"s, ArchiveType::None},   // the first dot of the whole path
+        {"b.lzh", "anything"s, ArchiveType::Lzh},              // the name is compared in capitals
+        {"C.LZHX", "anything"s, ArchiveType::Lzh},             // four characters from the dot
+        {"NEW.DIR/FILE.LZH", "anything"s, ArchiveType::None},  // the first dot of the whole path
         {"NEW.DIR/SIG.LZH", "\x60\xEA"s, ArchiveType::Arj},
         {"EMPTY.LZH", ""s, ArchiveType::None},
         {"TEXT.TXT", "plain text"s, ArchiveType::None},

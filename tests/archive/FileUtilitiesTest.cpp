@@ -41,9 +41,9 @@ TEST(EraseListedFile, ErasesThePathBeforeTheFirstBlank)
     WriteFile(dir.File("FOO.ZIP"), "x");
     EXPECT_TRUE(EraseListedFile(dir.File("FOO.ZIP") + " Great game"));
     EXPECT_FALSE(fs::exists(dir.File("FOO.ZIP")));
-    EXPECT_FALSE(EraseListedFile(dir.File("FOO.ZIP") + " Great game"));   // already gone
+    EXPECT_FALSE(EraseListedFile(dir.File("FOO.ZIP") + " Great game"));  // already gone
     fs::create_directory(dir.Path() / "DIR.ZIP");
-    EXPECT_FALSE(EraseListedFile(dir.File("DIR.ZIP")));                   // the erase fails
+    EXPECT_FALSE(EraseListedFile(dir.File("DIR.ZIP")));  // the erase fails
     EXPECT_TRUE(fs::exists(dir.File("DIR.ZIP")));
 }
 
@@ -56,8 +56,8 @@ TEST(EraseListedFile, LineNamesNeverReachOutsideTheDirectory)
     WriteFile(dir.File("AREA/SUB/INNER.TXT"), "x");
     WriteFile(dir.File("AREA/FOO.ZIP"), "x");
     const std::string area = dir.File("AREA") + "/";
-    for (const char* line : {"../OUTSIDE.TXT desc", "..\\OUTSIDE.TXT", "SUB/INNER.TXT", "SUB\\INNER.TXT", ". x",
-                             ".. x", "", " FOO.ZIP"}) {
+    for (const char* line :
+         {"../OUTSIDE.TXT desc", "..\\OUTSIDE.TXT", "SUB/INNER.TXT", "SUB\\INNER.TXT", ". x", ".. x", "", " FOO.ZIP"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(EraseListedFile(area, line));
     }

@@ -36,26 +36,26 @@ void PutArjHeader(Bytes& out, const ArjMember& member)
 {
     Bytes basic;
     basic.push_back(member.FirstHeaderSize);
-    basic.push_back(11);             // archiver version
-    basic.push_back(1);              // version needed
-    basic.push_back(0);              // host: MS-DOS
-    basic.push_back(0);              // flags
-    basic.push_back(0);              // method: stored
+    basic.push_back(11);  // archiver version
+    basic.push_back(1);   // version needed
+    basic.push_back(0);   // host: MS-DOS
+    basic.push_back(0);   // flags
+    basic.push_back(0);   // method: stored
     basic.push_back(member.FileType);
     basic.push_back(0);
     PutLe32(basic, member.Time);
     PutLe32(basic, member.CompressedField);
     PutLe32(basic, member.OriginalSize);
-    basic.resize(member.FirstHeaderSize, 0);   // CRC, name position, modes, extra data
+    basic.resize(member.FirstHeaderSize, 0);  // CRC, name position, modes, extra data
     PutText(basic, member.Name);
     basic.push_back(0);
-    basic.push_back(0);              // empty comment
+    basic.push_back(0);  // empty comment
     out.push_back(0x60);
     out.push_back(0xEA);
     PutLe16(out, static_cast<std::uint16_t>(basic.size()));
     out.insert(out.end(), basic.begin(), basic.end());
-    PutLe32(out, 0);                 // header CRC
-    PutLe16(out, 0);                 // no extended header
+    PutLe32(out, 0);  // header CRC
+    PutLe16(out, 0);  // no extended header
     if (member.WriteData)
         out.resize(out.size() + member.CompressedField, 'd');
 }
@@ -82,7 +82,7 @@ void PutZipHeader(Bytes& out, std::string_view name, std::uint32_t size, std::ui
     PutLe16(out, static_cast<std::uint16_t>(time));
     PutLe16(out, static_cast<std::uint16_t>(time >> 16));
     PutLe32(out, 0);
-    PutLe32(out, size);   // compressed = original: stored
+    PutLe32(out, size);  // compressed = original: stored
     PutLe32(out, size);
     PutLe16(out, static_cast<std::uint16_t>(name.size()));
     PutLe16(out, static_cast<std::uint16_t>(extra.size()));
@@ -126,13 +126,13 @@ Bytes MakeZip(const std::vector<ZipMember>& members, std::string_view comment, b
         PutLe32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(member.Size));
         PutLe16(out, static_cast<std::uint16_t>(member.Name.size()));
         PutLe16(out, zip64 ? 4 + 24 : 0);
-        PutLe16(out, 0);   // comment
-        PutLe16(out, 0);   // disk
+        PutLe16(out, 0);  // comment
+        PutLe16(out, 0);  // disk
         PutLe16(out, 0);
         PutLe32(out, 0);
         PutLe32(out, zip64 ? 0xFFFFFFFFu : offsets[i]);
         PutText(out, member.Name);
-        if (zip64) {   // original, compressed, local header offset
+        if (zip64) {  // original, compressed, local header offset
             PutLe16(out, 0x0001);
             PutLe16(out, 24);
             PutLe32(out, static_cast<std::uint32_t>(member.Size));
@@ -180,17 +180,17 @@ void PutLzhLevelThreeHeader(Bytes& out, std::string_view directory, std::string_
                             std::uint32_t unixTime)
 {
     Bytes header;
-    PutLe16(header, 4);   // the word size of level 3
+    PutLe16(header, 4);  // the word size of level 3
     PutText(header, "-lh0-");
     PutLe32(header, size);
     PutLe32(header, size);
     PutLe32(header, unixTime);
     header.push_back(0x20);
     header.push_back(3);
-    PutLe16(header, 0);   // CRC
+    PutLe16(header, 0);  // CRC
     header.push_back('U');
     const std::size_t totalAt = header.size();
-    PutLe32(header, 0);   // the whole header's size, filled in below
+    PutLe32(header, 0);  // the whole header's size, filled in below
     PutLe32(header, static_cast<std::uint32_t>(1 + name.size() + 4));
     header.push_back(0x01);
     PutText(header, name);
@@ -209,14 +209,14 @@ void PutLzhLevelOneHeader(Bytes& out, std::string_view method, std::string_view 
     Bytes header;
     PutText(header, method);
     const std::size_t compressedAt = header.size();
-    PutLe32(header, 0);   // filled in below: the extensions and the data
+    PutLe32(header, 0);  // filled in below: the extensions and the data
     PutLe32(header, size);
     PutLe32(header, time);
     header.push_back(0x20);
     header.push_back(1);
     header.push_back(static_cast<std::uint8_t>(name.size()));
     PutText(header, name);
-    PutLe16(header, 0);   // CRC
+    PutLe16(header, 0);  // CRC
     header.push_back('M');
     PutLe16(header, static_cast<std::uint16_t>(directory.empty() ? 0 : 3 + directory.size()));
     Bytes extensions;
@@ -227,7 +227,7 @@ void PutLzhLevelOneHeader(Bytes& out, std::string_view method, std::string_view 
     }
     PutLe32At(header, compressedAt, static_cast<std::uint32_t>(extensions.size() + size));
     out.push_back(static_cast<std::uint8_t>(header.size()));
-    out.push_back(0);   // header checksum
+    out.push_back(0);  // header checksum
     out.insert(out.end(), header.begin(), header.end());
     out.insert(out.end(), extensions.begin(), extensions.end());
     out.resize(out.size() + size, 'l');
@@ -240,13 +240,13 @@ void PutLzhHeader(Bytes& out, std::string_view name, std::uint32_t size, std::ui
     PutLe32(header, size);
     PutLe32(header, size);
     PutLe32(header, time);
-    header.push_back(0x20);   // attribute
-    header.push_back(0);      // header level 0
+    header.push_back(0x20);  // attribute
+    header.push_back(0);     // header level 0
     header.push_back(static_cast<std::uint8_t>(name.size()));
     PutText(header, name);
-    PutLe16(header, 0);       // CRC
+    PutLe16(header, 0);  // CRC
     out.push_back(static_cast<std::uint8_t>(header.size()));
-    out.push_back(0);         // header checksum
+    out.push_back(0);  // header checksum
     out.insert(out.end(), header.begin(), header.end());
     out.resize(out.size() + size, 'l');
 }
@@ -262,13 +262,13 @@ void PutLzhLevelTwoHeader(Bytes& out, std::string_view name, std::uint32_t size,
     PutLe32(out, unixTime);
     out.push_back(0x20);
     out.push_back(2);
-    PutLe16(out, 0);          // CRC
+    PutLe16(out, 0);  // CRC
     out.push_back('U');
     PutLe16(out, static_cast<std::uint16_t>(3 + padding));
-    out.push_back(0x7F);      // an extension the reader does not know
+    out.push_back(0x7F);  // an extension the reader does not know
     out.resize(out.size() + padding, 0);
     PutLe16(out, static_cast<std::uint16_t>(3 + name.size()));
-    out.push_back(0x01);      // the file name
+    out.push_back(0x01);  // the file name
     PutText(out, name);
     PutLe16(out, 0);
     out.resize(out.size() + size, 'l');
@@ -281,11 +281,11 @@ void PutArcHeader(Bytes& out, std::uint8_t method, std::string_view name, std::u
     const std::size_t nameStart = out.size();
     PutText(out, name.substr(0, 12));
     out.resize(nameStart + 13, 0);
-    PutLe32(out, size);   // compressed
+    PutLe32(out, size);  // compressed
     PutLe16(out, static_cast<std::uint16_t>(time >> 16));
     PutLe16(out, static_cast<std::uint16_t>(time));
-    PutLe16(out, 0);      // CRC
-    PutLe32(out, size);   // original
+    PutLe16(out, 0);     // CRC
+    PutLe32(out, size);  // original
     out.resize(out.size() + size, 'a');
 }
 

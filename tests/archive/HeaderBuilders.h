@@ -31,7 +31,7 @@ std::vector<archive::ArchiveEntry> List(archive::ArchiveType type, const Bytes& 
 struct ArjMember {
     std::string Name;
     std::uint8_t FileType = 0;
-    std::uint32_t CompressedField = 0;   // the field at 16; data of that many bytes follows unless told otherwise
+    std::uint32_t CompressedField = 0;  // the field at 16; data of that many bytes follows unless told otherwise
     std::uint32_t OriginalSize = 0;
     std::uint32_t Time = 0;
     std::uint8_t FirstHeaderSize = 30;

@@ -20,8 +20,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // In memory where the system offers it: every input becomes a file.
-    static const std::string path =
-        (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/karvo-reader-fuzz-") + std::to_string(::getpid());
+    static const std::string path = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                    std::string("/karvo-reader-fuzz-") + std::to_string(::getpid());
     static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
     (void)removedAtExit;
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    std::unique_ptr<archive::ArchiveReader> reader = archive::MakeArchiveReader(archive::ArchiveType::KARVO_FUZZ_FORMAT);
+    std::unique_ptr<archive::ArchiveReader> reader =
+        archive::MakeArchiveReader(archive::ArchiveType::KARVO_FUZZ_FORMAT);
     if (!reader->Open(path))
         std::abort();
     archive::ArchiveEntry entry;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ struct ListedMember {
     platform::DosDateTime Time;
 };
 
-platform::DosDateTime ParseLsarDate(const std::string& date)   // "YYYY-MM-DD HH:MM:SS ..."
+platform::DosDateTime ParseLsarDate(const std::string& date)  // "YYYY-MM-DD HH:MM:SS ..."
 {
     return {std::stoi(date.substr(0, 4)),  std::stoi(date.substr(5, 2)),  std::stoi(date.substr(8, 2)),
             std::stoi(date.substr(11, 2)), std::stoi(date.substr(14, 2)), std::stoi(date.substr(17, 2))};
@@ -103,7 +103,7 @@ void ExpectSameListing(const std::string& archivePath, ArchiveType type, NameRul
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(listed[i].Name);
         EXPECT_EQ(entries[i].Name, ExpectedName(listed[i].Name, rule));
-        if (rule != NameRule::LastComponent) {   // the archiver is given the whole stored path
+        if (rule != NameRule::LastComponent) {  // the archiver is given the whole stored path
             EXPECT_EQ(entries[i].ArchiverName(), listed[i].Name);
         }
         EXPECT_EQ(entries[i].Size, listed[i].Size);
@@ -207,7 +207,7 @@ TEST_F(RealArchives, LzhLevelOneAndTwoListTheStoredPath)
     // Their stored directory lies in an extended header of its own.
     Pack("jlha c1q T1.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");
     ExpectSameListing(Dir.File("T1.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
-    Pack("jlha cq T2.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");   // level 2 by default
+    Pack("jlha cq T2.LZH README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt >/dev/null");  // level 2 by default
     ExpectSameListing(Dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
@@ -217,7 +217,7 @@ TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
     if (IsSkipped())
         return;
     const std::vector<ZooMember> members = {
-        {"README.TXT", "hello from a zoo archive\r\n", 0x1CAC, 0x6DA3},   // 1994-05-12 13:45:06
+        {"README.TXT", "hello from a zoo archive\r\n", 0x1CAC, 0x6DA3},  // 1994-05-12 13:45:06
         {"EMPTY.TXT", "", 0x0021, 0x0000},                               // 1980-01-01 00:00:00
         {"DATA.BIN", std::string(70000, 'z'), 0x2A43, 0x20A3},           // 2001-02-03 04:05:06
     };

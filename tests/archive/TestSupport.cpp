@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,7 +45,8 @@ void SetLocalTime(const std::string& path, int year, int month, int day, int hou
     local.tm_sec = second;
     local.tm_isdst = -1;
     const std::time_t when = std::mktime(&local);
-    const auto fileTime = std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when));
+    const auto fileTime =
+        std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when));
     std::filesystem::last_write_time(path, fileTime);
 }
 
@@ -116,19 +117,19 @@ void PutZooEntry(Bytes& out, std::uint8_t type, std::uint32_t next, std::uint32_
     const std::size_t start = out.size();
     PutLe32(out, ZooTag);
     out.push_back(type);
-    out.push_back(0);                       // stored, no compression
+    out.push_back(0);  // stored, no compression
     PutLe32(out, next);
     PutLe32(out, dataOffset);
     PutLe16(out, member.Date);
     PutLe16(out, member.Time);
     PutLe16(out, Crc16(member.Data));
-    PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));   // original size
-    PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));   // size now
-    out.push_back(1);                       // version needed: 1.0
+    PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));  // original size
+    PutLe32(out, static_cast<std::uint32_t>(member.Data.size()));  // size now
+    out.push_back(1);                                              // version needed: 1.0
     out.push_back(0);
-    out.push_back(0);                       // not deleted
-    out.push_back(0);                       // file structure
-    PutLe32(out, 0);                        // no comment
+    out.push_back(0);  // not deleted
+    out.push_back(0);  // file structure
+    PutLe32(out, 0);   // no comment
     PutLe16(out, 0);
     std::string name = member.Name.substr(0, 12);
     PutText(out, name);

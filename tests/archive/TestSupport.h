@@ -32,7 +32,7 @@ void PutLe32At(Bytes& out, std::size_t offset, std::uint32_t value);
 std::uint16_t Crc16(std::string_view data);
 
 struct ZooMember {
-    std::string Name;       // 8.3 name, stored in the 13-byte field
+    std::string Name;  // 8.3 name, stored in the 13-byte field
     std::string Data;
     std::uint16_t Date = 0;
     std::uint16_t Time = 0;

@@ -50,13 +50,14 @@ struct Fixture {
         Zip = Dir.File("BIG.ZIP");
         char self[4096] = {};
         const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        Lister = (std::filesystem::path(std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0))
-                      .parent_path() /
-                  "archive_list_tool")
-                     .string();
-        const std::string made = Shell("cd '" + Dir.Path().string() + "' && mkdir m && cd m && for i in $(seq -w 1 " +
-                                       std::to_string(MemberCount) +
-                                       "); do echo \"member $i\" > f$i.txt; done && zip -q ../BIG.ZIP *.txt && echo made");
+        Lister =
+            (std::filesystem::path(std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0)).parent_path() /
+             "archive_list_tool")
+                .string();
+        const std::string made =
+            Shell("cd '" + Dir.Path().string() + "' && mkdir m && cd m && for i in $(seq -w 1 " +
+                  std::to_string(MemberCount) +
+                  "); do echo \"member $i\" > f$i.txt; done && zip -q ../BIG.ZIP *.txt && echo made");
         Ready = made.find("made") != std::string::npos && std::filesystem::exists(Lister) &&
                 Shell("command -v unzip") != "";
     }
@@ -159,8 +160,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("lister / unzip -Z1, whole processes", "ListerProcess", "UnzipProcess");
     if (Archive().Ready) {
-        for (const auto& [label, command] : {std::pair<const char*, std::string>{"lister", "'" + Archive().Lister + "'"},
-                                             {"unzip -Z1", "unzip -Z1"}}) {
+        for (const auto& [label, command] :
+             {std::pair<const char*, std::string>{"lister", "'" + Archive().Lister + "'"},
+              {"unzip -Z1", "unzip -Z1"}}) {
             const long calls = CountedCalls(command);
             if (calls >= 0)
                 std::printf("%-44s %8.4f  (%ld read and seek calls / %d members)\n",

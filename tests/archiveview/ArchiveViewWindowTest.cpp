@@ -4,29 +4,32 @@
 #include <string>
 #include <vector>
 
-#include "archiveview/ArchiveViewWindow.h"
 #include "archive/ArchiverCommand.h"
+#include "archiveview/ArchiveViewWindow.h"
 #include "platform/CommandInterpreter.h"
-#include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/support/TempDir.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 
 namespace {
 
-using archiveview::ArchiveEntryItem;
-using archiveview::ArchiveEntryRow;
 using archive::ArchiverList;
 using archive::QuoteForShell;
+using archiveview::ArchiveEntryItem;
+using archiveview::ArchiveEntryRow;
 using namespace archive_test;
-using karvo::test::TempDir;
 using karvo::test::CurrentDirectoryScope;
 using karvo::test::ScopedEnv;
+using karvo::test::TempDir;
 
 constexpr std::uint16_t May12Of1994 = ((1994 - 1980) << 9) | (5 << 5) | 12;
 constexpr std::uint16_t At134506 = (13 << 11) | (45 << 5) | 3;
-constexpr std::uint32_t Packed(std::uint16_t date, std::uint16_t time) { return (std::uint32_t{date} << 16) | time; }
+constexpr std::uint32_t Packed(std::uint16_t date, std::uint16_t time)
+{
+    return (std::uint32_t{date} << 16) | time;
+}
 
 TEST(ArchiveEntryRow, ShowsMarkNameSizeRoundedUpAndDate)
 {
@@ -38,13 +41,48 @@ TEST(ArchiveEntryRow, ShowsMarkNameSizeRoundedUpAndDate)
     };
     const Row rows[] = {
         // marker and name filled to 14, two blanks, size in 4, " Kb  ", date-time
-        {{"README.TXT", 2560, may1994, false}, "  README.TXT  " "  " "   3" " Kb  " "94/05/12  13:45:06"},
-        {{"README.TXT", 2560, may1994, true}, "\xFB README.TXT  " "  " "   3" " Kb  " "94/05/12  13:45:06"},
-        {{"A", 0, jan2005, false}, "  A           " "  " "   1" " Kb  " "05/01/02  03:04:00"},
-        {{"B", 1024, jan2005, false}, "  B           " "  " "   2" " Kb  " "05/01/02  03:04:00"},
-        {{"LONGFILENAME", 1023, jan2005, true}, "\xFB LONGFILENAME" "  " "   1" " Kb  " "05/01/02  03:04:00"},
-        {{"HUGE.BIN", 0xFFFFFFFFu, 0, false}, "  HUGE.BIN    " "  " "4194304" " Kb  " "80/00/00  00:00:00"},
-        {{"ODD", 0, 0xFFFFFFFFu, false}, "  ODD         " "  " "   1" " Kb  " "07/15/31  31:63:62"},
+        {{"README.TXT", 2560, may1994, false},
+         "  README.TXT  "
+         "  "
+         "   3"
+         " Kb  "
+         "94/05/12  13:45:06"},
+        {{"README.TXT", 2560, may1994, true},
+         "\xFB README.TXT  "
+         "  "
+         "   3"
+         " Kb  "
+         "94/05/12  13:45:06"},
+        {{"A", 0, jan2005, false},
+         "  A           "
+         "  "
+         "   1"
+         " Kb  "
+         "05/01/02  03:04:00"},
+        {{"B", 1024, jan2005, false},
+         "  B           "
+         "  "
+         "   2"
+         " Kb  "
+         "05/01/02  03:04:00"},
+        {{"LONGFILENAME", 1023, jan2005, true},
+         "\xFB LONGFILENAME"
+         "  "
+         "   1"
+         " Kb  "
+         "05/01/02  03:04:00"},
+        {{"HUGE.BIN", 0xFFFFFFFFu, 0, false},
+         "  HUGE.BIN    "
+         "  "
+         "4194304"
+         " Kb  "
+         "80/00/00  00:00:00"},
+        {{"ODD", 0, 0xFFFFFFFFu, false},
+         "  ODD         "
+         "  "
+         "   1"
+         " Kb  "
+         "07/15/31  31:63:62"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Item.Name);
@@ -89,9 +127,21 @@ TEST_F(ArchiveViewTest, ListsEveryStoredFileInACentredWindowTitledWithThePath)
     EXPECT_NE(shown[4].find(Path), std::string::npos) << shown[4];
     EXPECT_EQ(static_cast<unsigned char>(shown[4][14]), 0xC9);   // the frame's top left corner
     EXPECT_EQ(static_cast<unsigned char>(shown[19][64]), 0xBC);  // and its bottom right one
-    EXPECT_EQ(ListRow(0), Pad("  A.TXT       " "  " "   1" " Kb  " "94/05/12  13:45:06"));
-    EXPECT_EQ(ListRow(1), Pad("  BIG.DAT     " "  " "   3" " Kb  " "94/05/12  13:45:06"));
-    EXPECT_EQ(ListRow(2), Pad("  C.TXT       " "  " "   1" " Kb  " "94/05/12  13:45:06"));
+    EXPECT_EQ(ListRow(0), Pad("  A.TXT       "
+                              "  "
+                              "   1"
+                              " Kb  "
+                              "94/05/12  13:45:06"));
+    EXPECT_EQ(ListRow(1), Pad("  BIG.DAT     "
+                              "  "
+                              "   3"
+                              " Kb  "
+                              "94/05/12  13:45:06"));
+    EXPECT_EQ(ListRow(2), Pad("  C.TXT       "
+                              "  "
+                              "   1"
+                              " Kb  "
+                              "94/05/12  13:45:06"));
     EXPECT_EQ(ListRow(3), Pad(""));
     EXPECT_NE(shown[17].find("Extract"), std::string::npos);
     EXPECT_NE(shown[17].find("Close"), std::string::npos);
@@ -141,11 +191,12 @@ TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
         ArchiverList Archivers;
         std::vector<std::string> Messages;
     };
-    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");   // cannot be written
+    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");  // cannot be written
     const Case cases[] = {
         {"no definition", {{".ZIP", "x %archive ", " "}}, {"Don't know how to handle this archive"}},
-        {"list file", {{".ZOO", "x %ctlfile ", " "}},
-         {"Cannot open KARVO.ARC for output"}},   // the reason alone, no second box
+        {"list file",
+         {{".ZOO", "x %ctlfile ", " "}},
+         {"Cannot open KARVO.ARC for output"}},  // the reason alone, no second box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -173,7 +224,7 @@ TEST_F(ArchiveViewTest, AFileThatIsNoKnownArchiveIsReported)
         SCOPED_TRACE(name);
         App.Shots.clear();
         Screen.PushKey(ui::kbEnter);
-        archiveview::ShowArchive(App, Archivers, name);   // in the current directory, so the box holds it whole
+        archiveview::ShowArchive(App, Archivers, name);  // in the current directory, so the box holds it whole
         ASSERT_EQ(App.Shots.size(), 1u);
         EXPECT_TRUE(App.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
         EXPECT_FALSE(App.Showed("Extract"));
@@ -190,7 +241,9 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     WriteFile((source / "TWO.TXT").string(), "two");
     WriteFile((source / "sub" / "longfilename.txt").string(), "deep");
     WriteFile((source / "MY FILE.TXT").string(), "blank");
-    ASSERT_EQ(RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP ONE.TXT TWO.TXT sub/longfilename.txt 'MY FILE.TXT'"), 0);
+    ASSERT_EQ(
+        RunShell("cd '" + source.string() + "' && zip -q ../T.ZIP ONE.TXT TWO.TXT sub/longfilename.txt 'MY FILE.TXT'"),
+        0);
 
     Archivers = {{".ZIP", "unzip -o -j -C %archive %filelist ", " "}};
     App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
@@ -205,12 +258,15 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     Screen.PushKey(ui::kbEsc);
     archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
 
-    EXPECT_EQ(App.Shots.at(0).at(ListY + 2).substr(ListX, 23), "  sub/longfile" "  " "   1" " Kb");
+    EXPECT_EQ(App.Shots.at(0).at(ListY + 2).substr(ListX, 23),
+              "  sub/longfile"
+              "  "
+              "   1"
+              " Kb");
     // A stored name cut in the list goes to the archiver whole; a name with
     // a blank stays one name.
     ASSERT_EQ(App.Tails.size(), 1u);
-    EXPECT_NE(App.Tails[0].find(" 'TWO.TXT' 'sub/longfilename.txt' 'MY FILE.TXT' "), std::string::npos)
-        << App.Tails[0];
+    EXPECT_NE(App.Tails[0].find(" 'TWO.TXT' 'sub/longfilename.txt' 'MY FILE.TXT' "), std::string::npos) << App.Tails[0];
     EXPECT_EQ(ReadFile(Dir.File("TWO.TXT")), "two");
     EXPECT_EQ(ReadFile(Dir.File("longfilename.txt")), "deep");
     EXPECT_EQ(ReadFile(Dir.File("MY FILE.TXT")), "blank");

@@ -8,8 +8,8 @@
 
 #include "archive/ArchiverCommand.h"
 #include "archiveview/ExtractFromArchive.h"
-#include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/support/TempDir.h"
 #include "ui/Commands.h"
 #include "ui/Keys.h"
@@ -18,11 +18,11 @@
 namespace {
 
 using archive::ArchiverList;
-using archiveview::ExtractFromArchive;
 using archive::QuoteForShell;
+using archiveview::ExtractFromArchive;
 using namespace archive_test;
-using karvo::test::TempDir;
 using karvo::test::CurrentDirectoryScope;
+using karvo::test::TempDir;
 
 // The archive lies beside the current directory, which is where the
 // archiver puts what it extracts.
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ExtractFromArchiveTest, ErasesOldCopiesThenRunsTheArchiver)
 {
-    WriteFile(InWork("file_id.diz"), "old");   // any case of the name is the same file
+    WriteFile(InWork("file_id.diz"), "old");  // any case of the name is the same file
     bool oldCopyGone = false;
     App.OnRunCommand = [&](const std::string&) { oldCopyGone = !std::filesystem::exists(InWork("file_id.diz")); };
     AnswerBoxes(1);
@@ -132,8 +132,9 @@ TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndN
         {"../ZIPPED.ARJ", {{".ARJ", "arj ", " "}}, {"I don't know how to handle ../ZIPPED.ARJ" + unhandled}},
         {"../TEXT.ZIP", Archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
         {"../MISSING.ZIP", Archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
-        {"../A.ZIP", {{".ZIP", "x %ctlfile ", " "}},
-         {"Cannot open KARVO.ARC for output"}},   // the reason alone, no second box
+        {"../A.ZIP",
+         {{".ZIP", "x %ctlfile ", " "}},
+         {"Cannot open KARVO.ARC for output"}},  // the reason alone, no second box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Archive);
@@ -172,7 +173,7 @@ TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
     rlimit tiny = before;
-    tiny.rlim_cur = 4;   // less than the line "FILE_ID.DIZ"
+    tiny.rlim_cur = 4;  // less than the line "FILE_ID.DIZ"
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     AnswerBoxes(1);
     const std::uint16_t result = ExtractFromArchive(App, {{".ZIP", "x %ctlfile ", " "}}, Zip, "FILE_ID.DIZ");
@@ -183,7 +184,7 @@ TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
     ASSERT_EQ(App.Shots.size(), 1u);
     EXPECT_TRUE(ShotShows(App.Shots[0], "Error writing KARVO.ARC"));
     EXPECT_TRUE(App.Tails.empty());
-    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));   // nor is the half-written list left behind
+    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));  // nor is the half-written list left behind
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     areas::AreaList list;
-    Check(areas::ReadAreaList(list, PbDirectory().string()).Code == areas::AreaListRead, "existing FILECFG.PRO not read");
+    Check(areas::ReadAreaList(list, PbDirectory().string()).Code == areas::AreaListRead,
+          "existing FILECFG.PRO not read");
     Check(list.Count() <= size / areas::AreaRecordSize, "more areas than records");
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const areas::FileArea& area = list.At(i);

@@ -16,7 +16,7 @@ std::string Record(const std::string& name, const std::string& listPath, const s
     std::memcpy(record.data(), name.data(), std::min<std::size_t>(name.size(), 80));
     std::memcpy(record.data() + 80, listPath.data(), std::min<std::size_t>(listPath.size(), 80));
     std::memcpy(record.data() + 160, filePath.data(), std::min<std::size_t>(filePath.size(), 80));
-    record[250] = 'X';   // a field the editor does not read
+    record[250] = 'X';  // a field the editor does not read
     return record;
 }
 

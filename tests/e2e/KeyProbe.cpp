@@ -37,15 +37,14 @@ std::string Describe(const ui::Event& event)
         case ui::EventKind::KeyDown:
             std::snprintf(text, sizeof text, "KEY %04X SHIFT %02X", event.Key.KeyCode, event.Key.Shift);
             return text;
-        case ui::EventKind::Resize:
-            return "RESIZE";
+        case ui::EventKind::Resize: return "RESIZE";
         case ui::EventKind::MouseDown: kind = "MOUSE DOWN"; break;
-        case ui::EventKind::MouseUp:   kind = "MOUSE UP"; break;
+        case ui::EventKind::MouseUp: kind = "MOUSE UP"; break;
         case ui::EventKind::MouseMove: kind = "MOUSE MOVE"; break;
         default: break;
     }
-    std::snprintf(text, sizeof text, "%s %d,%d BUTTONS %d SHIFT %02X", kind, event.Mouse.Where.X,
-                  event.Mouse.Where.Y, event.Mouse.Buttons, event.Mouse.Shift);
+    std::snprintf(text, sizeof text, "%s %d,%d BUTTONS %d SHIFT %02X", kind, event.Mouse.Where.X, event.Mouse.Where.Y,
+                  event.Mouse.Buttons, event.Mouse.Shift);
     return text;
 }
 
@@ -58,7 +57,10 @@ void DrawFixed(ui::ScreenBackend& screen)
     // A box of double lines around glyphs of the upper half and of the
     // control codes.
     Put(screen, 0, 2, "\xC9" + std::string(20, '\xCD') + "\xBB");
-    Put(screen, 0, 3, "\xBA" " \x10\x11\x18\x19\x1E\x1F\x01\x7F \x82\x81\x84\x94\xE1 \xB0\xB1\xB2\xDB " "\xBA");
+    Put(screen, 0, 3,
+        "\xBA"
+        " \x10\x11\x18\x19\x1E\x1F\x01\x7F \x82\x81\x84\x94\xE1 \xB0\xB1\xB2\xDB "
+        "\xBA");
     Put(screen, 0, 4, "\xC8" + std::string(20, '\xCD') + "\xBC");
     Put(screen, 24, 3, " BLUE ", 0x1F);
     Put(screen, 31, 3, " RED ", 0x4E);
@@ -90,8 +92,9 @@ int main()
             DrawFixed(screen);
         if (event->What == ui::EventKind::KeyDown && event->Key.KeyCode == 0x1F73) {
             screen.Suspend();
-            const int status = std::system("stty -a | grep -o -- '-\\?icanon' | sed 's/^/CHILD TTY /'; "
-                                           "printf 'IN CHILD, press Enter\\n'; read answer");
+            const int status = std::system(
+                "stty -a | grep -o -- '-\\?icanon' | sed 's/^/CHILD TTY /'; "
+                "printf 'IN CHILD, press Enter\\n'; read answer");
             screen.Resume();
             DrawFixed(screen);
             history.push_front("RESUMED, CHILD STATUS " + std::to_string(status));

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/Commands.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "commands/Commands.h"
 #include "filelist/ArchiveCommands.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ImportAllCommand.h"
 #include "filelist/ListContext.h"
-#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
+#include "lists/StringQueue.h"
 #include "platform/CommandInterpreter.h"
 #include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/lists/StoreBuilder.h"
@@ -56,7 +56,7 @@ protected:
     {
         Dir.Write("files/T.ZIP", ZipOf({"FILE_ID.DIZ", "README.TXT"}));
         Dir.Write("files/TEXT.ZIP", "not an archive");
-        Dir.Write("OUT.ZIP", ZipOf({"SECRET.TXT"}));   // what "../OUT.ZIP" would reach
+        Dir.Write("OUT.ZIP", ZipOf({"SECRET.TXT"}));  // what "../OUT.ZIP" would reach
         Areas.Add(areas::FileArea("Uploads", FileDirectory, Dir / "files/FILES.BBS"));
         Window = &App.GetDesktop().Insert(filelist::OpenListWindow(App, Context, App.GetDesktop().GetExtent(), 0));
         FillList();
@@ -146,13 +146,21 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
 {
     struct Case {
         int Current;
-        std::vector<Line> Expected;   // lines 1 to 5 afterwards
+        std::vector<Line> Expected;  // lines 1 to 5 afterwards
     };
     const std::vector<Case> cases = {
-        {1, {{"T.ZIP         01/01/94    1k [00] An archive", Entry}, {Indent + "first", Cont},
-             {Indent + "second", Cont}, {Indent + "NEW ONE", Cont}, {Indent + "new two", Cont}}},
-        {3, {{"T.ZIP         01/01/94    1k [00] An archive", Entry}, {Indent + "first", Cont},
-             {Indent + "NEW ONE", Cont}, {Indent + "new two", Cont}, {Indent + "second", Cont}}},
+        {1,
+         {{"T.ZIP         01/01/94    1k [00] An archive", Entry},
+          {Indent + "first", Cont},
+          {Indent + "second", Cont},
+          {Indent + "NEW ONE", Cont},
+          {Indent + "new two", Cont}}},
+        {3,
+         {{"T.ZIP         01/01/94    1k [00] An archive", Entry},
+          {Indent + "first", Cont},
+          {Indent + "NEW ONE", Cont},
+          {Indent + "new two", Cont},
+          {Indent + "second", Cont}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Current);
@@ -161,7 +169,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         Dir.Write("work/FILE_ID.DIZ", "stale");
         ExtractWritesDiz("NEW ONE\r\nnew two\r\n");
         CursorTo(c.Current);
-        Send(commands::cmImportDiz);   // no question: the extracted copy is removed
+        Send(commands::cmImportDiz);  // no question: the extracted copy is removed
         ASSERT_EQ(App.Tails.size(), 1u);
         EXPECT_EQ(App.Tails[0], "/c x '" + Dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
         const std::vector<Line> after = LinesOf(Store());
@@ -179,7 +187,7 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
         const char* Name;
         int Line;
         archive::ArchiverList Archivers;
-        const char* Message;   // "" for none
+        const char* Message;  // "" for none
         bool Runs;
     };
     const Case cases[] = {
@@ -246,7 +254,8 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
     Dir.Write("src/README.TXT", "text");
     const std::string zip = "cd '" + (Dir / "src") + "' && zip -q ../files/";
     ASSERT_EQ(std::system((zip + "A.ZIP FILE_ID.DIZ README.TXT && " + zip + "OWN.ZIP FILE_ID.DIZ && " + zip +
-                           "PLAIN.ZIP README.TXT").c_str()),
+                           "PLAIN.ZIP README.TXT")
+                              .c_str()),
               0);
     Archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
     const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");

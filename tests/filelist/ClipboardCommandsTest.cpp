@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "tests/lists/StoreBuilder.h"
 #include "commands/Commands.h"
 #include "filelist/ClipboardCommands.h"
+#include "tests/lists/StoreBuilder.h"
 #include "ui/Keys.h"
 #include "ui/View.h"
 
@@ -65,7 +65,7 @@ TEST(ClipboardCommands, CopyInOneWindowPastesRebuiltRowsIntoAnother)
     EXPECT_TRUE(to.Modified);
     EXPECT_EQ(to.View->CurrentLine(), 0);
 
-    filelist::PasteLines(to);   // the first Paste emptied the clipboard
+    filelist::PasteLines(to);  // the first Paste emptied the clipboard
     EXPECT_EQ(store.Count(), 5u);
 }
 
@@ -75,11 +75,11 @@ TEST(ClipboardCommands, PastedLinesFollowTheReaderRules)
     const int area = ops.AddArea("First", "C:\\ONE\\", "c/ONE");
     ops.Root.Write("c/ONE/FOO.ZIP", std::string(2048, 'x'));
     filelist::FileListWindow& window = WindowWith(ops, area,
-        {{Indent + "orphan line", t::Cont, true},
-         {"=== Games of the month, twelve of them ===", t::Comment, true},
-         {"FOO.ZIP         <MISSING>  [07] now here", t::Entry, true},
-         {"", t::Comment, true},
-         {"END", t::Comment}});
+                                                  {{Indent + "orphan line", t::Cont, true},
+                                                   {"=== Games of the month, twelve of them ===", t::Comment, true},
+                                                   {"FOO.ZIP         <MISSING>  [07] now here", t::Entry, true},
+                                                   {"", t::Comment, true},
+                                                   {"END", t::Comment}});
     filelist::CopyLines(window);
     window.View->SetCursorRow(4);
     filelist::PasteLines(window);
@@ -88,7 +88,8 @@ TEST(ClipboardCommands, PastedLinesFollowTheReaderRules)
     EXPECT_EQ(store.Text(4), Indent + "orphan line");
     EXPECT_EQ(store.Kind(4), lists::LineKind::Comment);
     // A line without a date and size block keeps all of its text.
-    EXPECT_EQ(lists::WrittenLine(store.Text(5), store.Kind(5)), "===          [00] Games of the month, twelve of them ===");
+    EXPECT_EQ(lists::WrittenLine(store.Text(5), store.Kind(5)),
+              "===          [00] Games of the month, twelve of them ===");
     EXPECT_EQ(store.Text(6).substr(0, 13), "FOO.ZIP      ");
     EXPECT_EQ(store.Text(6).substr(21), "   3k [07] now here");
     EXPECT_EQ(store.Kind(7), lists::LineKind::Comment);
@@ -106,7 +107,8 @@ TEST(ClipboardCommands, CopyThatOverflowsTellsHowManyLinesWentAndPasteStopsThere
 
     ops.Answer(ui::kbEnter);
     filelist::CopyLines(window);
-    EXPECT_TRUE(ops.App.Saw("The clipboard is full: only 127 of 200 marked lines were copied."));   // 32000 bytes hold 127 lines of 251
+    EXPECT_TRUE(ops.App.Saw(
+        "The clipboard is full: only 127 of 200 marked lines were copied."));  // 32000 bytes hold 127 lines of 251
 
     filelist::PasteLines(window);
     EXPECT_EQ(window.View->Store.Count(), 327u);
@@ -158,7 +160,8 @@ TEST(ClipboardCommands, MoveMarkedPutsTheBlockWhereTheCurrentLineStandsAfterTheD
         SCOPED_TRACE(c.Name);
         ListOps ops;
         const int area = ops.AddArea("First", "C:\\ONE\\", "c/ONE");
-        filelist::FileListWindow& window = WindowWith(ops, area,
+        filelist::FileListWindow& window = WindowWith(
+            ops, area,
             {{" A", t::Comment}, {" B", t::Comment}, {" C", t::Comment}, {" D", t::Comment}, {" E", t::Comment}});
         for (int line : c.Marked)
             window.View->Store.SetMark(static_cast<std::size_t>(line), true);
@@ -186,7 +189,7 @@ TEST(ClipboardCommands, MoveMarkedKeepsTheLandingLineInView)
         lines.push_back({" line " + std::to_string(i), t::Comment, i >= 10 && i < 60});
     filelist::FileListWindow& window = WindowWith(ops, area, lines);
     window.View->ScrollToLine(70);
-    window.View->SetCursorRow(5);   // line 75; 50 marked lines above it
+    window.View->SetCursorRow(5);  // line 75; 50 marked lines above it
     filelist::MoveMarkedLines(window);
 
     const filelist::FileListView& view = *window.View;

@@ -38,8 +38,8 @@ TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles
     Fixture f;
     filelist::FileListWindow& window = f.OpenMarked();
 
-    f.Ops.Answer(ui::kbEnter);   // Yes, the default
-    f.Ops.Answer(ui::kbEnter);   // the Strange files dialog
+    f.Ops.Answer(ui::kbEnter);  // Yes, the default
+    f.Ops.Answer(ui::kbEnter);  // the Strange files dialog
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmDeleteMarked, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:"}));
@@ -78,7 +78,7 @@ TEST(DeleteMarkedCommand, NoDeletesOnlyLinesAndCancelNothing)
         EXPECT_EQ(Summary(window.View->Store), c.After);
         EXPECT_EQ(window.Modified, c.Modified);
         EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
-        EXPECT_EQ(f.Ops.App.Shots.size(), 1u);   // no Strange files dialog
+        EXPECT_EQ(f.Ops.App.Shots.size(), 1u);  // no Strange files dialog
     }
 }
 

@@ -14,10 +14,7 @@ namespace karvotest {
 // texts of dialogs and message boxes that are gone by the time it looks.
 class RecordingProgram : public ui::Application {
 public:
-    explicit RecordingProgram(ui::MemoryScreen& screen) : ui::Application(screen), Screen(screen)
-    {
-        BuildViews();
-    }
+    explicit RecordingProgram(ui::MemoryScreen& screen) : ui::Application(screen), Screen(screen) { BuildViews(); }
 
     void PreviewEvent(ui::Event& event) override
     {

@@ -62,7 +62,7 @@ TEST(EditComment, StoresTheTextBehindOneBlankAndClearsTheMark)
 {
     struct Case {
         std::string Before;
-        std::string Typed;       // nothing typed: the dialog is cancelled
+        std::string Typed;  // nothing typed: the dialog is cancelled
         std::string After;
     };
     const Case cases[] = {
@@ -184,7 +184,7 @@ TEST(EditEntry, KeepsTheOldNameWhenTheFileCannotTakeTheNewOne)
         {"B%.ZIP", " (File exists)"},  // the same, with a "%" that the box must show as it is
         {"../B.ZIP", ""},              // outside the area's directory
         {"..", ""},
-        {"A B", ""},                   // would not read back as one name
+        {"A B", ""},  // would not read back as one name
     };
     for (const auto& [newName, reason] : cases) {
         SCOPED_TRACE(newName);
@@ -217,9 +217,9 @@ TEST(EditEntry, AMissingFileGivesTheMissingRowWithTheCounter)
     e.Type("7");
     e.Keys({ui::kbAltK});
     ASSERT_TRUE(e.Edit(0));
-    EXPECT_EQ(LinesOf(e.Store), (std::vector<Line>{{"GONE.ZIP        <MISSING>  [07] was here", Entry},
-                                                   {Indent + "more", Cont},
-                                                   {"", Comment}}));
+    EXPECT_EQ(LinesOf(e.Store),
+              (std::vector<Line>{
+                  {"GONE.ZIP        <MISSING>  [07] was here", Entry}, {Indent + "more", Cont}, {"", Comment}}));
 }
 
 TEST(EditEntry, RefusesToPassTheListsCapacityAndChangesNothing)
@@ -272,7 +272,7 @@ TEST(EditEntry, WhatTheSysopDidNotChangeStaysAsItWas)
         const char* What;
         std::function<void(Editing&)> Script;
         bool Changed;
-        std::string Head;   // the entry's first row afterwards
+        std::string Head;  // the entry's first row afterwards
     };
     const Case cases[] = {
         {"OK alone", [](Editing& e) { e.Keys({ui::kbAltK}); }, false, head + "[7] short"},

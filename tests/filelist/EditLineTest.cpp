@@ -62,7 +62,7 @@ TEST(GatherEntry, StopsAtTheLastWholeRowWithinTheLimit)
 {
     // 200 + 4 * (2 + 200) = 1008 would pass; three continuation rows make 806.
     const std::string piece(200, 'x');
-    const std::string last(192, 'y');   // 806 + 2 + 192 = exactly 1000
+    const std::string last(192, 'y');  // 806 + 2 + 192 = exactly 1000
     lists::LineStore store;
     Fill(store, {{FooRow("[00] ") + piece, Entry},
                  {Indent + piece, Cont},
@@ -125,12 +125,8 @@ TEST(ReplaceEntryBlock, PutsTheNewRowsInPlaceOfTheBlock)
                  {"BAR.ZIP", Entry},
                  {"", Comment}});
     ASSERT_TRUE(ReplaceEntryBlock(store, 1, {{FooRow("[01] new"), Entry}, {Indent + "2", Cont}, {Indent + "3", Cont}}));
-    const std::vector<Line> expected = {{" head", Comment},
-                                        {FooRow("[01] new"), Entry},
-                                        {Indent + "2", Cont},
-                                        {Indent + "3", Cont},
-                                        {"BAR.ZIP", Entry},
-                                        {"", Comment}};
+    const std::vector<Line> expected = {{" head", Comment},   {FooRow("[01] new"), Entry}, {Indent + "2", Cont},
+                                        {Indent + "3", Cont}, {"BAR.ZIP", Entry},          {"", Comment}};
     EXPECT_EQ(LinesOf(store), expected);
 }
 
@@ -169,9 +165,8 @@ TEST(IsAcceptableFileName, KeepsNamesInsideTheDirectoryAndTheList)
         const char* Name;
         bool Accepted;
     } cases[] = {
-        {"NEW.ZIP", true}, {"new.zip", true}, {"", false},       {".", false},    {"..", false},
-        {"A/B", false},    {"A\\B", false},   {"A B.ZIP", false}, {"+PLUS", false}, {"*.ZIP", false},
-        {"A?.ZIP", false},
+        {"NEW.ZIP", true}, {"new.zip", true},  {"", false},      {".", false},     {"..", false},     {"A/B", false},
+        {"A\\B", false},   {"A B.ZIP", false}, {"+PLUS", false}, {"*.ZIP", false}, {"A?.ZIP", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -181,12 +176,12 @@ TEST(IsAcceptableFileName, KeepsNamesInsideTheDirectoryAndTheList)
 
 TEST(DeleteOwningBlock, DeletesTheEntryWithItsContinuationsAndPlacesTheCursor)
 {
-    const std::vector<Line> list = {{" head", Comment},      // 0
+    const std::vector<Line> list = {{" head", Comment},         // 0
                                     {FooRow("[00] a"), Entry},  // 1
                                     {Indent + "b", Cont},       // 2
                                     {Indent + "c", Cont},       // 3
-                                    {" tail", Comment},      // 4
-                                    {"", Comment}};           // 5
+                                    {" tail", Comment},         // 4
+                                    {"", Comment}};             // 5
     struct Case {
         ListFocus Focus;
         std::vector<std::string> Left;

@@ -53,7 +53,7 @@ TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
     r.Screen.PushText("99");
     r.Keys({ui::kbShiftTab});
     r.Screen.PushText("BAR.ARJ");
-    r.Keys({ui::kbTab, ui::kbTab, ui::kbCtrlTab, ui::kbEnter});   // name, counter, editor, OK
+    r.Keys({ui::kbTab, ui::kbTab, ui::kbCtrlTab, ui::kbEnter});  // name, counter, editor, OK
     EXPECT_EQ(r.Run(v), ui::cmOK);
     EXPECT_EQ(v, (Values{"BAR.ARJ", 99, "new first\r\nsecond"}));
     EXPECT_TRUE(r.Program.Showed("File description"));
@@ -63,7 +63,7 @@ TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)
 
 TEST(FileDescriptionDialog, CutsTheNameTo12AndKeepsWholeTexts)
 {
-    std::string full;   // 1000 characters in lines that a list row holds
+    std::string full;  // 1000 characters in lines that a list row holds
     for (int i = 0; i < 10; ++i)
         full += std::string(98, 'd') + "\r\n";
     const struct {
@@ -90,7 +90,7 @@ TEST(FileDescriptionDialog, CancelLeavesTheValuesAlsoWithABadCounter)
         Running r;
         Values v{"FOO.ZIP", 3, "text"};
         r.Screen.PushText("typed");
-        r.Keys({ui::kbShiftTab, ui::kbBack});   // the counter emptied
+        r.Keys({ui::kbShiftTab, ui::kbBack});  // the counter emptied
         if (byCommand)
             r.Screen.PushCommand(ui::cmCancel);
         else
@@ -106,7 +106,12 @@ TEST(FileDescriptionDialog, ALineTypedTooLongForTheListKeepsTheDialogOpen)
     // A list row holds 255 characters and the description starts in column
     // 32. A line the list already held longer is kept as it was, unless the
     // sysop changes it.
-    struct Case { std::string Loaded; std::string Typed; bool Refused; std::string Line; };
+    struct Case {
+        std::string Loaded;
+        std::string Typed;
+        bool Refused;
+        std::string Line;
+    };
     const std::string longLine(306, 'l');
     const Case cases[] = {
         {"short\r\n" + std::string(222, 'x'), "x", false, ""},
@@ -120,11 +125,11 @@ TEST(FileDescriptionDialog, ALineTypedTooLongForTheListKeepsTheDialogOpen)
         SCOPED_TRACE(std::to_string(c.Loaded.size()) + " + " + c.Typed);
         Running r;
         Values v{"FOO.ZIP", 3, c.Loaded};
-        r.Keys({ui::kbCtrlPgDn});   // to the text's end
+        r.Keys({ui::kbCtrlPgDn});  // to the text's end
         r.Screen.PushText(c.Typed);
         r.Keys({ui::kbAltK});
         if (c.Refused)
-            r.Keys({ui::kbEnter, ui::kbEsc});   // the message answered, then the dialog cancelled
+            r.Keys({ui::kbEnter, ui::kbEsc});  // the message answered, then the dialog cancelled
         const std::uint16_t result = r.Run(v);
         EXPECT_EQ(result, c.Refused ? ui::cmCancel : ui::cmOK);
         EXPECT_EQ(v.Description, c.Refused ? c.Loaded : c.Loaded + c.Typed);

@@ -48,12 +48,8 @@ struct Strange {
     const char* Reason;
 };
 const Strange StrangeKinds[] = {
-    {"SUBDIR", "is a directory"},
-    {".HIDDEN", "is a hidden file"},
-    {"PIPE", "is a FIFO"},
-    {"SOCK", "is a socket"},
-    {"NULLDEV", "is a device"},
-    {"RO.ZIP", "is read-only"},
+    {"SUBDIR", "is a directory"}, {".HIDDEN", "is a hidden file"}, {"PIPE", "is a FIFO"},
+    {"SOCK", "is a socket"},      {"NULLDEV", "is a device"},      {"RO.ZIP", "is read-only"},
 };
 
 struct Fixture {
@@ -96,8 +92,8 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
         Fixture f(kind.Name);
         filelist::FileListWindow& window = f.Ops.Open(f.Area);
         MarkLines(window.View->Store, {0, 1, 2});
-        f.Ops.Answer(ui::kbEnter);   // Yes, erase the files
-        f.Ops.Answer(ui::kbEnter);   // the report
+        f.Ops.Answer(ui::kbEnter);  // Yes, erase the files
+        f.Ops.Answer(ui::kbEnter);  // the report
         filelist::RunDeleteMarked(window, true);
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.StillThere("PLAIN.ZIP"));
@@ -129,10 +125,9 @@ TEST(FileKindRefusal, MoveToAnotherDriveLeavesTheFileAndItsEntry)
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.Ops.Root.Exists("d/FILES/" + std::string(kind.Name)));
         EXPECT_TRUE(f.Ops.Root.Exists("d/FILES/PLAIN.ZIP"));
-        EXPECT_EQ(Summary(window.View->Store),
-                  (Lines{"E:" + std::string(kind.Name), "+:its second line", "C:"}));
-        EXPECT_TRUE(f.Ops.App.Saw("Not moved, the entries stay in this list: " + std::string(kind.Name) + " " +
-                                  kind.Reason));
+        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:" + std::string(kind.Name), "+:its second line", "C:"}));
+        EXPECT_TRUE(
+            f.Ops.App.Saw("Not moved, the entries stay in this list: " + std::string(kind.Name) + " " + kind.Reason));
     }
 }
 
@@ -140,7 +135,7 @@ TEST(FileKindRefusal, EditLineRenamesNothingButRegularFiles)
 {
     for (const Strange& kind : StrangeKinds) {
         if (std::string(kind.Name) == "RO.ZIP")
-            continue;   // DOS renames read-only files, and so do we
+            continue;  // DOS renames read-only files, and so do we
         SCOPED_TRACE(kind.Name);
         Fixture f(kind.Name);
         filelist::FileListWindow& window = f.Ops.Open(f.Area);
@@ -220,8 +215,8 @@ TEST(FileKindRefusal, ListsThatCannotBeReadAreNotOpened)
             fs::create_symlink("/dev/zero", list);
         ops.Answer(ui::kbEnter);
         EXPECT_EQ(filelist::OpenListWindow(ops.App, ops.Context, ops.App.GetDesktop().GetExtent(), area), nullptr);
-        EXPECT_TRUE(ops.App.Saw("C:\\LISTS\\AREA0.BBS cannot be read: " + std::string(c.Reason) +
-                                ". The list is not opened."));
+        EXPECT_TRUE(
+            ops.App.Saw("C:\\LISTS\\AREA0.BBS cannot be read: " + std::string(c.Reason) + ". The list is not opened."));
     }
 }
 
@@ -250,8 +245,8 @@ TEST(FileKindRefusal, FindNewLeavesOutTheListsOwnFiles)
     ListOps ops;
     ops.Areas.Add(areas::FileArea("Here", "C:\\LISTS\\", "C:\\LISTS\\FILES.BBS"));
     ops.Root.Write("c/LISTS/FILES.BBS", "OLD.ZIP old\r\n\r\n");
-    for (const char* name : {"OLD.ZIP", "files.bak", "~KV0A1B2.TMP", "FILES.BBS.recover", "files.bbs.RECOVER.2",
-                             "NEW.ZIP"})
+    for (const char* name :
+         {"OLD.ZIP", "files.bak", "~KV0A1B2.TMP", "FILES.BBS.recover", "files.bbs.RECOVER.2", "NEW.ZIP"})
         ops.Root.Write(std::string("c/LISTS/") + name, "x");
     filelist::FileListWindow& window = ops.Open(0);
     filelist::RunFindNew(window);
@@ -267,7 +262,7 @@ TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
     filelist::FileListWindow& second = ops.Open(area);
     first.SetModified();
     second.SetModified();
-    ASSERT_TRUE(first.SaveList());   // nobody else wrote it yet: no question
+    ASSERT_TRUE(first.SaveList());  // nobody else wrote it yet: no question
     const std::string saved = ops.Root.Read("c/LISTS/AREA0.BBS");
 
     second.View->Store.SetText(0, "B.ZIP           <MISSING>  [00] second");
@@ -278,7 +273,7 @@ TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
     EXPECT_TRUE(second.Modified);
 
     ops.Answer(ui::kbAltY);
-    ops.Answer(ui::kbEnter);   // the note that a backup exists is not shown; any box is answered
+    ops.Answer(ui::kbEnter);  // the note that a backup exists is not shown; any box is answered
     EXPECT_TRUE(second.SaveList());
     EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), "B.ZIP        [00] second\r\n\r\n");
     // Its own save is no change by someone else.

@@ -30,8 +30,7 @@ struct CountingBar : ui::ScrollBar {
 // A blue window holding a list view, as a list window does, on a small
 // screen.
 struct ViewFixture {
-    explicit ViewFixture(int width = 60, int height = 8)
-        : Screen(width, height), Program(Screen)
+    explicit ViewFixture(int width = 60, int height = 8) : Screen(width, height), Program(Screen)
     {
         auto& window = Program.Insert(std::make_unique<ui::Window>(ui::Rect(0, 0, width, height), "T", 1));
         ui::Rect inside = window.GetExtent();
@@ -84,24 +83,27 @@ TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
 
     // Rows start at column 1 of the screen (inside the frame).
     EXPECT_EQ(f.Screen.RowText(1, 1, static_cast<int>(found.size())), found);
-    const struct { int Column; std::uint8_t Attr; } entry[] = {
-        {0, 0x0B}, {12, 0x0B}, {13, 0x0C}, {20, 0x0C}, {21, 0x0A}, {26, 0x0A}, {27, 0x0F}, {30, 0x0F}, {31, 0x0B}, {40, 0x0B}};
+    const struct {
+        int Column;
+        std::uint8_t Attr;
+    } entry[] = {{0, 0x0B},  {12, 0x0B}, {13, 0x0C}, {20, 0x0C}, {21, 0x0A},
+                 {26, 0x0A}, {27, 0x0F}, {30, 0x0F}, {31, 0x0B}, {40, 0x0B}};
     for (const auto& c : entry) {
         SCOPED_TRACE(c.Column);
         EXPECT_EQ(f.Screen.AttrAt(1 + c.Column, 1), c.Attr);
     }
-    EXPECT_EQ(f.Screen.AttrAt(1 + 35, 2), 0x0B);   // continuation
-    EXPECT_EQ(f.Screen.AttrAt(1 + 3, 3), 0x71);    // marked comment, whole row
+    EXPECT_EQ(f.Screen.AttrAt(1 + 35, 2), 0x0B);  // continuation
+    EXPECT_EQ(f.Screen.AttrAt(1 + 3, 3), 0x71);   // marked comment, whole row
     EXPECT_EQ(f.Screen.AttrAt(1 + 50, 3), 0x71);
-    EXPECT_EQ(f.Screen.AttrAt(1 + 17, 4), 0x0C);   // "<MISSING>" partly in the date colour
-    EXPECT_EQ(f.Screen.AttrAt(1 + 22, 4), 0x0A);   // and partly in the size colour
-    EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x30);    // the focused line, across the row
+    EXPECT_EQ(f.Screen.AttrAt(1 + 17, 4), 0x0C);  // "<MISSING>" partly in the date colour
+    EXPECT_EQ(f.Screen.AttrAt(1 + 22, 4), 0x0A);  // and partly in the size colour
+    EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x30);   // the focused line, across the row
     EXPECT_EQ(f.Screen.AttrAt(1 + 50, 5), 0x30);
-    EXPECT_EQ(f.Screen.AttrAt(1 + 5, 6), 0x0F);    // below the end of the list
+    EXPECT_EQ(f.Screen.AttrAt(1 + 5, 6), 0x0F);  // below the end of the list
     f.View->Store.SetMark(4, true);
     f.View->Refresh();
     f.Show();
-    EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x74);    // focused and marked
+    EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x74);  // focused and marked
 }
 
 TEST(FileListView, CursorStaysInsideTheList)
@@ -147,15 +149,19 @@ TEST(FileListView, EveryMoveDrawsTheRowsAndTheBarOnceWhateverTheLength)
         const char* Name;
         bool Scrolls;
     } keys[] = {
-        {ui::kbPgDn, "PgDn", true}, {ui::kbDown, "Down at the bottom row", true}, {ui::kbEnd, "End", true},
-        {ui::kbPgUp, "PgUp from the bottom row", false}, {ui::kbUp, "Up at the top row", true},          {ui::kbHome, "Home", true},
+        {ui::kbPgDn, "PgDn", true},
+        {ui::kbDown, "Down at the bottom row", true},
+        {ui::kbEnd, "End", true},
+        {ui::kbPgUp, "PgUp from the bottom row", false},
+        {ui::kbUp, "Up at the top row", true},
+        {ui::kbHome, "Home", true},
         {ui::kbDown, "Down inside the page", false},
     };
     for (const int lines : {2000, 100000}) {
         ViewFixture f(60, 22);
         f.Fill(lines);
         f.Show();
-        f.Press(ui::kbPgDn);   // to the bottom row
+        f.Press(ui::kbPgDn);  // to the bottom row
         for (const auto& key : keys) {
             SCOPED_TRACE(std::to_string(lines) + " lines, " + key.Name);
             f.ViewDraws = f.VBar->Draws = 0;

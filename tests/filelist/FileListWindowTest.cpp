@@ -3,17 +3,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "ListWindowFixture.h"
 #include "commands/Commands.h"
 #include "filelist/OpenFileListDialog.h"
 #include "filelist/WindowQuery.h"
-#include "ListWindowFixture.h"
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 
 namespace {
 
-using lists::LineKind;
 using filelist::tests::ListWindowFixture;
+using lists::LineKind;
 
 TEST(FileListWindow, NumbersAreTheLowestFreeAndComeBack)
 {
@@ -25,7 +25,7 @@ TEST(FileListWindow, NumbersAreTheLowestFreeAndComeBack)
     EXPECT_EQ(w1.Number, 1);
     EXPECT_EQ(w2.Number, 2);
     EXPECT_EQ(w3.Number, 3);
-    EXPECT_EQ(w2.Title, "Games");  // the same area twice: same title
+    EXPECT_EQ(w2.Title, "Games");         // the same area twice: same title
     f.Notify(w2, commands::cmCloseList);  // unchanged: closes without asking
     EXPECT_FALSE(f.Numbers.Contains(2));
     EXPECT_EQ(f.Open().Number, 2);
@@ -67,8 +67,8 @@ TEST(FileListWindow, MarkLineTogglesTheWholeEntryBlock)
     EXPECT_TRUE(s.IsMarked(3));
     EXPECT_FALSE(s.IsMarked(4));
     EXPECT_EQ(w.View->CurrentLine(), 4);  // the line after the block
-    EXPECT_FALSE(w.Modified);              // marks are not changes
-    f.Notify(w, commands::cmMarkLine);          // a comment-like single line
+    EXPECT_FALSE(w.Modified);             // marks are not changes
+    f.Notify(w, commands::cmMarkLine);    // a comment-like single line
     EXPECT_TRUE(s.IsMarked(4));
     f.Notify(w, commands::cmUnmarkAll);
     for (std::size_t i = 0; i < s.Count(); ++i)
@@ -188,7 +188,7 @@ TEST(FileListWindow, ALongListShowsTheLineAtTheRightOfTheBottomEdge)
     std::string list;
     for (int i = 1; i < 1500; ++i)
         list += " comment\r\n";
-    f.Dir.Write("FILES.BBS", list + "\r\n");   // 1,500 lines
+    f.Dir.Write("FILES.BBS", list + "\r\n");  // 1,500 lines
     f.Dir.Write("small/FILES.BBS", " one\r\n two\r\n");
     auto& w = f.Open(0);
     f.App.RedrawAll();

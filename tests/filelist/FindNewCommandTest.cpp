@@ -48,7 +48,7 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
     std::string list;
     for (std::size_t i = 0; i + 3 < lists::LineStore::MaxLines; ++i)
         list += " comment\r\n";
-    ops.WriteList(area, list);   // two lines short of full with the closing empty one
+    ops.WriteList(area, list);  // two lines short of full with the closing empty one
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"})
         ops.Root.Write(std::string("c/FILES/") + name, "x");
     filelist::FileListWindow& window = ops.Open(area);
@@ -66,7 +66,7 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
     ListOps ops;
     const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
     ops.WriteList(area,
-                   "HERE.ZIP here\r\n+more\r\nGONE.ZIP gone\r\n+its line\r\n\r\n Header\r\nALSO.ZIP also here\r\n");
+                  "HERE.ZIP here\r\n+more\r\nGONE.ZIP gone\r\n+its line\r\n\r\n Header\r\nALSO.ZIP also here\r\n");
     ops.Root.Write("c/FILES/HERE.ZIP", "x");
     ops.Root.Write("c/FILES/ALSO.ZIP", "x");
     filelist::FileListWindow& window = ops.Open(area);

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "commands/Commands.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
+#include "commands/Commands.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
+#include "lists/StringQueue.h"
 #include "tests/filelist/DialogScript.h"
 #include "tests/lists/ListCheck.h"
 #include "tests/lists/StoreBuilder.h"
@@ -108,8 +108,8 @@ TEST(DeleteLine, WhenTheRestOfTheListLiesAboveTheViewTheLastLineComesIntoView)
     FileListView& view = *f.Window->View;
     view.MoveEnd();
     ASSERT_GT(view.TopLine(), 10);
-    f.Send(commands::cmDeleteLine);   // on the closing empty line: only it goes
-    f.Send(commands::cmDeleteLine);   // on a continuation row: the entry goes
+    f.Send(commands::cmDeleteLine);  // on the closing empty line: only it goes
+    f.Send(commands::cmDeleteLine);  // on a continuation row: the entry goes
     EXPECT_EQ(view.Store.Count(), 11u);
     EXPECT_EQ(view.CurrentLine(), 10);
     EXPECT_GE(view.CursorRow(), 0);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "tests/lists/StoreBuilder.h"
 #include "commands/Commands.h"
 #include "filelist/InsertTextCommand.h"
+#include "tests/lists/StoreBuilder.h"
 #include "ui/Keys.h"
 #include "ui/View.h"
 
@@ -36,11 +36,15 @@ TEST(InsertTextCommand, TextCheckCountsControlAndHighCodesInTheFirstThousandByte
     };
     const Case cases[] = {
         {"tabs and high codes", mixed,
-         "Current file contains \xF1" "1.00%% Non-Ascii and \xF1" "0.50%% High-Ascii symbols. Continue with loading?"},
+         "Current file contains \xF1"
+         "1.00%% Non-Ascii and \xF1"
+         "0.50%% High-Ascii symbols. Continue with loading?"},
         {"plain text with line ends", "line one\r\nline two\nthree\r", std::nullopt},
         {"codes after the first 1000 bytes", late, std::nullopt},
         {"all binary", std::string(4, '\0'),
-         "Current file contains \xF1" "100.00%% Non-Ascii and \xF1" "0.00%% High-Ascii symbols. Continue with loading?"},
+         "Current file contains \xF1"
+         "100.00%% Non-Ascii and \xF1"
+         "0.00%% High-Ascii symbols. Continue with loading?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -126,7 +130,7 @@ TEST(InsertTextCommand, AFileLongerThanTheRoomLeftIsRefusedWhole)
     std::string list;
     for (std::size_t i = 0; i + 2 < lists::LineStore::MaxLines; ++i)
         list += " line\r\n";
-    f.Ops.WriteList(f.Area, list);   // 1999 lines with the closing empty one
+    f.Ops.WriteList(f.Area, list);  // 1999 lines with the closing empty one
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
     f.Ops.Answer(ui::kbEnter);
     filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
@@ -165,8 +169,10 @@ TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
     const std::vector<std::string>& mode = f.Ops.App.Shots[1];
     EXPECT_NE(mode[9].find(" Dialog Design "), std::string::npos);
     EXPECT_EQ(mode[11].substr(19, 41), "Insert as file-description or as comment?");
-    const struct { const char* Title; std::size_t Left, Right; } buttons[] = {
-        {"Desc", 21, 31}, {"Comment", 34, 45}, {"Cancel", 47, 57}};
+    const struct {
+        const char* Title;
+        std::size_t Left, Right;
+    } buttons[] = {{"Desc", 21, 31}, {"Comment", 34, 45}, {"Cancel", 47, 57}};
     for (const auto& button : buttons) {
         SCOPED_TRACE(button.Title);
         const std::size_t at = mode[13].find(button.Title);
@@ -184,8 +190,8 @@ TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
     ChooseInDialog(f.Ops, "C:\\IN\\NOTE.TXT");
     f.Ops.Answer(ui::kbAltC);
-    f.Ops.Answer(ui::kbEnter);   // OK, erase it
-    f.Ops.Answer(ui::kbEnter);   // the refusal
+    f.Ops.Answer(ui::kbEnter);  // OK, erase it
+    f.Ops.Answer(ui::kbEnter);  // the refusal
     filelist::InsertTextFromFile(window);
     EXPECT_EQ(window.View->Store.Count(), 7u);
     EXPECT_TRUE(f.Ops.App.Saw("Erase file from disk?"));
@@ -216,7 +222,10 @@ TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
         filelist::InsertTextFromFile(window);
         EXPECT_TRUE(f.Ops.App.Saw(c.Seen));
         if (!c.Bytes.empty()) {
-            EXPECT_TRUE(f.Ops.App.Saw("contains \xF1" "40.00% Non-Ascii and \xF1" "20.00% High-Ascii symbols."));
+            EXPECT_TRUE(
+                f.Ops.App.Saw("contains \xF1"
+                              "40.00% Non-Ascii and \xF1"
+                              "20.00% High-Ascii symbols."));
         }
         EXPECT_EQ(window.View->Store.Count(), 5u);
         EXPECT_FALSE(window.Modified);

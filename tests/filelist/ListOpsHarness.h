@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/WindowNumberSet.h"
 #include "lists/ListFormat.h"
 #include "lists/StringQueue.h"
-#include "filelist/WindowNumberSet.h"
+#include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
 #include "ui/MemoryScreen.h"
@@ -105,7 +105,10 @@ struct ListOps {
         return static_cast<int>(Areas.Count()) - 1;
     }
     // Writes the list file of an area.
-    void WriteList(int area, const std::string& text) { Root.Write("c/LISTS/AREA" + std::to_string(area) + ".BBS", text); }
+    void WriteList(int area, const std::string& text)
+    {
+        Root.Write("c/LISTS/AREA" + std::to_string(area) + ".BBS", text);
+    }
     filelist::FileListWindow& Open(int area)
     {
         auto window = filelist::OpenListWindow(App, Context, App.GetDesktop().GetExtent(), area);

@@ -90,8 +90,14 @@ void Key(benchmark::State& state, std::uint16_t key)
         screen.Press(key);
 }
 
-void PgDn(benchmark::State& state) { Key(state, ui::kbPgDn); }
-void Down(benchmark::State& state) { Key(state, ui::kbDown); }
+void PgDn(benchmark::State& state)
+{
+    Key(state, ui::kbPgDn);
+}
+void Down(benchmark::State& state)
+{
+    Key(state, ui::kbDown);
+}
 
 BENCHMARK(PgDn)->Arg(2000)->Arg(100000);
 BENCHMARK(Down)->Arg(2000)->Arg(100000);

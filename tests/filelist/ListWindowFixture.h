@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
-#include "lists/StringQueue.h"
 #include "filelist/WindowNumberSet.h"
+#include "lists/StringQueue.h"
+#include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
 #include "ui/MemoryScreen.h"

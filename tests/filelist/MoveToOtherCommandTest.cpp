@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ListOpsHarness.h"
-#include "tests/lists/StoreBuilder.h"
 #include "commands/Commands.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/WindowQuery.h"
+#include "tests/lists/StoreBuilder.h"
 #include "ui/Keys.h"
 #include "ui/View.h"
 
@@ -61,7 +61,7 @@ TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndF
     filelist::FileListWindow& window = f.OpenMarked();
 
     f.Ops.Screen.PushIdle();
-    f.Ops.Screen.PushKey(ui::kbDown);    // the Open filelist dialog starts on the first area
+    f.Ops.Screen.PushKey(ui::kbDown);  // the Open filelist dialog starts on the first area
     f.Ops.Screen.PushKey(ui::kbEnter);
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmMoveToOther, nullptr);
 
@@ -87,7 +87,7 @@ TEST(MoveToOtherCommand, AnOpenWindowOfTheAreaIsTheTargetAndTheRowsStayAsTheyWer
     filelist::MoveMarkedToArea(window, f.SameDrive);
 
     EXPECT_EQ(f.WindowOf(f.SameDrive), &other);
-    EXPECT_EQ(other.View->Store.Text(2), row);   // the date and size of its old place
+    EXPECT_EQ(other.View->Store.Text(2), row);  // the date and size of its old place
     EXPECT_FALSE(other.View->Store.IsMarked(2));
     EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), "foo");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
@@ -110,7 +110,7 @@ TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
         EXPECT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
         EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), c.TargetHolds);
         EXPECT_EQ(f.Ops.Root.Exists("c/FILES/FOO.ZIP"), c.SourceStays);
-        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));   // the lines moved all the same
+        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));  // the lines moved all the same
     }
 }
 
@@ -146,8 +146,8 @@ TEST(MoveToOtherCommand, TheSameAreaOrDirectoryMovesLinesAndLeavesTheFiles)
         filelist::FileListWindow& window = f.OpenMarked();
         filelist::MoveMarkedToArea(window, area);
         EXPECT_EQ(f.Ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
-        EXPECT_TRUE(f.Ops.App.Shots.empty());   // no question, no message
-        window.Modified = false;                 // dropped unsaved, without the question
+        EXPECT_TRUE(f.Ops.App.Shots.empty());  // no question, no message
+        window.Modified = false;               // dropped unsaved, without the question
         window.Close();
     }
 }
@@ -181,7 +181,7 @@ TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
     std::string list;
     for (std::size_t i = 0; i + 3 < lists::LineStore::MaxLines; ++i)
         list += " line\r\n";
-    f.Ops.WriteList(f.SameDrive, list);   // 1998 lines with the closing empty one
+    f.Ops.WriteList(f.SameDrive, list);  // 1998 lines with the closing empty one
     filelist::FileListWindow& other = f.Ops.Open(f.SameDrive);
     filelist::FileListWindow& window = f.OpenMarked();
 

@@ -7,8 +7,8 @@
 namespace lists {
 namespace {
 
-using test::Cont;
 using test::Comment;
+using test::Cont;
 using test::Entry;
 using test::Fill;
 using test::Line;
@@ -30,9 +30,13 @@ TEST(DeleteMarked, RemovesMarkedLinesAndErasesOnlyMarkedEntries)
 {
     LineStore store;
     Fill(store, {{"c0", Comment, true},
-                 {"OK1.ZIP  row", Entry, true}, {"  k2", Cont, true},
-                 {"KEEP.ZIP row", Entry}, {"  k4", Cont, true}, {"  k5", Cont},
-                 {"BAD.ZIP  row", Entry, true}, {"BAD2.ZIP row", Entry, true},
+                 {"OK1.ZIP  row", Entry, true},
+                 {"  k2", Cont, true},
+                 {"KEEP.ZIP row", Entry},
+                 {"  k4", Cont, true},
+                 {"  k5", Cont},
+                 {"BAD.ZIP  row", Entry, true},
+                 {"BAD2.ZIP row", Entry, true},
                  {"last", Comment}});
     FakeEraser eraser;
     DeleteMarkedResult result = DeleteMarkedLines(store, true, eraser.Function());

@@ -22,7 +22,7 @@ LineStore ListOfEntries()
     store.AppendLine("OWN.ZIP      " + Block + "[00] its own description", LineKind::FileEntry);       // 3
     store.AppendLine("LINES.ZIP    " + Block + "[00] ", LineKind::FileEntry);                          // 4
     store.AppendLine(std::string(32, ' ') + "a description line below", LineKind::Continuation);
-    store.AppendLine("NOCOUNT.ZIP  " + Block, LineKind::FileEntry);                                    // 6
+    store.AppendLine("NOCOUNT.ZIP  " + Block, LineKind::FileEntry);  // 6
     return store;
 }
 

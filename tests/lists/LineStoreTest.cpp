@@ -7,8 +7,8 @@
 namespace lists {
 namespace {
 
-using test::Cont;
 using test::Comment;
+using test::Cont;
 using test::Entry;
 using test::Fill;
 using test::Line;
@@ -35,8 +35,9 @@ TEST(LineStore, InsertShiftsLaterLinesDownKeepingMarksAndKinds)
     Fill(store, {{"a", Entry, true}, {"b", Cont}, {"c", Comment, true}, {"d"}, {"e"}});
     ASSERT_TRUE(store.InsertLineAt(0, "new", Entry));
     EXPECT_EQ(store.Count(), 6u);
-    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"new", Entry, false}, {"a", Entry, true}, {"b", Cont},
-                                                  {"c", Comment, true}, {"d"}, {"e"}}));
+    EXPECT_EQ(LinesOf(store),
+              (std::vector<Line>{
+                  {"new", Entry, false}, {"a", Entry, true}, {"b", Cont}, {"c", Comment, true}, {"d"}, {"e"}}));
     ASSERT_TRUE(store.InsertLineAt(6, "", Entry));
     EXPECT_EQ(store.Text(6), "");
     EXPECT_EQ(store.Kind(6), Entry);
@@ -63,7 +64,8 @@ TEST(LineStore, ManyLinesGoInAndOutInOneStep)
     Fill(store, {{"a", Entry, true}, {"b"}, {"c", Cont, true}});
     store.OnCountChanged = [&notified](int) { ++notified; };
     EXPECT_TRUE(store.InsertLinesAt(1, {{"x", Entry}, {"y", Cont}}));
-    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"a", Entry, true}, {"x", Entry}, {"y", Cont}, {"b"}, {"c", Cont, true}}));
+    EXPECT_EQ(LinesOf(store),
+              (std::vector<Line>{{"a", Entry, true}, {"x", Entry}, {"y", Cont}, {"b"}, {"c", Cont, true}}));
     EXPECT_FALSE(store.InsertLinesAt(6, {{"z"}}));
     EXPECT_EQ(store.RemoveMarkedLines(), 2u);
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"x", Entry}, {"y", Cont}, {"b"}}));
@@ -101,7 +103,7 @@ TEST(LineStore, InsertIsRefusedWhenFullOrOutOfRange)
     LineStore small;
     Fill(small, {{"a"}});
     EXPECT_FALSE(small.InsertLineAt(2, "x", Entry));
-        EXPECT_EQ(LinesOf(small), (std::vector<Line>{{"a"}}));
+    EXPECT_EQ(LinesOf(small), (std::vector<Line>{{"a"}}));
 }
 
 TEST(LineStore, RemovingTheOnlyLineKeepsItWithoutText)

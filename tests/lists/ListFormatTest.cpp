@@ -85,7 +85,10 @@ TEST(ListFormat, RowsBuiltFromListLines)
         {"FOO.ZIP [05] Great game", true, {"FOO.ZIP      05/03/94   1k [05] Great game", LineKind::FileEntry}, true},
         {"FOO.ZIP   [05] Great game", false, {"FOO.ZIP      05/03/94   1k [05] Great game", LineKind::FileEntry}, true},
         {"BAR.ZIP", false, {"BAR.ZIP         <MISSING>  [00] ", LineKind::FileEntry}, true},
-        {"BAR.ZIP Good [shareware] game", false, {"BAR.ZIP         <MISSING>  [00] Good [shareware] game", LineKind::FileEntry}, true},
+        {"BAR.ZIP Good [shareware] game",
+         false,
+         {"BAR.ZIP         <MISSING>  [00] Good [shareware] game", LineKind::FileEntry},
+         true},
         {"BAR.ZIP  [never closed", false, {"BAR.ZIP         <MISSING>  [never closed", LineKind::FileEntry}, true},
         // TAB-led lines continue an entry as blank-led ones do, TABs kept.
         {"\t\tTAB desc", true, {indent + "\t\tTAB desc", LineKind::Continuation}, true},
@@ -152,9 +155,17 @@ TEST(ListFormat, RowNamesAndListableNames)
         std::string Name;
         bool Listable;
     } cases[] = {
-        {"FOO.ZIP", true}, {"\xE1\xDB.txt", true}, {std::string(255, 'a'), true},
-        {"", false}, {"two words", false}, {"+plus", false}, {"cr\rlf", false}, {"nl\n", false},
-        {"eof\x1A", false}, {"back\\slash", false}, {std::string(256, 'a'), false},
+        {"FOO.ZIP", true},
+        {"\xE1\xDB.txt", true},
+        {std::string(255, 'a'), true},
+        {"", false},
+        {"two words", false},
+        {"+plus", false},
+        {"cr\rlf", false},
+        {"nl\n", false},
+        {"eof\x1A", false},
+        {"back\\slash", false},
+        {std::string(256, 'a'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -18,7 +18,10 @@ constexpr int Entries = 1000;
 constexpr int DirectoryFiles = 100000;
 constexpr int Spacing = DirectoryFiles / Entries;
 
-std::string FileName(int i) { return karvotest::Numbered("file%06d.zip", i); }
+std::string FileName(int i)
+{
+    return karvotest::Numbered("file%06d.zip", i);
+}
 
 std::string Upper(std::string text)
 {
@@ -80,8 +83,14 @@ void LoadOneList(benchmark::State& state, const char* listName)
     }
 }
 
-void LoadSameCase(benchmark::State& state) { LoadOneList(state, "SAME.BBS"); }
-void LoadDifferentCase(benchmark::State& state) { LoadOneList(state, "UPPER.BBS"); }
+void LoadSameCase(benchmark::State& state)
+{
+    LoadOneList(state, "SAME.BBS");
+}
+void LoadDifferentCase(benchmark::State& state)
+{
+    LoadOneList(state, "UPPER.BBS");
+}
 
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSameCase)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,8 @@
 namespace lists {
 namespace {
 
-using test::Cont;
 using test::Comment;
+using test::Cont;
 using test::Entry;
 using test::Line;
 using test::LinesOf;
@@ -71,20 +71,20 @@ TEST_F(ListReaderTest, EntriesGetDateAndSizeOfTheirFilesOrTheMissingMark)
     EXPECT_EQ(result, (LoadResult{.Opened = true}));
     const std::string indent(32, ' ');
     EXPECT_EQ(LinesOf(Store), (std::vector<Line>{
-        {"FOO.ZIP      05/03/94   1k [05] Great game", Entry},
-        {indent + " second line", Cont},
-        {indent + "third line", Cont},
-        {"LOWER.ZIP    01/01/01   2k [00] Case differs", Entry},
-        {"", Comment},
-        {" Comment", Comment},
-        {" +orphan", Comment},
-        {"GONE.ZIP        <MISSING>  [00] ", Entry},
-        {".hidden         <MISSING>  [00] hidden files are not listed files", Entry},
-        {"SUBDIR          <MISSING>  [00] directories neither", Entry},
-        {"SUBDIR\\INNER.TXT    <MISSING>  [00] nor files elsewhere", Entry},
-        {"..\\FILES.BBS    <MISSING>  [00] ", Entry},
-        {"", Comment},
-    }));
+                                  {"FOO.ZIP      05/03/94   1k [05] Great game", Entry},
+                                  {indent + " second line", Cont},
+                                  {indent + "third line", Cont},
+                                  {"LOWER.ZIP    01/01/01   2k [00] Case differs", Entry},
+                                  {"", Comment},
+                                  {" Comment", Comment},
+                                  {" +orphan", Comment},
+                                  {"GONE.ZIP        <MISSING>  [00] ", Entry},
+                                  {".hidden         <MISSING>  [00] hidden files are not listed files", Entry},
+                                  {"SUBDIR          <MISSING>  [00] directories neither", Entry},
+                                  {"SUBDIR\\INNER.TXT    <MISSING>  [00] nor files elsewhere", Entry},
+                                  {"..\\FILES.BBS    <MISSING>  [00] ", Entry},
+                                  {"", Comment},
+                              }));
 }
 
 TEST_F(ListReaderTest, MissingListFileOpensWithNothingFound)
@@ -140,11 +140,9 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
         const char* Last;
         bool Fits;
     } cases[] = {
-        {Max - 1, " last\r\n", true},   // the closing empty line makes it full
-        {Max, "\r\n", true},
-        {Max, " last\r\n", false},      // no room for the closing empty line
-        {Max + 1, "\r\n", false},
-        {1000000, "\r\n", false},
+        {Max - 1, " last\r\n", true},                             // the closing empty line makes it full
+        {Max, "\r\n", true},          {Max, " last\r\n", false},  // no room for the closing empty line
+        {Max + 1, "\r\n", false},     {1000000, "\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lines);

@@ -29,8 +29,8 @@ struct Area {
                                     [](int i) { return karvotest::Numbered("file%06d.zip", i); });
         std::vector<lists::LineStore::NewLine> lines;
         for (int i = 0; i < 1000; ++i) {
-            lines.push_back({karvotest::Numbered("file%06d.zip", i) + " 05/03/94   1k [00] listed",
-                             lists::LineKind::FileEntry});
+            lines.push_back(
+                {karvotest::Numbered("file%06d.zip", i) + " 05/03/94   1k [00] listed", lists::LineKind::FileEntry});
             lines.push_back({std::string(32, ' ') + "second line", lists::LineKind::Continuation});
         }
         Store.InsertLinesAt(0, std::move(lines));
@@ -91,11 +91,26 @@ void PlainSave(benchmark::State& state, bool afterRead)
     }
 }
 
-void PlainSaveAgain(benchmark::State& state) { PlainSave(state, false); }
-void PlainSaveAfterRead(benchmark::State& state) { PlainSave(state, true); }
-void SaveAgain(benchmark::State& state) { Save(state, Before::Save); }
-void SaveAfterOpen(benchmark::State& state) { Save(state, Before::Open); }
-void SaveUnread(benchmark::State& state) { Save(state, Before::Nothing); }
+void PlainSaveAgain(benchmark::State& state)
+{
+    PlainSave(state, false);
+}
+void PlainSaveAfterRead(benchmark::State& state)
+{
+    PlainSave(state, true);
+}
+void SaveAgain(benchmark::State& state)
+{
+    Save(state, Before::Save);
+}
+void SaveAfterOpen(benchmark::State& state)
+{
+    Save(state, Before::Open);
+}
+void SaveUnread(benchmark::State& state)
+{
+    Save(state, Before::Nothing);
+}
 
 BENCHMARK(PlainSaveAgain)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainSaveAfterRead)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,10 @@ namespace {
 constexpr int NewFiles = 10;
 constexpr int GoneFiles = 5;
 
-std::string FileName(int i) { return karvotest::Numbered("FILE%06d.ZIP", i); }
+std::string FileName(int i)
+{
+    return karvotest::Numbered("FILE%06d.ZIP", i);
+}
 
 struct Area {
     karvo::test::TempDir Dir;

@@ -16,8 +16,8 @@
 namespace lists {
 namespace {
 
-using test::Cont;
 using test::Comment;
+using test::Cont;
 using test::Entry;
 using test::Fill;
 using test::Line;
@@ -29,7 +29,7 @@ std::vector<DirectoryEntry> Files(std::initializer_list<const char*> names)
 {
     std::vector<DirectoryEntry> files;
     for (const char* name : names)
-        files.push_back({name, 0x1C650000, 100});   // 05/03/94
+        files.push_back({name, 0x1C650000, 100});  // 05/03/94
     return files;
 }
 
@@ -49,9 +49,8 @@ TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderAfterEverything)
                  {" BLANK.ZIP comment with a leading blank"},
                  {""}});
     const auto before = LinesOf(store);
-    const FindNewResult result = FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing",
-                                                            "CONT.ZIP", "BLANK.ZIP", "TWICE.ZIP", "TWICE.ZIP",
-                                                            "new1.zip"}));
+    const FindNewResult result = FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing", "CONT.ZIP",
+                                                            "BLANK.ZIP", "TWICE.ZIP", "TWICE.ZIP", "new1.zip"}));
     EXPECT_EQ(result, (FindNewResult{.Added = 5}));
     EXPECT_TRUE(result.Modified());
     std::vector<Line> expected = before;
@@ -71,7 +70,8 @@ TEST(FindNewFiles, NamesThatCannotHeadALineAreCountedNotAdded)
     LineStore store;
     Fill(store, {{""}});
     const std::string longName(256, 'L');
-    const FindNewResult result = FindNewFiles(store, Files({"with blank.zip", "+plus.zip", "ok.zip", longName.c_str()}));
+    const FindNewResult result =
+        FindNewFiles(store, Files({"with blank.zip", "+plus.zip", "ok.zip", longName.c_str()}));
     EXPECT_EQ(result, (FindNewResult{.Added = 1, .Unlistable = 3}));
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{""}, {Found("ok.zip"), Entry}}));
 }
@@ -90,10 +90,14 @@ TEST(FindNewFiles, AppendsWhatFitsAndCountsTheRest)
 TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)
 {
     LineStore store;
-    Fill(store, {{"HERE.ZIP     x", Entry}, {Indent + "h", Cont},
-                 {"GONE.ZIP     x", Entry}, {Indent + "g1", Cont}, {Indent + "g2", Cont},
+    Fill(store, {{"HERE.ZIP     x", Entry},
+                 {Indent + "h", Cont},
+                 {"GONE.ZIP     x", Entry},
+                 {Indent + "g1", Cont},
+                 {Indent + "g2", Cont},
                  {"here.zip     listed twice: both stay", Entry},
-                 {" comment"}, {Indent + "after a comment", Cont},
+                 {" comment"},
+                 {Indent + "after a comment", Cont},
                  {"MARKED.ZIP   x", Entry, true},
                  {"LOWER.ZIP    x", Entry},
                  {""}});
@@ -116,7 +120,8 @@ TEST(MarkMissing, EmptyDirectoryMarksEveryEntryAndAbsentOneNothing)
     EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "NOWHERE\\"), 0);
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry}, {Indent + "a", Cont}, {" comment"}, {""}}));
     EXPECT_EQ(MarkMissing(store, dir.FileDirectory() + "EMPTY\\"), 2);
-    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{"A.ZIP  x", Entry, true}, {Indent + "a", Cont, true}, {" comment"}, {""}}));
+    EXPECT_EQ(LinesOf(store),
+              (std::vector<Line>{{"A.ZIP  x", Entry, true}, {Indent + "a", Cont, true}, {" comment"}, {""}}));
 }
 
 // Given files that count how often an operation asks for a file's date and
@@ -232,10 +237,10 @@ TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
         std::vector<lists::LineStore::NewLine> lines;
         for (int i = 0; i < files; ++i) {
             if (i == 7 || i == 100 || i == files - 1)
-                continue;   // the three new files
+                continue;  // the three new files
             std::string listed = name(i);
             if (i == 3)
-                listed = "f00003.zip";   // listed in another case than on disk
+                listed = "f00003.zip";  // listed in another case than on disk
             lines.push_back({listed + "  05/03/94   1k [00] listed", lists::LineKind::FileEntry});
             lines.push_back({std::string(32, ' ') + "more", lists::LineKind::Continuation});
         }

@@ -41,12 +41,12 @@ TEST(ListSearch, MatchesNameAndDescriptionWithoutRegardToCaseIncludingCodePage43
     const Row rows[] = {
         {0, "doom", true},
         {0, "EPISODE", true},
-        {0, "19s.zip  ", false},       // the blanks of the name field are not the name's
-        {0, "24/12", false},           // the date is the view's, not the sysop's text
+        {0, "19s.zip  ", false},  // the blanks of the name field are not the name's
+        {0, "24/12", false},      // the date is the view's, not the sysop's text
         {0, "12k", false},
-        {1, "TR\x90S", true},          // é and É
-        {1, "\x84\x99", true},         // ä/Ä and ö/Ö
-        {1, "tres", false},            // an accent is no case
+        {1, "TR\x90S", true},   // é and É
+        {1, "\x84\x99", true},  // ä/Ä and ö/Ö
+        {1, "tres", false},     // an accent is no case
         {2, "DESCRIPTION LINE", true},
         {3, "UPLOAD", true},
     };

@@ -17,8 +17,8 @@
 namespace lists {
 namespace {
 
-using test::Cont;
 using test::Comment;
+using test::Cont;
 using test::Entry;
 using test::Fill;
 
@@ -159,7 +159,9 @@ int SaveInChild(const std::string& path)
         LineStore store;
         store.AppendLine(" new", LineKind::Comment);
         const SaveResult result = SaveList(store, path);
-        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path, "Permission denied")} ? 0 : 2);
+        ::_exit(result.Written                                                                     ? 1
+                : result.Messages == std::vector<std::string>{NotSaved(path, "Permission denied")} ? 0
+                                                                                                   : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -172,9 +174,10 @@ TEST(ListWriter, SaveIntoReadOnlyDirectoryLeavesTheListAsItWas)
     const std::string old = "OLD.ZIP [01] old list\r\n\r\n";
     dir.Write("FILES.BBS", old);
     dir.Write("FILES.bak", "old backup");
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec |
-                                                 std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
+    std::filesystem::permissions(dir.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec |
+                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
     EXPECT_EQ(SaveInChild(dir / "FILES.BBS"), 0);
     EXPECT_EQ(dir.Read("FILES.BBS"), old);
     EXPECT_EQ(dir.Read("FILES.bak"), "old backup");
@@ -259,7 +262,8 @@ TEST(ListWriter, AWriteThatFailsLeavesTheListAndNoTemporaryFile)
         LineStore store;
         store.AppendLine(" a new list longer than the limit", LineKind::Comment);
         const SaveResult result = SaveList(store, dir / "FILES.BBS");
-        ::_exit(!result.Written && result.Messages == std::vector<std::string>{NotSaved(dir / "FILES.BBS", "File too large")}
+        ::_exit(!result.Written &&
+                        result.Messages == std::vector<std::string>{NotSaved(dir / "FILES.BBS", "File too large")}
                     ? 0
                     : 1);
     }

@@ -29,11 +29,11 @@ TEST(StringQueue, GivesStringsBackFirstInFirstOut)
 TEST(StringQueue, FillsToTheLastByteThenRefusesAndKeepsWhatFitted)
 {
     StringQueue queue(10);
-    queue.PutString("abcd");   // 5 bytes
-    queue.PutString("efgh");   // 10 bytes: exactly full
+    queue.PutString("abcd");  // 5 bytes
+    queue.PutString("efgh");  // 10 bytes: exactly full
     EXPECT_EQ(queue.Status(), StringQueue::StatusOk);
     EXPECT_EQ(queue.TakeString(), "abcd");
-    queue.PutString("ijkl");   // fits again after the take
+    queue.PutString("ijkl");  // fits again after the take
     EXPECT_EQ(queue.Status(), StringQueue::StatusOk);
     queue.PutString("m");
     EXPECT_EQ(queue.Status(), StringQueue::StatusNoRoom);

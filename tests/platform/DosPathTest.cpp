@@ -1,7 +1,7 @@
 #include "platform/DosPath.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ TEST(DosPath, DotDotNeverClimbsAboveTheMappedDirectoryOfADrive)
     ScopedEnv drive("KARVO_DRIVE_C", "/srv/bbs/c");
     const struct {
         const char* Dos;
-        const char* Host;   // nullptr: refused as an invalid path
+        const char* Host;  // nullptr: refused as an invalid path
     } cases[] = {
         {"C:\\AREA\\..\\FILES.BBS", "/srv/bbs/c/AREA/../FILES.BBS"},
         {"C:\\A\\B\\..\\..\\X", "/srv/bbs/c/A/B/../../X"},
@@ -193,7 +193,7 @@ TEST(DirectoryCache, NamesOfAReadAnswerWithoutAnotherRead)
         return cache.FindCaseVariant(d, info, name);
     };
     behindTheBack("Unseen.zip");
-    behindTheBack("LISTED.ZIP");   // first in byte order, were the names read again
+    behindTheBack("LISTED.ZIP");  // first in byte order, were the names read again
     EXPECT_EQ(variant("UNSEEN.ZIP"), std::nullopt);
     EXPECT_EQ(variant("listed.ZIP"), "Listed.zip");
     // The program's own changes update the names it knows.
@@ -250,13 +250,12 @@ TEST(DirectoryNames, ALargeDirectoryIsWorkedOnBesideItsRead)
         // A failure of the work part-way reaches the caller, once the read
         // has stopped; the next read is whole.
         visited = 0;
-        EXPECT_THROW(ReadDirectoryNamesBeside(
-                         dos, {},
-                         [&](std::string_view, NameKind, std::uint32_t) {
-                             if (++visited == 3000)
-                                 throw std::runtime_error("no room");
-                         },
-                         {}),
+        EXPECT_THROW(ReadDirectoryNamesBeside(dos, {},
+                                              [&](std::string_view, NameKind, std::uint32_t) {
+                                                  if (++visited == 3000)
+                                                      throw std::runtime_error("no room");
+                                              },
+                                              {}),
                      std::runtime_error);
         EXPECT_EQ(visited, 3000u);
         visited = 0;
@@ -309,7 +308,7 @@ TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
     for (int i = 0; i < 200; i += 2)
         index.Erase("New" + std::to_string(i) + ".zip");
     index.Erase("file7.zip");
-    index.Erase("FILE8.ZIP");   // not the name on disk: nothing goes
+    index.Erase("FILE8.ZIP");  // not the name on disk: nothing goes
     EXPECT_EQ(index.Size(), 3002u + 100 - 1);
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(index.Find("NEW" + std::to_string(i) + ".ZIP"),
@@ -336,8 +335,8 @@ TEST(DirectoryNameIndex, FindsEveryNameWithoutRegardToCase)
 TEST(DosPath, PlainFileNames)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"FOO.ZIP", true}, {".hidden", true}, {"", false},       {".", false},
-        {"..", false},     {"a/b", false},    {"..\\x", false},  {"a\\", false},
+        {"FOO.ZIP", true}, {".hidden", true}, {"", false},      {".", false},
+        {"..", false},     {"a/b", false},    {"..\\x", false}, {"a\\", false},
     };
     for (const auto& [name, plain] : cases) {
         SCOPED_TRACE(name);

@@ -14,22 +14,10 @@ TEST(ExtendedError, MapsErrnoAsDosWould)
         ExtendedError Dos;
     };
     const Case cases[] = {
-        {0, {0, 0, 0, 0}},
-        {ENOENT, {2, 8, 3, 2}},
-        {ENOTDIR, {3, 8, 3, 2}},
-        {EMFILE, {4, 1, 4, 1}},
-        {EACCES, {5, 3, 3, 2}},
-        {EPERM, {5, 3, 3, 2}},
-        {EISDIR, {5, 3, 3, 2}},
-        {EBADF, {6, 7, 4, 1}},
-        {ENOMEM, {8, 1, 4, 5}},
-        {EXDEV, {17, 13, 3, 2}},
-        {EROFS, {19, 11, 7, 2}},
-        {ENOSPC, {29, 1, 7, 2}},
-        {EIO, {30, 5, 1, 2}},
-        {EBUSY, {32, 10, 2, 2}},
-        {EEXIST, {80, 12, 3, 2}},
-        {EINVAL, {87, 7, 4, 1}},
+        {0, {0, 0, 0, 0}},       {ENOENT, {2, 8, 3, 2}},  {ENOTDIR, {3, 8, 3, 2}},  {EMFILE, {4, 1, 4, 1}},
+        {EACCES, {5, 3, 3, 2}},  {EPERM, {5, 3, 3, 2}},   {EISDIR, {5, 3, 3, 2}},   {EBADF, {6, 7, 4, 1}},
+        {ENOMEM, {8, 1, 4, 5}},  {EXDEV, {17, 13, 3, 2}}, {EROFS, {19, 11, 7, 2}},  {ENOSPC, {29, 1, 7, 2}},
+        {EIO, {30, 5, 1, 2}},    {EBUSY, {32, 10, 2, 2}}, {EEXIST, {80, 12, 3, 2}}, {EINVAL, {87, 7, 4, 1}},
         {EPIPE, {31, 13, 4, 1}},
     };
     for (const Case& c : cases) {

@@ -35,12 +35,23 @@ TEST(DosPattern, MatchesLikeDos)
         bool Matches;
     };
     const Case cases[] = {
-        {"*.*", "README", true},       {"*.*", "foo.zip", true},      {"*", "a.b.c", true},
-        {"*.ZIP", "foo.zip", true},    {"*.ZIP", "foo.arj", false},   {"*.ZIP", "a.b.zip", true},
-        {"F?O.*", "FOO.TXT", true},    {"F?O.*", "FO.TXT", false},    {"FILE????.TXT", "FILE.TXT", true},
-        {"FILE?.TXT", "FILE12.TXT", false}, {"README.*", "readme", true}, {"*.", "README", true},
-        {"A*B", "AxxB", true},         {"A*B", "AxxC", false},        {"", "x", false},
-        {"\x81*", "\x81x", true},      {"\x81*", "\xA1x", false},
+        {"*.*", "README", true},
+        {"*.*", "foo.zip", true},
+        {"*", "a.b.c", true},
+        {"*.ZIP", "foo.zip", true},
+        {"*.ZIP", "foo.arj", false},
+        {"*.ZIP", "a.b.zip", true},
+        {"F?O.*", "FOO.TXT", true},
+        {"F?O.*", "FO.TXT", false},
+        {"FILE????.TXT", "FILE.TXT", true},
+        {"FILE?.TXT", "FILE12.TXT", false},
+        {"README.*", "readme", true},
+        {"*.", "README", true},
+        {"A*B", "AxxB", true},
+        {"A*B", "AxxC", false},
+        {"", "x", false},
+        {"\x81*", "\x81x", true},
+        {"\x81*", "\xA1x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Pattern) + " vs " + c.Name);

@@ -1,7 +1,7 @@
 #include "platform/Files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <sys/wait.h>
@@ -318,7 +318,7 @@ TEST(Files, OwnerModeAndTimesGoOverToAnotherFile)
     ASSERT_EQ(::stat(dir.File("copied").c_str(), &copy), 0);
     EXPECT_EQ(copy.st_mode & 07777, 0640u);
     EXPECT_EQ(copy.st_mtim.tv_sec, 2000000);
-    EXPECT_FALSE(CopyFile(dir.File("model"), dir.File("copied")));   // never over an existing file
+    EXPECT_FALSE(CopyFile(dir.File("model"), dir.File("copied")));  // never over an existing file
 }
 
 TEST(Files, ErrorTextIsTheSystemsWhereTheSystemFailed)

@@ -49,8 +49,14 @@ void Search(benchmark::State& state, const std::vector<std::string>& paths)
     state.SetItemsProcessed(state.iterations() * NameCount);
 }
 
-void BM_SearchMatchedCase(benchmark::State& state) { Search(state, Names().OnDisk); }
-void BM_SearchMismatchedCase(benchmark::State& state) { Search(state, Names().Upper); }
+void BM_SearchMatchedCase(benchmark::State& state)
+{
+    Search(state, Names().OnDisk);
+}
+void BM_SearchMismatchedCase(benchmark::State& state)
+{
+    Search(state, Names().Upper);
+}
 
 void Exists(benchmark::State& state, const std::vector<std::string>& paths)
 {
@@ -61,8 +67,14 @@ void Exists(benchmark::State& state, const std::vector<std::string>& paths)
     state.SetItemsProcessed(state.iterations() * NameCount);
 }
 
-void BM_ExistsMatchedCase(benchmark::State& state) { Exists(state, Names().OnDisk); }
-void BM_ExistsMismatchedCase(benchmark::State& state) { Exists(state, Names().Upper); }
+void BM_ExistsMatchedCase(benchmark::State& state)
+{
+    Exists(state, Names().OnDisk);
+}
+void BM_ExistsMismatchedCase(benchmark::State& state)
+{
+    Exists(state, Names().Upper);
+}
 
 BENCHMARK(BM_SearchMatchedCase);
 BENCHMARK(BM_SearchMismatchedCase);

@@ -1,6 +1,6 @@
+#include "platform/ByteFile.h"
 #include "platform/TextReader.h"
 #include "platform/TextWriter.h"
-#include "platform/ByteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,9 @@ TEST(TextReader, SplitsLinesAtEveryDosAndUnixEnding)
         {"no end", {"no end"}},
         {"", {}},
         {"\r\n", {""}},
-        {"a\r\nb\x1A" "after\r\n", {"a", "b"}},
+        {"a\r\nb\x1A"
+         "after\r\n",
+         {"a", "b"}},
         {"a\r\n\x1A", {"a"}},
         {std::string("n\0ul\r\n\xFF\xB3\r\n", 10), {std::string("n\0ul", 4), "\xFF\xB3"}},
     };

@@ -115,8 +115,7 @@ private:
 // Makes `directory` the current one for the object's lifetime.
 class CurrentDirectoryScope {
 public:
-    explicit CurrentDirectoryScope(const std::filesystem::path& directory)
-        : Previous(std::filesystem::current_path())
+    explicit CurrentDirectoryScope(const std::filesystem::path& directory) : Previous(std::filesystem::current_path())
     {
         std::filesystem::current_path(directory);
     }

@@ -45,19 +45,21 @@ TEST(Application, ScreenResizeLaysEverythingOutAgain)
     EXPECT_EQ(app.MenuBar->GetBounds(), Rect(0, 0, 60, 1));
     EXPECT_EQ(app.DeskTop->GetBounds(), Rect(0, 1, 60, 11));
     EXPECT_EQ(app.StatusLine->GetBounds(), Rect(0, 11, 60, 12));
-    EXPECT_EQ(full.GetBounds(), Rect(0, 0, 60, 10));   // a window over the desktop still covers it
+    EXPECT_EQ(full.GetBounds(), Rect(0, 0, 60, 10));  // a window over the desktop still covers it
     EXPECT_EQ(small.GetBounds(), Rect(30, 3, 60, 10));
     EXPECT_EQ(screen.RowText(0), Pad("  \xF0  File  Window ", 60));
     EXPECT_EQ(screen.RowText(11), Pad(" Alt-X Exit  F9 Make ", 60));
-    EXPECT_EQ(screen.CharAt(59, 10), 0xD9);   // the front window's corner
+    EXPECT_EQ(screen.CharAt(59, 10), 0xD9);  // the front window's corner
 
     screen.ResizeTo(30, 8);
     app.RunScript();
     EXPECT_EQ(app.DeskTop->GetBounds(), Rect(0, 1, 30, 7));
     EXPECT_EQ(full.GetBounds(), Rect(0, 0, 30, 6));
     EXPECT_EQ(screen.RowText(7), Pad(" Alt-X Exit  F9 Make ", 30));
-    EXPECT_EQ(small.GetBounds(), Rect(14, 0, 30, 6));   // moved back in, at its least size
-    EXPECT_EQ(screen.RowText(1, 14, 16), "\xC9\xCD[\xFE] S \xCD" "2\xCD[\x18]\xCD\xBB");   // the title is cut
+    EXPECT_EQ(small.GetBounds(), Rect(14, 0, 30, 6));  // moved back in, at its least size
+    EXPECT_EQ(screen.RowText(1, 14, 16),
+              "\xC9\xCD[\xFE] S \xCD"
+              "2\xCD[\x18]\xCD\xBB");  // the title is cut
 }
 
 TEST(Application, AResizeCentresADialogAgainAtItsOwnSize)
@@ -67,12 +69,16 @@ TEST(Application, AResizeCentresADialogAgainAtItsOwnSize)
     auto dialog = std::make_unique<Dialog>(Rect(0, 0, 40, 10), "Centred");
     dialog->Options |= option::Centered;
     auto& line = dialog->Insert(std::make_unique<InputLine>(Rect(3, 2, 37, 3), 40));
-    line.GrowMode = grow::HiX;   // shrinks with the dialog, as the description editor does
+    line.GrowMode = grow::HiX;  // shrinks with the dialog, as the description editor does
     auto& button = dialog->Insert(std::make_unique<Button>(Rect(15, 6, 25, 8), "O~K~", cmOK, bfDefault));
     Dialog& shown = app.GetDesktop().Insert(std::move(dialog));
     EXPECT_EQ(shown.GetBounds(), Rect(10, 4, 50, 14));
 
-    struct Step { int Width; int Height; Rect Dialog; };
+    struct Step {
+        int Width;
+        int Height;
+        Rect Dialog;
+    };
     const Step steps[] = {
         {20, 8, Rect(0, 0, 20, 6)},     // smaller than the dialog: kept inside the desktop
         {80, 25, Rect(20, 6, 60, 16)},  // room again: its own size, centred

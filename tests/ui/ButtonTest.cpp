@@ -60,11 +60,19 @@ TEST(Button, IsPressedInEveryClassicWay)
         {"space on the focused button", false, [](MemoryScreen& s) { s.PushKey(kbSpace); }, cmNo},
         {"alt and the hot letter", false, [](MemoryScreen& s) { s.PushKey(kbAltY); }, cmYes},
         {"alt and the hot letter from an input line", true,
-         [](MemoryScreen& s) { s.PushKey(kbTab); s.PushKey(kbAltY); }, cmYes},
+         [](MemoryScreen& s) {
+             s.PushKey(kbTab);
+             s.PushKey(kbAltY);
+         },
+         cmYes},
         {"the plain hot letter", false, [](MemoryScreen& s) { s.PushText("y"); }, cmYes},
         {"the default button takes cmDefault", false,
          [](MemoryScreen& s) { s.PushEvent(Event::BroadcastEvent(cmDefault)); }, cmNo},
-        {"a click on the face", false, [](MemoryScreen& s) { s.PushClick({3, 0}); }, cmYes},
+        {"a click on the face", false,
+         [](MemoryScreen& s) {
+             s.PushClick({3, 0});
+         },
+         cmYes},
         {"a click released elsewhere does nothing", false,
          [](MemoryScreen& s) {
              s.PushEvent(Event::MouseAt(EventKind::MouseDown, {3, 0}));

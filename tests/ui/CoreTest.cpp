@@ -106,7 +106,7 @@ TEST(ViewTree, ClippingIsWorkedOutOncePerDrawNotPerWrite)
 
     std::uint64_t before = View::RegionWalks();
     program.RedrawAll();
-    EXPECT_EQ(View::RegionWalks() - before, 1u);   // the program's own, the root of the draw
+    EXPECT_EQ(View::RegionWalks() - before, 1u);  // the program's own, the root of the draw
     program.Flush();
     const std::string middle = screen.RowText(6, 1, 38);
     EXPECT_EQ(middle, std::string(10, 'a') + std::string(5, 'b') + std::string(23, 'c'));
@@ -115,9 +115,9 @@ TEST(ViewTree, ClippingIsWorkedOutOncePerDrawNotPerWrite)
     EXPECT_EQ(screen.AttrAt(17, 13), 0x1F);
 
     before = View::RegionWalks();
-    group.Subviews()[1]->DrawView();   // 14 rows, one walk
+    group.Subviews()[1]->DrawView();  // 14 rows, one walk
     EXPECT_EQ(View::RegionWalks() - before, 1u);
-    group.DrawView();                  // three children, one walk
+    group.DrawView();  // three children, one walk
     EXPECT_EQ(View::RegionWalks() - before, 2u);
     program.Flush();
     EXPECT_EQ(screen.RowText(6, 1, 38), middle);
@@ -203,7 +203,9 @@ TEST(Events, BroadcastReachesEveryViewUntilCleared)
     auto& a = program.Insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), 'a'));
     auto& b = program.Insert(std::make_unique<Probe>(Rect(1, 0, 2, 1), 'b'));
     auto& c = program.Insert(std::make_unique<Probe>(Rect(2, 0, 3, 1), 'c'));
-    a.Seen.clear(); b.Seen.clear(); c.Seen.clear();
+    a.Seen.clear();
+    b.Seen.clear();
+    c.Seen.clear();
     Message(&program, EventKind::Broadcast, 2000, nullptr);
     EXPECT_EQ(a.Seen.size(), 1u);
     EXPECT_EQ(b.Seen.size(), 1u);

@@ -42,9 +42,17 @@ TEST(Cp437, TypedCharactersBecomeBytesOrAreRefused)
         char32_t Typed;
         std::optional<std::uint8_t> Byte;
     } rows[] = {
-        {U' ', 0x20},        {U'a', 0x61},        {U'\u00E9', 0x82},   {U'\u00DC', 0x9A},
-        {U'\u03BC', 0xE6},   {U'\u03B2', 0xE1},   {U'\u2126', 0xEA},   {U'\u20AC', std::nullopt},
-        {U'\u4E2D', std::nullopt}, {U'\u00C0', std::nullopt}, {U'\U0001F600', std::nullopt},
+        {U' ', 0x20},
+        {U'a', 0x61},
+        {U'\u00E9', 0x82},
+        {U'\u00DC', 0x9A},
+        {U'\u03BC', 0xE6},
+        {U'\u03B2', 0xE1},
+        {U'\u2126', 0xEA},
+        {U'\u20AC', std::nullopt},
+        {U'\u4E2D', std::nullopt},
+        {U'\u00C0', std::nullopt},
+        {U'\U0001F600', std::nullopt},
         {U'\0', std::nullopt},
     };
     for (const auto& row : rows) {

@@ -17,8 +17,8 @@ std::vector<Window*> OpenWindows(Desktop& desktop, int n)
 {
     std::vector<Window*> windows;
     for (int i = 1; i <= n; ++i)
-        windows.push_back(&desktop.Insert(
-            std::make_unique<Window>(Rect(i, i, 30 + i, 10 + i), "W" + std::to_string(i), i)));
+        windows.push_back(
+            &desktop.Insert(std::make_unique<Window>(Rect(i, i, 30 + i, 10 + i), "W" + std::to_string(i), i)));
     return windows;
 }
 
@@ -111,7 +111,7 @@ TEST(Desktop, NextAndPreviousCycleThroughTheWindows)
     std::vector<Window*> w = OpenWindows(app.GetDesktop(), 3);
     struct Step {
         std::uint16_t Command;
-        int Front;   // number of the window in front afterwards
+        int Front;  // number of the window in front afterwards
     };
     const std::vector<Step> steps = {{cmNext, 1}, {cmNext, 2}, {cmNext, 3}, {cmPrev, 2}, {cmPrev, 1}, {cmPrev, 3}};
     for (const Step& s : steps) {

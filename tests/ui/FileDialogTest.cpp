@@ -111,10 +111,31 @@ TEST(FileDialog, GivesThePathOfTheChosenFile)
         std::optional<std::string> Expected;  // relative to the directory
     };
     const Case cases[] = {
-        {"typed name", [](MemoryScreen& s) { s.PushText("b.doc"); s.PushKey(kbEnter); }, "b.doc"},
-        {"a name that is not there yet", [](MemoryScreen& s) { s.PushText("new.txt"); s.PushKey(kbEnter); }, "new.txt"},
-        {"escape", [](MemoryScreen& s) { s.PushText("b.doc"); s.PushKey(kbEsc); }, std::nullopt},
-        {"chosen in the list", [](MemoryScreen& s) { s.PushKey(kbTab); s.PushKey(kbDown); s.PushKey(kbEnter); }, "b.doc"},
+        {"typed name",
+         [](MemoryScreen& s) {
+             s.PushText("b.doc");
+             s.PushKey(kbEnter);
+         },
+         "b.doc"},
+        {"a name that is not there yet",
+         [](MemoryScreen& s) {
+             s.PushText("new.txt");
+             s.PushKey(kbEnter);
+         },
+         "new.txt"},
+        {"escape",
+         [](MemoryScreen& s) {
+             s.PushText("b.doc");
+             s.PushKey(kbEsc);
+         },
+         std::nullopt},
+        {"chosen in the list",
+         [](MemoryScreen& s) {
+             s.PushKey(kbTab);
+             s.PushKey(kbDown);
+             s.PushKey(kbEnter);
+         },
+         "b.doc"},
         {"double click in the list",
          [](MemoryScreen& s) {
              s.PushEvent(Event::MouseAt(EventKind::MouseDown, {10, 8}, button::Left, true));
@@ -122,7 +143,13 @@ TEST(FileDialog, GivesThePathOfTheChosenFile)
          },
          "b.doc"},
         {"into a directory from the list",
-         [](MemoryScreen& s) { s.PushKey(kbTab); s.PushKey(kbDown); s.PushKey(kbDown); s.PushKey(kbEnter); s.PushKey(kbEnter); },
+         [](MemoryScreen& s) {
+             s.PushKey(kbTab);
+             s.PushKey(kbDown);
+             s.PushKey(kbDown);
+             s.PushKey(kbEnter);
+             s.PushKey(kbEnter);
+         },
          "sub\\c.txt"},
         {"a typed directory, then up again",
          [](MemoryScreen& s) {
@@ -137,7 +164,12 @@ TEST(FileDialog, GivesThePathOfTheChosenFile)
          },
          "a.txt"},
         {"a pattern lists again",
-         [](MemoryScreen& s) { s.PushText("*.doc"); s.PushKey(kbEnter); s.PushKey(kbEnter); }, "b.doc"},
+         [](MemoryScreen& s) {
+             s.PushText("*.doc");
+             s.PushKey(kbEnter);
+             s.PushKey(kbEnter);
+         },
+         "b.doc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -107,7 +107,7 @@ TEST(History, ListShowsTheEntriesBelowTheLineAndEscapeKeepsTheText)
     screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {21, 2}));
     screen.PushEvent(Event::MouseAt(EventKind::MouseUp, {21, 2}, 0));
     screen.PushIdle();
-    screen.PushKey(kbEsc);    // closes the list only
+    screen.PushKey(kbEsc);  // closes the list only
     screen.PushKey(kbEnter);
     EXPECT_EQ(program.ExecuteDialog(MakeDialog(text)), cmOK);
     EXPECT_EQ(text, "typed");

@@ -78,11 +78,11 @@ TEST(InputLine, EditsAtTheCursor)
         {"ABC|", {{kbDel}}, "ABC|"},
         {"A|BC", {{kbIns}, {0, 0, "xyz"}}, "Axyz|"},
         {"A|BC", {{kbIns}, {kbIns}, {0, 0, "x"}}, "Ax|BC"},
-        {"ABCDEFGHI|", {{0, 0, "xyz"}}, "ABCDEFGHIx|"},            // at most 10
+        {"ABCDEFGHI|", {{0, 0, "xyz"}}, "ABCDEFGHIx|"},  // at most 10
         {"ABC|D", {{kbLeft, shift::LeftShift}, {kbLeft, shift::LeftShift}, {0, 0, "z"}}, "Az|D"},
         {"A|BCD", {{kbRight, shift::LeftShift}, {kbRight, shift::LeftShift}, {kbBack}}, "A|D"},
         {"A|BCD", {{kbEnd, shift::RightShift}, {kbDel}}, "A|"},
-        {"AB|C", {{0, 0, "\x81\xFF"}}, "AB\x81\xFF|C"},                // code page 437 bytes
+        {"AB|C", {{0, 0, "\x81\xFF"}}, "AB\x81\xFF|C"},             // code page 437 bytes
         {"AB|C", {{kbEnter}, {kbEsc}, {kbTab}, {kbAltX}}, "AB|C"},  // left for the dialog
     };
     for (const Case& c : cases) {
@@ -133,7 +133,9 @@ TEST(InputLine, ScrollsWithArrowsAtTheEnds)
     Fixture f(20, 8);  // six characters show between the arrow columns
     f.Line->SetText("ABCDEFGHIJ");
     f.App.Flush();
-    EXPECT_EQ(f.Screen.RowText(0, 0, 8), "\x11" "EFGHIJ ");
+    EXPECT_EQ(f.Screen.RowText(0, 0, 8),
+              "\x11"
+              "EFGHIJ ");
     EXPECT_EQ(f.Screen.AttrAt(0, 0), 0x1A);
     EXPECT_EQ(f.Screen.AttrAt(1, 0), 0x1F);
     EXPECT_EQ(f.Screen.CursorAt(), (Point{7, 0}));
@@ -144,7 +146,9 @@ TEST(InputLine, ScrollsWithArrowsAtTheEnds)
     f.Key(kbRight);
     f.Key(kbEnd, shift::LeftShift);
     f.App.Flush();
-    EXPECT_EQ(f.Screen.RowText(0, 0, 8), "\x11" "EFGHIJ ");
+    EXPECT_EQ(f.Screen.RowText(0, 0, 8),
+              "\x11"
+              "EFGHIJ ");
     EXPECT_EQ(f.Screen.AttrAt(1, 0), 0x2F);  // selected from B to the end
     EXPECT_EQ(f.Screen.AttrAt(6, 0), 0x2F);
     EXPECT_EQ(f.Line->SelStart, 1);

@@ -53,8 +53,8 @@ TEST(Lifetime, AWindowClosedInItsOwnHandlerGoesBeforeTheNextEvent)
         // The window is out of the tree but still whole here.
         aliveAfterClose = !firstGone && self.Title == "W1" && self.Owner == nullptr;
     }));
-    screen.PushKey(kbF8);   // the front window closes itself
-    screen.PushKey(kbF7);   // reaches the window behind it
+    screen.PushKey(kbF8);  // the front window closes itself
+    screen.PushKey(kbF7);  // reaches the window behind it
     app.RunScript();
     EXPECT_TRUE(aliveAfterClose);
     EXPECT_TRUE(goneAtNextEvent);
@@ -66,16 +66,16 @@ TEST(Lifetime, QueuedEventsNamingARemovedWindowAreDropped)
     MemoryScreen screen(Width, Height);
     TestApp app(screen);
     bool firstGone = false, secondGone = false;
-    auto& kept = app.GetDesktop().Insert(
-        std::make_unique<windowtest::ProbeWindow>(Rect(0, 0, 20, 8), "Kept", 2, &secondGone));
-    auto& closed = app.GetDesktop().Insert(
-        std::make_unique<windowtest::ProbeWindow>(Rect(5, 1, 30, 9), "Closed", 1, &firstGone));
+    auto& kept =
+        app.GetDesktop().Insert(std::make_unique<windowtest::ProbeWindow>(Rect(0, 0, 20, 8), "Kept", 2, &secondGone));
+    auto& closed =
+        app.GetDesktop().Insert(std::make_unique<windowtest::ProbeWindow>(Rect(5, 1, 30, 9), "Closed", 1, &firstGone));
     app.PutEvent(Event::CommandEvent(windowtest::cmExtra, &closed));
     app.PutEvent(Event::CommandEvent(windowtest::cmSave, &kept));
     closed.Close();
     app.RunScript();
     EXPECT_TRUE(firstGone);
-    ASSERT_EQ(app.Commands.size(), 1u);   // only the event for the window still open
+    ASSERT_EQ(app.Commands.size(), 1u);  // only the event for the window still open
     EXPECT_EQ(app.Commands[0], windowtest::cmSave);
 }
 
@@ -88,7 +88,7 @@ public:
         View::HandleEvent(event);
         if (event.What == EventKind::Broadcast && Victim != nullptr) {
             View* victim = std::exchange(Victim, nullptr);
-            Owner->Remove(*victim);   // dropped: destroyed at once
+            Owner->Remove(*victim);  // dropped: destroyed at once
         }
     }
     View*& Victim;

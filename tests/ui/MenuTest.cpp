@@ -28,8 +28,8 @@ TEST(MenuBar, DrawsTitlesWithHotLettersInTheMenuColours)
     app.Flush();
     EXPECT_EQ(screen.RowText(0), BarRow);
     EXPECT_EQ(screen.AttrAt(0, 0), 0x70);
-    EXPECT_EQ(screen.AttrAt(2, 0), 0x74);   // the system menu's hot character
-    EXPECT_EQ(screen.AttrAt(5, 0), 0x74);   // F of File
+    EXPECT_EQ(screen.AttrAt(2, 0), 0x74);  // the system menu's hot character
+    EXPECT_EQ(screen.AttrAt(5, 0), 0x74);  // F of File
     EXPECT_EQ(screen.AttrAt(6, 0), 0x70);
     EXPECT_EQ(screen.AttrAt(39, 0), 0x70);
 }
@@ -44,8 +44,8 @@ TEST(MenuBar, OpenMenuShowsItsBoxAndTheSelectedTitle)
     ASSERT_EQ(app.Snapshots.size(), 1u);
     const TestApp::Snapshot& shot = app.Snapshots[0];
     EXPECT_EQ(shot.Text[0], BarRow);
-    EXPECT_EQ(shot.Attr[0][4], 0x20);    // " File " selected
-    EXPECT_EQ(shot.Attr[0][5], 0x24);    // its hot letter
+    EXPECT_EQ(shot.Attr[0][4], 0x20);  // " File " selected
+    EXPECT_EQ(shot.Attr[0][5], 0x24);  // its hot letter
     EXPECT_EQ(shot.Attr[0][9], 0x20);
     EXPECT_EQ(shot.Text[1].substr(4, 12), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
     EXPECT_EQ(shot.Text[2].substr(4, 12), "\xB3 Open  F3 \xB3");
@@ -53,11 +53,11 @@ TEST(MenuBar, OpenMenuShowsItsBoxAndTheSelectedTitle)
     EXPECT_EQ(shot.Text[4].substr(4, 12), "\xB3 Save  F2 \xB3");
     EXPECT_EQ(shot.Text[5].substr(4, 12), "\xB3 More   \x10 \xB3");
     EXPECT_EQ(shot.Text[6].substr(4, 12), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-    EXPECT_EQ(shot.Attr[2][5], 0x20);    // the first item is selected
+    EXPECT_EQ(shot.Attr[2][5], 0x20);  // the first item is selected
     EXPECT_EQ(shot.Attr[2][6], 0x24);
-    EXPECT_EQ(shot.Attr[4][6], 0x74);    // hot letter of an item not selected
+    EXPECT_EQ(shot.Attr[4][6], 0x74);  // hot letter of an item not selected
     EXPECT_EQ(shot.Attr[4][7], 0x70);
-    EXPECT_EQ(shot.Attr[2][16], 0x08);   // the box's shadow, over the desktop pattern
+    EXPECT_EQ(shot.Attr[2][16], 0x08);  // the box's shadow, over the desktop pattern
     EXPECT_EQ(shot.Text[2][16], '\xB0');
     EXPECT_EQ(shot.Attr[7][6], 0x08);
     // Once the menu is closed, the box is gone and the title is plain again.
@@ -117,8 +117,8 @@ TEST(MenuBar, DisabledItemsAreGreyAndGiveNothing)
     screen.PushKey(kbF2);
     screen.PushKey(kbAltF);
     screen.PushIdle();
-    screen.PushText("s");      // the grey item's hot letter only moves onto it
-    screen.PushKey(kbEnter);   // and Enter on it does nothing
+    screen.PushText("s");     // the grey item's hot letter only moves onto it
+    screen.PushKey(kbEnter);  // and Enter on it does nothing
     screen.PushText("mx");
     app.RunScript();
     EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmExtra});
@@ -143,13 +143,17 @@ TEST(MenuBar, MouseOpensMenusAndChoosesItems)
         {"drag along the bar to another menu", {down(6, 0), move(12, 0), move(12, 3), up(12, 3)}, {cmSecond}},
         {"a click outside closes the menu", {down(6, 0), up(6, 0), down(30, 6), up(30, 6)}, {}},
         {"a click on the open title closes it", {down(6, 0), up(6, 0), down(6, 0), up(6, 0)}, {}},
-        {"a click on a separator does nothing", {down(6, 0), up(6, 0), down(7, 3), up(7, 3), down(7, 2), up(7, 2)},
+        {"a click on a separator does nothing",
+         {down(6, 0), up(6, 0), down(7, 3), up(7, 3), down(7, 2), up(7, 2)},
          {cmOpen}},
-        {"a click on a submenu item opens it", {down(6, 0), up(6, 0), down(7, 5), up(7, 5), Event::KeyPress(kbEnter)},
+        {"a click on a submenu item opens it",
+         {down(6, 0), up(6, 0), down(7, 5), up(7, 5), Event::KeyPress(kbEnter)},
          {cmExtra}},
-        {"a click in the submenu chooses", {down(6, 0), up(6, 0), down(7, 5), up(7, 5), down(16, 6), up(16, 6)},
+        {"a click in the submenu chooses",
+         {down(6, 0), up(6, 0), down(7, 5), up(7, 5), down(16, 6), up(16, 6)},
          {cmExtra}},
-        {"a click on a disabled item does nothing", {down(6, 0), up(6, 0), down(7, 4), up(7, 4), Event::KeyPress(kbEsc)},
+        {"a click on a disabled item does nothing",
+         {down(6, 0), up(6, 0), down(7, 4), up(7, 4), Event::KeyPress(kbEsc)},
          {}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -52,8 +52,14 @@ TEST(StaticText, WrapsAtBlanksBreaksAtReturnsAndCentresMarkedParagraphs)
         {"abcdefghijkl", 5, {{"abcde", 0}, {"fghij", 0}, {"kl", 0}}},
         {"a\rb\nc\r\nd", 9, {{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}}},
         {"a\n\nb", 9, {{"a", 0}, {"", 0}, {"b", 0}}},
-        {"\x03" "abc", 9, {{"abc", 3}}},
-        {"\x03" "one two three", 9, {{"one two", 1}, {"three", 2}}},
+        {"\x03"
+         "abc",
+         9,
+         {{"abc", 3}}},
+        {"\x03"
+         "one two three",
+         9,
+         {{"one two", 1}, {"three", 2}}},
         {"left\r\x03mid", 9, {{"left", 0}, {"mid", 3}}},
     };
     for (const Case& c : cases) {
@@ -69,14 +75,20 @@ TEST(MessageBox, ShowsKindTextAndButtonsCentred)
     SnapshotProgram program(screen);
     screen.PushIdle();
     screen.PushKey(kbAltN);
-    EXPECT_EQ(MessageBox(program, "\x03" "Delete %d files?", mfConfirmation | mfYesNoCancel, {3}), cmNo);
+    EXPECT_EQ(MessageBox(program,
+                         "\x03"
+                         "Delete %d files?",
+                         mfConfirmation | mfYesNoCancel, {3}),
+              cmNo);
     ASSERT_EQ(program.Rows.size(), 9u);
     EXPECT_NE(program.Rows[0].find(" Confirm "), std::string::npos);
     // The text spans columns 3 to 37; centred, it starts at 13.
     EXPECT_EQ(program.Rows[2].substr(3, 35), "          Delete 3 files?          ");
     // Three buttons of ten columns, two apart, centred: they start at 3, 15 and 27.
     EXPECT_EQ(program.Rows[6].substr(3, 34), "   Yes   \xDC      No   \xDC    Cancel \xDC");
-    EXPECT_EQ(program.Rows[7].substr(3, 34), "  \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
+    EXPECT_EQ(
+        program.Rows[7].substr(3, 34),
+        "  \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
 }
 
 TEST(MessageBox, GivesTheCommandOfTheButtonPressed)
@@ -108,8 +120,10 @@ TEST(MessageBox, GivesTheCommandOfTheButtonPressed)
 
 TEST(MessageBox, RectPlacesTheBoxAndTitlesFollowTheKind)
 {
-    const std::pair<std::uint16_t, const char*> kinds[] = {
-        {mfWarning, " Warning "}, {mfError, " Error "}, {mfInformation, " Information "}, {mfConfirmation, " Confirm "}};
+    const std::pair<std::uint16_t, const char*> kinds[] = {{mfWarning, " Warning "},
+                                                           {mfError, " Error "},
+                                                           {mfInformation, " Information "},
+                                                           {mfConfirmation, " Confirm "}};
     for (const auto& [kind, title] : kinds) {
         SCOPED_TRACE(title);
         MemoryScreen screen(60, 20);
@@ -129,7 +143,7 @@ TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
         void (*Show)(Program&, std::string_view, MessageLayout);
         MessageLayout Layout;
         const char* Title;
-        std::size_t Column;   // where the text starts in its row of the 40-column box
+        std::size_t Column;  // where the text starts in its row of the 40-column box
     };
     // "50%% of %d files" is 16 columns; the text area is columns 3 to 37.
     const Case cases[] = {

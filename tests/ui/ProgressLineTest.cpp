@@ -10,7 +10,10 @@
 namespace {
 
 struct ProgressFixture {
-    ProgressFixture() : Screen(30, 4), Program(Screen) { Program.MilliClock = [this] { return Now; }; }
+    ProgressFixture() : Screen(30, 4), Program(Screen)
+    {
+        Program.MilliClock = [this] { return Now; };
+    }
     ui::MemoryScreen Screen;
     ui::Program Program;
     std::uint64_t Now = 1000;

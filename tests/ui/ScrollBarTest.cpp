@@ -166,8 +166,8 @@ TEST(ScrollBar, StandardBarsAnswerTheKeysTheViewLeavesAlone)
         int Vertical;
         int Horizontal;
     } cases[] = {
-        {kbDown, 0, 6, 5},   {kbUp, 0, 4, 5},     {kbPgDn, 0, 8, 5},  {kbCtrlPgUp, 0, 0, 5},
-        {kbRight, 0, 5, 6},  {kbCtrlLeft, 0, 5, 2}, {kbEnd, 0, 5, 10}, {kbDown, kbDown, 5, 5},
+        {kbDown, 0, 6, 5},  {kbUp, 0, 4, 5},       {kbPgDn, 0, 8, 5}, {kbCtrlPgUp, 0, 0, 5},
+        {kbRight, 0, 5, 6}, {kbCtrlLeft, 0, 5, 2}, {kbEnd, 0, 5, 10}, {kbDown, kbDown, 5, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Key);
@@ -211,13 +211,13 @@ TEST(Scroller, FollowsItsBarsAndSetsTheirRanges)
     scroller.SetCursor(0, 4);
     v->SetValue(3);
     EXPECT_EQ(scroller.Delta, (Point{0, 3}));
-    EXPECT_EQ(scroller.Cursor, (Point{0, 1}));   // the cursor stays on its line of text
+    EXPECT_EQ(scroller.Cursor, (Point{0, 1}));  // the cursor stays on its line of text
 
     scroller.Draws = 0;
     scroller.ScrollTo(7, 20);
     EXPECT_EQ(scroller.Delta, (Point{7, 20}));
     EXPECT_EQ(h->Value, 7);
-    EXPECT_EQ(scroller.Draws, 1);   // both bars moved, one draw
+    EXPECT_EQ(scroller.Draws, 1);  // both bars moved, one draw
 
     // The bars show only while the scroller is the window's active view.
     EXPECT_TRUE(v->GetState(state::Visible));

@@ -83,7 +83,7 @@ TEST(StatusLine, ShowsTheItemsForTheFocusedViewsHelpContext)
     window.HelpCtx = 7;
     screen.PushIdle();
     screen.PushKey(kbF1);
-    screen.PushKey(kbAltX);   // not an item of this context
+    screen.PushKey(kbAltX);  // not an item of this context
     app.RunScript();
     EXPECT_EQ(screen.RowText(Height - 1).substr(0, 10), " F1 Help  ");
     EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmSecond});
@@ -114,7 +114,7 @@ TEST(StatusLine, KeysWorkWhileADialogRuns)
 {
     MemoryScreen screen(Width, Height);
     TestApp app(screen);
-    screen.PushKey(kbF2);     // a menu key: the bar does not see it now
+    screen.PushKey(kbF2);  // a menu key: the bar does not see it now
     screen.PushKey(kbAltX);
     EXPECT_EQ(app.ExecuteDialog(std::make_unique<CommandCatcher>(Rect(5, 2, 20, 5))), cmExit);
     EXPECT_TRUE(app.Commands.empty());

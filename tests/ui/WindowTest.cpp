@@ -14,7 +14,7 @@ using namespace ui;
 using namespace windowtest;
 
 constexpr int Width = 40;
-constexpr int Height = 12;   // the desktop is rows 1 to 10
+constexpr int Height = 12;  // the desktop is rows 1 to 10
 
 // A frame line: the ends and the fill between them.
 std::string Line(int width, int left, int fill, int right)
@@ -59,10 +59,10 @@ TEST(WindowFrame, ShowsStateTitleNumberAndIcons)
     std::string bottom = Line(30, 0xC8, 0xCD, 0xBC);
     Put(bottom, 28, "\xC4\xD9");
     EXPECT_EQ(w.Screen.RowText(9, 5, 30), bottom);
-    EXPECT_EQ(w.Screen.AttrAt(5, 4), 0x1F);    // active frame
-    EXPECT_EQ(w.Screen.AttrAt(16, 4), 0x1F);   // active title
-    EXPECT_EQ(w.Screen.AttrAt(8, 4), 0x1A);    // icon
-    EXPECT_EQ(w.Screen.AttrAt(34, 9), 0x1A);   // grip
+    EXPECT_EQ(w.Screen.AttrAt(5, 4), 0x1F);   // active frame
+    EXPECT_EQ(w.Screen.AttrAt(16, 4), 0x1F);  // active title
+    EXPECT_EQ(w.Screen.AttrAt(8, 4), 0x1A);   // icon
+    EXPECT_EQ(w.Screen.AttrAt(34, 9), 0x1A);  // grip
     // The window behind: single line, no icons.
     std::string passive = Line(30, 0xDA, 0xC4, 0xBF);
     Put(passive, 10, " Alpha ");
@@ -98,7 +98,7 @@ TEST(Window, AltNumberSelectsThatWindow)
     EXPECT_TRUE(w.Alpha->GetState(state::Active));
     EXPECT_FALSE(gamma.GetState(state::Active));
     w.Screen.PushKey(kbAlt3);
-    w.Screen.PushKey(kbAlt5);   // no such window: nothing changes
+    w.Screen.PushKey(kbAlt5);  // no such window: nothing changes
     w.App.RunScript();
     EXPECT_EQ(w.App.GetDesktop().Current, &gamma);
 }
@@ -118,7 +118,7 @@ TEST(Window, CloseIconClosesTheWindowUnlessItRefuses)
     EXPECT_TRUE(w.BetaGone);
     EXPECT_EQ(w.App.GetDesktop().Current, w.Alpha);
     EXPECT_TRUE(w.Alpha->GetState(state::Active));
-    EXPECT_EQ(w.Screen.CharAt(5, 8), 0xB0);   // the desktop shows where it was
+    EXPECT_EQ(w.Screen.CharAt(5, 8), 0xB0);  // the desktop shows where it was
 }
 
 TEST(Window, ClosingAModalWindowEndsItsRunAsCancel)
@@ -127,10 +127,10 @@ TEST(Window, ClosingAModalWindowEndsItsRunAsCancel)
     TestApp app(screen);
     bool gone = false;
     screen.PushCommand(cmClose);
-    screen.PushKey(kbF8);   // left over: the run ended before the script ran dry
+    screen.PushKey(kbF8);  // left over: the run ended before the script ran dry
     EXPECT_EQ(app.ExecuteDialog(std::make_unique<ProbeWindow>(Rect(2, 1, 22, 8), "Modal", 0, &gone)), cmCancel);
     EXPECT_EQ(screen.ScriptLeft(), 1u);
-    EXPECT_TRUE(gone);   // removed by the runner, once
+    EXPECT_TRUE(gone);  // removed by the runner, once
 }
 
 TEST(Window, ZoomTogglesBetweenTheDesktopAndTheFormerBounds)
@@ -141,7 +141,8 @@ TEST(Window, ZoomTogglesBetweenTheDesktopAndTheFormerBounds)
     };
     const std::vector<Case> cases = {
         {"the zoom command", {Event::CommandEvent(cmZoom)}},
-        {"the zoom icon", {Event::MouseAt(EventKind::MouseDown, {31, 4}), Event::MouseAt(EventKind::MouseUp, {31, 4}, 0)}},
+        {"the zoom icon",
+         {Event::MouseAt(EventKind::MouseDown, {31, 4}), Event::MouseAt(EventKind::MouseUp, {31, 4}, 0)}},
         {"a double click on the top line",
          {Event::MouseAt(EventKind::MouseDown, {20, 4}, button::Left, true),
           Event::MouseAt(EventKind::MouseUp, {20, 4}, 0)}},
@@ -174,9 +175,11 @@ TEST(Window, KeyboardMovesAndResizes)
         {"arrows move", {key(kbRight), key(kbRight), key(kbDown), key(kbEnter)}, Rect(7, 4, 37, 10)},
         {"shift arrows resize", {shifted(kbRight), shifted(kbDown), key(kbEnter)}, Rect(5, 3, 36, 10)},
         {"Escape puts it back", {key(kbLeft), shifted(kbDown), key(kbEsc)}, Rect(5, 3, 35, 9)},
-        {"no higher than the desktop's top", {key(kbUp), key(kbUp), key(kbUp), key(kbUp), key(kbEnter)},
+        {"no higher than the desktop's top",
+         {key(kbUp), key(kbUp), key(kbUp), key(kbUp), key(kbEnter)},
          Rect(5, 0, 35, 6)},
-        {"not smaller than the least size", {shifted(kbUp), shifted(kbUp), shifted(kbUp), key(kbEnter)},
+        {"not smaller than the least size",
+         {shifted(kbUp), shifted(kbUp), shifted(kbUp), key(kbEnter)},
          Rect(5, 3, 35, 9)},
         {"Home and PgUp go to the edges", {key(kbHome), key(kbPgUp), key(kbEnter)}, Rect(0, 0, 30, 6)},
     };
@@ -220,7 +223,7 @@ TEST(Window, ShadowDarkensWhatLiesBehindWithoutHidingIt)
         Point At;
         bool Shaded;
     } cells[] = {
-        {{12, 2}, false}, {{12, 3}, true}, {{13, 7}, true}, {{14, 5}, false}, {{13, 8}, true},
+        {{12, 2}, false}, {{12, 3}, true}, {{13, 7}, true},  {{14, 5}, false}, {{13, 8}, true},
         {{4, 8}, true},   {{3, 8}, false}, {{12, 9}, false}, {{11, 8}, true},
     };
     for (const auto& c : cells) {
@@ -235,7 +238,7 @@ TEST(Window, ShadowDarkensWhatLiesBehindWithoutHidingIt)
     EXPECT_EQ(screen.AttrAt(12, 3), 0x08);
     app.GetDesktop().Subviews().back()->MoveTo(2, 3);
     app.Flush();
-    EXPECT_EQ(screen.AttrAt(12, 3), 0x71);   // the old shadow is gone
+    EXPECT_EQ(screen.AttrAt(12, 3), 0x71);  // the old shadow is gone
     EXPECT_EQ(screen.AttrAt(12, 10), 0x08);
     EXPECT_EQ(screen.AttrAt(12, 11), 0x70);
 }
@@ -254,7 +257,7 @@ TEST(Window, CloseIconPressTakenBackByMovingAway)
 TEST(Window, FirstClickOnAWindowBehindOnlySelectsIt)
 {
     TwoWindows w;
-    w.Screen.PushClick({2, 1});   // where the close icon of the passive window would be
+    w.Screen.PushClick({2, 1});  // where the close icon of the passive window would be
     w.App.RunScript();
     EXPECT_FALSE(w.AlphaGone);
     EXPECT_EQ(w.App.GetDesktop().Current, w.Alpha);

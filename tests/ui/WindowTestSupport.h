@@ -19,8 +19,8 @@
 namespace windowtest {
 
 // Commands of the test menus; the application records every one it sees.
-constexpr std::uint16_t cmAbout = 1000, cmOpen = 1100, cmSave = 1101, cmExtra = 1102, cmExit = 1001,
-                        cmFirst = 1200, cmSecond = 1201;
+constexpr std::uint16_t cmAbout = 1000, cmOpen = 1100, cmSave = 1101, cmExtra = 1102, cmExit = 1001, cmFirst = 1200,
+                        cmSecond = 1201;
 
 // An application with a small menu bar and status line that records the
 // program's commands and can look at the screen at every idle tick.
@@ -52,8 +52,10 @@ public:
     std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& r) override
     {
         std::vector<ui::StatusDef> defs;
-        defs.push_back(ui::StatusDef{0, 0xFFFF, {ui::StatusItem{"~Alt-X~ Exit", ui::kbAltX, cmExit},
-                                                 ui::StatusItem{"~F9~ Make", ui::kbF9, cmFirst}}});
+        defs.push_back(ui::StatusDef{
+            0,
+            0xFFFF,
+            {ui::StatusItem{"~Alt-X~ Exit", ui::kbAltX, cmExit}, ui::StatusItem{"~F9~ Make", ui::kbF9, cmFirst}}});
         return std::make_unique<ui::StatusLine>(ui::Rect(0, r.B.Y - 1, r.B.X, r.B.Y), std::move(defs));
     }
 

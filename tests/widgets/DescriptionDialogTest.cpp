@@ -22,7 +22,10 @@ namespace {
 // scripted screen: the editor and the counter field inside a real dialog.
 class DescriptionDialog : public ::testing::Test {
 protected:
-    DescriptionDialog() : Screen(80, 25), App(Screen) { App.MilliClock = [] { return std::uint64_t{0}; }; }
+    DescriptionDialog() : Screen(80, 25), App(Screen)
+    {
+        App.MilliClock = [] { return std::uint64_t{0}; };
+    }
 
     std::uint16_t Run(const std::string& description, std::int32_t counter)
     {
@@ -72,9 +75,9 @@ protected:
 TEST_F(DescriptionDialog, EnterBreaksTheLineAndEscTabLeavesTheEditor)
 {
     Screen.PushKey(ui::kbCtrlPgDn);
-    Screen.PushKey(ui::kbEnter);          // a line break, not the OK button
+    Screen.PushKey(ui::kbEnter);  // a line break, not the OK button
     Screen.PushText("More");
-    Screen.PushKey(ui::kbAltTab);         // Esc Tab: on to the OK button
+    Screen.PushKey(ui::kbAltTab);  // Esc Tab: on to the OK button
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(Run("Old text", 5), ui::cmOK);
     EXPECT_EQ(Description(), "Old text\r\nMore");
@@ -92,7 +95,7 @@ TEST_F(DescriptionDialog, EscapeInTheEditorCancels)
 TEST_F(DescriptionDialog, AFullDescriptionComesBackWhole)
 {
     const std::string full(1000, 'd');
-    Screen.PushText("e");                 // no room: refused
+    Screen.PushText("e");  // no room: refused
     Screen.PushKey(ui::kbAltTab);
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(Run(full, 0), ui::cmOK);
@@ -101,11 +104,11 @@ TEST_F(DescriptionDialog, AFullDescriptionComesBackWhole)
 
 TEST_F(DescriptionDialog, AnEmptyCounterKeepsTheDialogOpen)
 {
-    Screen.PushKey(ui::kbShiftTab);       // back to the counter (the label is not selectable)
+    Screen.PushKey(ui::kbShiftTab);  // back to the counter (the label is not selectable)
     Screen.PushKey(ui::kbBack);
     Screen.PushKey(ui::kbBack);
-    Screen.PushKey(ui::kbCtrlEnter);      // nothing
-    Screen.PushCommand(ui::cmOK);         // refused: the counter is empty
+    Screen.PushKey(ui::kbCtrlEnter);  // nothing
+    Screen.PushCommand(ui::cmOK);     // refused: the counter is empty
     Screen.PushText("7");
     Screen.PushCommand(ui::cmOK);
     EXPECT_EQ(Run("Text", 42), ui::cmOK);

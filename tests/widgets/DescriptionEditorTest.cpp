@@ -160,7 +160,7 @@ TEST_F(EditorScreen, TabIsTheTabStopAndCtrlOrAltTabLeaveTheEditor)
     for (const std::uint16_t leave : {ui::kbCtrlTab, ui::kbAltTab}) {
         const ui::Event left = Key(leave);
         EXPECT_EQ(left.What, ui::EventKind::KeyDown);
-        EXPECT_EQ(left.Key.KeyCode, ui::kbTab);   // the dialog's own Tab
+        EXPECT_EQ(left.Key.KeyCode, ui::kbTab);  // the dialog's own Tab
     }
     const ui::Event back = Key(ui::kbShiftTab);
     EXPECT_EQ(back.What, ui::EventKind::KeyDown);
@@ -171,7 +171,11 @@ TEST_F(EditorScreen, TabIsTheTabStopAndCtrlOrAltTabLeaveTheEditor)
 TEST_F(EditorScreen, PastedTextArrivesAsText)
 {
     // TABs to the next stop, every line end form as CR LF, nothing as keys.
-    struct Case { const char* Marked; std::string Pasted; const char* Expected; };
+    struct Case {
+        const char* Marked;
+        std::string Pasted;
+        const char* Expected;
+    };
     const Case cases[] = {
         {"|", "a\tb\r\nc\rd\ne", "a   b\r\nc\r\nd\r\ne"},
         {"x[yz]|", "\t1 2", "x   1 2"},
@@ -195,7 +199,7 @@ TEST_F(EditorScreen, UnboundKeysAndOwnerCommandsGoOn)
     EXPECT_EQ(escape.What, ui::EventKind::KeyDown);
     EXPECT_EQ(escape.Key.KeyCode, ui::kbEsc);
     Key(ui::kbCtrlK);
-    const ui::Event done = Key(0x2064);   // d
+    const ui::Event done = Key(0x2064);  // d
     EXPECT_EQ(done.What, ui::EventKind::Command);
     EXPECT_EQ(done.Command, cmSaveText);
     EXPECT_EQ(Editor->Model().Text(), "ab");
@@ -220,7 +224,7 @@ TEST_F(EditorScreen, DraggingSelectsAndADoubleClickSelectsLines)
 {
     Load("abc\r\ndef\r\nghi|");
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseMove, Cell(2, 1)));
-    Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseMove, Cell(9, 1)));   // past the line end
+    Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseMove, Cell(9, 1)));  // past the line end
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseUp, Cell(9, 1), 0));
     Send(ui::Event::MouseAt(ui::EventKind::MouseDown, Cell(1, 0)));
     EXPECT_EQ(test::EncodeMarked(Editor->Model()), "a[bc\r\ndef]|\r\nghi");
@@ -236,13 +240,13 @@ TEST_F(EditorScreen, HoldingTheButtonBelowTheViewScrollsDown)
     for (int i = 0; i < 8; ++i)
         text += "line" + std::to_string(i) + "\r\n";
     Load("|" + text);
-    const ui::Point below{5, 3 + 1};   // one row under the editor: outside it (the screen has rows 0-3)
+    const ui::Point below{5, 3 + 1};  // one row under the editor: outside it (the screen has rows 0-3)
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseAuto, below));
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseAuto, below));
     Screen.PushEvent(ui::Event::MouseAt(ui::EventKind::MouseUp, below, 0));
     Send(ui::Event::MouseAt(ui::EventKind::MouseDown, Cell(0, 0)));
     EXPECT_EQ(Editor->Model().View().Line(), 2);
-    EXPECT_EQ(Editor->Model().Motion.GetCursorLine(), 4);   // the bottom row of the scrolled view
+    EXPECT_EQ(Editor->Model().Motion.GetCursorLine(), 4);  // the bottom row of the scrolled view
     EXPECT_EQ(Row(0), "line2               ");
 }
 
@@ -252,7 +256,7 @@ TEST_F(EditorScreen, EditCommandsFollowTheState)
     EXPECT_FALSE(App.IsCommandEnabled(ui::cmUndo));
     EXPECT_FALSE(App.IsCommandEnabled(ui::cmCut));
     EXPECT_TRUE(App.IsCommandEnabled(cmFind));
-    Key(0x2D78);   // x
+    Key(0x2D78);  // x
     EXPECT_TRUE(App.IsCommandEnabled(ui::cmUndo));
     Key(ui::kbLeft, ui::shift::LeftShift);
     EXPECT_TRUE(App.IsCommandEnabled(ui::cmCut));
@@ -290,15 +294,15 @@ TEST_F(EditorScreen, ValueRoundTripsAndIsCutToTheBuffer)
 TEST_F(EditorScreen, ScrollBarsFollowTheViewAndMoveIt)
 {
     auto& bar = HostGroup->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(29, 0, 30, 4)));
-    auto& editor = HostGroup->Insert(std::make_unique<DescriptionEditor>(ui::Rect(2, 1, 22, 4), 100,
-                                                                         EditorRequestHook{}, nullptr, &bar));
+    auto& editor = HostGroup->Insert(
+        std::make_unique<DescriptionEditor>(ui::Rect(2, 1, 22, 4), 100, EditorRequestHook{}, nullptr, &bar));
     editor.Model().SetText("0\r\n1\r\n2\r\n3\r\n4\r\n5");
     EXPECT_EQ(bar.MaxVal, 3);
     editor.Model().Motion.PlaceCursor(editor.Model().Store().Length(), 0);
     editor.Model().Motion.KeepCursorVisible(false);
     EXPECT_EQ(bar.Value, 3);
 
-    bar.SetValue(1);   // tells the owner, and so the editor
+    bar.SetValue(1);  // tells the owner, and so the editor
     EXPECT_EQ(editor.Model().View().Line(), 1);
 
     ui::ScrollBar stranger(ui::Rect(0, 0, 1, 4));

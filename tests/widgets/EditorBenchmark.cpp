@@ -43,8 +43,8 @@ void TypeThenWalkBack(benchmark::State& state)
         benchmark::DoNotOptimize(editor.Motion.GetCursor());
     }
     state.counters["keys"] = static_cast<double>(keys);
-    state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys),
-                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_key"] = benchmark::Counter(
+        static_cast<double>(keys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TypeThenWalkBack);
 

@@ -60,7 +60,7 @@ TEST(EditorBuffer, SetDataNeverWritesBeyondTheBuffer)
 {
     EditorBuffer editor(10, 46, 5);
     std::vector<std::uint8_t> record(2 + 20, 'a');
-    record[0] = 20;   // more than the buffer holds
+    record[0] = 20;  // more than the buffer holds
     record[1] = 0;
     editor.SetData(record);
     EXPECT_EQ(editor.Store().Length(), 10);

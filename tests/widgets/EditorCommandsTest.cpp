@@ -59,13 +59,19 @@ TEST(EditorCommands, CursorMovement)
         {"Down keeps the column", "ab|c\r\ndefg", {Key(ui::kbCtrlX)}, "abc\r\nde|fg"},
         {"Ctrl+PgDn and Ctrl+PgUp", "a|b\r\ncd", {Key(ui::kbCtrlPgDn)}, "ab\r\ncd|"},
         {"Ctrl+Q R", "ab\r\nc|d", {Key(ui::kbCtrlQ), Key(ui::kbCtrlR)}, "|ab\r\ncd"},
-        {"PgDn moves by the height less one", "|0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", {Key(ui::kbPgDn)},
+        {"PgDn moves by the height less one",
+         "|0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6",
+         {Key(ui::kbPgDn)},
          "0\r\n1\r\n2\r\n3\r\n|4\r\n5\r\n6"},
-        {"Ctrl+End goes to the last visible row", "|0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", {Key(ui::kbCtrlEnd)},
+        {"Ctrl+End goes to the last visible row",
+         "|0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6",
+         {Key(ui::kbCtrlEnd)},
          "0\r\n1\r\n2\r\n3\r\n|4\r\n5\r\n6"},
         {"Ctrl+Home goes to the first visible row", "0\r\n1\r\n|2", {Key(ui::kbCtrlHome)}, "|0\r\n1\r\n2"},
         {"Shift extends the selection", "|abc", {ShiftRight, ShiftRight}, "[ab]|c"},
-        {"Ctrl+K B makes moves select", "a|bcd", {Key(ui::kbCtrlK), CharKey('b'), Key(ui::kbRight), Key(ui::kbRight)},
+        {"Ctrl+K B makes moves select",
+         "a|bcd",
+         {Key(ui::kbCtrlK), CharKey('b'), Key(ui::kbRight), Key(ui::kbRight)},
          "a[bc]|d"},
         {"Ctrl+K H hides the selection", "a[bc]|d", {Key(ui::kbCtrlK), CharKey('h')}, "abc|d"},
     });
@@ -84,8 +90,10 @@ TEST(EditorCommands, SecondKeysOfPairsIgnoreCaseAndNeverSelect)
         {"Ctrl+Q Shift+D", "a|bc\r\nd", {Key(ui::kbCtrlQ), Capital('D')}, "abc|\r\nd"},
         {"Ctrl+Q Ctrl+D", "a|bc\r\nd", {Key(ui::kbCtrlQ), Key(ui::kbCtrlD)}, "abc|\r\nd"},
         {"Ctrl+Q Shift+C", "a|bc\r\nd", {Key(ui::kbCtrlQ), Capital('C')}, "abc\r\nd|"},
-        {"Ctrl+Q Shift+1 after Ctrl+K 1", "ab|cd", {Key(ui::kbCtrlK), CharKey('1'), Key(ui::kbCtrlQ), Capital('S'),
-                                                    Key(ui::kbCtrlQ), Capital('1')}, "ab|cd"},
+        {"Ctrl+Q Shift+1 after Ctrl+K 1",
+         "ab|cd",
+         {Key(ui::kbCtrlK), CharKey('1'), Key(ui::kbCtrlQ), Capital('S'), Key(ui::kbCtrlQ), Capital('1')},
+         "ab|cd"},
         {"Ctrl+K Shift+H", "a[bc]|d", {Key(ui::kbCtrlK), Capital('H')}, "abc|d"},
         {"Shift on a first key still selects", "|abc", {ShiftRight}, "[a]|bc"},
     });
@@ -170,15 +178,22 @@ TEST(EditorCommands, MovingOntoALineTrimsItsBlanksOnceModified)
     RunCases({
         {"unchanged text keeps its blanks", "ab|\r\ncd  ", {Key(ui::kbDown)}, "ab\r\ncd|  "},
     });
-    RunCases({
-        {"the blanks go", "ab|\r\ncd  ", {Key(ui::kbDown)}, "ab\r\ncd|"},
-        {"a cursor among them moves to the new end", "ab|cd\r\nef    ", {Key(ui::kbEnd), Key(ui::kbDown)},
-         "abcd\r\nef|"},
-        {"Enter keeps the new indentation", "  ab|", {Key(ui::kbCtrlQ), CharKey('i'), Key(ui::kbEnter)}, "  ab\r\n  |"},
-        {"Backspace keeps them", "ab  x|", {Key(ui::kbBack)}, "ab  |"},
-        {"Ctrl+I keeps them", "ab|", {Key(ui::kbCtrlI)}, "ab  |"},
-        {"other commands trim", "ab  x|", {Key(ui::kbBack), Key(ui::kbLeft)}, "ab|"},
-    }, true);
+    RunCases(
+        {
+            {"the blanks go", "ab|\r\ncd  ", {Key(ui::kbDown)}, "ab\r\ncd|"},
+            {"a cursor among them moves to the new end",
+             "ab|cd\r\nef    ",
+             {Key(ui::kbEnd), Key(ui::kbDown)},
+             "abcd\r\nef|"},
+            {"Enter keeps the new indentation",
+             "  ab|",
+             {Key(ui::kbCtrlQ), CharKey('i'), Key(ui::kbEnter)},
+             "  ab\r\n  |"},
+            {"Backspace keeps them", "ab  x|", {Key(ui::kbBack)}, "ab  |"},
+            {"Ctrl+I keeps them", "ab|", {Key(ui::kbCtrlI)}, "ab  |"},
+            {"other commands trim", "ab  x|", {Key(ui::kbBack), Key(ui::kbLeft)}, "ab|"},
+        },
+        true);
 }
 
 TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
@@ -188,10 +203,10 @@ TEST(EditorCommands, AnEventWithTheCursorOutOfViewCentresIt)
         text += "line" + std::to_string(i) + "\r\n";
     test::DescriptionEditorBuffer editor;
     editor.SetText(text);
-    editor.Motion.PlaceCursor(MoveByLines(editor.Store(), 0, 12), 0);   // no scrolling yet: line 12 is out of view
+    editor.Motion.PlaceCursor(MoveByLines(editor.Store(), 0, 12), 0);  // no scrolling yet: line 12 is out of view
     Type(editor, "x");
     EXPECT_EQ(editor.View().Line(), 12 - 5 / 2);
-    Press(editor, Key(ui::kbDown));                     // in view now: just enough scrolling
+    Press(editor, Key(ui::kbDown));  // in view now: just enough scrolling
     EXPECT_EQ(editor.View().Line(), 10);
     Press(editor, Key(ui::kbDown));
     EXPECT_EQ(editor.View().Line(), 10);
@@ -222,7 +237,7 @@ TEST(EditorCommands, ScrollingByOneLine)
     EXPECT_EQ(editor.View().Line(), 1);
     EXPECT_EQ(editor.Motion.GetCursorLine(), 3);
     editor.Motion.PlaceCursor(MoveByLines(editor.Store(), 0, 5), 0);
-    Press(editor, Key(ui::kbCtrlW));     // on the bottom row it goes up with the text
+    Press(editor, Key(ui::kbCtrlW));  // on the bottom row it goes up with the text
     EXPECT_EQ(editor.View().Line(), 0);
     EXPECT_EQ(editor.Motion.GetCursorLine(), 4);
 }
@@ -258,7 +273,10 @@ TEST(EditorCommands, SelectWordAfterAChangeShowsNoSelectionButKeepsSelecting)
 TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
 {
     std::vector<EditorRequest> requests;
-    EditorBuffer editor(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r); return RequestCancelled; });
+    EditorBuffer editor(1000, 46, 5, [&](EditorRequest& r) {
+        requests.push_back(r);
+        return RequestCancelled;
+    });
     editor.Format.RightMargin = 46;
     LoadMarked(editor, "ab[c]|d");
     const std::vector<std::vector<ui::KeyEvent>> sequences = {
@@ -287,7 +305,7 @@ TEST(EditorCommands, RequestsEndAtCancelAndChangeNothing)
     EXPECT_EQ(requests.back().Options, 0);
     EXPECT_TRUE(editor.Format.WordWrap);
 
-    Press(editor, Key(ui::kbCtrlL));   // search again with the empty find text drops the selection
+    Press(editor, Key(ui::kbCtrlL));  // search again with the empty find text drops the selection
     EXPECT_EQ(EncodeMarked(editor), "abc|d");
 }
 

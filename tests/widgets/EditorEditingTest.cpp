@@ -70,7 +70,10 @@ TEST(EditorEditing, UndoReachesBackOnlyToTheLastCursorMove)
 TEST(EditorEditing, AFullBufferTakesNoMoreCharacters)
 {
     std::vector<std::uint16_t> requests;
-    EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) { requests.push_back(r.Code); return RequestCancelled; });
+    EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) {
+        requests.push_back(r.Code);
+        return RequestCancelled;
+    });
     watched.SetText(std::string(1000, 'a'));
     Type(watched, "b");
     EXPECT_EQ(watched.Store().Length(), 1000);
@@ -90,7 +93,12 @@ TEST(EditorEditing, AFullBufferTakesNoMoreCharacters)
 
 TEST(EditorEditing, ARefusedInsertionChangesNothing)
 {
-    struct Case { const char* Name; const char* Marked; bool Overwrite; std::string Inserted; };
+    struct Case {
+        const char* Name;
+        const char* Marked;
+        bool Overwrite;
+        std::string Inserted;
+    };
     const Case cases[] = {
         {"selection before the cursor", "a[bcdef]|", false, std::string(12, 'x')},
         {"selection after the cursor", "a[|bcdef]", false, std::string(12, 'x')},
@@ -107,7 +115,7 @@ TEST(EditorEditing, ARefusedInsertionChangesNothing)
         editor.Motion.SetMark(1);
         editor.Motion.PlaceCursor(2, 0);
         editor.Motion.SetMark(2);
-        LoadMarked(editor, c.Marked);   // marks survive a reload of the text
+        LoadMarked(editor, c.Marked);  // marks survive a reload of the text
         ASSERT_EQ(editor.Motion.GetCursor(), cursor);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(editor.Edit.InsertChars(c.Inserted, false));
@@ -151,10 +159,10 @@ TEST(EditorEditing, MarksFollowEditsAndAreClearedWithTheirText)
     LoadMarked(editor, "|one two three");
     Press(editor, Key(ui::kbCtrlK));
     Press(editor, CharKey('1'));
-    EXPECT_EQ(editor.Selection().Mark(1), 0);   // position 0 reads as unset
+    EXPECT_EQ(editor.Selection().Mark(1), 0);  // position 0 reads as unset
     Press(editor, Key(ui::kbCtrlQ));
     editor.Motion.PlaceCursor(8, 0);
-    Press(editor, CharKey('1'));       // Ctrl+Q 1: nothing to jump to
+    Press(editor, CharKey('1'));  // Ctrl+Q 1: nothing to jump to
     EXPECT_EQ(editor.Motion.GetCursor(), 8);
 
     Press(editor, Key(ui::kbCtrlK));
@@ -166,12 +174,12 @@ TEST(EditorEditing, MarksFollowEditsAndAreClearedWithTheirText)
     EXPECT_EQ(editor.Selection().Mark(0), 4);
 
     editor.Motion.PlaceCursor(0, 0);
-    Type(editor, "xx");                // inserting before the marks moves them
+    Type(editor, "xx");  // inserting before the marks moves them
     EXPECT_EQ(editor.Selection().Mark(2), 10);
     EXPECT_EQ(editor.Selection().Mark(0), 6);
 
     editor.Motion.PlaceCursor(6, 0);
-    Press(editor, Key(ui::kbCtrlT));   // deletes "two ", which holds mark 0
+    Press(editor, Key(ui::kbCtrlT));  // deletes "two ", which holds mark 0
     EXPECT_EQ(editor.Selection().Mark(0), 0);
     EXPECT_EQ(editor.Selection().Mark(2), 6);
     editor.Motion.PlaceCursor(0, 0);

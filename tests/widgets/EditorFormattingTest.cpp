@@ -26,7 +26,10 @@ const std::string NineWords = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii ";
 class Formatting : public ::testing::Test {
 protected:
     Formatting()
-        : Editor(1000, 46, 5, [this](EditorRequest& r) { Requests.push_back(r.Code); return RequestCancelled; })
+        : Editor(1000, 46, 5, [this](EditorRequest& r) {
+              Requests.push_back(r.Code);
+              return RequestCancelled;
+          })
     {
         Editor.Format.RightMargin = 46;
     }
@@ -68,7 +71,12 @@ TEST_F(Formatting, WrapNeverBreaksBeforeTheFirstWord)
 {
     // A word longer than the margin (a URL) keeps its own line and loses
     // nothing typed; a blank after it starts the next word on a new line.
-    struct Case { std::string Marked; std::string Typed; std::string Expected; std::vector<std::uint16_t> Requests; };
+    struct Case {
+        std::string Marked;
+        std::string Typed;
+        std::string Expected;
+        std::vector<std::uint16_t> Requests;
+    };
     const std::string url = "http://" + std::string(45, 'u');
     const std::uint16_t tooLong = request::WordTooLong;
     const Case cases[] = {
@@ -152,7 +160,8 @@ TEST_F(Formatting, ReformatWrapsAtTheMargin)
 std::vector<std::string> Words(const std::string& text)
 {
     std::string spaced = text;
-    std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     std::istringstream in(spaced);
     std::vector<std::string> words;
     for (std::string word; in >> word;)
@@ -195,11 +204,16 @@ TEST_F(Formatting, ReformatOnAFullBufferKeepsEveryWordAndParagraph)
 
 TEST_F(Formatting, APasteLargerThanTheRoomIsCutWithOneMessage)
 {
-    struct Case { int Free; std::string Pasted; std::string Lands; bool Cut; };
+    struct Case {
+        int Free;
+        std::string Pasted;
+        std::string Lands;
+        bool Cut;
+    };
     const Case cases[] = {
-        {10, "one\ttwo\r\nthree", "one two\r\nt", true},   // the TAB is blanks to the stop at column 5
-        {10, "abcdefghi\r\nj", "abcdefghi", true},          // never half a line end
-        {10, "a\tb\nc", "a   b\r\nc", false},               // fits: no message
+        {10, "one\ttwo\r\nthree", "one two\r\nt", true},  // the TAB is blanks to the stop at column 5
+        {10, "abcdefghi\r\nj", "abcdefghi", true},        // never half a line end
+        {10, "a\tb\nc", "a   b\r\nc", false},             // fits: no message
         {0, "xyz", "", true},
     };
     for (const Case& c : cases) {
@@ -253,7 +267,11 @@ TEST_F(Formatting, ReformatGivesUpOnALineThatCannotGetShorter)
 
 TEST_F(Formatting, CentreLine)
 {
-    struct Case { const char* Name; std::string Before; std::string After; };
+    struct Case {
+        const char* Name;
+        std::string Before;
+        std::string After;
+    };
     const Case cases[] = {
         {"an empty line is left alone", "a\r\n|\r\nb", "a\r\n|\r\nb"},
         {"45 characters get no blanks", std::string(45, 'x') + "|", std::string(45, 'x') + "|"},
@@ -281,7 +299,10 @@ TEST_F(Formatting, CentreWithAnOpenSelectionKeepsTheText)
 
 TEST_F(Formatting, TabStopsEveryFiveColumnsUpToTheMargin)
 {
-    struct Case { int Column; int Expected; };
+    struct Case {
+        int Column;
+        int Expected;
+    };
     const Case cases[] = {{0, 4}, {3, 4}, {4, 9}, {8, 9}, {9, 14}, {40, 44}, {43, 44}};
     for (const Case& c : cases) {
         SCOPED_TRACE("from column " + std::to_string(c.Column));

@@ -23,15 +23,15 @@ TEST(EditorInvariants, HoldAfterEveryKeyOfALongRandomSequence)
         editor.Format.AutoIndent = (round % 3) == 0;
         editor.SetText(std::string("Line one\r\n  two  \r\n\r\nthree.").substr(0, static_cast<std::size_t>(size)));
         for (int step = 0; step < 600; ++step) {
-            const ui::KeyEvent key = test::KeyFromBytes(static_cast<std::uint8_t>(random()),
-                                                        static_cast<std::uint8_t>(random()));
+            const ui::KeyEvent key =
+                test::KeyFromBytes(static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
             const std::string before = test::EncodeMarked(editor);
             if (key.KeyCode != 0x0F09)
                 editor.HandleKey(key);
             const std::string broken = test::CheckEditorInvariants(editor);
             ASSERT_EQ(broken, "") << "round " << round << " step " << step << " key " << key.KeyCode
-                                  << "\nbefore: " << before << "\nafter:  " << test::EncodeMarked(editor)
-                                  << "\ncolumn " << editor.Motion.GetCursorColumn();
+                                  << "\nbefore: " << before << "\nafter:  " << test::EncodeMarked(editor) << "\ncolumn "
+                                  << editor.Motion.GetCursorColumn();
         }
     }
 }

@@ -26,11 +26,10 @@ TEST(EditorKeys, TablesHoldTheirEntriesInOrder)
             continue;
         EXPECT_EQ(first[static_cast<std::size_t>(i++)].Key, c);
     }
-    const std::uint16_t special[] = {ui::kbLeft, ui::kbRight, ui::kbCtrlLeft, ui::kbCtrlRight, ui::kbHome,
-                                     ui::kbEnd, ui::kbCtrlHome, ui::kbCtrlEnd, ui::kbUp, ui::kbDown,
-                                     ui::kbPgUp, ui::kbPgDn, ui::kbCtrlPgUp, ui::kbCtrlPgDn, ui::kbIns,
-                                     ui::kbDel, ui::kbCtrlBack, ui::kbShiftIns, ui::kbShiftDel,
-                                     ui::kbCtrlIns, ui::kbCtrlDel};
+    const std::uint16_t special[] = {
+        ui::kbLeft,    ui::kbRight, ui::kbCtrlLeft, ui::kbCtrlRight, ui::kbHome,     ui::kbEnd,      ui::kbCtrlHome,
+        ui::kbCtrlEnd, ui::kbUp,    ui::kbDown,     ui::kbPgUp,      ui::kbPgDn,     ui::kbCtrlPgUp, ui::kbCtrlPgDn,
+        ui::kbIns,     ui::kbDel,   ui::kbCtrlBack, ui::kbShiftIns,  ui::kbShiftDel, ui::kbCtrlIns,  ui::kbCtrlDel};
     for (std::uint16_t key : special)
         EXPECT_EQ(first[static_cast<std::size_t>(i++)].Key, key);
     // The second-key tables: digits first, then the letters.
@@ -100,9 +99,9 @@ TEST(EditorKeys, TranslatesKeysThroughTheTables)
 TEST(EditorKeys, UnboundSecondKeyStaysAsTyped)
 {
     int prefix = 2;
-    ui::KeyEvent key{0x2C7A, 0};   // z
+    ui::KeyEvent key{0x2C7A, 0};  // z
     TranslateKey(key, prefix);
-    EXPECT_EQ(key.KeyCode, 0x2C7A);   // lower case still: the upper-casing is only for the lookup
+    EXPECT_EQ(key.KeyCode, 0x2C7A);  // lower case still: the upper-casing is only for the lookup
 
     ui::KeyEvent shifted{0x4B34, ui::shift::RightShift};
     TranslateKey(shifted, prefix);

@@ -92,7 +92,7 @@ TEST(EditorMotion, AStaleMarkNeverMovesTheCursorBeyondTheText)
     editor.Motion.SetMark(3);
     editor.Motion.PlaceCursor(1, 0);
     editor.Motion.PlaceCursor(6, selectmode::Extend);
-    Press(editor, Key(ui::kbCtrlDel));   // deleting a selection does not move marks
+    Press(editor, Key(ui::kbCtrlDel));  // deleting a selection does not move marks
     EXPECT_EQ(editor.Selection().Mark(3), 6);
     editor.Motion.PlaceCursor(0, 0);
     Press(editor, Key(ui::kbCtrlQ));

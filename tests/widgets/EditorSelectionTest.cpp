@@ -9,15 +9,20 @@ namespace {
 
 TEST(EditorSelection, MarksFollowInsertionsAndDeletions)
 {
-    struct Case { const char* Name; int Inserted; int Deleted; int Start; int End; int At; int Expected; };
+    struct Case {
+        const char* Name;
+        int Inserted;
+        int Deleted;
+        int Start;
+        int End;
+        int At;
+        int Expected;
+    };
     // Mark 1 stands at 10 before each edit.
     const Case cases[] = {
-        {"insertion before", 3, 0, 4, 4, 4, 13},
-        {"insertion at the mark", 3, 0, 10, 10, 10, 13},
-        {"insertion after", 3, 0, 12, 12, 12, 10},
-        {"deletion before", 0, 4, 2, 6, 6, 6},
-        {"deletion holding the mark", 0, 4, 8, 12, 8, 0},
-        {"deletion after", 0, 4, 11, 15, 11, 10},
+        {"insertion before", 3, 0, 4, 4, 4, 13},          {"insertion at the mark", 3, 0, 10, 10, 10, 13},
+        {"insertion after", 3, 0, 12, 12, 12, 10},        {"deletion before", 0, 4, 2, 6, 6, 6},
+        {"deletion holding the mark", 0, 4, 8, 12, 8, 0}, {"deletion after", 0, 4, 11, 15, 11, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -25,7 +30,7 @@ TEST(EditorSelection, MarksFollowInsertionsAndDeletions)
         selection.SetMark(1, 10);
         selection.ShiftMarks(c.Inserted, c.Deleted, c.Start, c.End, c.At);
         EXPECT_EQ(selection.Mark(1), c.Expected);
-        EXPECT_EQ(selection.Mark(2), 0);   // an unset mark stays unset
+        EXPECT_EQ(selection.Mark(2), 0);  // an unset mark stays unset
     }
 }
 

@@ -18,7 +18,7 @@ EditorText Loaded(std::string_view text, int size = 100)
 TEST(EditorText, ReplaceAtTheGapCountsLinesAndKeepsDeletedText)
 {
     EditorText text = Loaded("ab\r\ncd\r\nef", 20);
-    text.MoveGapTo(8);   // after "ab\r\ncd\r\n"
+    text.MoveGapTo(8);  // after "ab\r\ncd\r\n"
     ASSERT_EQ(text.GapLine(), 2);
     // Drop "cd\r\n" before the gap, keeping it for undo, and write "X\r".
     const std::uint8_t typed[] = {'X', '\r'};

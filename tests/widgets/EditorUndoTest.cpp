@@ -7,12 +7,18 @@ namespace {
 
 TEST(EditorUndo, SavesOnlyTheSelectedTextTheGroupDidNotType)
 {
-    struct Case { int Inserted; int Sel; bool CursorAtStart; int Saved; int InsertedAfter; };
+    struct Case {
+        int Inserted;
+        int Sel;
+        bool CursorAtStart;
+        int Saved;
+        int InsertedAfter;
+    };
     const Case cases[] = {
-        {0, 5, true, 5, 0},    // a selection after the cursor is all old text
+        {0, 5, true, 5, 0},  // a selection after the cursor is all old text
         {3, 5, true, 5, 3},
-        {3, 2, false, 0, 1},   // two of the three typed characters: nothing to save
-        {3, 5, false, 2, 0},   // all three typed, and two older ones
+        {3, 2, false, 0, 1},  // two of the three typed characters: nothing to save
+        {3, 5, false, 2, 0},  // all three typed, and two older ones
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Inserted) + " typed, selection of " + std::to_string(c.Sel));

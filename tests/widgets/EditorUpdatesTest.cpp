@@ -28,7 +28,7 @@ TEST(EditorUpdates, AppliesAtOnceWhenUnlockedAndOnceAtTheOutermostUnlock)
     updates.RequestUpdate(updateflag::Cursor);
     updates.RequestUpdate(updateflag::Row);
     updates.EndUpdate();
-    EXPECT_TRUE(sink.Applied.empty());   // still locked once
+    EXPECT_TRUE(sink.Applied.empty());  // still locked once
     updates.RequestUpdate(updateflag::View);
     updates.EndUpdate();
     EXPECT_EQ(sink.Applied, std::vector<std::uint8_t>{updateflag::Cursor | updateflag::Row | updateflag::View});
@@ -42,12 +42,12 @@ TEST(EditorUpdates, NothingPendingNothingApplied)
     updates.SetSink(&sink);
     updates.BeginUpdate();
     updates.EndUpdate();
-    updates.EndUpdate();   // one unlock too many is ignored
+    updates.EndUpdate();  // one unlock too many is ignored
     EXPECT_EQ(updates.GetLock(), 0);
     EXPECT_TRUE(sink.Applied.empty());
     updates.BeginUpdate();
     updates.RequestUpdate(updateflag::Row);
-    updates.SetSink(nullptr);   // the view went away: the work is dropped, not sent
+    updates.SetSink(nullptr);  // the view went away: the work is dropped, not sent
     updates.EndUpdate();
     EXPECT_TRUE(sink.Applied.empty());
 }

@@ -18,7 +18,7 @@ TEST(EditorViewport, ScrollsWithinTheTextAndTheColumnLimit)
     view.KeepVisible(0, 0, 8, false);
     EXPECT_EQ(view.Column(), 0);
     EXPECT_EQ(view.Line(), 0);
-    view.KeepVisible(4, 6, 8, true);   // centred: the cursor's line in the middle row
+    view.KeepVisible(4, 6, 8, true);  // centred: the cursor's line in the middle row
     EXPECT_EQ(view.Line(), 5);
     // Three lines deleted above the top row pull the view up to the cursor.
     view.FollowEdit(1, 3, 5);

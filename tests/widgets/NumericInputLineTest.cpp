@@ -26,9 +26,9 @@ protected:
     }
     NumericInputLine& Make(int maxLen, std::int32_t lower, std::int32_t upper, std::uint16_t options)
     {
-        auto& line = Dialog->Insert(std::make_unique<NumericInputLine>(
-            ui::Rect(18, 1, 22, 2), maxLen, lower, upper, options,
-            [this](const std::string& message) { Reports.push_back(message); }));
+        auto& line = Dialog->Insert(
+            std::make_unique<NumericInputLine>(ui::Rect(18, 1, 22, 2), maxLen, lower, upper, options,
+                                               [this](const std::string& message) { Reports.push_back(message); }));
         return line;
     }
     ui::Label& LabelFor(ui::View& link, std::string text)
@@ -43,8 +43,8 @@ protected:
     static void Type(ui::View& view, std::string_view text)
     {
         for (char c : text)
-            Send(view, ui::Event::KeyPress(static_cast<std::uint16_t>((ui::ScanCodeFor(c) << 8)
-                                                                      | static_cast<std::uint8_t>(c))));
+            Send(view, ui::Event::KeyPress(
+                           static_cast<std::uint16_t>((ui::ScanCodeFor(c) << 8) | static_cast<std::uint8_t>(c))));
     }
 
     ui::MemoryScreen Screen;
@@ -55,12 +55,27 @@ protected:
 
 TEST(NumericText, ParsesDecimalAndHexadecimal)
 {
-    struct Case { const char* Text; std::optional<std::int32_t> Value; };
+    struct Case {
+        const char* Text;
+        std::optional<std::int32_t> Value;
+    };
     const Case cases[] = {
-        {"0", 0}, {"99", 99}, {"-5", -5}, {"$1F", 31}, {"$1f", 31}, {"$-1F", -31}, {"-$1F", -31},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt},
-        {"", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt}, {"1A", std::nullopt},
-        {" 1", std::nullopt}, {"1 ", std::nullopt},
+        {"0", 0},
+        {"99", 99},
+        {"-5", -5},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"$-1F", -31},
+        {"-$1F", -31},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"1A", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -78,7 +93,7 @@ TEST_F(Field, CounterFieldTakesDigitsOnly)
     Type(line, "a-$ .7");
     EXPECT_EQ(line.Data, "7");
     Type(line, "12");
-    EXPECT_EQ(line.Data, "71");   // at most two characters
+    EXPECT_EQ(line.Data, "71");  // at most two characters
 }
 
 TEST_F(Field, MinusOnlyFirstAndOnlyWithANegativeLowerBound)
@@ -103,7 +118,10 @@ TEST_F(Field, HexadecimalDigitsFollowADollar)
 TEST_F(Field, SetNumberClampsToTheBounds)
 {
     auto& line = Make(2, 0, 99, 0);
-    struct Case { std::int32_t In; const char* Shown; };
+    struct Case {
+        std::int32_t In;
+        const char* Shown;
+    };
     for (const Case& c : {Case{150, "99"}, Case{-5, "0"}, Case{42, "42"}}) {
         SCOPED_TRACE(c.In);
         line.SetNumber(c.In);
@@ -147,7 +165,7 @@ TEST_F(Field, ClosingWithAnythingButCancelChecksTheValue)
     EXPECT_TRUE(line.Valid(ui::cmValid));
     EXPECT_TRUE(Reports.empty());
 
-    Make(2, 0, 99, 0).Select();   // the focus is elsewhere
+    Make(2, 0, 99, 0).Select();  // the focus is elsewhere
     ASSERT_FALSE(line.GetState(ui::state::Selected));
     EXPECT_FALSE(line.Valid(ui::cmOK));
     ASSERT_EQ(Reports.size(), 1u);
@@ -170,7 +188,7 @@ TEST_F(Field, TabWithABadValueKeepsTheFocus)
     const ui::Event back = Send(line, ui::Event::KeyPress(ui::kbShiftTab));
     EXPECT_EQ(back.What, ui::EventKind::Nothing);
     EXPECT_EQ(Reports.size(), 2u);
-    EXPECT_EQ(line.SelEnd - line.SelStart, 1);   // the whole text is selected
+    EXPECT_EQ(line.SelEnd - line.SelStart, 1);  // the whole text is selected
 
     line.SetText("50");
     EXPECT_EQ(Send(line, ui::Event::KeyPress(ui::kbTab)).What, ui::EventKind::KeyDown);
@@ -213,7 +231,7 @@ TEST(NumericField, ShowsTheRangeErrorInAnErrorBox)
     screen.PushIdle();
     screen.PushKey(ui::kbEnter);
     EXPECT_FALSE(line.Valid(ui::cmOK));
-    EXPECT_EQ(screen.ScriptLeft(), 0u);   // the box ran and took the Enter
+    EXPECT_EQ(screen.ScriptLeft(), 0u);  // the box ran and took the Enter
     auto shows = [&](const std::string& text) {
         return std::any_of(app.Rows.begin(), app.Rows.end(),
                            [&](const std::string& row) { return row.find(text) != std::string::npos; });
