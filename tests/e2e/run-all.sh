@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every end-to-end test (tests/e2e/test-*.sh) and reports the tally. A
-# test exits 0 when it passed and 77 when what it needs is not built yet.
+# test exits 0 when it passed and 77 when something it needs (a program, a
+# fixture, a build target) is missing: ./test.sh installs and builds all of
+# that, so a test that could not run fails the run as well.
 # KARVO_BUILD_DIR names the build folder (default build/test).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,8 +22,8 @@ for test in "$here"/test-*.sh; do
     rm -f "$log"
 done
 if [ "$skipped" -gt 0 ]; then
-    echo "$passed passed, $failed failed, $skipped skipped"
+    echo "$passed passed, $failed failed, $skipped could not run"
 else
     echo "$passed passed, $failed failed"
 fi
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$skipped" -eq 0 ]

@@ -12,12 +12,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/user-lib.sh"
 user_require_karvo
 
-real_list=${KARVO_REAL_LISTS:-$E2E_REPO/../shared/fixtures/real-lists}/02-gus-archive.bbs
-[ -f "$real_list" ] || real_list=/work/shared/fixtures/real-lists/02-gus-archive.bbs
-if [ ! -f "$real_list" ]; then
-    echo "the real list 02-gus-archive.bbs is not at hand"
-    exit 77
-fi
+real_list=$E2E_REPO/tests/fixtures/real-lists/02-gus-archive.bbs
+[ -f "$real_list" ] || e2e_fail "the real list 02-gus-archive.bbs is missing from the fixtures"
 
 s=trust
 user_start_on_area $s 0 "LISTEDIT.ZIP"

@@ -19,8 +19,7 @@ e2e_start_karvo $s
 demo=$(user_demo $s)
 area=$demo/c/files/new
 list=$area/FILES.BBS
-real=$E2E_REPO/../shared/fixtures/real-lists/08-bfds-dos-utils-big.bbs
-[ -f "$real" ] || real=/work/shared/fixtures/real-lists/08-bfds-dos-utils-big.bbs
+real=$E2E_REPO/tests/fixtures/real-lists/08-bfds-dos-utils-big.bbs
 [ -f "$real" ] || e2e_fail "the real list 08-bfds-dos-utils-big.bbs is not found"
 
 sanitized=0
