@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 source .ci/ensure-packages.sh
 karvo_ensure_packages build demo test
 
-jobs=$(nproc)
+jobs=${KARVO_JOBS:-$(nproc)}
 failures=()
 step() {
     echo
