@@ -14,8 +14,8 @@
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
 #include "platform/DosPath.h"
-#include "platform/Files.h"
 #include "ui/Commands.h"
+#include "ui/MessageBox.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -74,19 +74,25 @@ void ImportDiz(FileListWindow& window)
         archiveview::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
-    const std::string directory = archive::ExtractDirectory();
-    if (archiveview::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) !=
-        ui::cmOK)
+    const archiveview::ImportExtraction extracted = archiveview::ExtractForImport(
+        *program, window.Context.Archivers, archive.Path, DizName, archive::ExtractDirectory(),
+        [program](const archive::ArchiverCommand& command) { archiveview::RunArchiver(*program, command); });
+    if (extracted.What == archiveview::ImportExtraction::Outcome::Unhandled)
+        archiveview::ReportUnhandledArchive(*program, archive.Path);
+    if (!extracted.Member)
         return;
+    if (const std::string problem = extracted.Member->Problem(); !problem.empty()) {
+        ui::ShowWarning(*program, "Cannot open the input file (" + std::string(DizName) + "): " + problem + ".");
+        return;
+    }
     // An entry that only says it has no description gets the archive's in
     // its place; any other keeps its own and gets the lines below it. The
-    // copy is the import's own: once its lines are in the list it goes.
-    const std::string diz = archive::PathIn(directory, DizName);
+    // extracted copy goes with its private directory.
+    const std::string diz = extracted.Member->Path();
     if (lists::LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
         window.View->Refresh();
     else
         InsertTextFromFile(window, diz);
-    platform::EraseFile(diz);
 }
 
 }  // namespace filelist
