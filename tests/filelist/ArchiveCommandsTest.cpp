@@ -135,6 +135,39 @@ TEST_F(ArchiveCommandsTest, ViewArchiveReportsAnEntryThatIsNoArchiveOrLiesOutsid
     }
 }
 
+// Extracting into the directory of lists never writes over one of their
+// own files: those of the open window's list and of every configured area's
+// list that lies there (a link counts by what it names). The list of an
+// area elsewhere protects nothing here.
+TEST_F(ArchiveCommandsTest, ExtractNeverWritesOverTheOwnFilesOfAListInTheExtractDirectory)
+{
+    const std::vector<std::string> members = {"FILES.BBS",    "files.bak", "FILES.BBS.recover2",
+                                              "~KV12345.TMP", "OTHER.BBS", "OTHER.BAK",
+                                              "LINK.TXT",     "ELSE.BBS",  "README.TXT"};
+    Dir.Write("files/T.ZIP", ZipOf(members));
+    Dir.Write("files/FILES.BBS", "the list");
+    std::filesystem::create_symlink(Dir / "files/FILES.BBS", Dir / "files/LINK.TXT");
+    Areas.Add(areas::FileArea("Other", FileDirectory, Dir / "files/OTHER.BBS"));
+    Areas.Add(areas::FileArea("Elsewhere", Dir / "else/", Dir / "else/ELSE.BBS"));
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "files");
+    CursorTo(1);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Screen.PushKey(ui::kbSpace);
+        Screen.PushKey(ui::kbDown);
+    }
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEnter);
+    Screen.PushKey(ui::kbEsc);
+    Send(commands::cmViewArchive);
+    EXPECT_TRUE(
+        App.ShowedWrapped("Not extracted: FILES.BBS, files.bak, FILES.BBS.recover2, ~KV12345.TMP, OTHER.BBS, "
+                          "OTHER.BAK, LINK.TXT. No member is written over the files of a list in " +
+                          Dir / "files/"));
+    ASSERT_EQ(App.Tails.size(), 1u);
+    EXPECT_TRUE(App.Tails[0].ends_with(" 'ELSE.BBS' 'README.TXT' ")) << App.Tails[0];
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
+}
+
 TEST_F(ArchiveCommandsTest, ViewAndImportOnAnEmptyListDoNothing)
 {
     Store().Clear();
