@@ -92,18 +92,19 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
     }
     const std::string shown = ShownPath(pbValue);
     // A file too short for one record is no configuration at all, never
-    // one without areas.
+    // one without areas. The messages are short enough for a warning box.
     if (records == 0)
-        return Fallback(areas, shown + " is " + Bytes(stray) + " long and holds no whole area record (" +
-                                   Bytes(AreaRecordSize) + " each). File|Open can't be used.");
+        return Fallback(areas, shown + " is only " + Bytes(stray) + " long; an area record is " +
+                                   std::to_string(AreaRecordSize) + ". File|Open can't be used.");
     std::string message;
     if (stray > 0)
-        message = shown + ": the " + Bytes(stray) + " from offset " + std::to_string(records * AreaRecordSize) +
-                  (stray == 1 ? " on is" : " on are") + " no whole area record (" + Bytes(AreaRecordSize) +
-                  ") and left out.";
+        message = shown + " ends in " + std::to_string(stray) + (stray == 1 ? " stray byte" : " stray bytes") +
+                  " at offset " + std::to_string(records * AreaRecordSize) + " (no whole area record); " +
+                  (stray == 1 ? "it is" : "they are") + " left out.";
     if (areas.IsEmpty())
-        message += std::string(message.empty() ? "" : " ") + shown + " holds no file area: its " +
-                   std::to_string(records) + (records == 1 ? " record is an empty slot." : " records are empty slots.");
+        message += (message.empty() ? shown : std::string(" It")) + " holds no file area (" +
+                   (records == 1 ? std::string("1 record, an empty slot).")
+                                 : std::to_string(records) + " records, all empty slots).");
     return {AreaListRead, message};
 }
 

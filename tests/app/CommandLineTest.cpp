@@ -163,12 +163,12 @@ TEST(NightlyCheck, ABrokenConfigurationEndsWithStatusTwo)
         std::string Error;  // found on standard error
         bool Report;        // the summary line was written
     } cases[] = {
-        {"", app::CheckFailed, "is 0 bytes long and holds no whole area record", false},
-        {"x", app::CheckFailed, "is 1 byte long and holds no whole area record", false},
-        {games.substr(0, 265), app::CheckFailed, "is 265 bytes long and holds no whole area record", false},
+        {"", app::CheckFailed, "is only 0 bytes long; an area record is 266", false},
+        {"x", app::CheckFailed, "is only 1 byte long; an area record is 266", false},
+        {games.substr(0, 265), app::CheckFailed, "is only 265 bytes long; an area record is 266", false},
         {std::string(266, '\0'), app::CheckFailed, "holds no file area", false},
         {games, app::CheckFoundDifferences, "", true},
-        {games + "x", app::CheckFoundDifferences, "the 1 byte from offset 266 on is no whole area record", true},
+        {games + "x", app::CheckFoundDifferences, "ends in 1 stray byte at offset 266", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content.size());

@@ -83,30 +83,30 @@ TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
         {"",
          AreaListFallback,
          {fallback},
-         path + " is 0 bytes long and holds no whole area record (266 bytes each). File|Open can't be used."},
+         path + " is only 0 bytes long; an area record is 266. File|Open can't be used."},
         {"x",
          AreaListFallback,
          {fallback},
-         path + " is 1 byte long and holds no whole area record (266 bytes each). File|Open can't be used."},
+         path + " is only 1 byte long; an area record is 266. File|Open can't be used."},
         {one.substr(0, 265),
          AreaListFallback,
          {fallback},
-         path + " is 265 bytes long and holds no whole area record (266 bytes each). File|Open can't be used."},
+         path + " is only 265 bytes long; an area record is 266. File|Open can't be used."},
         {one, AreaListRead, {area}, ""},
         {one + "x",
          AreaListRead,
          {area},
-         path + ": the 1 byte from offset 266 on is no whole area record (266 bytes) and left out."},
+         path + " ends in 1 stray byte at offset 266 (no whole area record); it is left out."},
         {one + one + one.substr(0, 200),
          AreaListRead,
          {area, area},
-         path + ": the 200 bytes from offset 532 on are no whole area record (266 bytes) and left out."},
-        {std::string(266, '\0'), AreaListRead, {}, path + " holds no file area: its 1 record is an empty slot."},
+         path + " ends in 200 stray bytes at offset 532 (no whole area record); they are left out."},
+        {std::string(266, '\0'), AreaListRead, {}, path + " holds no file area (1 record, an empty slot)."},
         {Record("", "L", "F") + Record("No list", "", "F") + "xy",
          AreaListRead,
          {},
-         path + ": the 2 bytes from offset 532 on are no whole area record (266 bytes) and left out. " + path +
-             " holds no file area: its 2 records are empty slots."},
+         path + " ends in 2 stray bytes at offset 532 (no whole area record); they are left out. It holds no file "
+                "area (2 records, all empty slots)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content.size());
@@ -132,8 +132,7 @@ TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
     pb.Write("FILECFG.PRO", "");
     AreaList areas;
     EXPECT_EQ(ReadAreaList(areas, "P:\\").Message,
-              "P:\\FILECFG.PRO is 0 bytes long and holds no whole area record (266 bytes each). File|Open can't be "
-              "used.");
+              "P:\\FILECFG.PRO is only 0 bytes long; an area record is 266. File|Open can't be used.");
 }
 
 TEST(AreaListReader, FallsBackToTheCurrentDirectory)
