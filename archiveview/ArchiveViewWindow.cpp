@@ -80,6 +80,21 @@ std::vector<std::string> TargetsOf(const std::string& directory, std::string_vie
     return targets;
 }
 
+// What the archiver is given for the members, or writes when it is given
+// no names: every member.
+std::string NameToExtract(const ArchiveEntryItem& item)
+{
+    return item.StoredName.empty() ? item.Name : item.StoredName;
+}
+
+std::vector<std::string> EveryName(const std::vector<ArchiveEntryItem>& items)
+{
+    std::vector<std::string> names;
+    for (const ArchiveEntryItem& item : items)
+        names.push_back(NameToExtract(item));
+    return names;
+}
+
 // "A, B, C" for a message, the first few of many names and how many more.
 std::string NameList(const std::vector<std::string>& names)
 {
@@ -172,7 +187,7 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
+            names.push_back(NameToExtract(item));
     return names;
 }
 
@@ -219,10 +234,7 @@ std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract(ui::Pr
     const std::vector<std::string> marked = List->MarkedNames();
     // With nothing marked the archiver is given no names and writes every
     // member.
-    std::vector<std::string> written = marked;
-    if (marked.empty())
-        for (const ArchiveEntryItem& item : List->Items())
-            written.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
+    const std::vector<std::string> written = marked.empty() ? EveryName(List->Items()) : marked;
     std::vector<std::string> kept;
     std::vector<std::string> refused;
     for (const std::string& name : written) {
@@ -264,12 +276,10 @@ void ArchiveViewWindow::Extract()
     // The archivers are told to overwrite without asking (KARVO.CTL's -o
     // and -y), so the question is asked here, before anything is written.
     std::vector<std::string> written;
-    if (names->empty()) {
-        for (const ArchiveEntryItem& item : List->Items())
-            written.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
-    } else {
+    if (names->empty())
+        written = EveryName(List->Items());
+    else
         std::copy_if(names->begin(), names->end(), std::back_inserter(written), archive::IsSafeMemberName);
-    }
     const std::string directory = archive::ShownDirectory(ExtractTo);
     const std::vector<std::string> existing = FilesWrittenOver(directory, written);
     if (!existing.empty() && ShowWholeText(*program,

@@ -14,7 +14,6 @@
 #include "lists/ListFormat.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
-#include "platform/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"

@@ -69,12 +69,10 @@ void RemoveContents(int directory, int depth)
 
 std::optional<PrivateDirectory> PrivateDirectory::MakeIn(std::string_view hostParent, std::string_view prefix)
 {
-    std::string pattern(hostParent);
-    if (pattern.empty())
-        pattern = ".";
+    std::string pattern = hostParent.empty() ? std::string("./") : std::string(hostParent);
     if (pattern.back() != '/')
         pattern += '/';
-    pattern += std::string(prefix) + "XXXXXX";
+    pattern.append(prefix).append("XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) {
         SetLastErrorFromErrno(errno);
         return std::nullopt;
