@@ -396,6 +396,38 @@ TEST_F(ArchiveViewTest, ExtractRefusesAListsOwnFilesAndAsksBeforeWritingOverAFil
     }
 }
 
+// arj stores a member named "a<LF>*" without complaint; in KARVO.ARC it
+// would be the lines "a" and "*", and "*" asks for every member. Marked
+// alone and extracted, it is refused by its visible name and arj is never
+// run, so the sysop's file of another member's name stays.
+TEST_F(ArchiveViewTest, AMemberNamedWithALineFeedIsRefusedAndNothingRuns)
+{
+    if (!HasTool("arj"))
+        GTEST_SKIP() << "arj is needed (Debian package arj)";
+    const std::filesystem::path source = Dir.Path() / "src";
+    std::filesystem::create_directories(source);
+    WriteFile((source / "a\n*").string(), "evil");
+    WriteFile((source / "ONE.TXT").string(), "archived");
+    ASSERT_EQ(RunShell("cd '" + source.string() + "' && arj a -y ../EVIL.ARJ 'a\n*' ONE.TXT"), 0);
+    WriteFile(Dir.File("ONE.TXT"), "the sysop's");
+
+    Archivers = {{".ARJ", "arj e -y %archive !%ctlfile ", " "}};
+    App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    const ScopedEnv comspec("COMSPEC", "/bin/sh");
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEnter);
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, Dir.File("EVIL.ARJ"), Protected);
+
+    EXPECT_EQ(App.Shots.at(0).at(ListY).substr(ListX, 5), "  a\n*");
+    EXPECT_TRUE(App.ShowedWrapped("Not extracted: a^J*."));
+    EXPECT_TRUE(App.Tails.empty());
+    EXPECT_EQ(ReadFile(Dir.File("ONE.TXT")), "the sysop's");
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "KARVO.ARC"));
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
+}
+
 TEST(ExtractDirectoryLine, CutsALongDirectoryAtTheLeft)
 {
     EXPECT_EQ(archiveview::ExtractDirectoryLine("/srv/in/", 45), "Extract to /srv/in/");
