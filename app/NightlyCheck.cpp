@@ -48,6 +48,12 @@ int RunCheck(const std::string& pbValue, const std::vector<std::string>& areaNam
         err << "karvo: " << read.Message << '\n';
         return CheckFailed;
     }
+    // A warning about the file goes with the report; a configuration
+    // without areas is an error, never a check that found nothing.
+    if (!read.Message.empty())
+        err << "karvo: " << read.Message << '\n';
+    if (areaList.IsEmpty())
+        return CheckFailed;
     std::vector<std::size_t> chosen;
     for (const std::string& word : areaNames) {
         const std::optional<std::size_t> index = FindArea(areaList, word);

@@ -40,7 +40,6 @@ const ArchiverDef* FindArchiver(const ArchiverList& archivers, std::string_view 
 struct InsertedNames {
     std::string Words;
     std::vector<std::string> ListLines;
-    bool HoldsNul = false;
 };
 
 void AddWord(std::string& words, std::string_view name)
@@ -56,7 +55,6 @@ void AddWord(std::string& words, std::string_view name)
 InsertedNames FromBlankSeparated(std::string_view fileList)
 {
     InsertedNames names;
-    names.HoldsNul = fileList.find('\0') != std::string_view::npos;
     for (const std::string& name : SplitBlankSeparated(fileList))
         AddWord(names.Words, name);
     std::size_t blank;
@@ -74,7 +72,6 @@ InsertedNames FromNames(const std::vector<std::string>& list)
 {
     InsertedNames names;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        names.HoldsNul = names.HoldsNul || list[i].find('\0') != std::string::npos;
         AddWord(names.Words, list[i]);
         names.ListLines.push_back(i + 1 < list.size() ? list[i] + " " : list[i]);
     }
@@ -116,9 +113,10 @@ std::string RefusedMessage(const std::vector<std::string>& refused)
 {
     std::string names;
     for (const std::string& name : refused)
-        names += (names.empty() ? "" : ", ") + name;
+        names += (names.empty() ? "" : ", ") + VisibleName(name);
     return "Not extracted: " + names +
-           ". A member name that begins with \"-\", is absolute or holds \"..\" never reaches the archiver.";
+           ". A member name that begins with \"-\", is absolute, or holds \"..\" or a control character never "
+           "reaches the archiver.";
 }
 
 }  // namespace
@@ -147,9 +145,6 @@ ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePat
     std::optional<std::string> hostPath = platform::ToHostPath(archivePath);
     if (!hostPath)
         return {};
-    // A NUL byte cannot travel in a command line; the name would arrive cut.
-    if (names.HoldsNul)
-        return {"", "A file name holds a character that cannot be passed to the archiver", ""};
     const std::string warning = refused.empty() ? "" : RefusedMessage(refused);
     if (!refused.empty() && names.Words.empty())
         return {"", warning, ""};
@@ -235,6 +230,9 @@ bool IsSafeMemberName(std::string_view name)
 {
     if (name.empty())
         return true;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 32)
+            return false;
     if (name.front() == '-' || name.front() == '/' || name.front() == '\\')
         return false;
     if (name.size() >= 2 && name[1] == ':' &&
@@ -250,6 +248,20 @@ bool IsSafeMemberName(std::string_view name)
         start = end + 1;
     }
     return true;
+}
+
+std::string VisibleName(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32) {
+            shown += '^';
+            shown += static_cast<char>(c + '@');
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 std::vector<std::string> SplitBlankSeparated(std::string_view fileList)

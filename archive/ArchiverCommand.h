@@ -29,10 +29,15 @@ constexpr std::size_t MaxCommandLength = 1024;
 constexpr std::string_view ListFileName = "KARVO.ARC";
 
 // False for a member name that an archiver could take for an option (it
-// begins with "-") or that leads outside the directory it extracts into (an
-// absolute path, a drive, or ".." as a component); such names never reach
-// an archiver.
+// begins with "-"), that leads outside the directory it extracts into (an
+// absolute path, a drive, or ".." as a component), or that an archiver
+// could read as more than one name (a control character below 32: a line
+// feed ends a line of KARVO.ARC); such names never reach an archiver.
 bool IsSafeMemberName(std::string_view name);
+
+// The name as a message can show it: each control character below 32 as
+// "^" and its letter (a line feed as ^J, Escape as ^[).
+std::string VisibleName(std::string_view name);
 
 // The extract command for the archive at `archivePath` (a DOS path) and the
 // blank-separated member names of `fileList`, from the first definition for

@@ -12,30 +12,73 @@ namespace archive {
 
 namespace {
 
-constexpr std::size_t MaxTextLength = 255;
+// A longer line is never cut to fit: a cut command would run as some other
+// command.
+constexpr std::size_t MaxLineLength = 255;
 
-// The next value of the file: comment lines are skipped, and so are empty
-// lines that follow a comment. Every other line, an empty one too, is a
-// value; at the end of the file the value is empty.
-std::string ReadValue(platform::TextReader& reader, bool& atEnd)
-{
-    std::string line;
-    bool afterComment = false;
-    while (!atEnd && reader.ReadLine(line, MaxTextLength)) {
-        if (!line.empty() && line.front() == ';')
-            afterComment = true;
-        else if (!(line.empty() && afterComment))
-            return line;
+// The file read value by value, with the number of the line each came from.
+class ControlFileValues {
+public:
+    explicit ControlFileValues(platform::TextReader& reader) : Reader(reader) {}
+
+    struct Value {
+        std::string Text;
+        std::size_t Line = 0;  // 0 at the end of the file
+        bool TooLong = false;
+    };
+
+    // The next value: comment lines (of any length) are skipped, and so are
+    // empty lines that follow a comment. Every other line, an empty one too,
+    // is a value; at the end of the file the value is empty.
+    Value Next()
+    {
+        std::string line;
+        bool afterComment = false;
+        while (!AtEnd && Reader.ReadLine(line, MaxLineLength)) {
+            ++LineNumber;
+            if (!line.empty() && line.front() == ';')
+                afterComment = true;
+            else if (!(line.empty() && afterComment))
+                return {line, LineNumber, Reader.LastLineWasCut()};
+        }
+        if (Reader.Failed())
+            throw ArchiveIoError("Error reading KARVO.CTL");
+        AtEnd = true;
+        return {};
     }
-    if (reader.Failed())
-        throw ArchiveIoError("Error reading KARVO.CTL");
-    atEnd = true;
-    return {};
+
+    bool Ended() const { return AtEnd; }
+
+private:
+    platform::TextReader& Reader;
+    std::size_t LineNumber = 0;
+    bool AtEnd = false;
+};
+
+using Group = std::array<ControlFileValues::Value, 4>;
+
+bool IsEmpty(const Group& group)
+{
+    for (const ControlFileValues::Value& value : group)
+        if (!value.Text.empty() || value.TooLong)
+            return false;
+    return true;
 }
 
-std::string WithBlank(const std::string& text)
+// The first line of the group that is longer than the program keeps.
+const ControlFileValues::Value* FirstTooLong(const Group& group)
 {
-    return (text + " ").substr(0, MaxTextLength);
+    for (const ControlFileValues::Value& value : group)
+        if (value.TooLong)
+            return &value;
+    return nullptr;
+}
+
+void AwaitAcknowledgement(std::ostream& console, std::istream& input)
+{
+    console.flush();
+    std::string acknowledgement;
+    std::getline(input, acknowledgement);
 }
 
 }  // namespace
@@ -43,28 +86,34 @@ std::string WithBlank(const std::string& text)
 ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input)
 {
     ArchiverList list;
-    std::optional<platform::TextReader> reader =
-        platform::TextReader::Open(std::string(programDirectory) + std::string(ControlFileName));
+    const std::string path = std::string(programDirectory) + std::string(ControlFileName);
+    std::optional<platform::TextReader> reader = platform::TextReader::Open(path);
     if (!reader) {
         console << "Error reading " << ControlFileName << '\n';
         return list;
     }
-    bool atEnd = false;
-    while (!atEnd) {
-        std::array<std::string, 4> values;
-        for (std::string& value : values)
-            value = ReadValue(*reader, atEnd);
-        if (values[3] == "]") {
-            const std::size_t equals = values[0].find('=');
-            const std::string key = equals == std::string::npos ? "" : values[0].substr(0, equals);
-            list.push_back({"." + key, WithBlank(values[1]), WithBlank(values[2])});
-        } else if (!(values[0].empty() && values[1].empty() && values[2].empty() && values[3].empty())) {
+    ControlFileValues values(*reader);
+    while (!values.Ended()) {
+        Group group;
+        for (ControlFileValues::Value& value : group)
+            value = values.Next();
+        if (group[3].Text != "]") {
+            if (IsEmpty(group))
+                continue;  // trailing empty lines
             console << "Error in ctl-file\n";
-            for (const std::string& value : values)
-                console << value << '\n';
-            console.flush();
-            std::string acknowledgement;
-            std::getline(input, acknowledgement);
+            for (const ControlFileValues::Value& value : group)
+                console << value.Text << '\n';
+            AwaitAcknowledgement(console, input);
+        } else if (const ControlFileValues::Value* tooLong = FirstTooLong(group)) {
+            console << "Error in ctl-file\n"
+                    << path << ", line " << tooLong->Line << ": the line is longer than " << MaxLineLength
+                    << " characters; the group from line " << group[0].Line << " is not used\n";
+            AwaitAcknowledgement(console, input);
+        } else {
+            const std::string& key = group[0].Text;
+            const std::size_t equals = key.find('=');
+            list.push_back({"." + (equals == std::string::npos ? "" : key.substr(0, equals)), group[1].Text + " ",
+                            group[2].Text + " "});
         }
     }
     return list;

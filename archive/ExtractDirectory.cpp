@@ -33,13 +33,6 @@ std::string ShownDirectory(std::string_view dosDirectory)
     return shown;
 }
 
-std::string PathIn(std::string_view dosDirectory, std::string_view name)
-{
-    if (dosDirectory.empty() || dosDirectory == ".\\" || dosDirectory == "./")
-        return std::string(name);
-    return std::string(dosDirectory) + std::string(name);
-}
-
 bool IsExistingDirectory(std::string_view dosDirectory)
 {
     const std::optional<std::string> host = platform::ToHostPath(dosDirectory);

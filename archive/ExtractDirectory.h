@@ -6,8 +6,9 @@
 namespace archive {
 
 // The environment variable that names the directory the archive view's
-// Extract and the FILE_ID.DIZ import extract into (a DOS path, mapped like
-// any other); unset, they extract into the editor's current directory.
+// Extract extracts into, and the FILE_ID.DIZ imports make their private
+// directories in (a DOS path, mapped like any other); unset, the editor's
+// current directory.
 constexpr std::string_view ExtractDirectoryVariable = "KARVO_EXTRACT";
 
 // That directory as a DOS path ending with a separator (".\" when unset).
@@ -16,10 +17,6 @@ std::string ExtractDirectory();
 // The directory as the sysop should see it: its absolute host path, ending
 // with "/"; the DOS path itself when its drive is not mapped.
 std::string ShownDirectory(std::string_view dosDirectory);
-
-// The DOS path of `name` in the directory; the name alone in the current
-// directory, so that messages show it as the sysop knows it.
-std::string PathIn(std::string_view dosDirectory, std::string_view name);
 
 // True when the DOS path names an existing directory.
 bool IsExistingDirectory(std::string_view dosDirectory);

@@ -1,15 +1,20 @@
 #include "archiveview/ArchiveViewWindow.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
+#include "archive/ArchiverCommand.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "platform/AsciiText.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 #include "ui/StaticText.h"
@@ -54,6 +59,87 @@ Listing ReadListing(std::string_view path)
         listing.ReadFailed = true;
     }
     return listing;
+}
+
+// Where the archiver may write a member in `directory` (a host path ending
+// with "/"): under its last component, as templates that drop the paths
+// write it (unzip -j, arj e), and under its whole stored path. A name that
+// leads outside is never handed over, so only its last component counts.
+std::vector<std::string> TargetsOf(const std::string& directory, std::string_view name)
+{
+    std::vector<std::string> targets;
+    const std::size_t cut = name.find_last_of("/\\");
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    if (!last.empty())
+        targets.push_back(directory + std::string(last));
+    if (cut != std::string_view::npos && archive::IsSafeMemberName(name)) {
+        std::string whole(name);
+        std::replace(whole.begin(), whole.end(), '\\', '/');
+        targets.push_back(directory + whole);
+    }
+    return targets;
+}
+
+// What the archiver is given for the members, or writes when it is given
+// no names: every member.
+std::string NameToExtract(const ArchiveEntryItem& item)
+{
+    return item.StoredName.empty() ? item.Name : item.StoredName;
+}
+
+std::vector<std::string> EveryName(const std::vector<ArchiveEntryItem>& items)
+{
+    std::vector<std::string> names;
+    for (const ArchiveEntryItem& item : items)
+        names.push_back(NameToExtract(item));
+    return names;
+}
+
+// "A, B, C" for a message, the first few of many names and how many more.
+std::string NameList(const std::vector<std::string>& names)
+{
+    constexpr std::size_t Shown = 8;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < Shown; ++i)
+        text += (i == 0 ? "" : ", ") + archive::VisibleName(names[i]);
+    if (names.size() > Shown)
+        text += " and " + std::to_string(names.size() - Shown) + " more";
+    return text;
+}
+
+// The files already in the directory that writing the members would
+// replace, as names within the directory. A directory by a member's path is
+// not replaced: the archiver writes into it.
+std::vector<std::string> FilesWrittenOver(const std::string& directory, const std::vector<std::string>& members)
+{
+    std::vector<std::string> found;
+    for (const std::string& member : members) {
+        for (const std::string& target : TargetsOf(directory, member)) {
+            std::error_code error;
+            const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
+            if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+                continue;
+            const std::string name = target.substr(directory.size());
+            if (std::find(found.begin(), found.end(), name) == found.end())
+                found.push_back(name);
+        }
+    }
+    return found;
+}
+
+// A message box as tall as its text, up to the screen's height, so that
+// every name in it shows (the framework's standard box holds four rows).
+std::uint16_t ShowWholeText(ui::Program& program, const std::string& text, std::uint16_t options)
+{
+    constexpr int Width = 64;  // the text takes the box's width less 5
+    const ui::Point room = program.DialogOwner().Size;
+    const int width = std::min(Width, room.X);
+    const int rows = static_cast<int>(ui::WrapText(text, width - 5, room.Y).size());
+    const int height = std::min(rows + 5, room.Y);
+    const int left = (room.X - width) / 2;
+    const int top = (room.Y - height) / 2;
+    return ui::MessageBoxRect(program, ui::Rect(left, top, left + width, top + height), ui::EscapePercent(text),
+                              options);
 }
 
 }  // namespace
@@ -101,7 +187,7 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
+            names.push_back(NameToExtract(item));
     return names;
 }
 
@@ -115,11 +201,13 @@ std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t wi
 }
 
 ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                                     const archive::ArchiverList& archivers, std::string extractDirectory)
+                                     const archive::ArchiverList& archivers, ProtectedFileTest isProtected,
+                                     std::string extractDirectory)
     : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName),
       ArchiveName(std::move(archiveName)),
       ExtractTo(std::move(extractDirectory)),
-      Archivers(archivers)
+      Archivers(archivers),
+      IsProtected(std::move(isProtected))
 {
     Options |= ui::option::Centered;
     Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 1, 48, 2),
@@ -140,6 +228,39 @@ void ArchiveViewWindow::HandleEvent(ui::Event& event)
     }
 }
 
+std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract(ui::Program& program) const
+{
+    const std::string directory = archive::ShownDirectory(ExtractTo);
+    const std::vector<std::string> marked = List->MarkedNames();
+    // With nothing marked the archiver is given no names and writes every
+    // member.
+    const std::vector<std::string> written = marked.empty() ? EveryName(List->Items()) : marked;
+    std::vector<std::string> kept;
+    std::vector<std::string> refused;
+    for (const std::string& name : written) {
+        const std::vector<std::string> targets = TargetsOf(directory, name);
+        const bool hits = std::any_of(targets.begin(), targets.end(), IsProtected);
+        (hits ? refused : kept).push_back(name);
+    }
+    if (refused.empty())
+        return marked;
+    if (marked.empty()) {
+        ShowWholeText(program,
+                      "Nothing was extracted: the archive holds " + NameList(refused) +
+                          ", which would be written over the files of a list in " + directory +
+                          ". Mark the members to extract.",
+                      ui::mfWarning | ui::mfOKButton);
+        return std::nullopt;
+    }
+    ShowWholeText(program,
+                  "Not extracted: " + NameList(refused) + ". No member is written over the files of a list in " +
+                      directory + " (the list, its backup, recovery copies, its lock and save files).",
+                  ui::mfWarning | ui::mfOKButton);
+    if (kept.empty())
+        return std::nullopt;
+    return kept;
+}
+
 void ArchiveViewWindow::Extract()
 {
     ui::Program* program = GetProgram();
@@ -149,8 +270,24 @@ void ArchiveViewWindow::Extract()
         ReportMissingDirectory(*program, ExtractTo);
         return;
     }
-    const archive::ArchiverCommand command =
-        BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
+    const std::optional<std::vector<std::string>> names = NamesToExtract(*program);
+    if (!names)
+        return;
+    // The archivers are told to overwrite without asking (KARVO.CTL's -o
+    // and -y), so the question is asked here, before anything is written.
+    std::vector<std::string> written;
+    if (names->empty())
+        written = EveryName(List->Items());
+    else
+        std::copy_if(names->begin(), names->end(), std::back_inserter(written), archive::IsSafeMemberName);
+    const std::string directory = archive::ShownDirectory(ExtractTo);
+    const std::vector<std::string> existing = FilesWrittenOver(directory, written);
+    if (!existing.empty() && ShowWholeText(*program,
+                                           "Extracting writes over files already in " + directory + ": " +
+                                               NameList(existing) + ". Write over them?",
+                                           ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+        return;
+    const archive::ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, *names, ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.
@@ -161,7 +298,8 @@ void ArchiveViewWindow::Extract()
     RunArchiver(*program, command);
 }
 
-void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path)
+void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path,
+                 const ProtectedFileTest& isProtected)
 {
     Listing listing = ReadListing(path);
     if (!listing.Opened) {
@@ -171,7 +309,8 @@ void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, s
     if (listing.ReadFailed)
         ui::ShowWarning(program,
                         "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
-    program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers));
+    program.ExecuteDialog(
+        std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers, isProtected));
 }
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)

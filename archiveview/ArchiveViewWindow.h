@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +43,12 @@ struct ArchiveEntryItem {
     bool operator==(const ArchiveEntryItem&) const = default;
 };
 
+// Whether a host path names a file that extraction must never write: one
+// of the own files of a list (the list, its backup, a recovery copy, its
+// lock or a save's temporary file). The list windows' layer, which knows
+// the lists, answers it.
+using ProtectedFileTest = std::function<bool(const std::string& hostPath)>;
+
 // The line under the title: where Extract puts the files, cut at the left
 // to `width` columns.
 std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t width);
@@ -76,12 +84,14 @@ private:
 class ArchiveViewWindow : public ui::Dialog {
 public:
     ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                      const archive::ArchiverList& archivers,
+                      const archive::ArchiverList& archivers, ProtectedFileTest isProtected,
                       std::string extractDirectory = archive::ExtractDirectory());
 
     void HandleEvent(ui::Event& event) override;
-    // Runs the archiver on the marked members; the window stays open and
-    // keeps its marks.
+    // Runs the archiver on the marked members (on every member when none is
+    // marked); the window stays open and keeps its marks. A member that
+    // would be written over a list's own file is refused, and the sysop is
+    // asked before files already in the directory are written over.
     void Extract();
 
     std::string ArchiveName;
@@ -89,13 +99,20 @@ public:
     ArchiveEntryList* List = nullptr;
 
 private:
+    // The names to hand to the archiver, less those refused (and named to
+    // the sysop) because they would be written over a list's own file;
+    // nothing when the extraction is off.
+    std::optional<std::vector<std::string>> NamesToExtract(ui::Program& program) const;
+
     const archive::ArchiverList& Archivers;
+    ProtectedFileTest IsProtected;
 };
 
 // Lists the archive at `path` (a DOS path) and shows it in an archive view
 // until the sysop closes it. The archive file is closed before the window
 // opens, so the archiver can open it.
-void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path);
+void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path,
+                 const ProtectedFileTest& isProtected);
 
 // The box ShowArchive shows for a path that names no archive it can list.
 void ReportUnknownArchive(ui::Program& program, std::string_view path);

@@ -1,5 +1,6 @@
 #include "archiveview/ExtractFromArchive.h"
 
+#include <utility>
 #include <vector>
 
 #include "archive/ArchiveIoError.h"
@@ -17,21 +18,24 @@ namespace archiveview {
 
 namespace {
 
-// A name that would reach outside the directory is never erased; it is
-// taken for a file that is not there. A read-only copy stays, as DOS keeps
-// it.
-void EraseOldCopy(ui::Program& program, std::string_view directory, std::string_view name)
+// Beside the sysop's files the directory's name begins with "." so that no
+// list of the directory shows it while the archiver works.
+constexpr std::string_view PrivatePrefix = ".karvo-import-";
+constexpr std::string_view TemporaryPrefix = "karvo-import-";
+
+std::optional<platform::PrivateDirectory> MakePrivateDirectory(ui::Program& program, std::string_view extractDirectory)
 {
-    if (!platform::IsPlainFileName(name))
-        return;
-    const std::string path = archive::PathIn(directory, name);
-    const platform::FileStatus status = platform::StatusOf(path);
-    if (status.Kind == platform::FileKind::Missing)
-        return;
-    if (!status.ReadOnly &&
-        (platform::EraseFile(path) || platform::LastExtendedError().Code == platform::dosError::FileNotFound))
-        return;
-    ui::ShowWarning(program, "Unable to erase " + std::string(name), ui::MessageLayout::AsWritten);
+    const std::string inExtract = archive::ShownDirectory(extractDirectory);
+    if (auto made = platform::PrivateDirectory::MakeIn(inExtract, PrivatePrefix))
+        return made;
+    const std::string whyNotThere = platform::LastErrorText();
+    const std::string temporary = platform::SystemTemporaryDirectory();
+    if (auto made = platform::PrivateDirectory::MakeIn(temporary, TemporaryPrefix))
+        return made;
+    ui::ShowWarning(program, "No directory to extract into could be made, neither in " + inExtract + " (" +
+                                 whyNotThere + ") nor in " + temporary + " (" + platform::LastErrorText() +
+                                 "). Nothing was extracted.");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -61,24 +65,50 @@ void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command)
         platform::EraseFile(command.ListFile);
 }
 
-std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers,
-                                 std::string_view archivePath, std::string_view names, std::string_view directory)
+ImportedMember::ImportedMember(platform::PrivateDirectory directory, std::string member)
+    : Directory(std::move(directory)), Member(std::move(member))
 {
-    if (!archive::IsExistingDirectory(directory)) {
-        ReportMissingDirectory(program, directory);
-        return ui::cmCancel;
+}
+
+std::string ImportedMember::Path() const
+{
+    const std::string path = Directory.Path() + Member;
+    return platform::ToHostPath(path).value_or(path);
+}
+
+std::string ImportedMember::Problem() const
+{
+    const std::string path = Path();
+    // The archive decides what lies there: a link would read a file of the
+    // sysop's into the list.
+    if (platform::LinkTargetOf(path))
+        return "the archiver extracted a link, which is not followed";
+    const platform::FileStatus status = platform::StatusOf(path);
+    if (status.Kind == platform::FileKind::Missing)
+        return "the archiver did not extract it";
+    if (status.Kind != platform::FileKind::Regular)
+        return "what the archiver extracted " + platform::NotPlainFileReason(status);
+    return "";
+}
+
+ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
+                                  std::string_view archivePath, std::string_view member,
+                                  std::string_view extractDirectory, const ArchiverRunner& run)
+{
+    using Outcome = ImportExtraction::Outcome;
+    if (!archive::IsExistingDirectory(extractDirectory)) {
+        ReportMissingDirectory(program, extractDirectory);
+        return {Outcome::Refused, std::nullopt};
     }
-    const std::vector<std::string> members = archive::SplitBlankSeparated(names);
-    const archive::ArchiverCommand command = BuildExtractCommand(program, archivers, archivePath, members, directory);
-    if (command.Command.empty()) {
-        if (command.Warning.empty())
-            ReportUnhandledArchive(program, archivePath);
-        return ui::cmCancel;
-    }
-    for (const std::string& name : members)
-        EraseOldCopy(program, directory, name);
-    RunArchiver(program, command);
-    return ui::cmOK;
+    std::optional<platform::PrivateDirectory> directory = MakePrivateDirectory(program, extractDirectory);
+    if (!directory)
+        return {Outcome::NoDirectory, std::nullopt};
+    const archive::ArchiverCommand command =
+        BuildExtractCommand(program, archivers, archivePath, {std::string(member)}, directory->Path());
+    if (command.Command.empty())
+        return {command.Warning.empty() ? Outcome::Unhandled : Outcome::Refused, std::nullopt};
+    run(command);
+    return {Outcome::Ran, ImportedMember(std::move(*directory), std::string(member))};
 }
 
 void ReportMissingDirectory(ui::Program& program, std::string_view directory)

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/ArchiverCommand.h"
 #include "archive/ControlFile.h"
+#include "platform/PrivateDirectory.h"
 
 namespace ui {
 class Program;
@@ -29,13 +31,49 @@ archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive
 // exit status is not looked at.
 void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command);
 
-// Extracts `names` (blank-separated) from the archive into `directory` (a
-// DOS directory path): any old file of one of the names there is erased
-// first, so that it cannot be taken for the newly extracted one. cmOK when
-// the archiver ran, cmCancel when it did not (the sysop has been told why).
-std::uint16_t ExtractFromArchive(ui::Program& program, const archive::ArchiverList& archivers,
-                                 std::string_view archivePath, std::string_view names,
-                                 std::string_view directory = ".\\");
+// How an import has its archiver run: on the terminal (one import) or
+// away from it (a run over a whole list). It returns when the archiver has
+// ended.
+using ArchiverRunner = std::function<void(const archive::ArchiverCommand&)>;
+
+// One member extracted for an import, in a directory made for it alone.
+// The directory, and everything the archiver put in it, goes with this
+// object; nothing outside it is touched.
+class ImportedMember {
+public:
+    ImportedMember(platform::PrivateDirectory directory, std::string member);
+
+    // The host path the member has in the directory (its name in any case).
+    std::string Path() const;
+    // Why the member cannot be read from there ("the archiver did not
+    // extract it", a link, a directory); "" when it lies there as a plain
+    // file.
+    std::string Problem() const;
+
+private:
+    platform::PrivateDirectory Directory;
+    std::string Member;
+};
+
+struct ImportExtraction {
+    enum class Outcome {
+        Ran,          // the archiver ran: Member is set
+        Unhandled,    // no archiver is known for the archive; not reported yet
+        Refused,      // the sysop has been told why nothing ran
+        NoDirectory,  // no private directory could be made; the sysop has been told
+    };
+    Outcome What = Outcome::Refused;
+    std::optional<ImportedMember> Member;
+};
+
+// Extracts `member` (a plain name) from the archive at `archivePath` for an
+// import: into a fresh private directory made inside `extractDirectory` (a
+// DOS directory path), else in the system's temporary directory when no
+// directory can be made there. A file of the sysop's in the extract
+// directory, one of the member's name included, stays as it was.
+ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
+                                  std::string_view archivePath, std::string_view member,
+                                  std::string_view extractDirectory, const ArchiverRunner& run);
 
 // The box for an extract directory that is not there.
 void ReportMissingDirectory(ui::Program& program, std::string_view directory);

@@ -1,9 +1,10 @@
 #include "areas/AreaListReader.h"
 
+#include "platform/ByteFile.h"
 #include "platform/ExtendedError.h"
-#include "platform/RecordFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace areas {
@@ -28,6 +29,24 @@ AreaListResult Fallback(AreaList& areas, std::string message)
     return {AreaListFallback, std::move(message)};
 }
 
+// The file's path as messages show it: in the form PB was given in, a DOS
+// path with "\", a host path with "/".
+std::string ShownPath(std::string_view pbValue)
+{
+    const bool dosForm = pbValue.find('\\') != std::string_view::npos ||
+                         (pbValue.size() >= 2 && pbValue[1] == ':' && pbValue.find('/') == std::string_view::npos);
+    const char separator = dosForm ? '\\' : '/';
+    std::string directory(pbValue);
+    while (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/'))
+        directory.pop_back();
+    return directory + separator + "FILECFG.PRO";
+}
+
+std::string Bytes(std::uint64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 }  // namespace
 
 std::optional<FileArea> ParseAreaRecord(std::span<const std::uint8_t> record)
@@ -47,22 +66,46 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
     areas.Clear();
     if (pbValue.empty())
         return Fallback(areas, "Environment-variable PB not found. File|Open can't be used.");
-    platform::RecordFile file(AreaRecordSize);
-    if (!file.Open(std::string(pbValue) + "\\FILECFG.PRO"))
+    std::optional<platform::ByteFile> file =
+        platform::ByteFile::Open(std::string(pbValue) + "\\FILECFG.PRO", platform::ByteFile::Mode::Read);
+    if (!file)
         return Fallback(areas, "FILECFG.PRO cannot be found or opened (" + std::string(platform::LastErrorText()) +
                                    "). File|Open can't be used.");
-    std::vector<std::uint8_t> record;
-    while (file.ReadRecord(record)) {
+    std::vector<std::uint8_t> record(AreaRecordSize);
+    std::uint64_t records = 0;
+    std::size_t stray = 0;
+    while (true) {
+        const std::size_t got = file->Read(record.data(), record.size());
+        if (got < record.size()) {
+            stray = got;
+            break;
+        }
+        ++records;
         if (auto area = ParseAreaRecord(record))
             areas.Add(std::move(*area));
     }
     // A read that failed half-way must not pass for a short list of areas.
-    if (file.Failed()) {
+    if (file->Failed()) {
         const std::string reason = platform::LastErrorText();
         areas.Clear();
         return Fallback(areas, "FILECFG.PRO could not be read whole (" + reason + "). File|Open can't be used.");
     }
-    return {AreaListRead, {}};
+    const std::string shown = ShownPath(pbValue);
+    // A file too short for one record is no configuration at all, never
+    // one without areas. The messages are short enough for a warning box.
+    if (records == 0)
+        return Fallback(areas, shown + " is only " + Bytes(stray) + " long; an area record is " +
+                                   std::to_string(AreaRecordSize) + ". File|Open can't be used.");
+    std::string message;
+    if (stray > 0)
+        message = shown + " ends in " + std::to_string(stray) + (stray == 1 ? " stray byte" : " stray bytes") +
+                  " at offset " + std::to_string(records * AreaRecordSize) + " (no whole area record); " +
+                  (stray == 1 ? "it is" : "they are") + " left out.";
+    if (areas.IsEmpty())
+        message += (message.empty() ? shown : std::string(" It")) + " holds no file area (" +
+                   (records == 1 ? std::string("1 record, an empty slot).")
+                                 : std::to_string(records) + " records, all empty slots).");
+    return {AreaListRead, message};
 }
 
 }  // namespace areas

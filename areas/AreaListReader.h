@@ -31,7 +31,11 @@ struct AreaListResult {
 };
 
 // Fills `areas` (emptied first) from FILECFG.PRO in the directory `pbValue`
-// (the value of the environment variable PB, which the caller reads).
+// (the value of the environment variable PB, which the caller reads). A file
+// without one whole record gets the fallback area and a message naming the
+// file and its size; bytes after the last whole record are left out with a
+// warning naming their count and offset, and a list without areas comes
+// with a message too: no broken configuration passes for a good one.
 AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue);
 
 }  // namespace areas

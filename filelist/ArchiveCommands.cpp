@@ -2,20 +2,27 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/ExtractDirectory.h"
 #include "archiveview/ArchiveViewWindow.h"
 #include "archiveview/ExtractFromArchive.h"
+#include "areas/AreaList.h"
+#include "commands/Commands.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
+#include "filelist/WindowNumberSet.h"
+#include "filelist/WindowQuery.h"
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
+#include "lists/ListScan.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 #include "ui/Commands.h"
+#include "ui/MessageBox.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -48,6 +55,38 @@ EntryArchive ArchiveOf(const FileListWindow& window, std::size_t line)
     return {window.FileDirectory + std::string(name), platform::IsPlainFileName(name)};
 }
 
+// The lists of the run: of every configured area and of every open window
+// (a list opened by its path belongs to no area).
+std::vector<std::string> ListsOfTheRun(ui::Program& program, const ListContext& context)
+{
+    std::vector<std::string> lists;
+    for (std::size_t i = 0; i < context.Areas.Count(); ++i)
+        lists.push_back(context.Areas.At(i).ListPath);
+    for (int number = 0; number <= 255; ++number) {
+        if (!context.Numbers.Contains(number))
+            continue;
+        WindowQuery query;
+        query.Number = static_cast<std::uint8_t>(number);
+        ui::Message(&program, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
+        if (query.Window != nullptr)
+            lists.push_back(query.Window->ListPath);
+    }
+    return lists;
+}
+
+// Whether the host path names an own file of one of the lists in the
+// directory that list lies in; a link there counts by what it names.
+bool IsOwnFileOfAList(const std::vector<std::string>& lists, const std::string& hostPath)
+{
+    const std::size_t cut = hostPath.find_last_of('/');
+    const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
+    for (const std::string& list : lists)
+        if (lists::IsListOwnFile(name, list) && platform::SameDirectoryOf(list, hostPath))
+            return true;
+    const std::optional<std::string> target = platform::LinkTargetOf(hostPath);
+    return target && *target != hostPath && IsOwnFileOfAList(lists, *target);
+}
+
 }  // namespace
 
 void ViewArchive(FileListWindow& window)
@@ -57,10 +96,13 @@ void ViewArchive(FileListWindow& window)
     if (program == nullptr || !line)
         return;
     const EntryArchive archive = ArchiveOf(window, *line);
-    if (!archive.Confined)
+    if (!archive.Confined) {
         archiveview::ReportUnknownArchive(*program, archive.Path);
-    else
-        archiveview::ShowArchive(*program, window.Context.Archivers, archive.Path);
+        return;
+    }
+    const std::vector<std::string> lists = ListsOfTheRun(*program, window.Context);
+    archiveview::ShowArchive(*program, window.Context.Archivers, archive.Path,
+                             [&lists](const std::string& hostPath) { return IsOwnFileOfAList(lists, hostPath); });
 }
 
 void ImportDiz(FileListWindow& window)
@@ -74,19 +116,25 @@ void ImportDiz(FileListWindow& window)
         archiveview::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
-    const std::string directory = archive::ExtractDirectory();
-    if (archiveview::ExtractFromArchive(*program, window.Context.Archivers, archive.Path, DizName, directory) !=
-        ui::cmOK)
+    const archiveview::ImportExtraction extracted = archiveview::ExtractForImport(
+        *program, window.Context.Archivers, archive.Path, DizName, archive::ExtractDirectory(),
+        [program](const archive::ArchiverCommand& command) { archiveview::RunArchiver(*program, command); });
+    if (extracted.What == archiveview::ImportExtraction::Outcome::Unhandled)
+        archiveview::ReportUnhandledArchive(*program, archive.Path);
+    if (!extracted.Member)
         return;
+    if (const std::string problem = extracted.Member->Problem(); !problem.empty()) {
+        ui::ShowWarning(*program, "Cannot open the input file (" + std::string(DizName) + "): " + problem + ".");
+        return;
+    }
     // An entry that only says it has no description gets the archive's in
     // its place; any other keeps its own and gets the lines below it. The
-    // copy is the import's own: once its lines are in the list it goes.
-    const std::string diz = archive::PathIn(directory, DizName);
+    // extracted copy goes with its private directory.
+    const std::string diz = extracted.Member->Path();
     if (lists::LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
         window.View->Refresh();
     else
         InsertTextFromFile(window, diz);
-    platform::EraseFile(diz);
 }
 
 }  // namespace filelist

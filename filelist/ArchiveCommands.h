@@ -8,9 +8,9 @@ class FileListWindow;
 // for its entry); nothing on a comment line or in an empty list.
 void ViewArchive(FileListWindow& window);
 
-// Extracts FILE_ID.DIZ from the current entry's archive into the extract
-// directory, inserts its lines as the entry's description and removes the
-// extracted copy; nothing on a comment line or in an empty list.
+// Extracts FILE_ID.DIZ from the current entry's archive into a directory
+// made for the import, inserts its lines as the entry's description and
+// removes that directory; nothing on a comment line or in an empty list.
 void ImportDiz(FileListWindow& window);
 
 }  // namespace filelist

@@ -14,7 +14,6 @@
 #include "lists/ListFormat.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
-#include "platform/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
@@ -31,31 +30,21 @@ std::string Counted(int count, const std::string& one, const std::string& many)
 
 // Runs the archiver with its input and output away from the terminal: the
 // screen stays as it is between the archives of one run, and no archiver
-// can stop the run with a question. True when the member lies extracted in
-// the directory; an old copy that cannot be erased first counts as a
-// failure, so that it is never taken for the archive's.
-bool ExtractQuietly(ui::Program& program, const ListContext& context, const std::string& archivePath,
-                    const std::string& directory, const std::string& member)
+// can stop the run with a question. The member lands in a directory of its
+// own, never beside the sysop's files.
+archiveview::ImportExtraction ExtractQuietly(ui::Program& program, const ListContext& context,
+                                             const std::string& archivePath, const std::string& directory,
+                                             const std::string& member)
 {
-    const archive::ArchiverCommand command =
-        archiveview::BuildExtractCommand(program, context.Archivers, archivePath, {member}, directory);
-    if (command.Command.empty())
-        return false;
-    const std::string copy = archive::PathIn(directory, member);
-    if (platform::StatusOf(copy).Kind != platform::FileKind::Missing) {
-        if (!platform::EraseFile(copy) || platform::StatusOf(copy).Kind != platform::FileKind::Missing) {
-            if (!command.ListFile.empty())
-                platform::EraseFile(command.ListFile);
-            return false;
-        }
-    }
-    platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
-    if (!command.ListFile.empty())
-        platform::EraseFile(command.ListFile);
-    return platform::FileExistsPlain(copy);
+    return archiveview::ExtractForImport(
+        program, context.Archivers, archivePath, member, directory, [](const archive::ArchiverCommand& command) {
+            platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
+        });
 }
 
-enum class Outcome { Skipped, Imported, WithoutDiz, Unreadable };
+// Stopped: no archive can be imported now (no directory to extract into
+// could be made), so the run ends.
+enum class Outcome { Skipped, Imported, WithoutDiz, Unreadable, Stopped };
 
 Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::string& directory, std::size_t line)
 {
@@ -70,14 +59,15 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::strin
         case archive::ArchiveDescription::Kind::NoDescription: return Outcome::WithoutDiz;
         case archive::ArchiveDescription::Kind::Found: break;
     }
-    if (!platform::IsPlainFileName(found.Member) ||
-        !ExtractQuietly(program, window.Context, path, directory, found.Member))
+    if (!platform::IsPlainFileName(found.Member))
         return Outcome::Unreadable;
-    // The extracted copy is the import's own and goes at once.
-    const std::string copy = archive::PathIn(directory, found.Member);
-    const bool imported = ReplaceFromExtracted(window, line, copy);
-    platform::EraseFile(copy);
-    return imported ? Outcome::Imported : Outcome::Unreadable;
+    const archiveview::ImportExtraction extracted =
+        ExtractQuietly(program, window.Context, path, directory, found.Member);
+    if (extracted.What == archiveview::ImportExtraction::Outcome::NoDirectory)
+        return Outcome::Stopped;
+    if (!extracted.Member || !extracted.Member->Problem().empty())
+        return Outcome::Unreadable;
+    return ReplaceFromExtracted(window, line, extracted.Member->Path()) ? Outcome::Imported : Outcome::Unreadable;
 }
 
 }  // namespace
@@ -123,12 +113,16 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
                 tally.Cancelled = true;
                 break;
             }
-            switch (ImportOne(window, *program, directory, lines[lines.size() - 1 - n])) {
+            const Outcome outcome = ImportOne(window, *program, directory, lines[lines.size() - 1 - n]);
+            switch (outcome) {
                 case Outcome::Imported: ++tally.Imported; break;
                 case Outcome::WithoutDiz: ++tally.WithoutDiz; break;
-                case Outcome::Unreadable: ++tally.Unreadable; break;
+                case Outcome::Unreadable:
+                case Outcome::Stopped: ++tally.Unreadable; break;
                 case Outcome::Skipped: break;
             }
+            if (outcome == Outcome::Stopped)
+                break;
         }
     }
     window.View->UpdateRanges();

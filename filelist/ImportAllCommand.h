@@ -18,15 +18,15 @@ struct ImportTally {
 std::string ImportSummary(const ImportTally& tally);
 
 // For every entry without a description of its own whose file is an
-// archive holding FILE_ID.DIZ (or DESC.SDI), extracts it into the extract
-// directory, puts its text in place of the missing description and removes
-// the extracted copy; then
-// tells the sysop the tally. Entries with a description are never touched.
+// archive holding FILE_ID.DIZ (or DESC.SDI), extracts it into a directory
+// made for that import, puts its text in place of the missing description
+// and removes that directory; then tells the sysop the tally. Entries with a
+// description are never touched, nor is any file in the extract directory.
 ImportTally ImportAllDescriptions(FileListWindow& window);
 
 // Puts the lines of the extracted file `member` (a DOS path) in place of
 // the entry's missing description; false when it could not be read or held
-// no text. The caller removes the file.
+// no text. The file is left for the caller.
 bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member);
 
 }  // namespace filelist

@@ -150,6 +150,38 @@ TEST(NightlyCheck, ErrorsGoToStandardErrorWithStatusTwo)
     EXPECT_EQ(app::RunCheck("", {}, out, err), app::CheckFailed);
 }
 
+// A FILECFG.PRO without one whole record, or without areas, is a broken
+// configuration, never "0 areas checked"; stray bytes after whole records
+// are reported beside a report that still counts.
+TEST(NightlyCheck, ABrokenConfigurationEndsWithStatusTwo)
+{
+    CheckFixture f;
+    const std::string games = AreaRecord("Games", f.Pb / "games/FILES.BBS", f.Pb / "games/");
+    const struct {
+        std::string Content;
+        int Status;
+        std::string Error;  // found on standard error
+        bool Report;        // the summary line was written
+    } cases[] = {
+        {"", app::CheckFailed, "is only 0 bytes long; an area record is 266", false},
+        {"x", app::CheckFailed, "is only 1 byte long; an area record is 266", false},
+        {games.substr(0, 265), app::CheckFailed, "is only 265 bytes long; an area record is 266", false},
+        {std::string(266, '\0'), app::CheckFailed, "holds no file area", false},
+        {games, app::CheckFoundDifferences, "", true},
+        {games + "x", app::CheckFoundDifferences, "ends in 1 stray byte at offset 266", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content.size());
+        f.Pb.Write("FILECFG.PRO", c.Content);
+        EXPECT_EQ(f.Run({}), c.Status);
+        if (c.Error.empty())
+            EXPECT_EQ(f.Err.str(), "");
+        else
+            EXPECT_NE(f.Err.str().find(c.Error), std::string::npos) << f.Err.str();
+        EXPECT_EQ(f.Out.str().find("checked") != std::string::npos, c.Report) << f.Out.str();
+    }
+}
+
 TEST(NightlyCheck, ProgressGoesToATerminalOnlyAndIsWipedAtTheEnd)
 {
     CheckFixture f;

@@ -37,7 +37,7 @@ TEST(ArchiverCommandNames, EachNameIsOneWordAndOneLine)
 
     const ArchiverCommand withNul = BuildArchiverCommand(list, zip, std::vector<std::string>{std::string("A\0B", 3)});
     EXPECT_EQ(withNul.Command, "");
-    EXPECT_NE(withNul.Warning, "");
+    EXPECT_NE(withNul.Warning.find("A^@B"), std::string::npos) << withNul.Warning;
 }
 
 // Names an archiver could take for an option or a path outside the
@@ -61,8 +61,37 @@ TEST(ArchiverCommandNames, UnsafeNamesNeverReachTheArchiver)
 
     for (const char* name : {"-", "-x", "/x", "\\x", "..", "../x", "x/..", "a\\..\\b", "c:x", "x:y"})
         EXPECT_FALSE(archive::IsSafeMemberName(name)) << name;
-    for (const char* name : {"x", "x-", "a..b", "...", "sub/x.txt", ".hidden", "~x"})
+    for (const std::string& name :
+         std::vector<std::string>{"a\n*", "a\r", "\x1b[2J", "x\ty", std::string("a\0b", 3), "\x1f"})
+        EXPECT_FALSE(archive::IsSafeMemberName(name)) << archive::VisibleName(name);
+    for (const char* name : {"x", "x-", "a..b", "...", "sub/x.txt", ".hidden", "~x", "MY FILE", "\x7f\x80\xff"})
         EXPECT_TRUE(archive::IsSafeMemberName(name)) << name;
+}
+
+// A name holding a line feed would be two lines of KARVO.ARC, "a" and "*",
+// and "*" asks for every member: it is refused, shown with its control
+// characters made visible, and the lines written are the other names, whole.
+TEST(ArchiverCommandNames, ControlCharactersNeverReachTheArchiverNorItsListFile)
+{
+    TempDir dir;
+    CurrentDirectoryScope inDir(dir.Path());
+    WriteFile(dir.File("A.ZIP"), "PK\x03\x04");
+    const ArchiverList list = {{".ZIP", "x %ctlfile %filelist ", " "}};
+
+    const ArchiverCommand some =
+        BuildArchiverCommand(list, dir.File("A.ZIP"), std::vector<std::string>{"a\n*", "B.TXT", "c\r\x1b[2J"});
+    EXPECT_EQ(some.Command, "x KARVO.ARC 'B.TXT' ");
+    EXPECT_NE(some.Warning.find("Not extracted: a^J*, c^M^[[2J. "), std::string::npos) << some.Warning;
+    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "B.TXT\n");
+
+    std::filesystem::remove(dir.File("KARVO.ARC"));
+    const ArchiverCommand none = BuildArchiverCommand(list, dir.File("A.ZIP"), std::vector<std::string>{"a\n*"});
+    EXPECT_EQ(none.Command, "");
+    EXPECT_NE(none.Warning.find("a^J*"), std::string::npos) << none.Warning;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("KARVO.ARC")));
+    // The blank-separated form refuses them too.
+    EXPECT_EQ(BuildArchiverCommand(list, dir.File("A.ZIP"), "a\n* B").Command, "x KARVO.ARC 'B' ");
+    EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "B\n");
 }
 
 // With a directory to extract into, the command changes into it first,

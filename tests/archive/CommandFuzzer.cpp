@@ -1,5 +1,6 @@
 // Random control files, templates, archive names and file lists. The control
-// file must be read without fault; the command built must split, as the POSIX
+// file must be read without fault and keep no line longer than 255
+// characters; the command built must split, as the POSIX
 // shell splits it, into exactly the words a model of the template predicts:
 // every inserted name one literal word, nothing escaping its quotes.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -153,6 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::ostringstream console;
     std::istringstream input(std::string(200, '\n'));
     const archive::ArchiverList read = archive::ReadControlFile(dir.string() + "/", console, input);
+    // No line is cut to fit: a kept template is a whole line and its blank.
+    for (const archive::ArchiverDef& def : read)
+        if (def.ExtractTemplate.size() > 256 || def.SecondTemplate.size() > 256 || def.Extension.size() > 256)
+            std::abort();
 
     Write(dir / name, "PK\x03\x04");
     archive::ArchiverList list = read;

@@ -87,12 +87,44 @@ TEST(ReadControlFile, BadGroupIsShownDroppedAndWaitsForOneLine)
     EXPECT_EQ(cut.InputLeft, "stays\n");
 }
 
-TEST(ReadControlFile, LongLinesAreCutAt255)
+// A line longer than the program keeps is never cut and used: its group is
+// refused with the file's path, the line's number and the reason, and the
+// groups around it stay usable. Comment lines may be of any length.
+TEST(ReadControlFile, AGroupWithALineTooLongIsRefusedAndTheOthersStay)
 {
-    const std::string longLine(300, 'x');
-    const ReadResult result = ReadControl("ZIP=\n" + longLine + "\n\n]\n");
-    ASSERT_EQ(result.List.size(), 1u);
-    EXPECT_EQ(result.List[0].ExtractTemplate, std::string(255, 'x'));
+    const ArchiverList around = {{".ZIP", "unzip %archive ", " "}, {".ARC", "arc e ", " "}};
+    struct Row {
+        const char* What;
+        std::string Group;  // lines 7 to 10
+        std::size_t LongLine;
+    };
+    const Row rows[] = {
+        {"256 characters", "ARJ=\n" + std::string(256, 'x') + "\n\n]\n", 8},
+        {"1024 characters", "ARJ=\n" + std::string(1024, 'x') + "\n\n]\n", 8},
+        {"100,000 characters", "ARJ=\narj e\narj l " + std::string(100000, 'x') + "\n]\n", 9},
+        {"a key line", "ARJ=" + std::string(300, ' ') + "\narj e\n\n]\n", 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        TempDir dir;
+        WriteFile(dir.File("KARVO.CTL"), ";" + std::string(100000, '-') + "\n\nZIP=\nunzip %archive\n\n]\n" +
+                                             row.Group + "ARC=\narc e\n\n]\n");
+        std::ostringstream console;
+        std::istringstream in("\nleft\n");
+        EXPECT_EQ(archive::ReadControlFile(dir.Path().string() + "/", console, in), around);
+        EXPECT_EQ(console.str(), "Error in ctl-file\n" + dir.File("KARVO.CTL") + ", line " +
+                                     std::to_string(row.LongLine) +
+                                     ": the line is longer than 255 characters; the group from line 7 is not used\n");
+        std::string left;
+        std::getline(in, left);
+        EXPECT_EQ(left, "left") << "one line read as the acknowledgement";
+    }
+
+    // 255 characters are kept whole, and the template gets its blank.
+    const ReadResult kept = ReadControl("ZIP=\n" + std::string(255, 'x') + "\n\n]\n");
+    ASSERT_EQ(kept.List.size(), 1u);
+    EXPECT_EQ(kept.List[0].ExtractTemplate, std::string(255, 'x') + " ");
+    EXPECT_EQ(kept.Console, "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "archive/ArchiverCommand.h"
 #include "archiveview/ArchiveViewWindow.h"
 #include "platform/CommandInterpreter.h"
+#include "tests/archive/HeaderBuilders.h"
 #include "tests/archive/TestSupport.h"
 #include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/support/TempDir.h"
@@ -105,7 +107,7 @@ protected:
         Path = Dir.File("T.ZOO");
     }
 
-    void Show() { archiveview::ShowArchive(App, Archivers, Path); }
+    void Show() { archiveview::ShowArchive(App, Archivers, Path, Protected); }
     // The list's row as the first recorded screen showed it.
     std::string ListRow(int row) const { return App.Shots.at(0).at(ListY + row).substr(ListX, ListWidth); }
     std::string Pad(std::string text) const { return text + std::string(ListWidth - text.size(), ' '); }
@@ -116,6 +118,7 @@ protected:
     ui::MemoryScreen Screen{80, 25};
     ArchiveViewApp App{Screen};
     ArchiverList Archivers = {{".ZOO", "x %archive %filelist ", " "}};
+    archiveview::ProtectedFileTest Protected = [](const std::string&) { return false; };
 };
 
 TEST_F(ArchiveViewTest, ListsEveryStoredFileInACentredWindowTitledWithThePath)
@@ -178,7 +181,7 @@ TEST_F(ArchiveViewTest, ExtractWithNothingMarkedOrAnEmptyArchivePassesAnEmptyLis
         App.Tails.clear();
         Screen.PushKey(ui::kbAltE);
         Screen.PushKey(ui::kbEsc);
-        archiveview::ShowArchive(App, Archivers, archive);
+        archiveview::ShowArchive(App, Archivers, archive, Protected);
         EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(archive) + "  "}));
     }
     EXPECT_EQ(App.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
@@ -224,7 +227,8 @@ TEST_F(ArchiveViewTest, AFileThatIsNoKnownArchiveIsReported)
         SCOPED_TRACE(name);
         App.Shots.clear();
         Screen.PushKey(ui::kbEnter);
-        archiveview::ShowArchive(App, Archivers, name);  // in the current directory, so the box holds it whole
+        archiveview::ShowArchive(App, Archivers, name,
+                                 Protected);  // in the current directory, so the box holds it whole
         ASSERT_EQ(App.Shots.size(), 1u);
         EXPECT_TRUE(App.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
         EXPECT_FALSE(App.Showed("Extract"));
@@ -256,7 +260,7 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     Screen.PushKey(ui::kbSpace);
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
+    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
 
     EXPECT_EQ(App.Shots.at(0).at(ListY + 2).substr(ListX, 23),
               "  sub/longfile"
@@ -301,7 +305,7 @@ TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEnter);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"));
+    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
 
     EXPECT_EQ(App.Shots.at(0).at(ListY - 1).substr(ListX, ListWidth),
               Pad(archiveview::ExtractDirectoryLine(Dir.File("out/"), ListWidth)));
@@ -311,6 +315,116 @@ TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory
     EXPECT_EQ(ReadFile(Dir.File("out/x")), "ex");
     EXPECT_EQ(std::filesystem::directory_iterator(Dir.Path() / "out")->path().filename(), "x");
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "x"));
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
+}
+
+// A member whose name, whole or as its last component, is a list's own
+// file in the extract directory is refused; the others go, and the sysop is
+// asked before files already there are written over (the archivers of
+// KARVO.CTL overwrite without asking). With nothing marked the archiver
+// writes every member, so every member counts.
+TEST_F(ArchiveViewTest, ExtractRefusesAListsOwnFilesAndAsksBeforeWritingOverAFile)
+{
+    WriteFile(Dir.File("Z.ZIP"), MakeZip({{"sub/FILES.BBS", 1, 0, "x"},
+                                          {"README.TXT", 1, 0, "r"},
+                                          {"NOTES.TXT", 1, 0, "n"},
+                                          {"area/LIST.BBS", 1, 0, "l"}}));
+    const std::string zip = Dir.File("Z.ZIP");
+    const std::string here = Dir.Path().string() + "/";
+    // A list's files here, and one in the subdirectory "area": a member is
+    // looked at by its last component and by its whole path.
+    Protected = [&here](const std::string& hostPath) {
+        return hostPath == here + "FILES.BBS" || hostPath == here + "area/LIST.BBS";
+    };
+    Archivers = {{".ZIP", "x %filelist ", " "}, {".ZOO", "x %filelist ", " "}};
+    const std::string refused =
+        "Not extracted: sub/FILES.BBS, area/LIST.BBS. No member is written over the files of a list in " + here +
+        " (the list, its backup, recovery copies, its lock and save files).";
+    const std::string question = "Extracting writes over files already in " + here;
+    struct Case {
+        const char* What;
+        std::string Archive;
+        std::vector<int> Marked;
+        std::vector<std::uint16_t> Answers;
+        std::vector<std::string> Tails;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"a list's file is left out", zip, {0, 2, 3}, {ui::kbEnter}, {"/c x 'NOTES.TXT' "}, refused},
+        {"only a list's file", zip, {0, 3}, {ui::kbEnter}, {}, refused},
+        {"nothing marked",
+         zip,
+         {},
+         {ui::kbEnter},
+         {},
+         "Nothing was extracted: the archive holds sub/FILES.BBS, area/LIST.BBS, which would be written over the "
+         "files of a list "
+         "in " +
+             here + ". Mark the members to extract."},
+        {"written over: Yes",
+         zip,
+         {1, 2},
+         {ui::kbAltY},
+         {"/c x 'README.TXT' 'NOTES.TXT' "},
+         question + ": README.TXT. Write over them?"},
+        {"written over: No", zip, {1, 2}, {ui::kbAltN}, {}, question + ": README.TXT. Write over them?"},
+        {"written over: Escape", zip, {1}, {ui::kbEsc}, {}, question + ": README.TXT. Write over them?"},
+        {"nothing marked, written over", Path, {}, {ui::kbAltN}, {}, question + ": A.TXT, C.TXT. Write over them?"},
+    };
+    WriteFile(Dir.File("README.TXT"), "the sysop's");
+    WriteFile(Dir.File("A.TXT"), "the sysop's");
+    WriteFile(Dir.File("C.TXT"), "the sysop's");
+    std::filesystem::create_directory(Dir.Path() / "BIG.DAT");  // written into, not over
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        App.Shots.clear();
+        App.Tails.clear();
+        int at = 0;
+        for (const int row : c.Marked) {
+            for (; at < row; ++at)
+                Screen.PushKey(ui::kbDown);
+            Screen.PushKey(ui::kbSpace);
+        }
+        Screen.PushKey(ui::kbAltE);
+        for (const std::uint16_t key : c.Answers)
+            Screen.PushKey(key);
+        Screen.PushKey(ui::kbEsc);
+        archiveview::ShowArchive(App, Archivers, c.Archive, Protected);
+        EXPECT_EQ(App.Tails, c.Tails);
+        EXPECT_TRUE(App.ShowedWrapped(c.Message)) << c.Message;
+        EXPECT_EQ(Screen.ScriptLeft(), 0u);
+    }
+}
+
+// arj stores a member named "a<LF>*" without complaint; in KARVO.ARC it
+// would be the lines "a" and "*", and "*" asks for every member. Marked
+// alone and extracted, it is refused by its visible name and arj is never
+// run, so the sysop's file of another member's name stays.
+TEST_F(ArchiveViewTest, AMemberNamedWithALineFeedIsRefusedAndNothingRuns)
+{
+    if (!HasTool("arj"))
+        GTEST_SKIP() << "arj is needed (Debian package arj)";
+    const std::filesystem::path source = Dir.Path() / "src";
+    std::filesystem::create_directories(source);
+    WriteFile((source / "a\n*").string(), "evil");
+    WriteFile((source / "ONE.TXT").string(), "archived");
+    ASSERT_EQ(RunShell("cd '" + source.string() + "' && arj a -y ../EVIL.ARJ 'a\n*' ONE.TXT"), 0);
+    WriteFile(Dir.File("ONE.TXT"), "the sysop's");
+
+    Archivers = {{".ARJ", "arj e -y %archive !%ctlfile ", " "}};
+    App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
+    const ScopedEnv comspec("COMSPEC", "/bin/sh");
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEnter);
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, Dir.File("EVIL.ARJ"), Protected);
+
+    EXPECT_EQ(App.Shots.at(0).at(ListY).substr(ListX, 5), "  a\n*");
+    EXPECT_TRUE(App.ShowedWrapped("Not extracted: a^J*."));
+    EXPECT_TRUE(App.Tails.empty());
+    EXPECT_EQ(ReadFile(Dir.File("ONE.TXT")), "the sysop's");
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "KARVO.ARC"));
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 

@@ -8,166 +8,195 @@
 
 #include "archive/ArchiverCommand.h"
 #include "archiveview/ExtractFromArchive.h"
+#include "platform/CommandInterpreter.h"
 #include "tests/archive/TestSupport.h"
 #include "tests/archiveview/ArchiveViewApp.h"
 #include "tests/support/TempDir.h"
-#include "ui/Commands.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using archive::ArchiverList;
-using archive::QuoteForShell;
-using archiveview::ExtractFromArchive;
+using archiveview::ExtractForImport;
+using archiveview::ImportExtraction;
+using Outcome = archiveview::ImportExtraction::Outcome;
 using namespace archive_test;
-using karvo::test::CurrentDirectoryScope;
+using karvo::test::ScopedEnv;
 using karvo::test::TempDir;
 
-// The archive lies beside the current directory, which is where the
-// archiver puts what it extracts.
-class ExtractFromArchiveTest : public ::testing::Test {
+// The extract directory "out" holds the sysop's own FILE_ID.DIZ and
+// KARVO.ARC; the archivers are shell commands run for real in the
+// directory the import made.
+class ExtractForImportTest : public ::testing::Test {
 protected:
-    ExtractFromArchiveTest() : InDir(Work())
+    ExtractForImportTest()
     {
         WriteFile(Dir.File("A.ZIP"), "PK\x03\x04");
         Zip = Dir.File("A.ZIP");
+        Dir.Write("out/FILE_ID.DIZ", "the sysop's");
+        Dir.Write("out/KARVO.ARC", "the sysop's too");
     }
 
-    std::filesystem::path Work() const
+    ImportExtraction Extract(const ArchiverList& archivers, const std::string& member = "FILE_ID.DIZ",
+                             const std::string& directory = {})
     {
-        std::filesystem::create_directory(Dir.Path() / "work");
-        return Dir.Path() / "work";
+        return ExtractForImport(App, archivers, Zip, member, directory.empty() ? Out : directory,
+                                [this](const archive::ArchiverCommand& command) {
+                                    Commands.push_back(command);
+                                    platform::RunCommandInterpreter("/c " + command.Command);
+                                });
     }
-    std::string InWork(const std::string& name) const { return (Dir.Path() / "work" / name).string(); }
-    // A box that is up takes the scripted Enter; the count tells how many were shown.
-    void AnswerBoxes(int count)
+    // What lies in the extract directory besides the sysop's two files.
+    std::vector<std::string> Others() const
     {
-        for (int i = 0; i < count; ++i)
-            Screen.PushKey(ui::kbEnter);
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Dir.Path() / "out"))
+            if (entry.path().filename() != "FILE_ID.DIZ" && entry.path().filename() != "KARVO.ARC")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    void ExpectSysopsFilesUntouched() const
+    {
+        EXPECT_EQ(ReadFile(Dir.File("out/FILE_ID.DIZ")), "the sysop's");
+        EXPECT_EQ(ReadFile(Dir.File("out/KARVO.ARC")), "the sysop's too");
     }
 
     TempDir Dir;
-    CurrentDirectoryScope InDir;
     std::string Zip;
+    const std::string Out = Dir.Path().string() + "/out/";
+    const ScopedEnv Comspec{"COMSPEC", "/bin/sh"};
     ui::MemoryScreen Screen{80, 25};
     ArchiveViewApp App{Screen};
-    ArchiverList Archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    std::vector<archive::ArchiverCommand> Commands;
 };
 
-TEST_F(ExtractFromArchiveTest, ErasesOldCopiesThenRunsTheArchiver)
+TEST_F(ExtractForImportTest, TheMemberLandsInAPrivateDirectoryThatGoesWithAllInIt)
 {
-    WriteFile(InWork("file_id.diz"), "old");  // any case of the name is the same file
-    bool oldCopyGone = false;
-    App.OnRunCommand = [&](const std::string&) { oldCopyGone = !std::filesystem::exists(InWork("file_id.diz")); };
-    AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "FILE_ID.DIZ NOT_THERE.TXT"), ui::cmOK);
-    EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(Zip) + " 'FILE_ID.DIZ' 'NOT_THERE.TXT' "}));
-    EXPECT_TRUE(oldCopyGone);
-    EXPECT_EQ(Screen.ScriptLeft(), 1u) << "a missing old copy is no error";
+    // The archiver reads its list file, writes the member and leaves a
+    // directory of its own behind.
+    const ArchiverList archivers = {
+        {".ZIP", "grep -qx FILE_ID.DIZ %ctlfile && printf extracted > %filelist && mkdir -p sub/deep ", " "}};
+    std::string privatePath;
+    {
+        const ImportExtraction extracted = Extract(archivers);
+        ASSERT_EQ(extracted.What, Outcome::Ran);
+        ASSERT_TRUE(extracted.Member);
+        EXPECT_EQ(extracted.Member->Problem(), "");
+        EXPECT_EQ(ReadFile(extracted.Member->Path()), "extracted");
+        privatePath = fs::path(extracted.Member->Path()).parent_path().string();
+        EXPECT_EQ(fs::path(privatePath).parent_path(), Dir.Path() / "out");
+        EXPECT_EQ(fs::path(privatePath).filename().string().rfind(".karvo-import-", 0), 0u) << privatePath;
+        ASSERT_EQ(Commands.size(), 1u);
+        EXPECT_EQ(Commands[0].Command.rfind("cd '" + privatePath + "/' && ", 0), 0u) << Commands[0].Command;
+        ExpectSysopsFilesUntouched();
+    }
+    EXPECT_FALSE(fs::exists(privatePath));
+    EXPECT_TRUE(Others().empty());
+    ExpectSysopsFilesUntouched();
+    EXPECT_TRUE(App.Shots.empty());
 }
 
-TEST_F(ExtractFromArchiveTest, WorksInTheGivenDirectoryAndRemovesTheListFileAfterTheRun)
+// Where the extract directory takes no directory, the system's temporary
+// directory does; where neither does, the sysop is told and nothing runs.
+// /proc takes no new directory, not even from root.
+TEST_F(ExtractForImportTest, AnExtractDirectoryThatTakesNoDirectoryLeavesItToTheTemporaryOne)
 {
-    std::filesystem::create_directory(Dir.Path() / "out");
-    WriteFile(Dir.File("out/FILE_ID.DIZ"), "old");
-    const std::string out = Dir.Path().string() + "\\out\\";
-    std::string listSeen;
-    App.OnRunCommand = [&](const std::string&) { listSeen = ReadFile(Dir.File("out/KARVO.ARC")); };
-    EXPECT_EQ(ExtractFromArchive(App, {{".ZIP", "x %archive %ctlfile ", " "}}, Zip, "FILE_ID.DIZ", out), ui::cmOK);
-    EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c cd " + QuoteForShell(Dir.File("out/")) + " && x " +
-                                                   QuoteForShell(Zip) + " KARVO.ARC "}));
-    EXPECT_EQ(listSeen, "FILE_ID.DIZ\n");
-    EXPECT_FALSE(std::filesystem::exists(Dir.File("out/KARVO.ARC")));
-    EXPECT_FALSE(std::filesystem::exists(Dir.File("out/FILE_ID.DIZ")));
-    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));
+    const ArchiverList archivers = {{".ZIP", "printf extracted > %filelist ", " "}};
+    Dir.MakeDirectory("tmp");
+    {
+        const ScopedEnv tmpdir("TMPDIR", Dir.File("tmp"));
+        const ImportExtraction extracted = Extract(archivers, "FILE_ID.DIZ", "/proc/self/");
+        ASSERT_TRUE(extracted.Member);
+        EXPECT_EQ(fs::path(extracted.Member->Path()).parent_path().parent_path(), Dir.Path() / "tmp");
+        EXPECT_EQ(ReadFile(extracted.Member->Path()), "extracted");
+    }
+    EXPECT_TRUE(fs::is_empty(Dir.Path() / "tmp"));
 
-    App.Tails.clear();
-    AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "FILE_ID.DIZ", Dir.Path().string() + "\\gone\\"), ui::cmCancel);
-    EXPECT_TRUE(App.ShowedWrapped("The directory to extract into, " + Dir.File("gone/") + ", does not exist."));
-    EXPECT_TRUE(App.Tails.empty());
+    const ScopedEnv tmpdir("TMPDIR", "/proc");
+    Screen.PushKey(ui::kbEnter);
+    const ImportExtraction none = Extract(archivers, "FILE_ID.DIZ", "/proc/self/");
+    EXPECT_EQ(none.What, Outcome::NoDirectory);
+    EXPECT_FALSE(none.Member);
+    EXPECT_TRUE(App.ShowedWrapped("No directory to extract into could be made, neither in /proc/self/ ("));
+    EXPECT_TRUE(App.ShowedWrapped(") nor in /proc ("));
+    EXPECT_TRUE(Commands.size() == 1u) << "the second import ran nothing";
 }
 
-// A directory by the member's name, and a read-only old copy, which DOS
-// would not erase either.
-TEST_F(ExtractFromArchiveTest, AnOldCopyThatCannotBeErasedIsReportedAndTheArchiverStillRuns)
+// What the archive puts there decides nothing outside: a link is never
+// followed (it would read a file of the sysop's into the list), and a
+// member in another case is the same member.
+TEST_F(ExtractForImportTest, OnlyAPlainFileIsTakenForTheMember)
 {
-    std::filesystem::create_directory(InWork("FILE_ID.DIZ"));
-    WriteFile(InWork("OLD.TXT"), "old");
-    std::filesystem::permissions(InWork("OLD.TXT"), std::filesystem::perms::owner_read);
-    AnswerBoxes(2);
-    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "FILE_ID.DIZ OLD.TXT"), ui::cmOK);
-    EXPECT_TRUE(App.Showed("Unable to erase FILE_ID.DIZ"));
-    EXPECT_TRUE(App.Showed("Unable to erase OLD.TXT"));
-    EXPECT_EQ(ReadFile(InWork("OLD.TXT")), "old");
-    EXPECT_EQ(App.Tails.size(), 1u);
-}
-
-TEST_F(ExtractFromArchiveTest, NamesThatReachOutsideTheCurrentDirectoryAreNeverErasedNorExtracted)
-{
-    WriteFile(Dir.File("KEEP.TXT"), "keep");
-    AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(App, Archivers, Zip, "../KEEP.TXT .. ."), ui::cmOK);
-    EXPECT_EQ(ReadFile(Dir.File("KEEP.TXT")), "keep");
-    ASSERT_EQ(App.Shots.size(), 1u);
-    EXPECT_TRUE(ShotShows(App.Shots[0], "Not extracted: ../KEEP.TXT, .."));
-    ASSERT_EQ(App.Tails.size(), 1u);
-    EXPECT_EQ(App.Tails[0], "/c x '" + Zip + "' '.' ");
-}
-
-TEST_F(ExtractFromArchiveTest, AnArchiveWithoutAnArchiverIsReportedByItsPathAndNothingRuns)
-{
-    WriteFile(InWork("FILE_ID.DIZ"), "old");
-    WriteFile(Dir.File("ZIPPED.ARJ"), "PK\x03\x04");
-    WriteFile(Dir.File("TEXT.ZIP"), "hello");
-    std::filesystem::create_directory(InWork("KARVO.ARC"));
+    Dir.Write("secret.txt", "secret");
     struct Case {
-        std::string Archive;
-        ArchiverList Archivers;
-        std::vector<std::string> Messages;
+        const char* What;
+        std::string Template;
+        std::string Problem;
     };
-    const std::string unhandled = ". Please insert this archivetype in your ctl-file";
     const Case cases[] = {
-        {"../ZIPPED.ARJ", {{".ARJ", "arj ", " "}}, {"I don't know how to handle ../ZIPPED.ARJ" + unhandled}},
-        {"../TEXT.ZIP", Archivers, {"I don't know how to handle ../TEXT.ZIP" + unhandled}},
-        {"../MISSING.ZIP", Archivers, {"I don't know how to handle ../MISSING.ZIP" + unhandled}},
-        {"../A.ZIP",
-         {{".ZIP", "x %ctlfile ", " "}},
-         {"Cannot open KARVO.ARC for output"}},  // the reason alone, no second box
+        {"nothing extracted", "true %archive %filelist ", "the archiver did not extract it"},
+        {"a link", "ln -s " + archive::QuoteForShell(Dir.File("secret.txt")) + " %filelist ",
+         "the archiver extracted a link, which is not followed"},
+        {"a directory", "mkdir %filelist ", "what the archiver extracted is a directory"},
+        {"another case", "printf x > file_id.diz # %filelist ", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Archive);
-        App.Shots.clear();
-        AnswerBoxes(static_cast<int>(c.Messages.size()));
-        EXPECT_EQ(ExtractFromArchive(App, c.Archivers, c.Archive, "FILE_ID.DIZ"), ui::cmCancel);
-        ASSERT_EQ(App.Shots.size(), c.Messages.size());
-        for (std::size_t i = 0; i < c.Messages.size(); ++i)
-            EXPECT_TRUE(ShotShows(App.Shots[i], c.Messages[i])) << c.Messages[i];
-        EXPECT_TRUE(App.Tails.empty());
-        EXPECT_EQ(ReadFile(InWork("FILE_ID.DIZ")), "old");
+        SCOPED_TRACE(c.What);
+        {
+            const ImportExtraction extracted = Extract({{".ZIP", c.Template, " "}});
+            ASSERT_TRUE(extracted.Member);
+            EXPECT_EQ(extracted.Member->Problem(), c.Problem);
+        }
+        EXPECT_TRUE(Others().empty());
+        ExpectSysopsFilesUntouched();
     }
+    EXPECT_EQ(ReadFile(Dir.File("secret.txt")), "secret");
 }
 
-// KARVO.ARC left as a link to a device is no list the archiver could read:
-// it is not opened, and nothing runs.
-TEST_F(ExtractFromArchiveTest, AListFileThatLinksToADeviceIsRefusedAndNothingRuns)
+TEST_F(ExtractForImportTest, NothingRunsWhenNoCommandCanBeBuilt)
 {
-    std::error_code error;
-    std::filesystem::create_symlink("/dev/null", InWork("KARVO.ARC"), error);
-    ASSERT_FALSE(error) << error.message();
-    AnswerBoxes(1);
-    EXPECT_EQ(ExtractFromArchive(App, {{".ZIP", "x %ctlfile ", " "}}, Zip, "FILE_ID.DIZ"), ui::cmCancel);
-    ASSERT_EQ(App.Shots.size(), 1u);
-    EXPECT_TRUE(ShotShows(App.Shots[0], "Cannot open KARVO.ARC for output"));
-    EXPECT_TRUE(App.Tails.empty());
-    EXPECT_TRUE(std::filesystem::is_symlink(InWork("KARVO.ARC")));
+    WriteFile(Dir.File("TEXT.ZIP"), "hello");
+    struct Case {
+        const char* What;
+        std::string Key;  // of the one archiver known
+        std::string Archive;
+        std::string Member;
+        std::string Directory;
+        Outcome Expected;
+        std::string Message;  // "" for none: the caller reports an unhandled archive
+    };
+    const Case cases[] = {
+        {"no archiver for the type", ".ARJ", Zip, "FILE_ID.DIZ", Out, Outcome::Unhandled, ""},
+        {"no archive", ".ZIP", Dir.File("TEXT.ZIP"), "FILE_ID.DIZ", Out, Outcome::Unhandled, ""},
+        {"an unsafe member", ".ZIP", Zip, "-x", Out, Outcome::Refused, "Not extracted: -x."},
+        {"no extract directory", ".ZIP", Zip, "FILE_ID.DIZ", Dir.File("gone/"), Outcome::Refused,
+         "The directory to extract into, " + Dir.File("gone/") + ", does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        App.Shots.clear();
+        if (!c.Message.empty())
+            Screen.PushKey(ui::kbEnter);
+        Zip = c.Archive;
+        const ArchiverList archivers = {
+            {std::string(c.What) == "no archiver for the type" ? ".ARJ" : ".ZIP", "printf x > %filelist ", " "}};
+        const ImportExtraction extracted = Extract(archivers, c.Member, c.Directory);
+        EXPECT_EQ(extracted.What, c.Expected);
+        EXPECT_FALSE(extracted.Member);
+        EXPECT_EQ(App.ShowedWrapped(c.Message), !c.Message.empty());
+        EXPECT_EQ(Screen.ScriptLeft(), 0u);
+        EXPECT_TRUE(Commands.empty());
+        EXPECT_TRUE(Others().empty());
+        ExpectSysopsFilesUntouched();
+    }
 }
 
 // A write that fails on the way (the disk is full, a quota is reached) is
 // reported, and the half-written list never reaches the archiver. The
 // file-size limit makes a write into a plain file fail with EFBIG.
-TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
+TEST_F(ExtractForImportTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
 {
     rlimit before = {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -175,16 +204,17 @@ TEST_F(ExtractFromArchiveTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
     rlimit tiny = before;
     tiny.rlim_cur = 4;  // less than the line "FILE_ID.DIZ"
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    AnswerBoxes(1);
-    const std::uint16_t result = ExtractFromArchive(App, {{".ZIP", "x %ctlfile ", " "}}, Zip, "FILE_ID.DIZ");
+    Screen.PushKey(ui::kbEnter);
+    const ImportExtraction extracted = Extract({{".ZIP", "x %ctlfile ", " "}});
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(result, ui::cmCancel);
+    EXPECT_EQ(extracted.What, Outcome::Refused);
     ASSERT_EQ(App.Shots.size(), 1u);
     EXPECT_TRUE(ShotShows(App.Shots[0], "Error writing KARVO.ARC"));
-    EXPECT_TRUE(App.Tails.empty());
-    EXPECT_FALSE(std::filesystem::exists(InWork("KARVO.ARC")));  // nor is the half-written list left behind
+    EXPECT_TRUE(Commands.empty());
+    EXPECT_TRUE(Others().empty());
+    ExpectSysopsFilesUntouched();
 }
 
 }  // namespace

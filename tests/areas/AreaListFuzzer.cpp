@@ -35,9 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     areas::AreaList list;
-    Check(areas::ReadAreaList(list, PbDirectory().string()).Code == areas::AreaListRead,
-          "existing FILECFG.PRO not read");
+    const areas::AreaListResult result = areas::ReadAreaList(list, PbDirectory().string());
+    // Less than one whole record is a broken file, with only the fallback area.
+    if (size < areas::AreaRecordSize) {
+        Check(result.Code == areas::AreaListFallback && list.Count() == 1 && !result.Message.empty(),
+              "a file without a whole record taken for a configuration");
+        return 0;
+    }
+    Check(result.Code == areas::AreaListRead, "existing FILECFG.PRO not read");
     Check(list.Count() <= size / areas::AreaRecordSize, "more areas than records");
+    Check(result.Message.empty() == (size % areas::AreaRecordSize == 0 && !list.IsEmpty()),
+          "stray bytes or an empty area list not reported");
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const areas::FileArea& area = list.At(i);
         Check(!area.Name.empty() && area.Name.size() <= 80, "bad name");

@@ -51,8 +51,7 @@ TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
 {
     karvo::test::TempDir pb;
     pb.Write("FILECFG.PRO", Record("One", "L1", "F1") + Record("", "", "") + Record("Two", "L2", "F2\\") +
-                                Record("No files", "L", "") + Record("Three", "L3", "F3") +
-                                Record("Partial", "L4", "F4").substr(0, 200));
+                                Record("No files", "L", "") + Record("Three", "L3", "F3"));
     AreaList areas;
     areas.Add(FileArea("stale", "S", "S"));
     const AreaListResult result = ReadAreaList(areas, pb.Path().string());
@@ -65,13 +64,75 @@ TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
     EXPECT_EQ(areas.LastArea(), 0);
 }
 
-TEST(AreaListReader, EmptyConfigurationGivesAnEmptyList)
+// A file too short for one record is reported by its path and size and is
+// no area list at all; bytes after whole records are left out with a
+// warning naming them; whole records without an area say so.
+TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
 {
+    const std::string one = Record("One", "L1", "F1");
+    const FileArea area("One", "F1\\", "L1");
+    const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
     karvo::test::TempDir pb;
-    pb.Write("filecfg.pro", Record("", "L", "F"));
+    const std::string path = pb.Path().string() + "/FILECFG.PRO";
+    const struct {
+        std::string Content;
+        int Code;
+        std::vector<FileArea> Areas;
+        std::string Message;
+    } cases[] = {
+        {"",
+         AreaListFallback,
+         {fallback},
+         path + " is only 0 bytes long; an area record is 266. File|Open can't be used."},
+        {"x",
+         AreaListFallback,
+         {fallback},
+         path + " is only 1 byte long; an area record is 266. File|Open can't be used."},
+        {one.substr(0, 265),
+         AreaListFallback,
+         {fallback},
+         path + " is only 265 bytes long; an area record is 266. File|Open can't be used."},
+        {one, AreaListRead, {area}, ""},
+        {one + "x",
+         AreaListRead,
+         {area},
+         path + " ends in 1 stray byte at offset 266 (no whole area record); it is left out."},
+        {one + one + one.substr(0, 200),
+         AreaListRead,
+         {area, area},
+         path + " ends in 200 stray bytes at offset 532 (no whole area record); they are left out."},
+        {std::string(266, '\0'), AreaListRead, {}, path + " holds no file area (1 record, an empty slot)."},
+        {Record("", "L", "F") + Record("No list", "", "F") + "xy",
+         AreaListRead,
+         {},
+         path + " ends in 2 stray bytes at offset 532 (no whole area record); they are left out. It holds no file "
+                "area (2 records, all empty slots)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content.size());
+        pb.Write("FILECFG.PRO", c.Content);
+        AreaList areas;
+        const AreaListResult result = ReadAreaList(areas, pb.Path().string() + "/");
+        EXPECT_EQ(result.Code, c.Code);
+        EXPECT_EQ(result.Message, c.Message);
+        ASSERT_EQ(areas.Count(), c.Areas.size());
+        for (std::size_t i = 0; i < c.Areas.size(); ++i)
+            EXPECT_EQ(areas.At(i), c.Areas[i]);
+    }
+    // The name is found in any case, and PB may end with a separator.
+    std::filesystem::remove(pb.Path() / "FILECFG.PRO");
+    pb.Write("filecfg.pro", one);
+    AreaList found;
+    EXPECT_EQ(ReadAreaList(found, pb.Path().string() + "\\").Code, AreaListRead);
+    EXPECT_EQ(found.Count(), 1u);
+    std::filesystem::remove(pb.Path() / "filecfg.pro");
+
+    // PB given as a DOS path: the message names the file in that form.
+    const karvo::test::ScopedEnv drive("KARVO_DRIVE_P", pb.Path().string());
+    pb.Write("FILECFG.PRO", "");
     AreaList areas;
-    EXPECT_EQ(ReadAreaList(areas, pb.Path().string() + "\\").Code, AreaListRead);
-    EXPECT_TRUE(areas.IsEmpty());
+    EXPECT_EQ(ReadAreaList(areas, "P:\\").Message,
+              "P:\\FILECFG.PRO is only 0 bytes long; an area record is 266. File|Open can't be used.");
 }
 
 TEST(AreaListReader, FallsBackToTheCurrentDirectory)

@@ -3,7 +3,8 @@
 # lists the members with sizes and dates; in each of the four made by real
 # archivers Space marks two members and Extract runs the configured
 # archiver, which puts them into the current directory; Alt-I imports
-# the archive's FILE_ID.DIZ as description lines and removes its copy.
+# the archive's FILE_ID.DIZ as description lines, and the FILE_ID.DIZ of
+# the sysop's own in the current directory stays as it was.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/user-lib.sh"
@@ -110,9 +111,9 @@ e2e_expect $s 'C:\FILES\UTILS\PKZ204G.EXE as a'
 e2e_send $s Enter
 e2e_wait_gone $s "Cannot identify"
 
-# Alt-I: an old FILE_ID.DIZ lies in the current directory; the import takes
-# the archive's own, puts its lines under the entry's description, and
-# removes the copy it extracted without asking.
+# Alt-I: a FILE_ID.DIZ of the sysop's lies in the current directory; the
+# import takes the archive's own, puts its lines under the entry's
+# description, and leaves the sysop's as it was, without asking.
 printf 'an old description\r\n' > "$demo/FILE_ID.DIZ"
 user_goto_row $s "LISTEDIT.ZIP 14/03/96"
 e2e_send $s M-i
@@ -131,7 +132,8 @@ for line in "LISTEDIT 1.0 - the FILES.BBS list" "editor for sysops. Finds new fi
         e2e_fail "row $offset under LISTEDIT.ZIP is not \"$line\":$(printf '\n'; sed -n "$entry,$((entry + 6))p" <<< "$screen")"
     offset=$((offset + 1))
 done
-[ ! -e "$demo/FILE_ID.DIZ" ] || e2e_fail "the import left FILE_ID.DIZ behind"
+[ "$(cat "$demo/FILE_ID.DIZ")" = $'an old description\r' ] || e2e_fail "the import changed the sysop's FILE_ID.DIZ"
+! compgen -G "$demo/.karvo-import-*" >/dev/null || e2e_fail "the import left its directory behind"
 
 e2e_send $s M-x
 e2e_wait $s "Text has been changed. Save it?"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiverCommand.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "commands/Commands.h"
@@ -79,13 +80,16 @@ protected:
     void CursorTo(int line) { Window->View->SetCursorRow(line - Window->View->TopLine()); }
     void Send(std::uint16_t command) { ui::Message(Window, ui::EventKind::Broadcast, command, nullptr); }
     lists::LineStore& Store() { return Window->View->Store; }
-    // The archiver's work, done by the test: FILE_ID.DIZ appears.
+    // An archiver that writes `text` as the member it is asked for, run by
+    // the shell in the directory the command changes into.
     void ExtractWritesDiz(const std::string& text)
     {
-        App.OnRunCommand = [this, text](const std::string&) { Dir.Write("work/FILE_ID.DIZ", text); };
+        Archivers = {{".ZIP", "printf " + archive::QuoteForShell(text) + " > %filelist # %archive ", " "}};
+        App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
     }
 
     karvo::test::TempDir Dir;
+    const karvo::test::ScopedEnv Comspec{"COMSPEC", "/bin/sh"};
     const std::string FileDirectory = Dir.Path().string() + "\\files\\";
     karvo::test::CurrentDirectoryScope InWork{Dir.MakeDirectory("work")};
     filelist::WindowNumberSet Numbers;
@@ -131,6 +135,39 @@ TEST_F(ArchiveCommandsTest, ViewArchiveReportsAnEntryThatIsNoArchiveOrLiesOutsid
     }
 }
 
+// Extracting into the directory of lists never writes over one of their
+// own files: those of the open window's list and of every configured area's
+// list that lies there (a link counts by what it names). The list of an
+// area elsewhere protects nothing here.
+TEST_F(ArchiveCommandsTest, ExtractNeverWritesOverTheOwnFilesOfAListInTheExtractDirectory)
+{
+    const std::vector<std::string> members = {"FILES.BBS",    "files.bak", "FILES.BBS.recover2",
+                                              "~KV12345.TMP", "OTHER.BBS", "OTHER.BAK",
+                                              "LINK.TXT",     "ELSE.BBS",  "README.TXT"};
+    Dir.Write("files/T.ZIP", ZipOf(members));
+    Dir.Write("files/FILES.BBS", "the list");
+    std::filesystem::create_symlink(Dir / "files/FILES.BBS", Dir / "files/LINK.TXT");
+    Areas.Add(areas::FileArea("Other", FileDirectory, Dir / "files/OTHER.BBS"));
+    Areas.Add(areas::FileArea("Elsewhere", Dir / "else/", Dir / "else/ELSE.BBS"));
+    const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "files");
+    CursorTo(1);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Screen.PushKey(ui::kbSpace);
+        Screen.PushKey(ui::kbDown);
+    }
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEnter);
+    Screen.PushKey(ui::kbEsc);
+    Send(commands::cmViewArchive);
+    EXPECT_TRUE(
+        App.ShowedWrapped("Not extracted: FILES.BBS, files.bak, FILES.BBS.recover2, ~KV12345.TMP, OTHER.BBS, "
+                          "OTHER.BAK, LINK.TXT. No member is written over the files of a list in " +
+                          Dir / "files/"));
+    ASSERT_EQ(App.Tails.size(), 1u);
+    EXPECT_TRUE(App.Tails[0].ends_with(" 'ELSE.BBS' 'README.TXT' ")) << App.Tails[0];
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
+}
+
 TEST_F(ArchiveCommandsTest, ViewAndImportOnAnEmptyListDoNothing)
 {
     Store().Clear();
@@ -166,17 +203,21 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         SCOPED_TRACE(c.Current);
         FillList();
         App.Tails.clear();
-        Dir.Write("work/FILE_ID.DIZ", "stale");
+        Dir.Write("work/FILE_ID.DIZ", "the sysop's own");
         ExtractWritesDiz("NEW ONE\r\nnew two\r\n");
         CursorTo(c.Current);
         Send(commands::cmImportDiz);  // no question: the extracted copy is removed
+        // Extracted in a directory of its own inside the extract directory
+        // (here the current one), which goes afterwards.
         ASSERT_EQ(App.Tails.size(), 1u);
-        EXPECT_EQ(App.Tails[0], "/c x '" + Dir.Path().string() + "/files/T.ZIP' 'FILE_ID.DIZ' ");
+        EXPECT_EQ(App.Tails[0].rfind("/c cd '" + (Dir / "work/.karvo-import-"), 0), 0u) << App.Tails[0];
+        EXPECT_TRUE(App.Tails[0].ends_with(" > 'FILE_ID.DIZ' # '" + (Dir / "files/T.ZIP") + "' ")) << App.Tails[0];
         const std::vector<Line> after = LinesOf(Store());
         ASSERT_EQ(after.size(), 9u);
         EXPECT_EQ(std::vector<Line>(after.begin() + 1, after.begin() + 6), c.Expected);
         EXPECT_TRUE(Window->Modified);
-        EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
+        EXPECT_EQ(Dir.Read("work/FILE_ID.DIZ"), "the sysop's own");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "work"), {}), 1);
         EXPECT_EQ(Screen.ScriptLeft(), 0u);
     }
 }
@@ -227,9 +268,9 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     std::filesystem::remove(Dir / "files/T.ZIP");
     ASSERT_EQ(std::system(("cd '" + (Dir / "src") + "' && zip -q ../files/T.ZIP GAME.EXE FILE_ID.DIZ").c_str()), 0);
     Archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
-    const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
     App.OnRunCommand = [](const std::string& tail) { platform::RunCommandInterpreter(tail); };
     Dir.Write("out/KEEP.TXT", "the sysop's");
+    Dir.Write("out/file_id.diz", "the sysop's description");
     const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "out");
     CursorTo(1);
     Send(commands::cmImportDiz);
@@ -238,11 +279,12 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));
     EXPECT_EQ(after[5], (Line{Indent + "(c) 1994", Cont}));
     EXPECT_TRUE(Window->Modified);
-    // Extracted into KARVO_EXTRACT, and the copy removed after the import.
-    EXPECT_FALSE(Dir.Exists("out/FILE_ID.DIZ"));
+    // Extracted inside KARVO_EXTRACT in a directory that went after the
+    // import; the sysop's files there are as they were.
+    EXPECT_EQ(Dir.Read("out/file_id.diz"), "the sysop's description");
+    EXPECT_EQ(Dir.Read("out/KEEP.TXT"), "the sysop's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "out"), {}), 2);
     EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
-    EXPECT_FALSE(Dir.Exists("out/GAME.EXE"));
-    EXPECT_TRUE(Dir.Exists("out/KEEP.TXT"));
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 
@@ -258,8 +300,7 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
                               .c_str()),
               0);
     Archivers = {{".ZIP", "unzip -o -j -C -qq %archive %filelist ", " "}};
-    const karvo::test::ScopedEnv comspec("COMSPEC", "/bin/sh");
-    Dir.MakeDirectory("out");
+    Dir.Write("out/FILE_ID.DIZ", "the sysop's description");
     const karvo::test::ScopedEnv extractTo("KARVO_EXTRACT", Dir / "out");
     // Rows as the reader lays them out: the name field, date and size, the
     // counter and the description.
@@ -283,9 +324,9 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
                                                    {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
                                                    {"", kinds::Comment}}));
     EXPECT_TRUE(Window->Modified);
-    EXPECT_FALSE(Dir.Exists("out/FILE_ID.DIZ"));
+    EXPECT_EQ(Dir.Read("out/FILE_ID.DIZ"), "the sysop's description");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "out"), {}), 1);
     EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
-    EXPECT_FALSE(Dir.Exists("out/README.TXT"));
 
     // An extract directory that is not there is reported once; nothing runs.
     Store().Clear();
