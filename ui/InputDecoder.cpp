@@ -250,12 +250,14 @@ std::size_t InputDecoder::DecodeEscapeEscape(std::string_view bytes, bool final)
         const Token token = inner[1] == '[' ? ParseCsi(inner, final) : ParseSs3(inner, final);
         if (token.What == Token::Kind::NeedMore)
             return 0;
-        if (token.What == Token::Kind::Key) {
-            if (const std::optional<KeyEvent> alt = WithAlt(token.Key)) {
+        if (token.What != Token::Kind::NotSequence) {
+            const std::optional<KeyEvent> alt =
+                token.What == Token::Kind::Key ? WithAlt(token.Key) : std::optional<KeyEvent>();
+            if (alt) {
                 Emit(*alt);
             } else {
                 Emit(KeyEvent{kbEsc, 0});
-                Emit(token.Key);
+                Emit(token);
             }
             return 1 + token.Length;
         }
