@@ -357,4 +357,30 @@ TEST(ListEditorApp, ATerminationSignalEndsTheProgramFromADialog)
     EXPECT_TRUE(f.Dir.Exists("files.bbs.recover"));
 }
 
+// Input that ends for good (the terminal's connection dropped without a
+// hangup signal) is a hangup: changed lists go to recovery copies and the
+// process ends with status 1, from whatever loop is running.
+TEST(ListEditorApp, InputThatEndsEndsTheProgramAsAHangup)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(changed, nullptr);
+    changed->SetModified();
+    int status = -1;
+    f.App->ExitProcess = [&](int code) {
+        status = code;
+        f.Screen.HungUp = false;
+    };
+    f.Screen.HungUp = true;
+    ui::MessageBox(*f.App, "A question", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(f.Dir.Exists("files.bbs.recover"));
+    EXPECT_EQ(f.Dir.Read("files.bbs"), "FOO.ZIP [03] A game\r\n");
+}
+
 }  // namespace
