@@ -423,8 +423,10 @@ void ListEditorApp::RunCommand(std::string_view tail)
     // The tail is not cut to 255 characters: the archiver commands quote
     // every name, and a cut in the middle of a quoted name would hand the
     // archiver something else; the command builder bounds its commands.
+    // A termination signal ends the child (and all it started) at once: the
+    // program then ends as it does on a signal.
     SuspendScreen();
-    platform::RunCommandInterpreter(tail);
+    platform::RunCommandInterpreter(tail, [this] { return EndIsPending(); });
     ResumeScreen();
 }
 

@@ -49,9 +49,16 @@ bool ExtractQuietly(ui::Program& program, const ListContext& context, const std:
             return false;
         }
     }
-    platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
+    // A termination signal ends the archiver: what it may have half written
+    // is the import's own and goes.
+    const int status = platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1",
+                                                       [&program] { return program.EndIsPending(); });
     if (!command.ListFile.empty())
         platform::EraseFile(command.ListFile);
+    if (status == platform::CommandStopped) {
+        platform::EraseFile(copy);
+        return false;
+    }
     return platform::FileExistsPlain(copy);
 }
 
