@@ -134,9 +134,11 @@ TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
     auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(window, nullptr);
     // Alt-M marks the current line and moves on; Alt-Q marks the missing
-    // entry; the event loop ends when the script runs dry.
+    // entry, the only one, once Enter says Yes to marking every entry; the
+    // event loop ends when the script runs dry.
     f.Screen.PushKey(ui::kbAltM);
     f.Screen.PushKey(ui::kbAltQ);
+    f.Screen.PushKey(ui::kbEnter);
     f.App->Run();
     const lists::LineStore& store = window->View->Store;
     EXPECT_TRUE(store.IsMarked(0));
