@@ -49,10 +49,12 @@ bool ExtractQuietly(ui::Program& program, const ListContext& context, const std:
             return false;
         }
     }
-    // A termination signal ends the archiver: what it may have half written
-    // is the import's own and goes.
-    const int status = platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1",
-                                                       [&program] { return program.EndIsPending(); });
+    // The program keeps the terminal, so that a hangup reaches it; a
+    // termination signal ends the archiver, and what it may have half
+    // written is the import's own and goes.
+    const int status = platform::RunCommandInterpreter(
+        "/c " + command.Command + " </dev/null >/dev/null 2>&1", [&program] { return program.EndIsPending(); },
+        platform::ChildTerminal::Kept);
     if (!command.ListFile.empty())
         platform::EraseFile(command.ListFile);
     if (status == platform::CommandStopped) {

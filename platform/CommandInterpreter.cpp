@@ -217,9 +217,11 @@ void EndGroup(pid_t child, const ChildWatch& watch)
     }
 }
 
-// Waits for the child, asking `stop` meanwhile. The child that stops (Ctrl-Z,
-// or a read of the terminal before it had it) is given the terminal and
-// goes on: the program cannot offer it job control.
+// Waits for the child, asking `stop` meanwhile. A child with the terminal
+// that stops (Ctrl-Z, or a read of the terminal before it had it) is given
+// the terminal again and goes on: the program cannot offer it job control.
+// One without the terminal stops only when it reaches for it (SIGTTIN), and
+// is ended.
 int WaitForChild(pid_t child, bool withTerminal, const StopCheck& stop)
 {
     const ChildWatch watch(child);
@@ -227,8 +229,12 @@ int WaitForChild(pid_t child, bool withTerminal, const StopCheck& stop)
         int status = 0;
         const pid_t ended = ::waitpid(child, &status, WNOHANG | WUNTRACED);
         if (ended == child && WIFSTOPPED(status)) {
-            if (withTerminal)
-                GiveTerminalTo(child);
+            if (!withTerminal) {
+                EndGroup(child, watch);
+                SetLastErrorFromErrno(EIO);
+                return -1;
+            }
+            GiveTerminalTo(child);
             ::kill(-child, SIGCONT);
             continue;
         }
@@ -253,7 +259,7 @@ int WaitForChild(pid_t child, bool withTerminal, const StopCheck& stop)
 
 }  // namespace
 
-int RunCommandInterpreter(std::string_view tail, const StopCheck& stop)
+int RunCommandInterpreter(std::string_view tail, const StopCheck& stop, ChildTerminal terminal)
 {
     std::string interpreter = Interpreter();
     std::string dashC = "-c";
@@ -265,7 +271,7 @@ int RunCommandInterpreter(std::string_view tail, const StopCheck& stop)
     }
     arguments.push_back(nullptr);
 
-    const bool withTerminal = HoldsTerminal();
+    const bool withTerminal = terminal == ChildTerminal::Given && HoldsTerminal();
     SpawnAttributes attributes(withTerminal);
     pid_t child = 0;
     const int spawnError = ::posix_spawnp(&child, interpreter.c_str(), attributes.FileActions(), attributes.Get(),
@@ -277,7 +283,7 @@ int RunCommandInterpreter(std::string_view tail, const StopCheck& stop)
     std::optional<IgnoredTerminalSignals> ignored;
     if (withTerminal)
         GiveTerminalTo(child);
-    else
+    else if (terminal == ChildTerminal::Given)
         ignored.emplace();
     const int status = WaitForChild(child, withTerminal, stop);
     if (withTerminal)
