@@ -2,6 +2,7 @@
 target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Cp437.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputDecoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InputSequences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NcursesScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TerminalInput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TerminalKeys.cpp
