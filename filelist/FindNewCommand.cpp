@@ -63,7 +63,7 @@ private:
 // be read, which is never taken for an empty directory.
 struct AreaDirectory {
     bool Missing = false;
-    std::string Problem;  // why it cannot be read; empty when it can (or is missing)
+    std::string Problem = {};  // why it cannot be read; empty when it can (or is missing)
 };
 
 AreaDirectory LookAtDirectory(const std::string& directory)
