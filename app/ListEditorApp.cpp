@@ -271,15 +271,33 @@ ui::View* ListEditorApp::ActiveWindow() const
     return DeskTop->Current;
 }
 
-void ListEditorApp::GetEvent(ui::Event& event)
+bool ListEditorApp::EndIfPending()
 {
-    ui::Application::GetEvent(event);
     if (PendingSignal) {
         if (const int signalNumber = PendingSignal(); signalNumber != 0) {
-            event = ui::Event{};
             EndOnSignal(signalNumber);
-            return;
+            return true;
         }
+    }
+    if (Backend().InputEnded()) {
+        EndOnLostInput();
+        return true;
+    }
+    return false;
+}
+
+void ListEditorApp::GetEvent(ui::Event& event)
+{
+    // Looked at first too, so that nothing is drawn for an event that will
+    // never be handled.
+    if (EndIfPending()) {
+        event = ui::Event{};
+        return;
+    }
+    ui::Application::GetEvent(event);
+    if (EndIfPending()) {
+        event = ui::Event{};
+        return;
     }
     // Help is taken here, before any modal view sees the event, so that F1
     // works in every dialog and shows the keys of the one that is up.
@@ -405,8 +423,10 @@ void ListEditorApp::RunCommand(std::string_view tail)
     // The tail is not cut to 255 characters: the archiver commands quote
     // every name, and a cut in the middle of a quoted name would hand the
     // archiver something else; the command builder bounds its commands.
+    // A termination signal ends the child (and all it started) at once: the
+    // program then ends as it does on a signal.
     SuspendScreen();
-    platform::RunCommandInterpreter(tail);
+    platform::RunCommandInterpreter(tail, [this] { return EndIsPending(); });
     ResumeScreen();
 }
 
@@ -446,6 +466,20 @@ std::string SignalName(int signalNumber)
 
 void ListEditorApp::EndOnSignal(int signalNumber)
 {
+    GiveBackTerminal("ended by " + SignalName(signalNumber));
+    if (EndProcess)
+        EndProcess(signalNumber);
+}
+
+void ListEditorApp::EndOnLostInput()
+{
+    GiveBackTerminal("ended: the terminal's input ended (its connection dropped)");
+    if (ExitProcess)
+        ExitProcess(1);
+}
+
+void ListEditorApp::GiveBackTerminal(const std::string& why)
+{
     const std::vector<std::string> report = KeepUnsavedLists();
     // The picture goes, so that nothing of it stays on a terminal without
     // an alternate screen; then the terminal is given back.
@@ -457,13 +491,11 @@ void ListEditorApp::EndOnSignal(int signalNumber)
     Backend().SetCursor({0, 0}, ui::CursorShape::Normal);
     Backend().Flush();
     SuspendScreen();
-    std::string text = "karvo: ended by " + SignalName(signalNumber) + "\n";
+    std::string text = "karvo: " + why + "\n";
     for (const std::string& line : report)
         text += line + "\n";
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
-    if (EndProcess)
-        EndProcess(signalNumber);
 }
 
 void ListEditorApp::Idle()

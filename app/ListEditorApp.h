@@ -34,9 +34,10 @@ public:
     ~ListEditorApp() override;
 
     void HandleEvent(ui::Event& event) override;
-    // Hands out the next event; after a termination signal it ends the
-    // program instead (EndOnSignal), from whatever loop is running. F1 is
-    // answered here, in any loop, with the help of the focused view.
+    // Hands out the next event; after a termination signal, or once the
+    // terminal's input has ended, it ends the program instead (EndOnSignal,
+    // EndOnLostInput), from whatever loop is running. F1 is answered here,
+    // in any loop, with the help of the focused view.
     void GetEvent(ui::Event& event) override;
     void Idle() override;
     std::unique_ptr<ui::MenuBar> InitMenuBar(const ui::Rect& bounds) override;
@@ -74,11 +75,16 @@ public:
     // recovery copies, the screen is cleared and given back, the terminal
     // is told what became of each list, and EndProcess ends the process.
     void EndOnSignal(int signalNumber);
+    // The same when the terminal's input has ended (its connection dropped
+    // without a hangup signal), a hangup by another name: ExitProcess ends
+    // the process with status 1.
+    void EndOnLostInput();
 
-    // Where the event loop looks for a termination signal (0 for none), and
-    // how the process ends after one; main() sets them, tests may.
-    std::function<int()> PendingSignal;
+    // How the process ends after a termination signal (by the signal) and
+    // after its input ended (with the status); main() sets them, tests may.
+    // The program's PendingSignal says whether a signal came.
     std::function<void(int)> EndProcess;
+    std::function<void(int)> ExitProcess;
 
     HeapView* Heap = nullptr;
     ClockView* Clock = nullptr;
@@ -88,6 +94,10 @@ public:
 
 private:
     bool ShowingHelp = false;
+    // Ends the program when a signal came or the input ended; true then
+    // (a test's EndProcess may return).
+    bool EndIfPending();
+    void GiveBackTerminal(const std::string& why);
     bool RouteCommand(std::uint16_t command, void* info);
     void PlaceGadgets();
 

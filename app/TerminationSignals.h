@@ -3,8 +3,10 @@
 namespace app {
 
 // Takes SIGHUP, SIGTERM, SIGINT and SIGQUIT for the editor's run. The
-// handler only notes the signal; the event loop, which polls the terminal
-// a few times a second, sees it and ends the program itself
+// handler only notes the signal (its arrival also cuts short the wait for
+// terminal input or for a child program). The program's PendingSignal asks
+// for the note: long work looks at it at every step and stops as on Escape,
+// a child program is ended, and the event loop then ends the program itself
 // (ListEditorApp::EndOnSignal), so a save in progress finishes first and
 // lists with unsaved changes are kept in recovery copies. main() owns the
 // one instance, built before the screen so that it outlives it: the

@@ -1,7 +1,9 @@
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/ListEditorApp.h"
@@ -46,6 +48,10 @@ int RunEditor(const app::CommandLine& commandLine)
     editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
     editor.PendingSignal = &app::TerminationSignals::Pending;
     editor.EndProcess = &app::TerminationSignals::EndProcess;
+    editor.ExitProcess = [](int status) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    };
     try {
         editor.Start(commandLine.Lists);
         editor.ShowAbout();
@@ -86,5 +92,11 @@ int main(int argc, char** argv)
     }
     if (commandLine.Action != app::StartAction::Edit)
         return RunWithoutEditor(commandLine);
+    // Without a terminal the editor would wait on input that never comes
+    // (a cron job, a pipe): it says so before it takes anything over.
+    if (const std::string problem = ui::NcursesScreen::TerminalProblem(); !problem.empty()) {
+        std::cerr << "karvo: " << problem << "; use --check for a report\n";
+        return 1;
+    }
     return app::RunGuarded([&commandLine] { return RunEditor(commandLine); });
 }

@@ -2,10 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "lists/DirectoryScan.h"
 #include "lists/ListScan.h"
+#include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
+#include "platform/Files.h"
+#include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
@@ -52,29 +58,118 @@ private:
     std::optional<ui::ProgressLine> Line;
 };
 
+// What the area's file directory is to the two commands: there and
+// readable, not there at all (an unmounted disk, a retired area), or not to
+// be read, which is never taken for an empty directory.
+struct AreaDirectory {
+    bool Missing = false;
+    std::string Problem = {};  // why it cannot be read; empty when it can (or is missing)
+};
+
+AreaDirectory LookAtDirectory(const std::string& directory)
+{
+    // A path that maps to no host directory (an unmapped drive, ".." above
+    // the drive) is refused; only a mapped directory can be missing.
+    if (!platform::MapDosPath(directory.empty() ? std::string(".") : directory)) {
+        std::string problem = platform::LastErrorText();
+        if (platform::LastExtendedError().Code == platform::dosError::InvalidDrive && directory.size() >= 2 &&
+            directory[1] == ':')
+            problem += " " + std::string(1, directory[0]) + ":, KARVO_DRIVE_" +
+                       std::string(1, static_cast<char>(directory[0] & ~0x20)) + " is not set";
+        return {.Problem = problem};
+    }
+    const std::string problem = platform::DirectoryProblem(directory);
+    if (problem.empty())
+        return {};
+    const std::uint16_t code = platform::LastExtendedError().Code;
+    if (code == platform::dosError::PathNotFound || code == platform::dosError::FileNotFound)
+        return {.Missing = true};
+    return {.Problem = problem};
+}
+
+bool RefusedFor(ui::Program* program, const FileListWindow& window, const AreaDirectory& directory,
+                std::string_view command)
+{
+    if (directory.Problem.empty())
+        return false;
+    ui::ShowError(program, std::string(command) + " is not done: the file directory " + window.FileDirectory +
+                               " cannot be read (" + directory.Problem + ").");
+    return true;
+}
+
+// Marking every entry of a list is what a missing or emptied directory
+// (an unmounted disk) does, so it is asked first.
+bool MayMarkEveryEntry(ui::Program& program, const FileListWindow& window, std::size_t entries, bool missing)
+{
+    const std::string where = window.FileDirectory + (missing ? " (the directory does not exist)" : "");
+    const std::string question =
+        entries == 1 ? "The one listed file is not in " + where + ". Mark it?"
+                     : "None of the " + ui::GroupDigits(entries) + " listed files is in " + where + ". Mark them all?";
+    return ui::MessageBox(program, "\x03" + ui::EscapePercent(question),
+                          ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
+}
+
 }  // namespace
 
 void RunFindNew(FileListWindow& window)
 {
-    if (RefuseUnreadableArea(window.GetProgram(), window, "Find new files"))
+    ui::Program* program = window.GetProgram();
+    const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
+    if (RefusedFor(program, window, directory, "Find new files"))
         return;
-    ScanProgressLine progress(window.GetProgram());
+    if (directory.Missing) {
+        if (program != nullptr)
+            ui::MessageBox(*program,
+                           "\x03" + ui::EscapePercent("The file directory " + window.FileDirectory +
+                                                      " does not exist: there is nothing to find."),
+                           ui::mfInformation | ui::mfOKButton);
+        return;
+    }
+    ScanProgressLine progress(program);
     const lists::FindNewResult result =
         lists::FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
     window.View->Refresh();
-    if (ui::Program* program = window.GetProgram())
+    if (program != nullptr)
         ReportLeftOut(*program, result);
 }
 
 void RunMarkNonExisting(FileListWindow& window)
 {
-    if (RefuseUnreadableArea(window.GetProgram(), window, "Mark non-existing"))
+    ui::Program* program = window.GetProgram();
+    const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
+    if (RefusedFor(program, window, directory, "Mark non-existing"))
         return;
-    ScanProgressLine progress(window.GetProgram());
-    lists::MarkMissing(window.View->Store, window.FileDirectory, progress.Callback());
+    lists::LineStore& store = window.View->Store;
+    std::optional<std::vector<std::size_t>> lines;
+    if (directory.Missing) {
+        lists::GivenFiles none({});
+        lines = lists::LinesWithoutFile(store, none);
+    } else {
+        ScanProgressLine progress(program);
+        bool stopped = false;
+        lines = lists::LinesWithoutFile(store, window.FileDirectory, progress.Callback(), stopped);
+        if (stopped)
+            return;
+        if (!lines) {  // readable a moment ago, but not to its end
+            ui::ShowError(program, "Mark non-existing is not done: the file directory " + window.FileDirectory +
+                                       " cannot be read (" + platform::LastErrorText() + ").");
+            return;
+        }
+    }
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        entries += store.Kind(i) == lists::LineKind::FileEntry ? 1 : 0;
+    std::size_t missing = 0;
+    for (const std::size_t line : *lines)
+        missing += store.Kind(line) == lists::LineKind::FileEntry ? 1 : 0;
+    if (entries > 0 && missing == entries && program != nullptr &&
+        !MayMarkEveryEntry(*program, window, entries, directory.Missing))
+        return;
+    for (const std::size_t line : *lines)
+        store.SetMark(line, true);
     window.View->Refresh();
 }
 

@@ -36,10 +36,16 @@ archiveview::ImportExtraction ExtractQuietly(ui::Program& program, const ListCon
                                              const std::string& archivePath, const std::string& directory,
                                              const std::string& member)
 {
-    return archiveview::ExtractForImport(
-        program, context.Archivers, archivePath, member, directory, [](const archive::ArchiverCommand& command) {
-            platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
-        });
+    // The program keeps the terminal, so that a hangup reaches it; a
+    // termination signal ends the archiver, and its private directory goes
+    // with what it may have half written.
+    return archiveview::ExtractForImport(program, context.Archivers, archivePath, member, directory,
+                                         [&program](const archive::ArchiverCommand& command) {
+                                             platform::RunCommandInterpreter(
+                                                 "/c " + command.Command + " </dev/null >/dev/null 2>&1",
+                                                 [&program] { return program.EndIsPending(); },
+                                                 platform::ChildTerminal::Kept);
+                                         });
 }
 
 // Stopped: no archive can be imported now (no directory to extract into
@@ -63,7 +69,8 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::strin
         return Outcome::Unreadable;
     const archiveview::ImportExtraction extracted =
         ExtractQuietly(program, window.Context, path, directory, found.Member);
-    if (extracted.What == archiveview::ImportExtraction::Outcome::NoDirectory)
+    // A copy the stopped archiver may have half written is never imported.
+    if (extracted.What == archiveview::ImportExtraction::Outcome::NoDirectory || program.EndIsPending())
         return Outcome::Stopped;
     if (!extracted.Member || !extracted.Member->Problem().empty())
         return Outcome::Unreadable;

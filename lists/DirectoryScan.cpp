@@ -160,7 +160,8 @@ std::uint32_t NameTable::Find(std::string_view name, std::uint32_t hash) const
 }
 
 std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
-                                                                    const std::vector<std::string_view>& names)
+                                                                    const std::vector<std::string_view>& names,
+                                                                    const ScanProgress& progress)
 {
     NameTable table(names.size());
     std::vector<std::uint32_t> numbers;
@@ -173,13 +174,14 @@ std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& 
             numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
         variants.resize(table.Size());
     };
-    if (!source.ReadNamesBeside(prepare,
-                                [&](std::string_view name, bool, std::uint32_t hash) {
-                                    const std::uint32_t number = table.Find(name, hash);
-                                    if (number != NameTable::None)
-                                        variants[number].emplace_back(name);
-                                },
-                                {}))
+    if (!source.ReadNamesBeside(
+            prepare,
+            [&](std::string_view name, bool, std::uint32_t hash) {
+                const std::uint32_t number = table.Find(name, hash);
+                if (number != NameTable::None)
+                    variants[number].emplace_back(name);
+            },
+            progress))
         return std::nullopt;
     for (std::vector<std::string>& found : variants)
         std::sort(found.begin(), found.end());

@@ -163,7 +163,10 @@ std::string WrittenLine(std::string_view row, LineKind kind)
             // Only the indent goes, so a row that lost part of it keeps its text.
             const std::size_t text = std::min(row.find_first_not_of(' '), ContinuationIndent);
             const std::string_view rest = row.substr(std::min(text, row.size()));
-            if (!rest.empty() && rest.front() == '\t')
+            // Only a row read from a TAB-led line goes back without its "+";
+            // any other text that begins with a TAB keeps the "+", or a
+            // reader that takes TAB-led lines for entries would see one.
+            if (text == TabLedIndent && !rest.empty() && rest.front() == '\t')
                 return std::string(rest);
             return Joined("+", rest);
         }
@@ -184,7 +187,7 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     if (line.front() == '\t') {
         if (!inside)
             return {std::string(line), LineKind::Comment};
-        return {Indented(line), LineKind::Continuation};
+        return {std::string(TabLedIndent, ' ') + std::string(line), LineKind::Continuation};
     }
     if (line.front() == ' ') {
         if (!inside)
@@ -194,12 +197,7 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     if (line.front() == '+') {
         if (!inside)
             return {Joined(" ", line), LineKind::Comment};
-        // A "+" line whose text starts with a TAB keeps a blank before it,
-        // or it would be written back as a TAB-led line, without its "+".
-        const std::string_view text = line.substr(1);
-        if (!text.empty() && text.front() == '\t')
-            return {Indented(Joined(" ", text)), LineKind::Continuation};
-        return {Indented(text), LineKind::Continuation};
+        return {Indented(line.substr(1)), LineKind::Continuation};
     }
     state = ReaderState::InsideEntry;
     return FileEntryRow(line, lookup);

@@ -17,6 +17,10 @@ namespace lists {
 constexpr std::size_t NameFieldMin = 13;
 constexpr std::size_t FileBlockWidth = 14;
 constexpr std::size_t ContinuationIndent = 32;
+// A continuation read from a TAB-led line is indented one blank less: the
+// row alone tells the writer to give the line back as it was, without the
+// "+" that every other continuation is written with.
+constexpr std::size_t TabLedIndent = ContinuationIndent - 1;
 // The longest row an entry is written with.
 constexpr std::size_t MaxRowLength = 255;
 

@@ -83,7 +83,16 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     for (const std::size_t at : entries)
         names.push_back(RowName(store.Text(at)));
     DirectoryFiles directory(fileDirectory);
-    const auto files = FindFiles(directory, names);
+    // The look-up of the listed files takes as long as the read on a slow
+    // disk, and stops as it does.
+    bool stopped = false;
+    const ScanProgress lookUpProgress = [&](std::size_t) {
+        stopped = !progress(store.Count());
+        return !stopped;
+    };
+    const auto files = FindFiles(directory, names, progress ? lookUpProgress : ScanProgress{});
+    if (stopped)
+        return Refused(store, {.Opened = true, .Cancelled = true});
     if (!files)  // it could be opened a moment ago, but not read to its end
         return UnknownWhere(store, entries, platform::LastErrorText());
     for (std::size_t i = 0; i < entries.size(); ++i) {

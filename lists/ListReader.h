@@ -39,7 +39,8 @@ struct LoadResult {
 // "Nothing found" and an empty line.
 //
 // A long read calls `progress` after every LoadProgressLines lines with the
-// count read so far; when it answers false the reading stops, the store is
+// count read so far, and for every name read in the look-up of the listed
+// files that follows; when it answers false the reading stops, the store is
 // left empty and the result says Cancelled.
 using LoadProgress = std::function<bool(std::size_t linesRead)>;
 constexpr std::size_t LoadProgressLines = 1024;

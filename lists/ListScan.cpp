@@ -365,6 +365,17 @@ FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std
     return result;
 }
 
+std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store, std::string_view fileDirectory,
+                                                         const ScanProgress& progress, bool& stopped)
+{
+    DirectoryFiles directory(fileDirectory);
+    NamesWithProgress files(directory, progress);
+    std::optional<std::vector<std::size_t>> lines =
+        LinesWithoutFile(store, progress ? static_cast<FileSource&>(files) : directory);
+    stopped = files.Stopped();
+    return lines;
+}
+
 int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress)
 {
     DirectoryFiles directory(fileDirectory);

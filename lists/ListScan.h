@@ -70,4 +70,10 @@ FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std
                            const ScanProgress& progress = {});
 int MarkMissing(LineStore& store, std::string_view fileDirectory, const ScanProgress& progress = {});
 
+// The lines Mark non-existing marks over an area's file directory, its names
+// read once and told to `progress`; nullopt when the directory cannot be
+// read or progress stopped the read (`stopped` says which).
+std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store, std::string_view fileDirectory,
+                                                         const ScanProgress& progress, bool& stopped);
+
 }  // namespace lists

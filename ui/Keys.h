@@ -18,6 +18,11 @@ constexpr std::uint16_t kbEsc = 0x011B, kbAltSpace = 0x0200, kbCtrlIns = 0x0400,
                         kbCtrlDel = 0x0600, kbShiftDel = 0x0700, kbBack = 0x0E08, kbCtrlBack = 0x0E7F,
                         kbShiftTab = 0x0F00, kbTab = 0x0F09, kbEnter = 0x1C0D, kbCtrlEnter = 0x1C0A, kbSpace = 0x3920,
                         kbCtrlTab = 0x9400, kbAltTab = 0xA500;
+// Ctrl-I told apart from Tab: a terminal sends both as the byte 9 (kbCtrlI,
+// kbTab), unless it reports modified keys in the CSI u form or by xterm's
+// modifyOtherKeys, when Ctrl-I comes as this key of its own (the I key's
+// scan code with the character code of Tab).
+constexpr std::uint16_t kbCtrlIApartFromTab = 0x1709;
 
 constexpr std::uint16_t kbAltQ = 0x1000, kbAltW = 0x1100, kbAltE = 0x1200, kbAltR = 0x1300, kbAltT = 0x1400,
                         kbAltY = 0x1500, kbAltU = 0x1600, kbAltI = 0x1700, kbAltO = 0x1800, kbAltP = 0x1900,

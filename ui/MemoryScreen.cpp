@@ -30,7 +30,7 @@ std::optional<Event> MemoryScreen::NextEvent(int)
 {
     Event end;
     end.What = EventKind::EndOfInput;
-    if (Script.empty())
+    if (Script.empty() || HungUp)
         return end;
     std::optional<Event> next = Script.front();
     Script.pop_front();

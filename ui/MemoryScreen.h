@@ -32,6 +32,7 @@ public:
         Suspended = true;
     }
     void Resume() override { Suspended = false; }
+    bool InputEnded() const override { return HungUp; }
 
     // Script.
     void PushEvent(const Event& event) { Script.push_back(event); }
@@ -56,6 +57,9 @@ public:
     int Suspends = 0;
     bool Suspended = false;
     std::uint8_t Shift = 0;
+    // The terminal's input ended for good, as when its connection drops:
+    // only EndOfInput comes from then on.
+    bool HungUp = false;
 
 private:
     Point Dims;

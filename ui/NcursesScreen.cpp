@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 #include <langinfo.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,7 +27,10 @@
 #include "platform/WriteAll.h"
 #include "ui/Commands.h"
 #include "ui/Cp437.h"
+#include "ui/InputDecoder.h"
 #include "ui/Keys.h"
+#include "ui/TerminalInput.h"
+#include "ui/TerminalKeys.h"
 
 namespace ui {
 
@@ -35,83 +40,6 @@ namespace {
 // brown trade places).
 constexpr std::array<short, 8> CursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// The first key code of our own for sequences bound with define_key; curses
-// assigns its run-time codes just above KEY_MAX, and keeps codes in 16 bits.
-constexpr int FirstOwnCode = 0x4000;
-constexpr int EscDelayMs = 25;
-
-// Scan codes of F1..F12 as plain keys and with Shift, Ctrl and Alt.
-constexpr std::array<std::array<std::uint8_t, 12>, 4> FunctionScan = {{
-    {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x85, 0x86},
-    {0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x87, 0x88},
-    {0x5E, 0x5F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x89, 0x8A},
-    {0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x8B, 0x8C},
-}};
-
-// Modifier bits as xterm counts them in its sequences (the parameter less 1).
-constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4;
-
-std::uint8_t ShiftBits(int mods)
-{
-    std::uint8_t bits = 0;
-    if (mods & ModShift)
-        bits |= shift::LeftShift;
-    if (mods & ModAlt)
-        bits |= shift::Alt;
-    if (mods & ModCtrl)
-        bits |= shift::Ctrl;
-    return bits;
-}
-
-KeyEvent FunctionKey(int number, int mods)
-{
-    const int table = (mods & ModCtrl) ? 2 : (mods & ModAlt) ? 3 : (mods & ModShift) ? 1 : 0;
-    const auto scan = FunctionScan[static_cast<std::size_t>(table)][static_cast<std::size_t>(number - 1)];
-    return {static_cast<std::uint16_t>(scan << 8), ShiftBits(mods)};
-}
-
-// The cursor and editing keys: the terminfo name stem, the xterm final
-// character or tilde number, and the PC codes plain, with Shift, Ctrl, Alt.
-struct EditingKey {
-    const char* Name;
-    char Final;
-    int Tilde;
-    std::uint16_t Plain, Shifted, Ctrl, Alt;
-};
-
-constexpr std::array<EditingKey, 10> EditingKeys = {{
-    {"kLFT", 'D', 0, kbLeft, kbLeft, kbCtrlLeft, 0x9B00},
-    {"kRIT", 'C', 0, kbRight, kbRight, kbCtrlRight, 0x9D00},
-    {"kUP", 'A', 0, kbUp, kbUp, 0x8D00, 0x9800},
-    {"kDN", 'B', 0, kbDown, kbDown, 0x9100, 0xA000},
-    {"kHOM", 'H', 1, kbHome, kbHome, kbCtrlHome, 0x9700},
-    {"kEND", 'F', 4, kbEnd, kbEnd, kbCtrlEnd, 0x9F00},
-    {"kPRV", 0, 5, kbPgUp, kbPgUp, kbCtrlPgUp, 0x9900},
-    {"kNXT", 0, 6, kbPgDn, kbPgDn, kbCtrlPgDn, 0xA100},
-    {"kIC", 0, 2, kbIns, kbShiftIns, kbCtrlIns, 0xA200},
-    {"kDC", 0, 3, kbDel, kbShiftDel, kbCtrlDel, 0xA300},
-}};
-
-KeyEvent EditingEvent(const EditingKey& key, int mods)
-{
-    const std::uint16_t code = (mods & ModCtrl)    ? key.Ctrl
-                               : (mods & ModAlt)   ? key.Alt
-                               : (mods & ModShift) ? key.Shifted
-                                                   : key.Plain;
-    return {code, ShiftBits(mods)};
-}
-
-const EditingKey& Editing(std::uint16_t plain)
-{
-    for (const auto& key : EditingKeys)
-        if (key.Plain == plain)
-            return key;
-    return EditingKeys[0];
-}
-
-// The xterm tilde numbers of F5..F12 (F1..F4 use the finals P, Q, R, S).
-constexpr std::array<int, 8> FunctionTilde = {15, 17, 18, 19, 20, 21, 23, 24};
 
 // Terminals of 8 colours often have only 64 colour pairs, pair 0 being the
 // default colours: the program makes those light grey on black and gives
@@ -238,11 +166,6 @@ void SendNow(const char* sequence)
     std::fflush(stdout);
 }
 
-Event KeyEventOf(KeyEvent key)
-{
-    return Event::KeyPress(key.KeyCode, key.Shift);
-}
-
 // What a fatal signal's handler needs to give the terminal back, made ready
 // while the program is sound: a handler may reach only static storage and
 // may not call curses. There is one terminal session at a time.
@@ -311,8 +234,7 @@ NcursesScreen::NcursesScreen()
     TakeTerminal();
     try {
         SetUpColours();
-        BindEditingKeys();
-        BindFunctionKeys();
+        StartInput();
     } catch (...) {
         // The destructor does not run for a half-built session.
         ReleaseTerminal();
@@ -336,46 +258,44 @@ void NcursesScreen::TakeTerminal()
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    set_escdelay(EscDelayMs);
+    // Input is read by the program itself (TerminalInput), never by curses:
+    // curses must not look at it while it draws.
+    typeahead(-1);
     const int previous = curs_set(0);
     InitialCursor = previous == ERR ? 1 : previous;
     ShownCursor = 0;
-    // Clicks are put together by the program itself, so curses reports every
-    // press and release at once.
-    mouseinterval(0);
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON1_CLICKED |
-#if defined(BUTTON4_PRESSED) && defined(BUTTON5_PRESSED)
-                  BUTTON4_PRESSED | BUTTON5_PRESSED |
-#endif
-                  BUTTON3_CLICKED | REPORT_MOUSE_POSITION | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
-              nullptr);
-    // xterm reports a moving mouse with a button held only in its drag mode,
-    // which curses does not ask for.
-    DragReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
-    if (DragReporting)
-        SendNow("\033[?1002h");
-    // Pasted text comes bracketed, so it reaches the editor as text and not
-    // as keys (a TAB in it would move the focus, a blank press a button).
-    SendNow("\033[?2004h");
+    MouseReporting = IsValidString(tigetstr(const_cast<char*>("kmous")));
+    SendInputModes(true);
     Rescue.Taken = 1;
+}
+
+// The terminal's input modes the decoder reads: the mouse reported in the
+// SGR form, with moves while a button is held (for dragging); pasted text
+// bracketed, so that it reaches the program as text and not as keys (a TAB
+// in it would move the focus, a blank press a button); modified keys
+// reported by xterm's modifyOtherKeys at level 2, so that Ctrl-I is told
+// from Tab (terminals that do not know it ignore it).
+void NcursesScreen::SendInputModes(bool on)
+{
+    if (MouseReporting)
+        SendNow(on ? "\033[?1000h\033[?1002h\033[?1006h" : "\033[?1006l\033[?1002l\033[?1000l");
+    SendNow(on ? "\033[?2004h" : "\033[?2004l");
+    SendNow(on ? "\033[>4;2m" : "\033[>4m");
 }
 
 void NcursesScreen::ReleaseTerminal()
 {
     Rescue.Taken = 0;
-    SendNow("\033[?2004l");
+    SendInputModes(false);
     if (ShapeChanged)
         SendCursorShape(ShapeReset);
     ShapeChanged = false;
     ShapeSent = ShapeUnknown;
-    if (DragReporting)
-        SendNow("\033[?1002l");
     curs_set(InitialCursor);
     ShownCursor = -1;
     def_prog_mode();
     endwin();
     std::fflush(stdout);
-    ButtonsHeld = 0;
 }
 
 void NcursesScreen::PrepareRescue()
@@ -387,10 +307,10 @@ void NcursesScreen::PrepareRescue()
     bool fits =
         AppendCapability("sgr0") && AppendCapability("clear") && AppendCapability("cnorm") && AppendCapability("rmkx");
     if (IsValidString(tigetstr(const_cast<char*>("kmous"))))
-        fits = fits && AppendRaw("\033[?1002l\033[?1006;1000l");
-    // Paste brackets off, and the cursor's own shape back where the
-    // program set it by DECSCUSR (not on the Linux console).
-    fits = fits && AppendRaw("\033[?2004l");
+        fits = fits && AppendRaw("\033[?1006l\033[?1002l\033[?1000l");
+    // Paste brackets and modifyOtherKeys off, and the cursor's own shape
+    // back where the program set it by DECSCUSR (not on the Linux console).
+    fits = fits && AppendRaw("\033[?2004l\033[>4m");
     const char* term = std::getenv("TERM");
     if (term == nullptr || !std::string_view(term).starts_with("linux"))
         fits = fits && AppendRaw("\033[0 q");
@@ -407,6 +327,26 @@ void NcursesScreen::RestoreTerminalFromSignal() noexcept
     platform::WriteAll(STDOUT_FILENO, Rescue.Sequence, Rescue.Length);
     if (Rescue.HaveModes)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &Rescue.ShellModes);
+}
+
+std::string NcursesScreen::TerminalProblem()
+{
+    if (::isatty(STDIN_FILENO) != 1)
+        return "standard input is not a terminal";
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        return "TERM is not set, so the terminal cannot be driven full-screen";
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) != OK)
+        return std::string("the terminal type '") + term + "' is not known to terminfo";
+    // A terminal that cannot place the cursor ("dumb", a printing terminal)
+    // cannot show a screen.
+    const bool placesCursor = IsValidString(tigetstr(const_cast<char*>("cup"))) &&
+                              tigetflag(const_cast<char*>("hc")) <= 0 && tigetflag(const_cast<char*>("gn")) <= 0;
+    del_curterm(cur_term);
+    if (!placesCursor)
+        return std::string("the terminal type '") + term + "' cannot be driven full-screen";
+    return {};
 }
 
 void NcursesScreen::SetUpColours()
@@ -427,114 +367,6 @@ void NcursesScreen::SetUpColours()
             const short pair = FullColour ? static_cast<short>(1 + bg * 16 + fg) : EightColourPair(fg, bg);
             if (pair != 0)
                 init_pair(pair, foreground, background);
-        }
-    }
-}
-
-void NcursesScreen::BindNamedKey(const char* capability, KeyEvent key)
-{
-    const char* sequence = tigetstr(const_cast<char*>(capability));
-    if (!IsValidString(sequence))
-        return;
-    const int code = key_defined(sequence);
-    if (code > 0)
-        BoundKeys[code] = key;
-}
-
-int NcursesScreen::BindOwnCode(const char* sequence)
-{
-    const int code = FirstOwnCode + NextOwnCode;
-    if (define_key(sequence, code) != OK)
-        return 0;
-    ++NextOwnCode;
-    return code;
-}
-
-void NcursesScreen::BindSequence(const char* sequence, KeyEvent key)
-{
-    const int code = FirstOwnCode + NextOwnCode;
-    if (define_key(sequence, code) == OK) {
-        BoundKeys[code] = key;
-        ++NextOwnCode;
-    }
-}
-
-// Terminals send the same key in several forms, and terminfo names only one
-// of them; each form a common terminal sends is bound here.
-void NcursesScreen::BindEditingKeys()
-{
-    char sequence[32];
-    for (const auto& key : EditingKeys) {
-        // terminfo's names for the modified forms: kLFT (Shift), kLFT3 (Alt), kLFT5 (Ctrl) ...
-        BindNamedKey(key.Name, EditingEvent(key, ModShift));
-        for (int param = 2; param <= 8; ++param) {
-            std::snprintf(sequence, sizeof sequence, "%s%d", key.Name, param);
-            BindNamedKey(sequence, EditingEvent(key, param - 1));
-        }
-    }
-    for (const auto& key : EditingKeys) {
-        for (int param = 2; param <= 8; ++param) {
-            if (key.Final != 0) {
-                std::snprintf(sequence, sizeof sequence, "\033[1;%d%c", param, key.Final);
-                BindSequence(sequence, EditingEvent(key, param - 1));
-            }
-            if (key.Tilde != 0) {
-                std::snprintf(sequence, sizeof sequence, "\033[%d;%d~", key.Tilde, param);
-                BindSequence(sequence, EditingEvent(key, param - 1));
-            }
-        }
-        if (key.Final != 0) {
-            std::snprintf(sequence, sizeof sequence, "\033[%c", key.Final);
-            BindSequence(sequence, EditingEvent(key, 0));
-            std::snprintf(sequence, sizeof sequence, "\033O%c", key.Final);
-            BindSequence(sequence, EditingEvent(key, 0));
-        }
-        if (key.Tilde != 0) {
-            std::snprintf(sequence, sizeof sequence, "\033[%d~", key.Tilde);
-            BindSequence(sequence, EditingEvent(key, 0));
-        }
-    }
-    // VT220 and rxvt forms of Home and End, rxvt's modified arrows.
-    PasteBeginCode = BindOwnCode("\033[200~");
-    PasteEndCode = BindOwnCode("\033[201~");
-    // Ctrl-Tab where the terminal reports it (xterm's modifyOtherKeys, the CSI u form).
-    BindSequence("\033[27;5;9~", KeyEvent{kbCtrlTab, shift::Ctrl});
-    BindSequence("\033[9;5u", KeyEvent{kbCtrlTab, shift::Ctrl});
-    BindSequence("\033[7~", EditingEvent(Editing(kbHome), 0));
-    BindSequence("\033[8~", EditingEvent(Editing(kbEnd), 0));
-    const char* rxvtArrows = "ABCD";
-    const std::uint16_t arrows[] = {kbUp, kbDown, kbRight, kbLeft};
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(sequence, sizeof sequence, "\033[%c", rxvtArrows[i] + ('a' - 'A'));
-        BindSequence(sequence, EditingEvent(Editing(arrows[i]), ModShift));
-        std::snprintf(sequence, sizeof sequence, "\033O%c", rxvtArrows[i] + ('a' - 'A'));
-        BindSequence(sequence, EditingEvent(Editing(arrows[i]), ModCtrl));
-    }
-}
-
-// Function keys: xterm's modified forms, and the plain forms of rxvt and the
-// Linux console.
-void NcursesScreen::BindFunctionKeys()
-{
-    char sequence[32];
-    for (int n = 1; n <= 12; ++n) {
-        for (int param = 2; param <= 8; ++param) {
-            if (n <= 4)
-                std::snprintf(sequence, sizeof sequence, "\033[1;%d%c", param, 'P' + (n - 1));
-            else
-                std::snprintf(sequence, sizeof sequence, "\033[%d;%d~", FunctionTilde[static_cast<std::size_t>(n - 5)],
-                              param);
-            BindSequence(sequence, FunctionKey(n, param - 1));
-        }
-        if (n <= 4) {
-            std::snprintf(sequence, sizeof sequence, "\033O%c", 'P' + (n - 1));
-            BindSequence(sequence, FunctionKey(n, 0));
-            std::snprintf(sequence, sizeof sequence, "\033[%d~", 10 + n);
-            BindSequence(sequence, FunctionKey(n, 0));
-        }
-        if (n <= 5) {
-            std::snprintf(sequence, sizeof sequence, "\033[[%c", 'A' + (n - 1));
-            BindSequence(sequence, FunctionKey(n, 0));
         }
     }
 }
@@ -650,250 +482,86 @@ void NcursesScreen::Resume()
     ShownCursor = -1;
     ShapeSent = ShapeUnknown;
     wrefresh(stdscr);
-    if (DragReporting)
-        SendNow("\033[?1002h");
-    SendNow("\033[?2004h");
+    KnownSize = Size();
+    SendInputModes(true);
     Rescue.Taken = 1;
+}
+
+void NcursesScreen::StartInput()
+{
+    InputCharset charset;
+    charset.Utf8 = Unicode;
+    if (!Unicode) {
+        // A single-byte locale reads each byte as one character, or not at
+        // all (the C locale reads none above 0x7F).
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const wint_t wide = btowc(byte);
+            charset.HighBytes[static_cast<std::size_t>(byte - 0x80)] = wide == WEOF ? 0 : static_cast<char32_t>(wide);
+        }
+    }
+    Input = std::make_unique<TerminalInput>(STDIN_FILENO, charset);
+    // The terminal's own strings for its keys, in the mode TakeTerminal
+    // put the keypad in, come before the common forms.
+    ForEachTerminfoKey([this](const char* capability, KeyEvent key) {
+        const char* sequence = tigetstr(const_cast<char*>(capability));
+        if (IsValidString(sequence))
+            Input->Decoder().AddKey(sequence, key);
+    });
+    KnownSize = Size();
+}
+
+bool NcursesScreen::InputEnded() const
+{
+    return Input->Ended();
+}
+
+// Curses resizes itself when it is told of a new size (in a refresh), but
+// the program learns of it only here, by comparing with the size it was
+// last told.
+std::optional<Event> NcursesScreen::NoteResize()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+        return std::nullopt;
+    if (ws.ws_row != LINES || ws.ws_col != COLS)
+        resize_term(ws.ws_row, ws.ws_col);
+    const Point size = Size();
+    if (size == KnownSize)
+        return std::nullopt;
+    KnownSize = size;
+    Event event;
+    event.What = EventKind::Resize;
+    return event;
 }
 
 std::optional<Event> NcursesScreen::NextEvent(int timeoutMs)
 {
-    if (Pending.empty()) {
-        using Clock = std::chrono::steady_clock;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            int left = timeoutMs;
-            if (timeoutMs >= 0)
-                left = static_cast<int>(std::max<long long>(
-                    0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
-            bool gotInput = false;
-            if (std::optional<Event> event = ReadOne(left, gotInput)) {
-                Pending.push_front(*event);
-                break;
-            }
-            // Input that stands for no key (a character code page 437
-            // lacks, an unknown sequence) is passed over.
-            if (!gotInput || (timeoutMs >= 0 && Clock::now() >= deadline))
-                return std::nullopt;
+    if (std::optional<Event> resized = NoteResize())
+        return resized;
+    DecodedInput input;
+    switch (Input->Wait(timeoutMs, input)) {
+        case TerminalInput::Result::Input: return Deliver(input);
+        case TerminalInput::Result::Ended: {
+            Event ended;
+            ended.What = EventKind::EndOfInput;
+            return ended;
         }
+        case TerminalInput::Result::Interrupted: return NoteResize();  // a resize, or a signal for the program
+        case TerminalInput::Result::TimedOut: break;
     }
-    Event event = Pending.front();
-    Pending.pop_front();
-    if (event.What == EventKind::KeyDown)
-        LastShift = event.Key.Shift;
-    else if (event.Is(EventKind::Mouse))
-        LastShift = event.Mouse.Shift;
-    return event;
-}
-
-std::optional<Event> NcursesScreen::ReadOne(int timeoutMs, bool& gotInput)
-{
-    wtimeout(stdscr, timeoutMs);
-    wint_t ch = 0;
-    const int result = wget_wch(stdscr, &ch);
-    if (result == ERR)
-        return std::nullopt;
-    gotInput = true;
-    if (result == KEY_CODE_YES)
-        return DecodeKeyCode(static_cast<int>(ch));
-    if (ch == 27)
-        return DecodeAltPrefixed();
-    return DecodeCharacter(static_cast<std::uint32_t>(ch));
-}
-
-std::optional<Event> NcursesScreen::DecodeCharacter(std::uint32_t ch)
-{
-    switch (ch) {
-        case 0: return Event::KeyPress(kbNoKey, shift::Ctrl);  // Ctrl-Space
-        case 8: return Event::KeyPress(kbCtrlH, shift::Ctrl);  // also Ctrl-Backspace
-        case 9: return Event::KeyPress(kbTab);
-        case 13: return Event::KeyPress(kbEnter);
-        case 28: return Event::KeyPress(0x2B1C, shift::Ctrl);
-        case 29: return Event::KeyPress(0x1B1D, shift::Ctrl);
-        case 30: return Event::KeyPress(0x071E, shift::Ctrl);
-        case 31: return Event::KeyPress(0x0C1F, shift::Ctrl);
-        case 127: return Event::KeyPress(kbBack);
-        default: break;
-    }
-    if (ch < 32)
-        return Event::KeyPress(static_cast<std::uint16_t>(ch), shift::Ctrl);
-    if (ch < 127) {
-        const char c = static_cast<char>(ch);
-        const std::uint8_t bits = (c >= 'A' && c <= 'Z') ? shift::LeftShift : 0;
-        return Event::KeyPress(static_cast<std::uint16_t>((ScanCodeFor(c) << 8) | ch), bits);
-    }
-    // A typed glyph of a control byte would read as a Ctrl key, so only the
-    // printable bytes are taken.
-    const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch));
-    if (!byte || *byte < 0x20 || *byte == 0x7F)
-        return std::nullopt;
-    return Event::KeyPress(*byte);
-}
-
-std::optional<Event> NcursesScreen::DecodeKeyCode(int code)
-{
-    switch (code) {
-        case KEY_UP: return Event::KeyPress(kbUp);
-        case KEY_DOWN: return Event::KeyPress(kbDown);
-        case KEY_LEFT: return Event::KeyPress(kbLeft);
-        case KEY_RIGHT: return Event::KeyPress(kbRight);
-        case KEY_HOME:
-        case KEY_A1:
-        case KEY_FIND: return Event::KeyPress(kbHome);
-        case KEY_END:
-        case KEY_C1:
-        case KEY_SELECT: return Event::KeyPress(kbEnd);
-        case KEY_PPAGE:
-        case KEY_A3: return Event::KeyPress(kbPgUp);
-        case KEY_NPAGE:
-        case KEY_C3: return Event::KeyPress(kbPgDn);
-        case KEY_IC: return Event::KeyPress(kbIns);
-        case KEY_DC: return Event::KeyPress(kbDel);
-        case KEY_ENTER: return Event::KeyPress(kbEnter);
-        case KEY_BACKSPACE: return Event::KeyPress(kbBack);
-        case KEY_BTAB: return Event::KeyPress(kbShiftTab, shift::LeftShift);
-        case KEY_SLEFT: return Event::KeyPress(kbLeft, shift::LeftShift);
-        case KEY_SRIGHT: return Event::KeyPress(kbRight, shift::LeftShift);
-        case KEY_SR: return Event::KeyPress(kbUp, shift::LeftShift);
-        case KEY_SF: return Event::KeyPress(kbDown, shift::LeftShift);
-        case KEY_SHOME: return Event::KeyPress(kbHome, shift::LeftShift);
-        case KEY_SEND: return Event::KeyPress(kbEnd, shift::LeftShift);
-        case KEY_SPREVIOUS: return Event::KeyPress(kbPgUp, shift::LeftShift);
-        case KEY_SNEXT: return Event::KeyPress(kbPgDn, shift::LeftShift);
-        case KEY_SIC: return Event::KeyPress(kbShiftIns, shift::LeftShift);
-        case KEY_SDC: return Event::KeyPress(kbShiftDel, shift::LeftShift);
-        case KEY_MOUSE: return DecodeMouse();
-        case KEY_RESIZE: {
-            Event event;
-            event.What = EventKind::Resize;
-            return event;
-        }
-        default: break;
-    }
-    if (code > KEY_F0 && code <= KEY_F(60)) {
-        // xterm numbers the modified function keys on: Shift-Fn is F(12+n),
-        // Ctrl-Fn F(24+n), Ctrl-Shift-Fn F(36+n), Alt-Fn F(48+n).
-        static constexpr std::array<int, 5> Mods = {0, ModShift, ModCtrl, ModCtrl | ModShift, ModAlt};
-        const int n = code - KEY_F0 - 1;
-        return KeyEventOf(FunctionKey(n % 12 + 1, Mods[static_cast<std::size_t>(n / 12)]));
-    }
-    if (code == PasteBeginCode && PasteBeginCode != 0)
-        return ReadPaste();
-    if (const auto it = BoundKeys.find(code); it != BoundKeys.end())
-        return KeyEventOf(it->second);
     return std::nullopt;
 }
 
-std::optional<Event> NcursesScreen::ReadPaste()
+Event NcursesScreen::Deliver(DecodedInput& input)
 {
-    // Everything up to the closing bracket is text. A terminal that never
-    // closes it (the connection broke) ends the paste after a quiet second.
-    PastedText.clear();
-    for (;;) {
-        wtimeout(stdscr, 1000);
-        wint_t ch = 0;
-        const int result = wget_wch(stdscr, &ch);
-        if (result == ERR || (result == KEY_CODE_YES && static_cast<int>(ch) == PasteEndCode))
-            break;
-        if (result == KEY_CODE_YES) {
-            if (static_cast<int>(ch) == KEY_ENTER)
-                PastedText.push_back('\r');
-            continue;
-        }
-        if (ch == '\r' || ch == '\n' || ch == '\t') {
-            PastedText.push_back(static_cast<char>(ch));
-        } else if (ch >= 0x20 && ch != 0x7F) {
-            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch));
-                byte && *byte >= 0x20)
-                PastedText.push_back(static_cast<char>(*byte));
-        }
+    if (input.What == DecodedInput::Kind::Paste) {
+        PastedTexts.push_back(std::move(input.Text));
+        if (PastedTexts.size() > 4)
+            PastedTexts.pop_front();
+        return Event::CommandEvent(cmPasteText, &PastedTexts.back());
     }
-    return Event::CommandEvent(cmPasteText, &PastedText);
-}
-
-// Alt arrives as an Escape in front of the key; an Escape with nothing after
-// it within the escape delay is the Escape key itself.
-std::optional<Event> NcursesScreen::DecodeAltPrefixed()
-{
-    wtimeout(stdscr, 0);
-    wint_t ch = 0;
-    const int result = wget_wch(stdscr, &ch);
-    const Event escape = Event::KeyPress(kbEsc);
-    if (result == ERR)
-        return escape;
-    if (result == OK && ch == 27) {
-        Pending.push_back(escape);
-        return escape;
-    }
-    if (result == OK && ch == '\t')
-        return Event::KeyPress(kbAltTab, shift::Alt);
-    if (result == OK && ch < 128) {
-        const std::uint16_t alt = AltKeyFor(static_cast<char>(ch));
-        if (alt != 0)
-            return Event::KeyPress(alt, shift::Alt);
-    }
-    std::optional<Event> next =
-        result == KEY_CODE_YES ? DecodeKeyCode(static_cast<int>(ch)) : DecodeCharacter(static_cast<std::uint32_t>(ch));
-    if (!next)
-        return escape;
-    if (next->What == EventKind::KeyDown) {
-        for (int n = 1; n <= 12; ++n)
-            if (next->Key == FunctionKey(n, 0))
-                return KeyEventOf(FunctionKey(n, ModAlt));
-        if (next->Key.CharCode() == 0) {
-            next->Key.Shift |= shift::Alt;
-            return next;
-        }
-    }
-    Pending.push_back(*next);
-    return escape;
-}
-
-std::optional<Event> NcursesScreen::DecodeMouse()
-{
-    MEVENT me{};
-    if (getmouse(&me) != OK)
-        return std::nullopt;
-    const Point where{me.x, me.y};
-    std::uint8_t mods = 0;
-    if (me.bstate & BUTTON_SHIFT)
-        mods |= shift::LeftShift;
-    if (me.bstate & BUTTON_CTRL)
-        mods |= shift::Ctrl;
-    if (me.bstate & BUTTON_ALT)
-        mods |= shift::Alt;
-    auto make = [&](EventKind kind, std::uint8_t buttons) {
-        Event event = Event::MouseAt(kind, where, buttons);
-        event.Mouse.Shift = mods;
-        return event;
-    };
-#if defined(BUTTON4_PRESSED) && defined(BUTTON5_PRESSED)
-    if (me.bstate & BUTTON4_PRESSED)
-        return make(EventKind::MouseWheel, button::WheelUp);
-    if (me.bstate & BUTTON5_PRESSED)
-        return make(EventKind::MouseWheel, button::WheelDown);
-#endif
-    const std::uint8_t clicked =
-        ((me.bstate & BUTTON1_CLICKED) ? button::Left : 0) | ((me.bstate & BUTTON3_CLICKED) ? button::Right : 0);
-    if (clicked != 0) {
-        Pending.push_back(make(EventKind::MouseUp, 0));
-        return make(EventKind::MouseDown, clicked);
-    }
-    const std::uint8_t pressed =
-        ((me.bstate & BUTTON1_PRESSED) ? button::Left : 0) | ((me.bstate & BUTTON3_PRESSED) ? button::Right : 0);
-    if (pressed != 0) {
-        ButtonsHeld |= pressed;
-        return make(EventKind::MouseDown, ButtonsHeld);
-    }
-    const std::uint8_t released =
-        ((me.bstate & BUTTON1_RELEASED) ? button::Left : 0) | ((me.bstate & BUTTON3_RELEASED) ? button::Right : 0);
-    if (released != 0) {
-        ButtonsHeld = static_cast<std::uint8_t>(ButtonsHeld & ~released);
-        return make(EventKind::MouseUp, ButtonsHeld);
-    }
-    if (me.bstate & REPORT_MOUSE_POSITION)
-        return make(EventKind::MouseMove, ButtonsHeld);
-    return std::nullopt;  // other buttons
+    LastShift = input.What == DecodedInput::Kind::Key ? input.Input.Key.Shift : input.Input.Mouse.Shift;
+    return input.Input;
 }
 
 }  // namespace ui

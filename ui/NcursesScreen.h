@@ -2,19 +2,23 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 
 #include "ui/ScreenBackend.h"
 
 namespace ui {
 
+class TerminalInput;
+struct DecodedInput;
+
 // The terminal session of the running program, through ncursesw. It takes
 // the terminal in its constructor and gives it back exactly as it was in its
 // destructor (and between Suspend and Resume, around a child program). It
-// turns what the terminal sends into the PC key codes of ui/Keys.h and draws
+// reads what the terminal sends and has the input decoder turn it into the
+// PC key codes of ui/Keys.h, mouse and paste events, and draws
 // each cell's code page 437 byte as its glyph in the PC colours (in a locale
 // without UTF-8, as line-drawing and ASCII stand-ins). main() owns
 // the one instance; there may not be two at a time.
@@ -31,6 +35,7 @@ public:
     void SetCursor(Point where, CursorShape shape) override;
     void Flush() override;
     std::optional<Event> NextEvent(int timeoutMs) override;
+    bool InputEnded() const override;
     // The shift state of the last key or mouse event: a terminal reports the
     // modifiers only along with a key.
     std::uint8_t ShiftState() const override { return LastShift; }
@@ -44,24 +49,23 @@ public:
     // handler calls it, however broken the program is by then.
     static void RestoreTerminalFromSignal() noexcept;
 
+    // Why the program cannot take the terminal full-screen, before it tries:
+    // standard input is no terminal, or TERM is unset, "dumb" or a type
+    // terminfo does not know or cannot move the cursor on. Empty when it can.
+    static std::string TerminalProblem();
+
 private:
     void PrepareRescue();
     void TakeTerminal();
     void ReleaseTerminal();
     void SetUpColours();
-    void BindEditingKeys();
-    void BindFunctionKeys();
-    void BindNamedKey(const char* capability, KeyEvent key);
-    void BindSequence(const char* sequence, KeyEvent key);
 
-    // Reading input: one terminal key at a time, with its Escape prefix.
-    std::optional<Event> ReadOne(int timeoutMs, bool& gotInput);
-    std::optional<Event> DecodeCharacter(std::uint32_t ch);
-    std::optional<Event> DecodeKeyCode(int code);
-    std::optional<Event> DecodeAltPrefixed();
-    std::optional<Event> DecodeMouse();
-    std::optional<Event> ReadPaste();
-    int BindOwnCode(const char* sequence);
+    // Reading input: the decoder learns the terminal's own key strings, and
+    // each event it gives goes out as the program's.
+    void StartInput();
+    void SendInputModes(bool on);
+    std::optional<Event> NoteResize();
+    Event Deliver(DecodedInput& input);
     // The cursor's shape as sent to the terminal: unknown (the terminal's
     // own), the normal underline, the block; reset gives the terminal's own back.
     static constexpr int ShapeUnknown = -1, ShapeReset = -1, ShapeNormal = 0, ShapeBlock = 1;
@@ -69,7 +73,7 @@ private:
 
     void* Terminal = nullptr;  // the curses SCREEN of this session
     bool Suspended = false;
-    bool DragReporting = false;
+    bool MouseReporting = false;  // the terminal reports the mouse (terminfo names kmous)
     int InitialCursor = 1;
     int ShownCursor = -1;     // the visibility last given to curs_set
     bool FullColour = false;  // every attribute has its own colour pair
@@ -78,15 +82,13 @@ private:
     CursorShape Shape = CursorShape::Hidden;
     Point CursorPos;
     std::uint8_t LastShift = 0;
-    std::uint8_t ButtonsHeld = 0;
-    std::deque<Event> Pending;
-    std::unordered_map<int, KeyEvent> BoundKeys;  // key codes assigned at run time
-    int NextOwnCode = 0;
-    int PasteBeginCode = 0;
-    int PasteEndCode = 0;
+    std::unique_ptr<TerminalInput> Input;
+    Point KnownSize;  // the size last reported, whoever resized curses since
     int ShapeSent = ShapeUnknown;
     bool ShapeChanged = false;  // a shape was sent since the terminal was taken
-    std::string PastedText;     // the text of the last paste event, until the next one
+    // The texts of the last few paste events, which point at them: a paste
+    // event may wait in a queue while the next one is read.
+    std::deque<std::string> PastedTexts;
 };
 
 }  // namespace ui

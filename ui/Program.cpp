@@ -337,6 +337,11 @@ void Program::ResumeScreen()
     Flush();
 }
 
+bool Program::EndIsPending() const
+{
+    return (PendingSignal && PendingSignal() != 0) || Screen.InputEnded();
+}
+
 bool Program::IsCommandEnabled(std::uint16_t command) const
 {
     return !Disabled[command];

@@ -94,6 +94,14 @@ public:
     bool IsCommandEnabled(std::uint16_t command) const;
     void SetCommandEnabled(std::uint16_t command, bool enabled);
 
+    // Where the program learns of a termination signal that came in (its
+    // number, 0 for none): main() hands in the query, tests one of their own.
+    std::function<int()> PendingSignal;
+    // Whether the program is about to end: a termination signal came in, or
+    // the terminal's input ended for good. Long work looks at it wherever
+    // it looks for Escape, and stops as it would on Escape.
+    bool EndIsPending() const;
+
     // The texts typed into input lines with a history list, for the whole run.
     HistoryStore& Histories() { return HistoryLists; }
 

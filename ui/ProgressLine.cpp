@@ -59,6 +59,14 @@ bool ProgressLine::Step(const std::function<std::string()>& makeText)
 
 bool ProgressLine::DrawsNow()
 {
+    // A signal is seen at once, however short the work so far: the program
+    // ends within a second of it.
+    if (!Stopped && Owner.EndIsPending()) {
+        Stopped = true;
+        StoppedByEnd = true;
+    }
+    if (StoppedByEnd)
+        return false;
     // Input and the screen are looked at a few times a second only: a step
     // may come for every file of a directory.
     const std::uint64_t now = Owner.MilliClock ? Owner.MilliClock() : 0;

@@ -43,6 +43,10 @@ public:
     // give another event answers EndOfInput, and every modal loop, menu and
     // drag then ends as if cancelled.
     virtual std::optional<Event> NextEvent(int timeoutMs) = 0;
+    // Whether the terminal's input has ended for good (its connection
+    // dropped): the EndOfInput events since then mean a hangup, not the end
+    // of a script.
+    virtual bool InputEnded() const { return false; }
     // The current shift state, for back-ends that can tell it.
     virtual std::uint8_t ShiftState() const { return 0; }
     // Gives the terminal back to the shell for a child program, and takes it

@@ -134,9 +134,11 @@ TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
     auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(window, nullptr);
     // Alt-M marks the current line and moves on; Alt-Q marks the missing
-    // entry; the event loop ends when the script runs dry.
+    // entry, the only one, once Enter says Yes to marking every entry; the
+    // event loop ends when the script runs dry.
     f.Screen.PushKey(ui::kbAltM);
     f.Screen.PushKey(ui::kbAltQ);
+    f.Screen.PushKey(ui::kbEnter);
     f.App->Run();
     const lists::LineStore& store = window->View->Store;
     EXPECT_TRUE(store.IsMarked(0));
@@ -355,6 +357,32 @@ TEST(ListEditorApp, ATerminationSignalEndsTheProgramFromADialog)
     ui::MessageBox(*f.App, "A question", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton);
     EXPECT_EQ(ended, SIGHUP);
     EXPECT_TRUE(f.Dir.Exists("files.bbs.recover"));
+}
+
+// Input that ends for good (the terminal's connection dropped without a
+// hangup signal) is a hangup: changed lists go to recovery copies and the
+// process ends with status 1, from whatever loop is running.
+TEST(ListEditorApp, InputThatEndsEndsTheProgramAsAHangup)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(changed, nullptr);
+    changed->SetModified();
+    int status = -1;
+    f.App->ExitProcess = [&](int code) {
+        status = code;
+        f.Screen.HungUp = false;
+    };
+    f.Screen.HungUp = true;
+    ui::MessageBox(*f.App, "A question", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(f.Dir.Exists("files.bbs.recover"));
+    EXPECT_EQ(f.Dir.Read("files.bbs"), "FOO.ZIP [03] A game\r\n");
 }
 
 }  // namespace

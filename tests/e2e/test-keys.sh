@@ -24,13 +24,16 @@ cases=(
     "BTab 0F00 02"      "Escape 011B 00"    "C-a 0001 04"       "C-z 001A 04"
     "a 1E61 00"         "A 1E41 02"         "5 0635 00"         "Space 3920 00"
     "text:é 0082 00"    "text:Ü 009A 00"    "text:ß 00E1 00"    "text:░ 00B0 00"
+    # Ctrl-I and Ctrl-Tab as a terminal reports them in the CSI u form or by
+    # xterm's modifyOtherKeys (tmux's send-keys cannot press them so).
+    "text:\e[105;5u 1709 04"  "text:\e[27;5;105~ 1709 04"  "text:\e[27;5;9~ 9400 04"  "text:\e[27;3;120~ 2D00 08"
 )
 
 count=0
 for row in "${cases[@]}"; do
     read -r key code shift <<< "$row"
     if [[ $key == text:* ]]; then
-        e2e_type probe "${key#text:}"
+        e2e_type probe "$(printf '%b' "${key#text:}")"
     else
         e2e_send probe "$key"
     fi
@@ -52,3 +55,15 @@ e2e_send probe q
 status=$(e2e_wait_exit probe)
 [ "$status" = 0 ] || e2e_fail "probe ended with status $status"
 e2e_check_restored probe
+
+# In the C locale a typed UTF-8 letter is refused whole, and the keys after
+# it still come.
+e2e_start plain "$(e2e_binary karvo_keyprobe)" LANG=C LC_ALL=C
+e2e_wait plain "key probe"
+e2e_type plain "éz"
+e2e_wait plain "#1 " 5
+screen=$(e2e_capture plain); line=$(grep -m 1 "^#1 " <<< "$screen" || true)
+[ "$line" = "#1 KEY 2C7A SHIFT 00" ] || e2e_fail "in the C locale, é then z gave \"$line\""
+e2e_send plain q
+status=$(e2e_wait_exit plain)
+[ "$status" = 0 ] || e2e_fail "probe (C locale) ended with status $status"

@@ -136,14 +136,15 @@ for term in bogus unset; do
     mkdir -p "$dir"
     if [ $term = unset ]; then
         e2e_start $s "cd '$dir' && ulimit -c unlimited && env -u TERM '$karvo'"
-        message="karvo: cannot use the terminal: TERM is not set"
+        message="karvo: TERM is not set, so the terminal cannot be driven full-screen; use --check for a report"
     else
         e2e_start $s "cd '$dir' && ulimit -c unlimited && '$karvo'" TERM=bogus
-        message="karvo: cannot use terminal type 'bogus'"
+        message="karvo: the terminal type 'bogus' is not known to terminfo; use --check for a report"
     fi
     status=$(e2e_wait_exit $s 10)
     [ "$status" = 1 ] || e2e_fail "TERM $term: karvo ended with status $status"
-    e2e_expect $s "$message"
+    # The line wraps at the pane's edge; tmux joins it again.
+    e2e_tmux capture-pane -p -J -t $s | grep -qxF "$message" || e2e_fail "TERM $term: no \"$message\""
     [ -z "$(ls -A "$dir")" ] || e2e_fail "TERM $term left files: $(ls -A "$dir")"
 done
 echo "PASS"

@@ -152,15 +152,17 @@ TEST(FileKindRefusal, EditLineRenamesNothingButRegularFiles)
     }
 }
 
+// (A directory that does not exist is no such area: Mark non-existing asks
+// before it marks every entry there, FindNewCommandTest.)
 TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
 {
     const struct {
         const char* Directory;
         const char* Reason;
+        const char* ScanReason;  // as Mark non-existing and Find new give it
     } cases[] = {
-        {"Q:\\FILES\\", "Invalid drive"},
-        {"C:\\NOT-MOUNTED\\", "No such file or directory"},
-        {"C:\\..\\FILES\\", "Path not found"},
+        {"Q:\\FILES\\", "Invalid drive", "Invalid drive Q:, KARVO_DRIVE_Q is not set"},
+        {"C:\\..\\FILES\\", "Path not found", "Path not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Directory);
@@ -180,9 +182,11 @@ TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
         MarkLines(window.View->Store, {1});
         ops.Answer(ui::kbEnter);
         filelist::RunDeleteMarked(window, true);
-        for (const char* command : {"Mark non-existing", "Find new files", "Delete marked lines"})
+        for (const char* command : {"Mark non-existing", "Find new files", "Delete marked lines"}) {
+            const bool scan = std::string_view(command) != "Delete marked lines";
             EXPECT_TRUE(ops.App.Saw(std::string(command) + " is not done: the file directory " + c.Directory +
-                                    " cannot be read (" + c.Reason + ")."));
+                                    " cannot be read (" + (scan ? c.ScanReason : c.Reason) + ")."));
+        }
         EXPECT_EQ(Summary(window.View->Store), (Lines{"E:A.ZIP", "E*:B.ZIP", "C:"}));
         EXPECT_FALSE(window.Modified);
         window.SetModified();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ListOpsHarness.h"
@@ -76,6 +77,104 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
     EXPECT_EQ(Summary(window.View->Store),
               (Lines{"E:HERE.ZIP", "+:more", "E*:GONE.ZIP", "+*:its line", "C:", "C:Header", "E:ALSO.ZIP", "C:"}));
     EXPECT_FALSE(window.Modified);
+}
+
+// When every entry would be marked (the directory is missing, or holds
+// none of the listed files: an unmounted disk, a retired area) the sysop is
+// asked first; Yes marks them, No changes nothing.
+TEST(FindNewCommand, MarkNonExistingAsksBeforeItMarksEveryEntry)
+{
+    const struct {
+        const char* Name;
+        bool DirectoryThere;
+        const char* File;  // a file in the directory, or none
+        std::uint16_t Answer;
+        const char* Question;  // empty: none is asked
+        Lines Marked;
+    } cases[] = {
+        {"missing, Yes", false, nullptr, ui::kbEnter,
+         "None of the 2 listed files is in C:\\CD1\\ (the directory does not exist). Mark them all?",
+         Lines{"E*:ONE.ZIP", "+*:more", "C:", "C:Header", "E*:TWO.ZIP", "C:"}},
+        {"missing, No", false, nullptr, ui::kbEsc, "None of the 2 listed files is in C:\\CD1\\",
+         Lines{"E:ONE.ZIP", "+:more", "C:", "C:Header", "E:TWO.ZIP", "C:"}},
+        {"empty, Yes", true, nullptr, ui::kbEnter, "None of the 2 listed files is in C:\\CD1\\. Mark them all?",
+         Lines{"E*:ONE.ZIP", "+*:more", "C:", "C:Header", "E*:TWO.ZIP", "C:"}},
+        {"none listed, No", true, "OTHER.ZIP", ui::kbEsc, "None of the 2 listed files is in C:\\CD1\\.",
+         Lines{"E:ONE.ZIP", "+:more", "C:", "C:Header", "E:TWO.ZIP", "C:"}},
+        {"one there", true, "TWO.ZIP", ui::kbEnter, "",
+         Lines{"E*:ONE.ZIP", "+*:more", "C:", "C:Header", "E:TWO.ZIP", "C:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ListOps ops;
+        const int area = ops.AddArea("CD", "C:\\CD1\\", "c/CD1");
+        ops.WriteList(area, "ONE.ZIP first\r\n+more\r\n\r\n Header\r\nTWO.ZIP second\r\n");
+        if (c.File != nullptr)
+            ops.Root.Write(std::string("c/CD1/") + c.File, "x");
+        if (!c.DirectoryThere)
+            std::filesystem::remove_all(ops.Root / "c/CD1");
+        filelist::FileListWindow& window = ops.Open(area);
+        ops.App.Shots.clear();
+        ops.App.BoxTexts.clear();
+        ops.Answer(c.Answer);
+        filelist::RunMarkNonExisting(window);
+        EXPECT_EQ(Summary(window.View->Store), c.Marked);
+        if (*c.Question != '\0') {
+            EXPECT_TRUE(ops.App.Saw(c.Question));
+        } else {
+            EXPECT_TRUE(ops.App.Shots.empty());
+        }
+        EXPECT_FALSE(window.Modified);
+    }
+}
+
+TEST(FindNewCommand, AMissingDirectoryHasNothingToFindAndAnUnmappedDriveIsRefused)
+{
+    ListOps ops;
+    const int gone = ops.AddArea("Gone", "C:\\GONE\\", "c/GONE");
+    ops.WriteList(gone, "ONE.ZIP first\r\n");
+    std::filesystem::remove_all(ops.Root / "c/GONE");
+    filelist::FileListWindow& window = ops.Open(gone);
+    ops.Answer(ui::kbEnter);
+    filelist::RunFindNew(window);
+    EXPECT_TRUE(ops.App.Saw("The file directory C:\\GONE\\ does not exist: there is nothing to find."));
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:ONE.ZIP", "C:"}));
+    EXPECT_FALSE(window.Modified);
+
+    const int unmapped = ops.AddArea("Unmapped", "E:\\FILES\\", "e/FILES");
+    ops.WriteList(unmapped, "ONE.ZIP first\r\n");
+    filelist::FileListWindow& other = ops.Open(unmapped);
+    for (const bool mark : {true, false}) {
+        SCOPED_TRACE(mark ? "Mark non-existing" : "Find new");
+        ops.App.BoxTexts.clear();
+        ops.Answer(ui::kbEnter);
+        if (mark)
+            filelist::RunMarkNonExisting(other);
+        else
+            filelist::RunFindNew(other);
+        EXPECT_TRUE(
+            ops.App.Saw("the file directory E:\\FILES\\ cannot be read (Invalid drive E:, KARVO_DRIVE_E is "
+                        "not set)."));
+        EXPECT_EQ(Summary(other.View->Store), (Lines{"E:ONE.ZIP", "C:"}));
+    }
+}
+
+// A termination signal stops both commands as Escape would: nothing is
+// added, nothing marked, and the program ends next.
+TEST(FindNewCommand, ATerminationSignalStopsFindNewAndMarkNonExisting)
+{
+    ListOps ops;
+    const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+    ops.WriteList(area, "GONE.ZIP gone\r\nHERE.ZIP here\r\n");
+    ops.Root.Write("c/FILES/HERE.ZIP", "x");
+    ops.Root.Write("c/FILES/NEW.ZIP", "x");
+    filelist::FileListWindow& window = ops.Open(area);
+    ops.App.PendingSignal = [] { return 15; };
+    filelist::RunFindNew(window);
+    filelist::RunMarkNonExisting(window);
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:GONE.ZIP", "E:HERE.ZIP", "C:"}));
+    EXPECT_FALSE(window.Modified);
+    EXPECT_TRUE(ops.App.Shots.empty());
 }
 
 TEST(FindNewCommand, EscapeWhileALongListIsReadOpensNoWindowAndChangesNothing)

@@ -131,8 +131,44 @@ for list in "$real"/0[1-4]*.bbs; do
     done
 done
 
+# Terminal input (input decoder): a byte of flags (1 a single-byte locale,
+# 2 Latin-1 rather than C, 4 key strings of the terminal's own), then parts,
+# each its length (128 more: the patience runs out after it) and its bytes,
+# here as printf %b escapes: the keys of TERMINAL.md in the xterm, tmux and
+# console forms, mouse reports, pastes, modified keys.
+input_part() {
+    printf '%b' "$1" > "$stage/part"
+    byte $(($(wc -c < "$stage/part") + ${2:-0}))
+    cat "$stage/part"
+}
+# A part "|" says that the patience runs out after the part before it.
+input_seed() {
+    local flags=$1 i after
+    shift
+    local -a parts=("$@")
+    {
+        byte "$flags"
+        for ((i = 0; i < ${#parts[@]}; ++i)); do
+            [ "${parts[i]}" = "|" ] && continue
+            after=0
+            [ "${parts[i + 1]:-}" = "|" ] && after=128
+            input_part "${parts[i]}" "$after"
+        done
+    } | seed terminal-input
+}
+input_seed 0 '\eOQ\e[1;3R\e[15;5~\e[17;2~\e[2;5~\e[3;5~\e[2;2~\e[1~\e[4~\e[7~\e[8~\eOH\eOF' \
+    '\e[1;5D\e[1;5C\e[1;5H\e[1;5F\e[5;5~\e[6;5~\e[1;2D\e[1;2A\e[Z\x7f\x08\r\t\0'
+input_seed 0 '\ex\e0\e1\e ' '\e' '|' '\t' '\e\eOQ\e\e[A\e[3^\e[2$\e[a\eOd\eOm\eOq'
+input_seed 0 '\e[<0;10;5M\e[<32;12;5M\e[<0;12;5m\e[<2;1;1M\e[<6;1;1m\e[<64;5;6M\e[<65;5;6M' \
+    '\e[M\x20\x2a\x25\e[M\x40\x2b\x25\e[M\x23\x2b\x25'
+input_seed 0 '\e[200~pasted \xc3\xa9 text\r\n\tline\e[20' '1~\e[105;5u\e[27;5;105~\e[9;5u\e[27;3;120~\e[13;5u'
+input_seed 0 '\e[200~a paste whose end never comes' '|' '\e[1;5' ';3A'
+input_seed 1 '\xc3\xa9ab\xe2\x82\xacz\e\xc3\xa9'
+input_seed 3 '\xe9\xfc\x1b\xe9'
+input_seed 4 '\e[[A\e[[E\e[25~\eOA\e[26~'
+
 for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
-            karvo-ctl editor-keys; do
+            karvo-ctl editor-keys terminal-input; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
         exit 1

@@ -91,10 +91,11 @@ TEST(ListFormat, RowsBuiltFromListLines)
          true},
         {"BAR.ZIP  [never closed", false, {"BAR.ZIP         <MISSING>  [never closed", LineKind::FileEntry}, true},
         // TAB-led lines continue an entry as blank-led ones do, TABs kept.
-        {"\t\tTAB desc", true, {indent + "\t\tTAB desc", LineKind::Continuation}, true},
+        {"\t\tTAB desc", true, {std::string(TabLedIndent, ' ') + "\t\tTAB desc", LineKind::Continuation}, true},
         {"\tTAB desc", false, {"\tTAB desc", LineKind::Comment}, false},
         {"+ second line", true, {indent + " second line", LineKind::Continuation}, true},
-        {"+\tsecond line", true, {indent + " \tsecond line", LineKind::Continuation}, true},
+        {"+\tsecond line", true, {indent + "\tsecond line", LineKind::Continuation}, true},
+        {"  \tsecond line", true, {indent + "\tsecond line", LineKind::Continuation}, true},
         {"   second line", true, {indent + "second line", LineKind::Continuation}, true},
         {"     ", true, {indent, LineKind::Continuation}, true},
         {" Games section", false, {" Games section", LineKind::Comment}, false},
@@ -119,7 +120,7 @@ TEST(ListFormat, ReadAndWrittenBackWithoutChanges)
         {{"FOO.ZIP   [05] Great game"}, {"FOO.ZIP      [05] Great game"}},
         {{"MISSING.ZIP   [05] Great game"}, {"MISSING.ZIP  [05] Great game"}},
         {{"FOO.ZIP x", "+ second line"}, {"FOO.ZIP      [00] x", "+ second line"}},
-        {{"FOO.ZIP x", "+\tsecond"}, {"FOO.ZIP      [00] x", "+ \tsecond"}},
+        {{"FOO.ZIP x", "+\tsecond"}, {"FOO.ZIP      [00] x", "+\tsecond"}},
         {{"FOO.ZIP x", "   second line"}, {"FOO.ZIP      [00] x", "+second line"}},
         {{"", " Games section"}, {"", " Games section"}},
         {{"", "+orphan"}, {"", " +orphan"}},
@@ -144,6 +145,11 @@ TEST(ListFormat, WrittenLinesOfRowsFromElsewhere)
     EXPECT_EQ(WrittenLine("NONAME", LineKind::FileEntry), "NONAME");
     EXPECT_EQ(WrittenLine("   short", LineKind::Continuation), "+short");
     EXPECT_EQ(WrittenLine(std::string(40, ' '), LineKind::Continuation), "+        ");
+    // A text that begins with a TAB keeps its "+" unless the row was read
+    // from a TAB-led line.
+    EXPECT_EQ(WrittenLine(std::string(ContinuationIndent, ' ') + "\tx", LineKind::Continuation), "+\tx");
+    EXPECT_EQ(WrittenLine("  \tx", LineKind::Continuation), "+\tx");
+    EXPECT_EQ(WrittenLine(std::string(TabLedIndent, ' ') + "\tx", LineKind::Continuation), "\tx");
 }
 
 TEST(ListFormat, RowNamesAndListableNames)

@@ -195,6 +195,9 @@ TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
         return true;
     };
     ASSERT_TRUE(LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory(), record).Usable());
+    // Then once for each name of the directory (FILES.BBS alone) in the
+    // look-up of the listed files.
+    expected.push_back(count + 1);
     EXPECT_EQ(told, expected);
     EXPECT_EQ(Store.Count(), count + 1);
 
@@ -207,6 +210,23 @@ TEST_F(ListReaderTest, ProgressIsToldEveryThousandLinesAndCanStopTheReading)
     EXPECT_TRUE(stopped.Cancelled);
     EXPECT_FALSE(stopped.Usable());
     EXPECT_EQ(told, (std::vector<std::size_t>{LoadProgressLines}));
+    EXPECT_EQ(Store.Count(), 0u);
+}
+
+// The look-up of the listed files after the read stops as the read does:
+// on a slow share it takes as long.
+TEST_F(ListReaderTest, ProgressCanStopTheLookUpOfTheListedFiles)
+{
+    Dir.Write("FILES.BBS", "A.ZIP a file\r\n");
+    Dir.Write("A.ZIP", "x");
+    int told = 0;
+    const LoadResult stopped = LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory(), [&](std::size_t) {
+        ++told;
+        return false;
+    });
+    EXPECT_GT(told, 0);
+    EXPECT_TRUE(stopped.Cancelled);
+    EXPECT_FALSE(stopped.Usable());
     EXPECT_EQ(Store.Count(), 0u);
 }
 

@@ -74,6 +74,35 @@ TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
 }
 
+// Each continuation line of an entry, read from disk and saved unchanged:
+// a BBS that takes a TAB-led line for an entry must find every line that
+// continued a description still continuing it.
+TEST(ListWriter, ContinuationLinesAreWrittenAsTheBbsReadsThem)
+{
+    const struct {
+        const char* Read;
+        const char* Written;
+    } cases[] = {
+        {"  \tblanks then a TAB", "+\tblanks then a TAB"},
+        {"+\ta plus and a TAB", "+\ta plus and a TAB"},
+        {"+ \ta plus, a blank and a TAB", "+ \ta plus, a blank and a TAB"},
+        {"\tTAB-led", "\tTAB-led"},
+        {"\t\t  musical sound track for Zone 66.  Requires", "\t\t  musical sound track for Zone 66.  Requires"},
+        {"+   plus and blanks", "+   plus and blanks"},
+        {"   blanks", "+blanks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Read);
+        karvo::test::TempDir dir;
+        dir.Write("FILES.BBS", std::string("FOO.ZIP [01] first\r\n") + c.Read + "\r\n\r\n");
+        LineStore store;
+        ASSERT_TRUE(LoadList(store, dir / "FILES.BBS", dir.FileDirectory()).Usable());
+        ASSERT_EQ(store.Kind(1), LineKind::Continuation);
+        ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
+        EXPECT_EQ(dir.Read("FILES.BBS"), std::string("FOO.ZIP      [01] first\r\n") + c.Written + "\r\n\r\n");
+    }
+}
+
 TEST(ListWriter, NewListKeepsThePermissionsOfTheOldOne)
 {
     namespace fs = std::filesystem;

@@ -38,6 +38,18 @@ TEST(RealLists, LoadSaveAndReloadLoseNothingAndSettle)
         ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
         const std::string first = dir.Read("FILES.BBS");
         EXPECT_EQ(karvotest::FirstLostLine(original, first), std::nullopt);
+        // Every line the writer has no cause to change (a comment, a "+" or
+        // TAB-led continuation) comes back byte for byte, in its place.
+        const std::vector<std::string> read = karvotest::SplitListLines(original);
+        const std::vector<std::string> written = karvotest::SplitListLines(first);
+        ASSERT_GE(written.size(), read.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (store.Kind(i) == LineKind::FileEntry || (store.Kind(i) == LineKind::Continuation && read[i][0] == ' '))
+                continue;
+            if (store.Kind(i) == LineKind::Comment && !read[i].empty() && read[i][0] == '+')
+                continue;  // an orphan "+" line gains a blank
+            EXPECT_EQ(written[i], read[i]) << "line " << i + 1;
+        }
         LineStore again;
         ASSERT_TRUE(LoadList(again, dir / "FILES.BBS", dir.FileDirectory()).Usable());
         ASSERT_TRUE(SaveList(again, dir / "FILES.BBS").Written);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/ExtendedError.h"
 #include "tests/support/TempDir.h"
 
@@ -68,6 +72,67 @@ TEST(CommandInterpreter, MissingInterpreterFails)
     ScopedEnv comspec("COMSPEC", dir.File("nothing-here").c_str());
     EXPECT_EQ(RunCommandInterpreter("/c exit 0"), -1);
     EXPECT_EQ(LastExtendedError().Code, dosError::FileNotFound);
+}
+
+// The processes of a process group that still run (a zombie that waits to
+// be reaped by whoever inherited it does not run).
+int RunningInGroup(int group)
+{
+    int running = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (name) state ppid pgrp ...: the name may hold blanks.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0, pgrp = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &parent, &pgrp) == 3 && pgrp == group &&
+            state != 'Z' && state != 'X')
+            ++running;
+    }
+    return running;
+}
+
+// The stop check ends the child's whole process group, also what it
+// started in the background and what ignores SIGTERM.
+TEST(CommandInterpreter, StopEndsTheChildsWholeGroup)
+{
+    ScopedEnv comspec("COMSPEC", nullptr);
+    ScopedEnv shell("SHELL", "/bin/sh");
+    TempDir dir;
+    const std::string group = dir.File("group");
+    const char* commands[] = {
+        "/c echo $$ > GROUP; sleep 30 & sleep 30",
+        "/c trap '' TERM; echo $$ > GROUP; sleep 30",
+    };
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        std::filesystem::remove(group);
+        std::string tail = command;
+        tail.replace(tail.find("GROUP"), 5, "'" + group + "'");
+        int asked = 0;
+        const int status = RunCommandInterpreter(tail, [&] {
+            ++asked;
+            return dir.Exists("group") && !dir.Read("group").empty();
+        });
+        EXPECT_EQ(status, CommandStopped);
+        EXPECT_GT(asked, 0);
+        ASSERT_TRUE(dir.Exists("group"));
+        EXPECT_EQ(RunningInGroup(std::stoi(dir.Read("group"))), 0);
+    }
+}
+
+TEST(CommandInterpreter, AStopCheckThatNeverSaysSoChangesNothing)
+{
+    ScopedEnv comspec("COMSPEC", nullptr);
+    ScopedEnv shell("SHELL", "/bin/sh");
+    int asked = 0;
+    EXPECT_EQ(RunCommandInterpreter("/c sleep 0.3; exit 6", [&] { return ++asked < 0; }), 6);
+    EXPECT_GT(asked, 0);
 }
 
 }  // namespace

@@ -78,4 +78,31 @@ TEST(ProgressLine, QuickWorkShowsNothing)
     EXPECT_EQ(f.Screen.RowText(3, 0, 6), "      ");
 }
 
+// A termination signal, or the end of the terminal's input, stops the work
+// at the next step, before the line shows and without reading input: the
+// program ends next, within a second.
+TEST(ProgressLine, TheProgramsEndStopsTheWorkAtOnce)
+{
+    for (const bool signal : {true, false}) {
+        SCOPED_TRACE(signal ? "signal" : "input ended");
+        ProgressFixture f;
+        int pending = 0;
+        f.Program.PendingSignal = [&] { return pending; };
+        ui::ProgressLine progress(f.Program, 500);
+        f.Screen.PushKey(ui::kbF2);
+        EXPECT_TRUE(progress.Step("one"));
+        if (signal)
+            pending = 1;
+        else
+            f.Screen.HungUp = true;
+        EXPECT_FALSE(progress.Step("two"));
+        EXPECT_TRUE(progress.Cancelled());
+        EXPECT_TRUE(progress.Ending());
+        f.Now += 1000;
+        EXPECT_FALSE(progress.Step("three"));
+        EXPECT_FALSE(progress.Shown());
+        EXPECT_EQ(f.Screen.ScriptLeft(), 1u);
+    }
+}
+
 }  // namespace
