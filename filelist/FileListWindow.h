@@ -63,6 +63,12 @@ public:
     void AnswerQuery(WindowQuery& query);
     // Sets or clears the changed flag and redraws the frame's mark.
     void SetModified(bool modified = true);
+    // The list file as this window last read or wrote it (none: there was
+    // no file), to tell a save by someone else.
+    const std::optional<platform::FileStamp>& DiskVersionSeen() const { return DiskVersion; }
+    // After the list was written as `version` by a save of this window's
+    // lines: the changes are saved.
+    void MarkSaved(const std::optional<platform::FileStamp>& version);
 
     int AreaIndex = 0;
     std::string FileDirectory;
@@ -94,6 +100,19 @@ private:
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;
 };
+
+// A question about a list for a message box: the list's path, its end
+// kept where it would leave the question no room, then the question.
+std::string ListQuestion(std::string_view listPath, std::string_view question);
+
+// The questions of a save that met another one. Each names the list (its
+// path shortened to fit the box) and gives true when the sysop answers Yes;
+// without a program there is nobody to ask, and the answer is No.
+// "... is being saved by another karvo; try again?" (or by another window
+// of this one, `here`):
+bool AskToTryAgain(ui::Program* program, std::string_view listPath, bool here);
+// "... has been changed on disk since it was read. Overwrite it?":
+bool AskToOverwrite(ui::Program* program, std::string_view listPath);
 
 // True, after telling the sysop (when there is a program), when the area's file directory cannot be
 // read (or lies on an unmapped drive): `command` then does nothing, since

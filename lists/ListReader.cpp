@@ -72,10 +72,10 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     }
     if (reader->Failed())
         return Refused(store, {.Opened = true, .ReadFailed = true});
-    if (store.Count() == 0 || !store.Text(store.Count() - 1).empty()) {
-        if (!store.AppendLine("", LineKind::Comment))
-            return Refused(store, {.Opened = true, .TooLong = true});
-    }
+    // The closing empty line goes only where there is room for it: a list
+    // of exactly the store's capacity opens as it is.
+    if ((store.Count() == 0 || !store.Text(store.Count() - 1).empty()) && !store.IsFull())
+        store.AppendLine("", LineKind::Comment);
     if (entries.empty() || !directoryProblem.empty())
         return UnknownWhere(store, entries, std::move(directoryProblem));
     std::vector<std::string_view> names;

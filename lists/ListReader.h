@@ -35,7 +35,7 @@ struct LoadResult {
 // Reads the list file into the (emptied) store, each line as a row, every
 // file entry with the date and size of its file in fileDirectory (a DOS path
 // ending in a backslash). Lines are kept whole; every list read ends with an
-// empty Comment line. A list file that does not exist gives the two lines
+// empty Comment line, unless it fills the store without one. A list file that does not exist gives the two lines
 // "Nothing found" and an empty line.
 //
 // A long read calls `progress` after every LoadProgressLines lines with the

@@ -250,7 +250,7 @@ TEST(FileKindRefusal, FindNewLeavesOutTheListsOwnFiles)
         ops.Root.Write(std::string("c/LISTS/") + name, "x");
     filelist::FileListWindow& window = ops.Open(0);
     filelist::RunFindNew(window);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:OLD.ZIP", "C:", "E:NEW.ZIP"}));
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:OLD.ZIP", "E:NEW.ZIP", "C:"}));
 }
 
 TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)

@@ -126,7 +126,7 @@ TEST_F(ListReaderTest, BytesPassThroughAndLongLinesStayWhole)
     EXPECT_EQ(Store.Text(0), bytes);
 }
 
-TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
+TEST_F(ListReaderTest, AListOfTheCapacityOpensAndALongerOneIsNotOpened)
 {
     const auto lines = [](std::size_t count, const char* last) {
         std::string bytes;
@@ -139,17 +139,21 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
         std::size_t Lines;
         const char* Last;
         bool Fits;
+        const char* LastRow;  // of the store, when it fits
     } cases[] = {
-        {Max - 1, " last\r\n", true},                             // the closing empty line makes it full
-        {Max, "\r\n", true},          {Max, " last\r\n", false},  // no room for the closing empty line
-        {Max + 1, "\r\n", false},     {1000000, "\r\n", false},
+        {Max - 1, " last\r\n", true, ""},                                     // the closing empty line makes it full
+        {Max, "\r\n", true, ""},          {Max, " last\r\n", true, " last"},  // no room for the closing empty line: opened without it
+        {Max + 1, "\r\n", false, ""},     {Max + 1, " last\r\n", false, ""}, {1000000, "\r\n", false, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Lines);
+        SCOPED_TRACE(std::to_string(c.Lines) + c.Last);
         const LoadResult result = Load(lines(c.Lines, c.Last));
         EXPECT_EQ(result.TooLong, !c.Fits);
         EXPECT_EQ(result.Usable(), c.Fits);
         EXPECT_EQ(Store.Count(), c.Fits ? LineStore::MaxLines : 0u);
+        if (c.Fits) {
+            EXPECT_EQ(Store.Text(Store.Count() - 1), c.LastRow);
+        }
     }
 }
 

@@ -71,7 +71,7 @@ TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
     EXPECT_TRUE(result.Messages.empty());
     EXPECT_EQ(dir.Read("FILES.BBS"), "FOO.ZIP      [05] Great game\r\n+ second\r\n\r\n Comment\r\n\r\n");
     EXPECT_EQ(dir.Read("FILES.bak"), "old list\n");
-    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak", ".FILES.BBS.lock"}));
 }
 
 TEST(ListWriter, NewListKeepsThePermissionsOfTheOldOne)
@@ -96,7 +96,7 @@ TEST(ListWriter, ListThatDidNotExistIsWrittenWithoutBackup)
     EXPECT_TRUE(result.Written);
     EXPECT_EQ(result.Messages, std::vector<std::string>{"Cannot rename old file, there will be no backup"});
     EXPECT_EQ(dir.Read("FILES.BBS"), "Nothing found\r\n\r\n");
-    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", ".FILES.BBS.lock"}));
 }
 
 TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
@@ -107,7 +107,7 @@ TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
     Fill(store, {{" new"}});
     const SaveResult result = SaveList(store, dir / "FILES.BBS");
     EXPECT_TRUE(result.Written);
-    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"files.bbs", "FILES.bak"}));
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"files.bbs", "FILES.bak", ".files.bbs.lock"}));
     EXPECT_EQ(dir.Read("files.bbs"), " new\r\n");
 }
 
@@ -159,9 +159,9 @@ int SaveInChild(const std::string& path)
         LineStore store;
         store.AppendLine(" new", LineKind::Comment);
         const SaveResult result = SaveList(store, path);
-        ::_exit(result.Written                                                                     ? 1
-                : result.Messages == std::vector<std::string>{NotSaved(path, "Permission denied")} ? 0
-                                                                                                   : 2);
+        const std::string refused = "the directory " + std::filesystem::path(path).parent_path().string() +
+                                    " does not let user nobody create files";
+        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path, refused)} ? 0 : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -271,7 +271,7 @@ TEST(ListWriter, AWriteThatFailsLeavesTheListAndNoTemporaryFile)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(dir.Read("FILES.BBS"), old);
-    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", ".FILES.BBS.lock"}));
 }
 
 }  // namespace
