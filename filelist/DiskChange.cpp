@@ -5,6 +5,7 @@
 
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
 #include "lists/ListLock.h"
 #include "lists/ListWriter.h"
 #include "lists/RecoveryCopy.h"
@@ -78,7 +79,7 @@ bool DiskChange::TakeLocks(lists::ListLockResult& locked)
     for (const FileListWindow* window : Windows)
         paths.push_back(window->ListPath);
     for (;;) {
-        locked = lists::LockLists(paths);
+        locked = lists::LockLists(paths, Windows.front()->Context.SavePatience);
         const std::string& path = paths[std::min(locked.List, paths.size() - 1)];
         switch (locked.Outcome) {
             case lists::ListLockOutcome::Taken: return true;

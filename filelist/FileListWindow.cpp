@@ -195,7 +195,7 @@ bool FileListWindow::SaveList()
     // sysop lets their version go, the save expects that one.
     lists::ExpectedVersion expected{DiskVersion};
     for (;;) {
-        const lists::SaveResult saved = lists::SaveList(View->Store, ListPath, expected);
+        const lists::SaveResult saved = lists::SaveList(View->Store, ListPath, expected, Context.SavePatience);
         switch (saved.Refused) {
             case lists::SaveRefusal::None: break;
             case lists::SaveRefusal::Busy:

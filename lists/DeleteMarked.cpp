@@ -11,13 +11,20 @@ namespace {
 
 constexpr std::size_t FailedNameLength = 12;
 
-void ReportFailure(const std::string& row, DeleteMarkedResult& result, const std::string& reason = {})
+void ReportFailure(const std::string& row, DeleteMarkedResult& result)
 {
     result.EraseFailed = true;
-    std::string item(std::string_view(row).substr(0, FailedNameLength));
-    if (!reason.empty())
-        item += " " + reason;
-    result.FailedNames.PutString(item);
+    result.FailedNames.PutString(std::string_view(row).substr(0, FailedNameLength));
+}
+
+// A refused file is named whole, with the reason after its name field.
+void ReportRefusal(const std::string& row, DeleteMarkedResult& result, const std::string& reason)
+{
+    result.EraseFailed = true;
+    std::string item(RowName(row));
+    if (item.size() < FailedNameLength)
+        item.resize(FailedNameLength, ' ');
+    result.FailedNames.PutString(item + " " + reason);
 }
 
 // The upper-cased names of the files that unmarked entries still name.
@@ -85,7 +92,7 @@ DeleteMarkedResult DeleteMarkedLines(LineStore& store, bool eraseFiles, const Li
                 for (std::size_t i = entry.Position; i < store.EntryBlockEnd(entry.Position); ++i)
                     store.SetMark(i, false);
                 break;
-            case Fate::Refuse: ReportFailure(entry.Row, result, entry.Reason); break;
+            case Fate::Refuse: ReportRefusal(entry.Row, result, entry.Reason); break;
             case Fate::Unnamed: ReportFailure(entry.Row, result); break;
             case Fate::StillListed: break;
             case Fate::Erase:

@@ -25,8 +25,8 @@ using ListedFileRefusal = std::function<std::string(const std::string& row)>;
 struct DeleteMarkedResult {
     int Removed = 0;  // lines taken out of the list
     bool EraseFailed = false;
-    // The first 12 characters of each row whose file stayed, with the
-    // reason behind them for a refused one.
+    // The first 12 characters of each row whose file stayed; a refused one
+    // by its whole name, with the reason behind it.
     StringQueue FailedNames{FailedNamesSize};
     std::vector<std::string> Kept;  // names of the entries kept because `keep` said so
 

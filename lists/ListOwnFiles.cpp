@@ -82,9 +82,9 @@ std::string OwnFileWords(ListOwnFile kind)
         case ListOwnFile::None: break;
         case ListOwnFile::List: return "the list itself";
         case ListOwnFile::Backup: return "the list's backup";
-        case ListOwnFile::RecoveryCopy: return "a recovery copy of the list";
-        case ListOwnFile::LockFile: return "the list's lock file";
-        case ListOwnFile::TempFile: return "a temporary file of a save";
+        case ListOwnFile::RecoveryCopy: return "a recovery copy";
+        case ListOwnFile::LockFile: return "the list's lock";
+        case ListOwnFile::TempFile: return "a save's temp file";
     }
     return "";
 }

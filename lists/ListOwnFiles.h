@@ -30,8 +30,8 @@ ListOwnFile OwnFileOfListIn(std::string_view name, std::string_view fileDirector
 // The words that follow "is" for such a file: "the list C:\FILES\FILES.BBS",
 // "the backup of the list C:\FILES\FILES.BBS", ...; "" for None.
 std::string OwnFileWords(ListOwnFile kind, std::string_view listPath);
-// The same without the list's path, where the list is known: "the list
-// itself", "the list's backup", ...
+// The same in a few words, where the list is known (a line of the Strange
+// files): "the list itself", "the list's backup", ...
 std::string OwnFileWords(ListOwnFile kind);
 
 }  // namespace lists
