@@ -21,22 +21,6 @@ namespace filelist {
 
 namespace {
 
-// A message too long for the standard box (it names a list, a copy and
-// files): a box wide and high enough for it, centred on the desktop.
-void ShowLongWarning(ui::Program& program, const std::string& text)
-{
-    const ui::View& desk = program.DeskTop != nullptr ? static_cast<const ui::View&>(*program.DeskTop) : program;
-    const int width = std::min(desk.Size.X, 76);
-    const int textWidth = std::max(width - 5, 10);
-    // Words wrap at blanks, so a row may hold less than its width.
-    const int rows = static_cast<int>(text.size()) / (textWidth - 8) + 2;
-    const int height = std::min(desk.Size.Y, rows + 5);
-    const int x = (desk.Size.X - width) / 2;
-    const int y = (desk.Size.Y - height) / 2;
-    ui::MessageBoxRect(program, ui::Rect(x, y, x + width, y + height), "\x03" + ui::EscapePercent(text),
-                       ui::mfWarning | ui::mfOKButton);
-}
-
 std::string Joined(const std::vector<std::string>& names)
 {
     std::string joined;
@@ -68,6 +52,10 @@ bool DiskChange::Run(const std::function<void()>& change)
     lists::ListLockResult locked;
     if (!TakeLocks(locked) || !MayGoAhead())
         return false;
+    // Until they are written the lists hold changes of their files: a
+    // program ended meanwhile (a hangup during a question) keeps them.
+    for (FileListWindow* window : Windows)
+        window->SetModified();
     change();
     WriteLists(locked.Locks);
     return true;
@@ -76,8 +64,17 @@ bool DiskChange::Run(const std::function<void()>& change)
 bool DiskChange::TakeLocks(lists::ListLockResult& locked)
 {
     std::vector<std::string> paths;
-    for (const FileListWindow* window : Windows)
+    for (const FileListWindow* window : Windows) {
+        // A directory that takes no new file takes no new list either: the
+        // change would be done and its lists not written.
+        const std::string refusal = platform::DirectoryRefusesNewFiles(lists::ListFileOnDisk(window->ListPath));
+        if (!refusal.empty()) {
+            ShowListWarning(Program,
+                            Command + " is not done: " + window->ListPath + " cannot be saved: " + refusal + ".");
+            return false;
+        }
         paths.push_back(window->ListPath);
+    }
     for (;;) {
         locked = lists::LockLists(paths, Windows.front()->Context.SavePatience);
         const std::string& path = paths[std::min(locked.List, paths.size() - 1)];
@@ -93,7 +90,8 @@ bool DiskChange::TakeLocks(lists::ListLockResult& locked)
                                            " are one list file on disk.");
                 return false;
             case lists::ListLockOutcome::Failed:
-                ui::ShowError(Program, Command + " is not done: " + path + " cannot be saved: " + locked.Problem + ".");
+                ShowListWarning(Program,
+                                Command + " is not done: " + path + " cannot be saved: " + locked.Problem + ".");
                 return false;
         }
     }
@@ -129,7 +127,7 @@ void DiskChange::WriteLists(const lists::ListLocks& locks)
         const std::size_t notes =
             saved.Written || saved.Messages.empty() ? saved.Messages.size() : saved.Messages.size() - 1;
         for (std::size_t i = 0; i < notes; ++i)
-            ui::ShowWarning(Program, saved.Messages[i]);
+            ShowListWarning(Program, saved.Messages[i]);
         if (saved.Written)
             window->MarkSaved(saved.Version);
         else
@@ -150,7 +148,7 @@ void DiskChange::KeepInRecoveryCopy(FileListWindow& window, const std::string& w
     else
         text += " No recovery copy could be made (" + copyFailure +
                 "): the list as it is now is only in its window; save it with F2.";
-    ShowLongWarning(Program, text);
+    ShowListWarning(Program, text);
 }
 
 }  // namespace filelist

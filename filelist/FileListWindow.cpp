@@ -19,12 +19,14 @@
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "ui/Commands.h"
+#include "ui/Desktop.h"
 #include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ProgressLine.h"
 #include "ui/ScrollBar.h"
+#include "ui/StaticText.h"
 
 namespace filelist {
 
@@ -176,6 +178,24 @@ std::string ListQuestion(std::string_view listPath, std::string_view question)
     return "\x03" + ui::EscapePercent(path) + "\r\x03" + ui::EscapePercent(question);
 }
 
+void ShowListWarning(ui::Program& program, std::string_view text)
+{
+    // The standard box has four rows of 35 columns.
+    if (ui::WrapText(text, 35, 5).size() <= 4) {
+        ui::ShowWarning(program, text);
+        return;
+    }
+    const ui::View& desk = program.DeskTop != nullptr ? static_cast<const ui::View&>(*program.DeskTop) : program;
+    const int width = std::min(desk.Size.X, 76);
+    const int textWidth = width - 5;
+    const int rows = static_cast<int>(ui::WrapText(text, textWidth, desk.Size.Y).size());
+    const int height = std::min(desk.Size.Y, rows + 5);
+    const int x = (desk.Size.X - width) / 2;
+    const int y = (desk.Size.Y - height) / 2;
+    ui::MessageBoxRect(program, ui::Rect(x, y, x + width, y + height), "\x03" + ui::EscapePercent(text),
+                       ui::mfWarning | ui::mfOKButton);
+}
+
 bool AskToTryAgain(ui::Program* program, std::string_view listPath, bool here)
 {
     return AskYesNo(program, ListQuestion(listPath, here ? "is being saved by another window; try again?"
@@ -211,7 +231,7 @@ bool FileListWindow::SaveList()
         }
         if (program != nullptr) {
             for (const std::string& message : saved.Messages)
-                ui::ShowWarning(*program, message);
+                ShowListWarning(*program, message);
         }
         if (!saved.Written)
             return false;

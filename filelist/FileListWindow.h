@@ -105,6 +105,11 @@ private:
 // kept where it would leave the question no room, then the question.
 std::string ListQuestion(std::string_view listPath, std::string_view question);
 
+// A warning about a list, in the standard box when it fits there, else in
+// a box wide and high enough for it (one that names a list, a copy and
+// files, or a long host path).
+void ShowListWarning(ui::Program& program, std::string_view text);
+
 // The questions of a save that met another one. Each names the list (its
 // path shortened to fit the box) and gives true when the sysop answers Yes;
 // without a program there is nobody to ask, and the answer is No.

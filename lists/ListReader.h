@@ -14,11 +14,13 @@ namespace lists {
 constexpr std::size_t MaxListLineLength = 64 * 1024;
 
 struct LoadResult {
-    bool Opened = false;       // false: the list file could not be opened ("Nothing found")
-    bool TooLong = false;      // the list does not fit in the store; the store is left empty
-    bool LineTooLong = false;  // a line is longer than MaxListLineLength; the store is left empty
-    bool ReadFailed = false;   // reading stopped on an error; the store is left empty
-    bool Cancelled = false;    // the progress callback stopped the reading; the store is left empty
+    bool Opened = false;   // false: the list file could not be opened ("Nothing found")
+    bool TooLong = false;  // the list does not fit in the store; the store is left empty
+    // A line is longer than MaxListLineLength, or would be once written back;
+    // the store is left empty.
+    bool LineTooLong = false;
+    bool ReadFailed = false;  // reading stopped on an error; the store is left empty
+    bool Cancelled = false;   // the progress callback stopped the reading; the store is left empty
     // The list exists but cannot be read (no permission, a directory, a
     // device, a FIFO); the store is left empty and Problem says why.
     bool Unreadable = false;

@@ -129,6 +129,27 @@ TEST(DiskChange, EachCommandWritesItsListsWithItsFiles)
     }
 }
 
+// While the files change (here a question comes in the middle of the
+// move) the lists count as changed, so that a program ended then keeps
+// them in recovery copies; once written, they are saved.
+TEST(DiskChange, WhileTheFilesChangeTheListsCountAsChanged)
+{
+    Areas f;
+    f.Ops.Root.Write("d/OTHER/A.ZIP", "theirs");
+    filelist::FileListWindow& window = f.Ops.Open(f.Games);
+    filelist::FileListWindow& other = f.Ops.Open(f.Other);
+    window.Select();
+    MarkLines(window.View->Store, {0, 1});
+    f.Ops.Answer(ui::kbEnter);  // overwrite their A.ZIP
+    filelist::MoveMarkedToArea(window, f.Other);
+    ASSERT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
+    // The frame of the window in front shows the unsaved mark meanwhile.
+    EXPECT_EQ(f.Ops.App.Shots.back()[23][1], '*');
+    EXPECT_FALSE(window.Modified);
+    EXPECT_FALSE(other.Modified);
+    EXPECT_EQ(f.Ops.Root.Read("d/OTHER/A.ZIP"), "a");
+}
+
 // A lock that another program holds (and No to trying again), a list
 // changed on disk since it was read (and No to overwriting it), and earlier
 // unsaved changes (and No to saving them with the change): nothing changes,
@@ -301,30 +322,48 @@ TEST(DiskChange, AListsOwnFilesAreNeverActedOnAsEntries)
     }
 }
 
-// A list that cannot be written once its files have moved (here the lists'
-// directory lets the user create no file, as a full disk would not): the
-// files stay moved, each list goes to a recovery copy (the state directory,
-// as its own directory will not take one) and one message names the list,
-// the copy and the files. As root, whom no directory refuses, the command
-// runs in an unprivileged child.
+// A list that cannot be written once its files have moved (here someone
+// put a directory in its place, and the sysop let their version go): the
+// files stay moved, the list's lines go to a recovery copy beside it, and
+// one message names the list, the copy and the files; the window keeps
+// its lines, changed.
 TEST(DiskChange, AListThatCannotBeWrittenAfterTheFilesMovedIsKeptInARecoveryCopy)
 {
     Areas f;
-    const std::string state = f.Ops.Root.MakeDirectory("state");
-    for (const char* dir : {"", "c", "d", "c/FILES", "d/OTHER", "state"})
+    filelist::FileListWindow& window = f.Ops.Open(f.Games);
+    MarkLines(window.View->Store, {0, 1});
+    fs::remove(f.Ops.Root / "c/LISTS/AREA0.BBS");
+    f.Ops.Root.MakeDirectory("c/LISTS/AREA0.BBS");
+    f.Ops.Answer(ui::kbAltY);   // overwrite what is there now
+    f.Ops.Answer(ui::kbEnter);  // the message
+    filelist::MoveMarkedToArea(window, f.Other);
+
+    EXPECT_TRUE(f.Ops.App.Saw("C:\\LISTS\\AREA0.BBS has been changed on disk since it was read. Overwrite it?"));
+    EXPECT_EQ(f.Ops.Root.Read("d/OTHER/A.ZIP"), "a");
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/A.ZIP"));
+    EXPECT_EQ(f.List(f.Other), "OLD.ZIP      [00] old\r\nA.ZIP        [00] first\r\n+its line\r\n\r\n");
+    const std::string copy = f.Ops.Root / "c/LISTS/AREA0.BBS.recover";
+    EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA0.BBS.recover"), "B.ZIP        [00] second\r\n\r\n");
+    EXPECT_TRUE(
+        f.Ops.App.Saw("C:\\LISTS\\AREA0.BBS could not be saved (it is a directory). The files moved: "
+                      "A.ZIP. The list as it is now is kept in " +
+                      copy + " and in its window: save it with F2."));
+    EXPECT_TRUE(window.Modified);
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:B.ZIP", "C:"}));
+}
+
+// A lists' directory that lets the user create no file (a root-owned BBS
+// directory, a read-only mount) would take the change of the files but not
+// the list: nothing is done, and the message says what to change. As root,
+// whom no directory refuses, the command runs in an unprivileged child.
+TEST(DiskChange, AListsDirectoryThatTakesNoFileIsNamedBeforeAnyFileChanges)
+{
+    Areas f;
+    for (const char* dir : {"", "c", "d", "c/FILES", "d/OTHER"})
         fs::permissions(f.Ops.Root.Path() / dir, fs::perms::all);
-    fs::permissions(f.Ops.Root.Path() / "c/FILES/A.ZIP",
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read | fs::perms::others_write);
-    // The locks can be taken: their files are there, readable by all.
-    for (const int area : {f.Games, f.Other})
-        ASSERT_TRUE(platform::FileLock::Open(*lists::LockFilePath(f.ListPath(area))));
     fs::permissions(f.Ops.Root.Path() / "c/LISTS",
                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string games = f.List(f.Games);
-    karvo::test::ScopedEnv stateHome("XDG_STATE_HOME", state);
-    const std::string copy =
-        state + "/karvo/" + lists::StateRecoveryName((f.Ops.Root.Path() / "c/LISTS/AREA0.BBS").string(), 1);
-
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
@@ -332,36 +371,32 @@ TEST(DiskChange, AListThatCannotBeWrittenAfterTheFilesMovedIsKeptInARecoveryCopy
         filelist::FileListWindow& window = f.Ops.Open(f.Games);
         MarkLines(window.View->Store, {0, 1});
         f.Ops.Answer(ui::kbEnter);
-        f.Ops.Answer(ui::kbEnter);
         filelist::MoveMarkedToArea(window, f.Other);
-        const std::string seen = "C:\\LISTS\\AREA0.BBS could not be saved (the directory " +
-                                 (f.Ops.Root.Path() / "c/LISTS").string() + " does not let user " +
-                                 platform::CurrentUserName() +
-                                 " create files). The files moved: A.ZIP. The list as it is now is kept in " + copy +
-                                 " and in its window: save it with F2.";
+        const std::string shown =
+            "Move to other window is not done: C:\\LISTS\\AREA0.BBS cannot be saved: the "
+            "directory " +
+            (f.Ops.Root.Path() / "c/LISTS").string() + " does not let user " + platform::CurrentUserName() +
+            " create files.";
         // A path longer than a row of the box is cut where the row ends.
         const auto blankless = [](std::string text) {
             std::erase(text, ' ');
             return text;
         };
-        bool shown = false;
+        bool seen = false;
         for (const std::string& box : f.Ops.App.BoxTexts)
-            shown |= blankless(box).find(blankless(seen)) != std::string::npos;
-        int wrong = 0;
-        wrong |= shown ? 0 : 1;
-        wrong |= window.Modified ? 0 : 2;
-        wrong |= Summary(window.View->Store) == Lines{"E:B.ZIP", "C:"} ? 0 : 4;
+            seen |= blankless(box).find(blankless(shown)) != std::string::npos;
+        int wrong = seen ? 0 : 1;
+        wrong |= Summary(window.View->Store) == Lines{"E*:A.ZIP", "+*:its line", "E:B.ZIP", "C:"} ? 0 : 2;
         ::_exit(wrong);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     fs::permissions(f.Ops.Root.Path() / "c/LISTS", fs::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the message, 2: the window's mark, 4: its lines";
-    EXPECT_EQ(f.Ops.Root.Read("d/OTHER/A.ZIP"), "a");
-    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/A.ZIP"));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the message, 2: the window's lines";
+    EXPECT_EQ(f.Ops.Root.Read("c/FILES/A.ZIP"), "a");
+    EXPECT_FALSE(f.Ops.Root.Exists("d/OTHER/A.ZIP"));
     EXPECT_EQ(f.List(f.Games), games);
-    EXPECT_EQ(f.Ops.Root.Read("state/karvo/" + fs::path(copy).filename().string()), "B.ZIP        [00] second\r\n\r\n");
 }
 
 }  // namespace

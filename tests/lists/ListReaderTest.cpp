@@ -1,6 +1,7 @@
 #include "lists/ListReader.h"
 
 #include "lists/ListFormat.h"
+#include "lists/ListWriter.h"
 #include "tests/lists/StoreBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -157,17 +158,35 @@ TEST_F(ListReaderTest, AListOfTheCapacityOpensAndALongerOneIsNotOpened)
     }
 }
 
+// A list opens only when every line of it, written back, is still a line
+// the reader takes: what a window saves opens again.
 TEST_F(ListReaderTest, ListWithALineLongerThanAnyListLineIsNotOpened)
 {
-    const std::string longest(MaxListLineLength, 'x');
-    EXPECT_TRUE(Load("A.ZIP " + longest.substr(6) + "\r\n").Usable());
+    const std::string written = "A.ZIP        [07] ";
+    const std::string longest = written + std::string(MaxListLineLength - written.size(), 'x');
+    ASSERT_TRUE(Load(longest + "\r\n").Usable());
     ASSERT_EQ(Store.Count(), 2u);
-    EXPECT_EQ(Store.Text(0), MissingPrefix("A.ZIP") + "[00] " + longest.substr(6));
+    EXPECT_EQ(Store.Text(0), MissingPrefix("A.ZIP") + longest.substr(NameFieldMin));
+    ASSERT_TRUE(SaveList(Store, Dir / "FILES.BBS").Written);
+    EXPECT_EQ(Dir.Read("FILES.BBS"), longest + "\r\n\r\n");
+    EXPECT_TRUE(LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory()).Usable());
 
-    const LoadResult result = Load(" before\r\n" + std::string(50u << 20, 'x') + "\r\n after\r\n");
-    EXPECT_TRUE(result.LineTooLong);
-    EXPECT_FALSE(result.Usable());
-    EXPECT_EQ(Store.Count(), 0u);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } refused[] = {
+        // As long as the longest line, but its name field and counter
+        // would make it longer once written back.
+        {"grows when written", "A.ZIP " + std::string(MaxListLineLength - 6, 'x') + "\r\n"},
+        {"longer than any list line", " before\r\n" + std::string(50u << 20, 'x') + "\r\n after\r\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const LoadResult result = Load(c.Bytes);
+        EXPECT_TRUE(result.LineTooLong);
+        EXPECT_FALSE(result.Usable());
+        EXPECT_EQ(Store.Count(), 0u);
+    }
 }
 
 TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)
