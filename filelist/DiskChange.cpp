@@ -49,6 +49,10 @@ void DiskChange::Touched(std::string name)
 
 bool DiskChange::Run(const std::function<void()>& change)
 {
+    if (Windows.empty()) {
+        change();
+        return true;
+    }
     lists::ListLockResult locked;
     if (!TakeLocks(locked) || !MayGoAhead())
         return false;

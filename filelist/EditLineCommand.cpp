@@ -185,6 +185,60 @@ bool WillRename(const std::string& oldName, const std::string& newName, std::str
            platform::StatusOf(directory + newName).Kind == platform::FileKind::Missing;
 }
 
+// The entry as the sysop left the dialog, to be put in place of the old one.
+struct EditedEntry {
+    std::string OldName;
+    std::string Name;
+    std::uint8_t Counter = 0;
+    std::string Description;
+    std::string CounterToken;  // the row's own counter when it was not edited
+};
+
+// Rebuilds the entry block at `first` under the name `kept`, with the date
+// and size of its file under that name.
+void RebuildEntry(lists::LineStore& store, std::size_t first, const EditedEntry& edit, const std::string& kept,
+                  std::string_view fileDirectory)
+{
+    const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
+    // One name is looked up, not the whole directory.
+    const std::optional<lists::DirectoryEntry> file =
+        unreadable ? std::nullopt : lists::LookUpFile(fileDirectory, kept);
+    std::vector<lists::ListRow> rows =
+        EntryRows(kept, edit.Counter, file ? &*file : nullptr, edit.Description, edit.CounterToken);
+    if (unreadable)
+        rows.front().Text = lists::UnknownRow(rows.front().Text);
+    ReplaceEntryBlock(store, first, rows);
+}
+
+// Puts the edited entry in place; a new name renames its file first, in one
+// step with the list on disk where the rename changes the disk. False when
+// that step was refused and nothing changed.
+bool ApplyEntryEdit(ui::Program& program, lists::LineStore& store, std::size_t first, const EditedEntry& edit,
+                    const EntryFiles& place)
+{
+    const auto rebuildAs = [&](const std::string& kept) {
+        RebuildEntry(store, first, edit, kept, place.FileDirectory);
+    };
+    if (edit.Name == edit.OldName) {
+        rebuildAs(edit.OldName);
+        return true;
+    }
+    if (const std::string refusal = OwnFileRefusal(edit.OldName, edit.Name, place); !refusal.empty()) {
+        ui::ShowWarning(program, refusal + ". The name will not be changed.");
+        rebuildAs(edit.OldName);
+        return true;
+    }
+    const auto renameAndRebuild = [&] { rebuildAs(RenamedTo(program, edit.OldName, edit.Name, place.FileDirectory)); };
+    if (!place.InOneStep || !WillRename(edit.OldName, edit.Name, place.FileDirectory)) {
+        renameAndRebuild();
+        return true;
+    }
+    if (place.InOneStep(edit.OldName, edit.Name, renameAndRebuild))
+        return true;
+    ui::ShowWarning(program, "Nothing was renamed or changed: the entry is left as it was.");
+    return false;
+}
+
 bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, const EntryFiles& place)
 {
     EntryFields fields = GatherEntry(store, i);
@@ -207,39 +261,9 @@ bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, con
                                      " lines. The entry is left as it was.");
         return false;
     }
-    const std::string counterToken = counterEdited ? std::string{} : CounterToken(store.Text(i));
-    std::string kept = fields.Name;
-    const auto rebuild = [&] {
-        const bool unreadable = !platform::DirectoryProblem(place.FileDirectory).empty();
-        // One name is looked up, not the whole directory.
-        const std::optional<lists::DirectoryEntry> file =
-            unreadable ? std::nullopt : lists::LookUpFile(place.FileDirectory, kept);
-        std::vector<lists::ListRow> rows = EntryRows(kept, counter, file ? &*file : nullptr, description, counterToken);
-        if (unreadable)
-            rows.front().Text = lists::UnknownRow(rows.front().Text);
-        ReplaceEntryBlock(store, i, rows);
-    };
-    if (!nameEdited) {
-        rebuild();
-        return true;
-    }
-    if (const std::string refusal = OwnFileRefusal(fields.Name, name, place); !refusal.empty()) {
-        ui::ShowWarning(program, refusal + ". The name will not be changed.");
-        rebuild();
-        return true;
-    }
-    const auto renameAndRebuild = [&] {
-        kept = RenamedTo(program, fields.Name, name, place.FileDirectory);
-        rebuild();
-    };
-    if (!place.InOneStep || !WillRename(fields.Name, name, place.FileDirectory)) {
-        renameAndRebuild();
-        return true;
-    }
-    if (place.InOneStep(fields.Name, name, renameAndRebuild))
-        return true;
-    ui::ShowWarning(program, "Nothing was renamed or changed: the entry is left as it was.");
-    return false;
+    const EditedEntry edit{fields.Name, nameEdited ? name : fields.Name, counter, description,
+                           counterEdited ? std::string{} : CounterToken(store.Text(i))};
+    return ApplyEntryEdit(program, store, i, edit, place);
 }
 
 }  // namespace

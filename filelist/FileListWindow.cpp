@@ -1,5 +1,7 @@
 #include "filelist/FileListWindow.h"
 
+#include <algorithm>
+
 #include "areas/AreaList.h"
 #include "commands/Commands.h"
 #include "filelist/ArchiveCommands.h"
@@ -169,9 +171,8 @@ std::string ListQuestion(std::string_view listPath, std::string_view question)
     // The message box has four rows of 35 columns: the path takes what the
     // question leaves of them (at most three), its end kept.
     constexpr std::size_t Row = 35;
-    const std::size_t questionRows = std::max<std::size_t>(1, (question.size() + Row - 1) / Row);
-    const std::size_t maxPath =
-        Row * std::max<std::size_t>(1, std::min<std::size_t>(3, 4 - std::min<std::size_t>(questionRows, 3)));
+    const std::size_t questionRows = std::clamp<std::size_t>((question.size() + Row - 1) / Row, 1, 3);
+    const std::size_t maxPath = Row * (4 - questionRows);
     std::string path(listPath);
     if (path.size() > maxPath)
         path = "..." + path.substr(path.size() - (maxPath - 3));

@@ -50,8 +50,9 @@ public:
     // Whether the sysop stopped the reading of the list.
     bool WasCancelled() const { return Loaded.Cancelled; }
 
-    // Saves the list; false when it was not saved (a failure, shown to the
-    // sysop, or the sysop kept a list changed on disk by someone else).
+    // Saves the list under its lock; false when it was not saved (a
+    // failure, shown to the sysop; the sysop kept a list changed on disk by
+    // someone else, or gave up on one that another karvo was saving).
     bool SaveList();
     // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
     // keeps the window) and closes the window unless that refused; true when

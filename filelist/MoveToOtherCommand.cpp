@@ -156,6 +156,79 @@ bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lin
     return false;
 }
 
+// The window of the area the lines go to, opened when none shows it; none
+// when it could not be opened or has no room for the marked lines.
+FileListWindow* TargetWindow(ui::Program& program, FileListWindow& window, int areaIndex)
+{
+    const std::size_t marked = MarkedCount(window.View->Store);
+    if (FileListWindow* open = FindAreaWindow(program, window.Context, areaIndex))
+        return HasRoom(program, *open, marked) ? open : nullptr;
+    ui::Group& desktop = DesktopOf(program);
+    std::unique_ptr<FileListWindow> opened = OpenListWindow(program, window.Context, desktop.GetExtent(), areaIndex);
+    if (opened == nullptr || !HasRoom(program, *opened, marked))
+        return nullptr;
+    return &desktop.Insert(std::move(opened));
+}
+
+// What a move will do, settled before anything changes: the entries whose
+// files may not move stay here (a directory, a dot-file, a device, a
+// read-only file, one of the lists' own files), and whether any file moves
+// at all.
+struct MovePlan {
+    FileMove Files;
+    bool KeepFiles = false;  // one directory: only lines move
+    std::vector<std::size_t> Staying;
+    std::string Refused;  // the names that stay, each with its reason
+    bool MovesFiles = false;
+};
+
+MovePlan PlanMove(const FileListWindow& window, const FileListWindow& target)
+{
+    MovePlan plan;
+    plan.Files = {window.FileDirectory, target.FileDirectory, SameDrive(window.FileDirectory, target.FileDirectory)};
+    plan.KeepFiles = SameDirectory(window.FileDirectory, target.FileDirectory);
+    const lists::LineStore& source = window.View->Store;
+    for (std::size_t i = 0; i < source.Count() && !plan.KeepFiles; ++i) {
+        if (!source.IsMarked(i) || source.Kind(i) != lists::LineKind::FileEntry)
+            continue;
+        const std::string_view name = lists::RowName(source.Text(i));
+        if (const std::string problem = WhyNotMoved(window, target, name); !problem.empty()) {
+            plan.Refused += (plan.Refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
+            plan.Staying.push_back(i);
+        } else if (platform::IsPlainFileName(name) &&
+                   archive::FileExists(plan.Files.SourceDirectory + std::string(name))) {
+            plan.MovesFiles = true;
+        }
+    }
+    return plan;
+}
+
+// Appends the marked lines to the target's list, before its closing empty
+// line, moving the files of the entries that may move, and deletes the
+// lines here; the entries that stay are unmarked first.
+void MoveLines(ui::Program& program, FileListWindow& window, FileListWindow& target, const MovePlan& plan,
+               DiskChange& change)
+{
+    lists::LineStore& source = window.View->Store;
+    lists::LineStore& destination = target.View->Store;
+    for (const std::size_t i : plan.Staying)
+        for (std::size_t j = i; j < source.EntryBlockEnd(i); ++j)
+            source.SetMark(j, false);
+    std::size_t at = destination.AppendPosition();
+    const std::size_t count = source.Count();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!source.IsMarked(i))
+            continue;
+        const std::string text = source.Text(i);
+        const lists::LineKind kind = source.Kind(i);
+        destination.InsertLineAt(at++, text, kind);
+        if (kind == lists::LineKind::FileEntry && !plan.KeepFiles &&
+            MoveEntryFile(program, plan.Files, lists::RowName(text)))
+            change.Touched(std::string(lists::RowName(text)));
+    }
+    lists::DeleteMarkedLines(source, false, lists::ListedFiles{});
+}
+
 }  // namespace
 
 void MoveToOtherWindow(FileListWindow& window)
@@ -172,62 +245,14 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
     ui::Program* program = window.GetProgram();
     if (program == nullptr)
         return;
-    const std::size_t marked = MarkedCount(window.View->Store);
-    FileListWindow* target = FindAreaWindow(*program, window.Context, areaIndex);
-    if (target == nullptr) {
-        ui::Group& desktop = DesktopOf(*program);
-        std::unique_ptr<FileListWindow> opened =
-            OpenListWindow(*program, window.Context, desktop.GetExtent(), areaIndex);
-        if (opened == nullptr || !HasRoom(*program, *opened, marked))
-            return;
-        target = &desktop.Insert(std::move(opened));
-    } else if (!HasRoom(*program, *target, marked)) {
+    FileListWindow* target = TargetWindow(*program, window, areaIndex);
+    if (target == nullptr)
         return;
-    }
-
-    lists::LineStore& source = window.View->Store;
-    lists::LineStore& destination = target->View->Store;
-    const bool keepFiles = SameDirectory(window.FileDirectory, target->FileDirectory);
-    const FileMove move{window.FileDirectory, target->FileDirectory,
-                        SameDrive(window.FileDirectory, target->FileDirectory)};
-    // Settled before anything changes: the entries whose files may not
-    // move stay here (a directory, a dot-file, a device, a read-only file,
-    // one of the lists' own files), and whether any file moves at all.
-    std::vector<std::size_t> staying;
-    std::string refused;
-    bool movesFiles = false;
-    for (std::size_t i = 0; i < source.Count() && !keepFiles; ++i) {
-        if (!source.IsMarked(i) || source.Kind(i) != lists::LineKind::FileEntry)
-            continue;
-        const std::string_view name = lists::RowName(source.Text(i));
-        if (const std::string problem = WhyNotMoved(window, *target, name); !problem.empty()) {
-            refused += (refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
-            staying.push_back(i);
-        } else if (platform::IsPlainFileName(name) && archive::FileExists(move.SourceDirectory + std::string(name))) {
-            movesFiles = true;
-        }
-    }
+    const MovePlan plan = PlanMove(window, *target);
     DiskChange change(*program, "Move to other window", "moved");
-    const auto moveLines = [&] {
-        for (const std::size_t i : staying)
-            for (std::size_t j = i; j < source.EntryBlockEnd(i); ++j)
-                source.SetMark(j, false);
-        // The lines go before the target's closing empty line.
-        std::size_t at = destination.AppendPosition();
-        const std::size_t count = source.Count();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!source.IsMarked(i))
-                continue;
-            const std::string text = source.Text(i);
-            const lists::LineKind kind = source.Kind(i);
-            destination.InsertLineAt(at++, text, kind);
-            if (kind == lists::LineKind::FileEntry && !keepFiles && MoveEntryFile(*program, move, lists::RowName(text)))
-                change.Touched(std::string(lists::RowName(text)));
-        }
-        lists::DeleteMarkedLines(source, false, lists::ListedFiles{});
-    };
+    const auto moveLines = [&] { MoveLines(*program, window, *target, plan, change); };
     // Files that move are written into both lists at once.
-    if (movesFiles) {
+    if (plan.MovesFiles) {
         change.Add(window);
         change.Add(*target);
         if (!change.Run(moveLines))
@@ -237,8 +262,8 @@ void MoveMarkedToArea(FileListWindow& window, int areaIndex)
         target->SetModified();
         window.SetModified();
     }
-    if (!refused.empty())
-        ui::ShowWarning(*program, "Not moved, the entries stay in this list: " + refused + ".");
+    if (!plan.Refused.empty())
+        ShowListWarning(*program, "Not moved, the entries stay in this list: " + plan.Refused + ".");
     target->View->Refresh();
     window.View->Refresh();
 }
