@@ -93,12 +93,16 @@ std::optional<FileLock> FileLock::Open(const std::string& hostPath, mode_t mode)
     // Never through a link: a lock file planted as a link to another file
     // would have us open that one.
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    FileHandle file(::open(hostPath.c_str(), flags | O_CREAT | O_EXCL, mode & 0666));
-    if (file.IsOpen()) {
-        ::fchmod(file.Get(), mode & 0666);
-        NoteChangeOf(hostPath);
-    } else if (errno == EEXIST) {
-        file = FileHandle(::open(hostPath.c_str(), flags));
+    // Made once: nearly always it is there already.
+    FileHandle file(::open(hostPath.c_str(), flags));
+    if (!file.IsOpen() && errno == ENOENT) {
+        file = FileHandle(::open(hostPath.c_str(), flags | O_CREAT | O_EXCL, mode & 0666));
+        if (file.IsOpen()) {
+            ::fchmod(file.Get(), mode & 0666);
+            NoteChangeOf(hostPath);
+        } else if (errno == EEXIST) {  // made by another program meanwhile
+            file = FileHandle(::open(hostPath.c_str(), flags));
+        }
     }
     if (!file.IsOpen()) {
         SetLastErrorForPath(errno, hostPath);
