@@ -55,7 +55,8 @@ reopen() {
     e2e_send "$name" n
     e2e_wait "$name" "Open filelist"
     user_choose_area "$name" 0
-    e2e_wait "$name" "LISTEDIT.ZIP 14/03/96"
+    # The lines inserted on top push the entries out of view: the frame says it.
+    user_wait_regex "$name" "╔═\[■\]═+ Sysop utilities ═+1═"
 }
 
 # One save first, so that the list on disk is as karvo writes it (with its
