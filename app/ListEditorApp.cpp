@@ -441,7 +441,8 @@ std::vector<std::string> ListEditorApp::KeepUnsavedLists()
             continue;
         const lists::RecoveryResult kept = lists::WriteRecoveryCopy(list->View->Store, list->ListPath);
         if (kept.Written)
-            report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path);
+            report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path +
+                             (kept.NotBeside.empty() ? "" : " (not beside the list: " + kept.NotBeside + ")"));
         else
             report.push_back("karvo: the unsaved changes of " + list->ListPath +
                              " could not be kept: " + std::string(RuntimeErrorText(kept.Error.Code)));

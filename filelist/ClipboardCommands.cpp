@@ -173,7 +173,7 @@ void MoveMarkedLines(FileListWindow& window)
                                                  "). Nothing was moved.");
         return;
     }
-    lists::DeleteMarkedLines(store, false, {});
+    lists::DeleteMarkedLines(store, false, lists::ListedFiles{});
     const int position = std::clamp(current - markedUpToCurrent, 0, static_cast<int>(store.Count()));
     PasteLinesAt(window, static_cast<std::size_t>(position));
     FocusLine(view, position);

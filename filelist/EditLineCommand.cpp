@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "filelist/DiskChange.h"
 #include "filelist/EditCommentDialog.h"
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "lists/DirectoryScan.h"
+#include "lists/ListOwnFiles.h"
 #include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
@@ -154,7 +156,90 @@ std::string ShownName(const std::string& name)
     return name.substr(0, std::min(name.size(), DescriptionNameLength));
 }
 
-bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, std::string_view fileDirectory)
+// Why the entry's file may not be renamed from `oldName` to `newName` when
+// the list lies among the area's files: one of the names is one of the
+// list's own files. "" when it may be.
+std::string OwnFileRefusal(const std::string& oldName, const std::string& newName, const EntryFiles& files)
+{
+    const lists::ListOwnFile from = lists::OwnFileOfListIn(oldName, files.FileDirectory, files.ListPath);
+    if (from != lists::ListOwnFile::None)
+        return oldName + " is " + lists::OwnFileWords(from, files.ListPath);
+    const lists::ListOwnFile to = lists::OwnFileOfListIn(newName, files.FileDirectory, files.ListPath);
+    if (to != lists::ListOwnFile::None)
+        return newName + " is the name of " + lists::OwnFileWords(to, files.ListPath);
+    return "";
+}
+
+// Whether the rename will change the disk: the old name is a plain regular
+// file of the area and the new one can take its place. Where it cannot,
+// RenamedTo says why without touching anything.
+bool WillRename(const std::string& oldName, const std::string& newName, std::string_view fileDirectory)
+{
+    if (!platform::IsPlainFileName(oldName) || !IsAcceptableFileName(newName))
+        return false;
+    const std::string directory(fileDirectory);
+    const platform::FileStatus old = platform::StatusOf(directory + oldName);
+    if (old.Kind != platform::FileKind::Regular || !platform::NotPlainFileReason(old).empty())
+        return false;
+    return platform::SameIgnoringAsciiCase(oldName, newName) ||
+           platform::StatusOf(directory + newName).Kind == platform::FileKind::Missing;
+}
+
+// The entry as the sysop left the dialog, to be put in place of the old one.
+struct EditedEntry {
+    std::string OldName;
+    std::string Name;
+    std::uint8_t Counter = 0;
+    std::string Description;
+    std::string CounterToken;  // the row's own counter when it was not edited
+};
+
+// Rebuilds the entry block at `first` under the name `kept`, with the date
+// and size of its file under that name.
+void RebuildEntry(lists::LineStore& store, std::size_t first, const EditedEntry& edit, const std::string& kept,
+                  std::string_view fileDirectory)
+{
+    const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
+    // One name is looked up, not the whole directory.
+    const std::optional<lists::DirectoryEntry> file =
+        unreadable ? std::nullopt : lists::LookUpFile(fileDirectory, kept);
+    std::vector<lists::ListRow> rows =
+        EntryRows(kept, edit.Counter, file ? &*file : nullptr, edit.Description, edit.CounterToken);
+    if (unreadable)
+        rows.front().Text = lists::UnknownRow(rows.front().Text);
+    ReplaceEntryBlock(store, first, rows);
+}
+
+// Puts the edited entry in place; a new name renames its file first, in one
+// step with the list on disk where the rename changes the disk. False when
+// that step was refused and nothing changed.
+bool ApplyEntryEdit(ui::Program& program, lists::LineStore& store, std::size_t first, const EditedEntry& edit,
+                    const EntryFiles& place)
+{
+    const auto rebuildAs = [&](const std::string& kept) {
+        RebuildEntry(store, first, edit, kept, place.FileDirectory);
+    };
+    if (edit.Name == edit.OldName) {
+        rebuildAs(edit.OldName);
+        return true;
+    }
+    if (const std::string refusal = OwnFileRefusal(edit.OldName, edit.Name, place); !refusal.empty()) {
+        ui::ShowWarning(program, refusal + ". The name will not be changed.");
+        rebuildAs(edit.OldName);
+        return true;
+    }
+    const auto renameAndRebuild = [&] { rebuildAs(RenamedTo(program, edit.OldName, edit.Name, place.FileDirectory)); };
+    if (!place.InOneStep || !WillRename(edit.OldName, edit.Name, place.FileDirectory)) {
+        renameAndRebuild();
+        return true;
+    }
+    if (place.InOneStep(edit.OldName, edit.Name, renameAndRebuild))
+        return true;
+    ui::ShowWarning(program, "Nothing was renamed or changed: the entry is left as it was.");
+    return false;
+}
+
+bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, const EntryFiles& place)
 {
     EntryFields fields = GatherEntry(store, i);
     if (fields.Truncated)
@@ -176,17 +261,9 @@ bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, std
                                      " lines. The entry is left as it was.");
         return false;
     }
-    const std::string kept = nameEdited ? RenamedTo(program, fields.Name, name, fileDirectory) : fields.Name;
-    const std::string counterToken = counterEdited ? std::string{} : CounterToken(store.Text(i));
-    const bool unreadable = !platform::DirectoryProblem(fileDirectory).empty();
-    // One name is looked up, not the whole directory.
-    const std::optional<lists::DirectoryEntry> file =
-        unreadable ? std::nullopt : lists::LookUpFile(fileDirectory, kept);
-    std::vector<lists::ListRow> rows = EntryRows(kept, counter, file ? &*file : nullptr, description, counterToken);
-    if (unreadable)
-        rows.front().Text = lists::UnknownRow(rows.front().Text);
-    ReplaceEntryBlock(store, i, rows);
-    return true;
+    const EditedEntry edit{fields.Name, nameEdited ? name : fields.Name, counter, description,
+                           counterEdited ? std::string{} : CounterToken(store.Text(i))};
+    return ApplyEntryEdit(program, store, i, edit, place);
 }
 
 }  // namespace
@@ -260,7 +337,7 @@ bool IsAcceptableFileName(std::string_view name)
            name.find_first_of("*?") == std::string_view::npos;
 }
 
-bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, std::string_view fileDirectory)
+bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, const EntryFiles& files)
 {
     if (store.Count() == 0)
         return false;
@@ -268,7 +345,12 @@ bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t li
     // An entry row that has lost its text names no file: it is an empty line.
     if (store.Kind(owner) != lists::LineKind::FileEntry || lists::RowName(store.Text(owner)).empty())
         return EditComment(program, store, owner);
-    return EditEntry(program, store, owner, fileDirectory);
+    return EditEntry(program, store, owner, files);
+}
+
+bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, std::string_view fileDirectory)
+{
+    return EditStoreLine(program, store, line, EntryFiles{fileDirectory, {}, {}});
 }
 
 void EditLine(FileListWindow& window)
@@ -277,9 +359,21 @@ void EditLine(FileListWindow& window)
     if (program == nullptr)
         return;
     const auto line = static_cast<std::size_t>(window.View->CurrentLine());
-    if (!EditStoreLine(*program, window.View->Store, line, window.FileDirectory))
+    // A rename is saved with the list at once; the list then holds no
+    // unsaved change but for what its save could not write.
+    bool saved = false;
+    const EntryFiles files{window.FileDirectory, window.ListPath,
+                           [&](std::string_view from, std::string_view to, const std::function<void()>& apply) {
+                               DiskChange change(*program, "Edit line", "renamed");
+                               change.Add(window);
+                               change.Touched(std::string(from) + " to " + std::string(to));
+                               saved = change.Run(apply);
+                               return saved;
+                           }};
+    if (!EditStoreLine(*program, window.View->Store, line, files))
         return;
-    window.SetModified();
+    if (!saved)
+        window.SetModified();
     window.View->Refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,22 @@ bool ReplaceEntryBlock(lists::LineStore& store, std::size_t first, const std::ve
 // it stays inside the area's directory and reads back as the same entry.
 bool IsAcceptableFileName(std::string_view name);
 
+// Where an edited entry's file lies, and how its rename reaches the disk.
+struct EntryFiles {
+    std::string_view FileDirectory;  // a DOS path ending in a backslash
+    // The list that holds the entry: none of its own files is renamed, nor
+    // may a file of the area take one of their names.
+    std::string_view ListPath;
+    // Runs `apply` (the rename of `from` to `to`, then the entry's new rows)
+    // in one step with the list on disk; false when that was refused and
+    // nothing was done. Without it the rename is done alone.
+    std::function<bool(std::string_view from, std::string_view to, const std::function<void()>& apply)> InOneStep;
+};
+
 // Edits the owning line of `line` through the Edit comment or the File
 // description dialog and rebuilds it; the file of an entry is renamed in
-// fileDirectory (a DOS path ending in a backslash). True when the store
-// changed, so the caller redraws and sets its Modified flag.
+// the directory of `files`. True when the store changed.
+bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, const EntryFiles& files);
 bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, std::string_view fileDirectory);
 
 // cmEditLine on the window's current line.

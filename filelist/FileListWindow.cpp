@@ -1,5 +1,7 @@
 #include "filelist/FileListWindow.h"
 
+#include <algorithm>
+
 #include "areas/AreaList.h"
 #include "commands/Commands.h"
 #include "filelist/ArchiveCommands.h"
@@ -19,12 +21,14 @@
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "ui/Commands.h"
+#include "ui/Desktop.h"
 #include "ui/Frame.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ProgressLine.h"
 #include "ui/ScrollBar.h"
+#include "ui/StaticText.h"
 
 namespace filelist {
 
@@ -45,15 +49,15 @@ std::string RefusalReason(const lists::LoadResult& loaded)
     return "it could not be read whole";
 }
 
-// The message box has four rows of 35 columns: the list's path takes at
-// most three of them, its end kept, and the question the last.
 std::string SaveQuestion(std::string_view listPath)
 {
-    constexpr std::size_t MaxPath = 3 * 35;
-    std::string path(listPath);
-    if (path.size() > MaxPath)
-        path = "..." + path.substr(path.size() - (MaxPath - 3));
-    return "\x03" + ui::EscapePercent(path) + "\r\x03Text has been changed. Save it?";
+    return ListQuestion(listPath, "Text has been changed. Save it?");
+}
+
+bool AskYesNo(ui::Program* program, const std::string& text)
+{
+    return program != nullptr &&
+           ui::MessageBox(*program, text, ui::mfWarning | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
 }
 
 }  // namespace
@@ -162,27 +166,85 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     return nullptr;
 }
 
+std::string ListQuestion(std::string_view listPath, std::string_view question)
+{
+    // The message box has four rows of 35 columns: the path takes what the
+    // question leaves of them (at most three), its end kept.
+    constexpr std::size_t Row = 35;
+    const std::size_t questionRows = std::clamp<std::size_t>((question.size() + Row - 1) / Row, 1, 3);
+    const std::size_t maxPath = Row * (4 - questionRows);
+    std::string path(listPath);
+    if (path.size() > maxPath)
+        path = "..." + path.substr(path.size() - (maxPath - 3));
+    return "\x03" + ui::EscapePercent(path) + "\r\x03" + ui::EscapePercent(question);
+}
+
+void ShowListWarning(ui::Program& program, std::string_view text)
+{
+    // The standard box has four rows of 35 columns.
+    if (ui::WrapText(text, 35, 5).size() <= 4) {
+        ui::ShowWarning(program, text);
+        return;
+    }
+    const ui::View& desk = program.DeskTop != nullptr ? static_cast<const ui::View&>(*program.DeskTop) : program;
+    const int width = std::min(desk.Size.X, 76);
+    const int textWidth = width - 5;
+    const int rows = static_cast<int>(ui::WrapText(text, textWidth, desk.Size.Y).size());
+    const int height = std::min(desk.Size.Y, rows + 5);
+    const int x = (desk.Size.X - width) / 2;
+    const int y = (desk.Size.Y - height) / 2;
+    ui::MessageBoxRect(program, ui::Rect(x, y, x + width, y + height), "\x03" + ui::EscapePercent(text),
+                       ui::mfWarning | ui::mfOKButton);
+}
+
+bool AskToTryAgain(ui::Program* program, std::string_view listPath, bool here)
+{
+    return AskYesNo(program, ListQuestion(listPath, here ? "is being saved by another window; try again?"
+                                                         : "is being saved by another karvo; try again?"));
+}
+
+bool AskToOverwrite(ui::Program* program, std::string_view listPath)
+{
+    return AskYesNo(program, ListQuestion(listPath, "has been changed on disk since it was read. Overwrite it?"));
+}
+
 bool FileListWindow::SaveList()
 {
     ui::Program* program = GetProgram();
-    // Someone else saved the list since this window read or wrote it: their
-    // version goes only if the sysop says so.
-    if (program != nullptr && platform::StampOf(ListPath) != DiskVersion &&
-        ui::MessageBox(
-            *program,
-            "\x03" + ui::EscapePercent(ListPath) + " has been changed on disk since it was read. Overwrite it?",
-            ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
-        return false;
-    const lists::SaveResult saved = lists::SaveList(View->Store, ListPath);
-    if (program != nullptr) {
-        for (const std::string& message : saved.Messages)
-            ui::ShowWarning(*program, message);
+    // The check against a save by someone else is made under the list's
+    // lock, so that none can come between it and the rename; when the
+    // sysop lets their version go, the save expects that one.
+    lists::ExpectedVersion expected{DiskVersion};
+    for (;;) {
+        const lists::SaveResult saved = lists::SaveList(View->Store, ListPath, expected, Context.SavePatience);
+        switch (saved.Refused) {
+            case lists::SaveRefusal::None: break;
+            case lists::SaveRefusal::Busy:
+            case lists::SaveRefusal::BusyHere:
+                if (!AskToTryAgain(program, ListPath, saved.Refused == lists::SaveRefusal::BusyHere))
+                    return false;
+                continue;
+            case lists::SaveRefusal::ChangedOnDisk:
+                if (!AskToOverwrite(program, ListPath))
+                    return false;
+                expected.Stamp = saved.Version;
+                continue;
+        }
+        if (program != nullptr) {
+            for (const std::string& message : saved.Messages)
+                ShowListWarning(*program, message);
+        }
+        if (!saved.Written)
+            return false;
+        MarkSaved(saved.Version);
+        return true;
     }
-    if (!saved.Written)
-        return false;
+}
+
+void FileListWindow::MarkSaved(const std::optional<platform::FileStamp>& version)
+{
     SetModified(false);
-    RememberDiskVersion();
-    return true;
+    DiskVersion = version;
 }
 
 bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command)

@@ -50,8 +50,9 @@ public:
     // Whether the sysop stopped the reading of the list.
     bool WasCancelled() const { return Loaded.Cancelled; }
 
-    // Saves the list; false when it was not saved (a failure, shown to the
-    // sysop, or the sysop kept a list changed on disk by someone else).
+    // Saves the list under its lock; false when it was not saved (a
+    // failure, shown to the sysop; the sysop kept a list changed on disk by
+    // someone else, or gave up on one that another karvo was saving).
     bool SaveList();
     // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
     // keeps the window) and closes the window unless that refused; true when
@@ -63,6 +64,12 @@ public:
     void AnswerQuery(WindowQuery& query);
     // Sets or clears the changed flag and redraws the frame's mark.
     void SetModified(bool modified = true);
+    // The list file as this window last read or wrote it (none: there was
+    // no file), to tell a save by someone else.
+    const std::optional<platform::FileStamp>& DiskVersionSeen() const { return DiskVersion; }
+    // After the list was written as `version` by a save of this window's
+    // lines: the changes are saved.
+    void MarkSaved(const std::optional<platform::FileStamp>& version);
 
     int AreaIndex = 0;
     std::string FileDirectory;
@@ -94,6 +101,24 @@ private:
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;
 };
+
+// A question about a list for a message box: the list's path, its end
+// kept where it would leave the question no room, then the question.
+std::string ListQuestion(std::string_view listPath, std::string_view question);
+
+// A warning about a list, in the standard box when it fits there, else in
+// a box wide and high enough for it (one that names a list, a copy and
+// files, or a long host path).
+void ShowListWarning(ui::Program& program, std::string_view text);
+
+// The questions of a save that met another one. Each names the list (its
+// path shortened to fit the box) and gives true when the sysop answers Yes;
+// without a program there is nobody to ask, and the answer is No.
+// "... is being saved by another karvo; try again?" (or by another window
+// of this one, `here`):
+bool AskToTryAgain(ui::Program* program, std::string_view listPath, bool here);
+// "... has been changed on disk since it was read. Overwrite it?":
+bool AskToOverwrite(ui::Program* program, std::string_view listPath);
 
 // True, after telling the sysop (when there is a program), when the area's file directory cannot be
 // read (or lies on an unmapped drive): `command` then does nothing, since

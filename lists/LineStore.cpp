@@ -85,6 +85,13 @@ bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
     return true;
 }
 
+std::size_t LineStore::AppendPosition() const
+{
+    if (!Lines.empty() && Lines.back().Kind == LineKind::Comment && Lines.back().Text.empty())
+        return Lines.size() - 1;
+    return Lines.size();
+}
+
 std::size_t LineStore::RemoveMarkedLines()
 {
     const std::size_t before = Lines.size();

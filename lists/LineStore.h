@@ -56,6 +56,12 @@ public:
     };
     bool InsertLinesAt(std::size_t index, std::vector<NewLine> lines);
 
+    // Where lines added at the end of the list go: before its closing empty
+    // line (an empty Comment last, as the reader ends every list that has
+    // room for one), which so stays last and is never saved in the middle;
+    // Count() when the list has none.
+    std::size_t AppendPosition() const;
+
     // Takes every marked line out in one pass and returns how many went.
     // When all of them go, one unmarked empty Comment line stays.
     std::size_t RemoveMarkedLines();

@@ -14,6 +14,10 @@ namespace lists {
 
 namespace {
 
+// More than a line can grow by when it is written back: a name padded to
+// its field and a counter put in.
+constexpr std::size_t WrittenLineGrowth = 64;
+
 LoadResult Refused(LineStore& store, LoadResult result)
 {
     store.Clear();
@@ -63,6 +67,12 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
         if (reader->LastLineWasCut())
             return Refused(store, {.Opened = true, .LineTooLong = true});
         ListRow row = BuildListRow(line, state, nullptr);
+        // A line whose written form (its name field and counter filled in)
+        // would be longer than any line read would make the saved list one
+        // that no window opens again.
+        if (line.size() + WrittenLineGrowth > MaxListLineLength &&
+            WrittenLine(row.Text, row.Kind).size() > MaxListLineLength)
+            return Refused(store, {.Opened = true, .LineTooLong = true});
         if (row.Kind == LineKind::FileEntry)
             entries.push_back(store.Count());
         if (!store.AppendLine(row.Text, row.Kind))
@@ -72,10 +82,10 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     }
     if (reader->Failed())
         return Refused(store, {.Opened = true, .ReadFailed = true});
-    if (store.Count() == 0 || !store.Text(store.Count() - 1).empty()) {
-        if (!store.AppendLine("", LineKind::Comment))
-            return Refused(store, {.Opened = true, .TooLong = true});
-    }
+    // The closing empty line goes only where there is room for it: a list
+    // of exactly the store's capacity opens as it is.
+    if ((store.Count() == 0 || !store.Text(store.Count() - 1).empty()) && !store.IsFull())
+        store.AppendLine("", LineKind::Comment);
     if (entries.empty() || !directoryProblem.empty())
         return UnknownWhere(store, entries, std::move(directoryProblem));
     std::vector<std::string_view> names;

@@ -14,11 +14,13 @@ namespace lists {
 constexpr std::size_t MaxListLineLength = 64 * 1024;
 
 struct LoadResult {
-    bool Opened = false;       // false: the list file could not be opened ("Nothing found")
-    bool TooLong = false;      // the list does not fit in the store; the store is left empty
-    bool LineTooLong = false;  // a line is longer than MaxListLineLength; the store is left empty
-    bool ReadFailed = false;   // reading stopped on an error; the store is left empty
-    bool Cancelled = false;    // the progress callback stopped the reading; the store is left empty
+    bool Opened = false;   // false: the list file could not be opened ("Nothing found")
+    bool TooLong = false;  // the list does not fit in the store; the store is left empty
+    // A line is longer than MaxListLineLength, or would be once written back;
+    // the store is left empty.
+    bool LineTooLong = false;
+    bool ReadFailed = false;  // reading stopped on an error; the store is left empty
+    bool Cancelled = false;   // the progress callback stopped the reading; the store is left empty
     // The list exists but cannot be read (no permission, a directory, a
     // device, a FIFO); the store is left empty and Problem says why.
     bool Unreadable = false;
@@ -35,7 +37,7 @@ struct LoadResult {
 // Reads the list file into the (emptied) store, each line as a row, every
 // file entry with the date and size of its file in fileDirectory (a DOS path
 // ending in a backslash). Lines are kept whole; every list read ends with an
-// empty Comment line. A list file that does not exist gives the two lines
+// empty Comment line, unless it fills the store without one. A list file that does not exist gives the two lines
 // "Nothing found" and an empty line.
 //
 // A long read calls `progress` after every LoadProgressLines lines with the

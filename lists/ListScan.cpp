@@ -1,7 +1,6 @@
 #include "lists/ListScan.h"
 
 #include "lists/ListFormat.h"
-#include "lists/ListWriter.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 
@@ -258,7 +257,7 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
         added.push_back({NoDescriptionRow(*file), LineKind::FileEntry});
     }
     result.Added = static_cast<int>(added.size());
-    store.InsertLinesAt(store.Count(), std::move(added));
+    store.InsertLinesAt(store.AppendPosition(), std::move(added));
     return result;
 }
 
@@ -330,27 +329,9 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
     return MarkMissing(store, given);
 }
 
-bool IsListOwnFile(std::string_view name, std::string_view listPath)
-{
-    if (platform::IsTempFileName(name))
-        return true;
-    const auto nameOf = [](std::string_view path) {
-        const std::size_t cut = path.find_last_of("\\/:");
-        return platform::UpperCaseAscii(cut == std::string_view::npos ? path : path.substr(cut + 1));
-    };
-    const std::string list = nameOf(listPath);
-    if (list.empty())
-        return false;
-    const std::string upper = platform::UpperCaseAscii(name);
-    const std::string recover = list + ".RECOVER";
-    return upper == list || upper == nameOf(BackupName(listPath)) || upper.compare(0, recover.size(), recover) == 0;
-}
-
 bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath)
 {
-    const bool listInDirectory =
-        !listPath.empty() && platform::SameDirectoryOf(listPath, std::string(fileDirectory) + "x");
-    return !platform::IsTempFileName(name) && !(listInDirectory && IsListOwnFile(name, listPath));
+    return !platform::IsTempFileName(name) && OwnFileOfListIn(name, fileDirectory, listPath) == ListOwnFile::None;
 }
 
 FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath,

@@ -3,6 +3,7 @@
 #include "lists/DirectoryEntry.h"
 #include "lists/DirectoryScan.h"
 #include "lists/LineStore.h"
+#include "lists/ListOwnFiles.h"
 
 #include <functional>
 #include <optional>
@@ -50,15 +51,9 @@ std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store,
 FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
-// Whether a file of the directory that holds the list `listPath` belongs to
-// the list rather than to the area: the list itself, its backup, a
-// temporary file of a save, or a recovery copy (the list's name followed by
-// ".recover", in any case).
-bool IsListOwnFile(std::string_view name, std::string_view listPath);
-
 // Whether a file of an area's directory is one Find new may add: no
-// temporary file of a save and, when the list `listPath` lies in that
-// directory, none that IsListOwnFile names.
+// temporary file of a save and none of the list's own files
+// (OwnFileOfListIn).
 bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
 
 // The same over the plain files of an area's file directory (a path ending

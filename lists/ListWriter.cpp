@@ -4,7 +4,6 @@
 #include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
-#include "platform/FileSearch.h"
 #include "platform/Files.h"
 #include "platform/TextWriter.h"
 
@@ -33,32 +32,10 @@ private:
     std::string TempPath;
 };
 
-// The directory part of a DOS path, with its separator or drive colon.
-std::string_view DirectoryOf(std::string_view path)
-{
-    const std::size_t end = path.find_last_of("\\/:");
-    return end == std::string_view::npos ? std::string_view{} : path.substr(0, end + 1);
-}
-
 bool WriteStore(const LineStore& store, const std::string& path)
 {
     std::optional<platform::TextWriter> writer = platform::TextWriter::Create(path);
     return writer && WriteListLines(store, *writer);
-}
-
-// The list path with the file name as it stands on disk, so that a list
-// named in another case keeps its name when the new version replaces it.
-std::string OnDiskListPath(std::string_view listPath)
-{
-    const std::string_view directory = DirectoryOf(listPath);
-    const std::string_view name = listPath.substr(directory.size());
-    platform::FileSearch search;
-    if (!search.First(listPath, platform::attr::Archive | platform::attr::ReadOnly))
-        return std::string(listPath);
-    const std::string& found = search.Found().Name;
-    if (!platform::SameIgnoringAsciiCase(found, name))
-        return std::string(listPath);  // the name held wildcards: never write to another file
-    return std::string(directory) + found;
 }
 
 std::string NotSavedMessage(std::string_view listPath, std::string_view why)
@@ -69,6 +46,51 @@ std::string NotSavedMessage(std::string_view listPath, std::string_view why)
 std::string LastError()
 {
     return platform::LastErrorText();
+}
+
+// Why a file could not be made beside `path`: what the sysop must change
+// when the directory refuses this user, else the system's words.
+std::string CannotCreateBeside(const std::string& path)
+{
+    const std::string reason = LastError();
+    const std::string refusal = platform::DirectoryRefusesNewFiles(path);
+    return refusal.empty() ? reason : refusal;
+}
+
+// Only a regular file is replaced: a directory must not be renamed to the
+// backup name, nor a device or FIFO taken away. "" when the list may be
+// saved.
+std::string NotReplaceable(std::string_view listPath)
+{
+    const platform::FileStatus status = platform::StatusOf(listPath);
+    if (status.Kind != platform::FileKind::Missing && status.Kind != platform::FileKind::Regular)
+        return "it " + platform::NotPlainFileReason(status);
+    return "";
+}
+
+SaveResult Failed(SaveResult result, std::string_view listPath, std::string_view why)
+{
+    result.Messages.push_back(NotSavedMessage(listPath, why));
+    result.Failure = why;
+    return result;
+}
+
+SaveResult Refused(std::string_view listPath, std::string_view why)
+{
+    return Failed({}, listPath, why);
+}
+
+std::optional<SaveResult> LockRefusal(std::string_view listPath, const ListLockResult& locked)
+{
+    SaveResult result;
+    switch (locked.Outcome) {
+        case ListLockOutcome::Taken: return std::nullopt;
+        case ListLockOutcome::Busy: result.Refused = SaveRefusal::Busy; break;
+        case ListLockOutcome::BusyHere: result.Refused = SaveRefusal::BusyHere; break;
+        case ListLockOutcome::SameFile:
+        case ListLockOutcome::Failed: return Refused(listPath, locked.Problem);
+    }
+    return result;
 }
 
 }  // namespace
@@ -89,27 +111,21 @@ std::string BackupName(std::string_view listPath)
     return std::string(listPath) + ".bak";
 }
 
-SaveResult SaveList(const LineStore& store, std::string_view listPath)
+SaveResult SaveLockedList(const LineStore& store, std::string_view listPath, const ListLocks&)
 {
     SaveResult result;
-    // Only a regular file is replaced: a directory must not be renamed to
-    // the backup name, nor a device or FIFO taken away.
-    const platform::FileStatus status = platform::StatusOf(listPath);
-    if (status.Kind != platform::FileKind::Missing && status.Kind != platform::FileKind::Regular) {
-        result.Messages.push_back(NotSavedMessage(listPath, "it " + platform::NotPlainFileReason(status)));
-        return result;
-    }
+    if (const std::string why = NotReplaceable(listPath); !why.empty())
+        return Refused(listPath, why);
     // A list that is a symbolic link stays one: the file it names is
     // replaced, beside which the new version is written.
-    const std::optional<std::string> linked = platform::LinkTargetOf(listPath);
-    const std::string target = linked ? *linked : OnDiskListPath(listPath);
+    const std::string target = ListFileOnDisk(listPath);
     platform::RemoveLeftoverTempFiles(target);
     platform::FileHandle lock;
     TempFileGuard temp(platform::MakeTempNameIn(target, &lock));
-    if (temp.Path().empty() || !WriteStore(store, temp.Path())) {
-        result.Messages.push_back(NotSavedMessage(listPath, LastError()));
-        return result;
-    }
+    if (temp.Path().empty())
+        return Refused(listPath, CannotCreateBeside(target));
+    if (!WriteStore(store, temp.Path()))
+        return Refused(listPath, LastError());
     const bool existed = platform::StatusOf(target).Kind == platform::FileKind::Regular;
     if (existed && !platform::TakeOwnerAndMode(temp.Path(), target))
         result.Messages.push_back("The owner and group of " + std::string(listPath) + " could not be kept (" +
@@ -130,13 +146,40 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath)
             result.Messages.push_back("Cannot make the backup " + backup + " (" + LastError() +
                                       "), there will be no backup");
     }
-    if (!platform::ReplaceFile(temp.Path(), target)) {
-        result.Messages.push_back(NotSavedMessage(listPath, LastError()));
-        return result;
-    }
+    if (!platform::ReplaceFile(temp.Path(), target))
+        return Failed(std::move(result), listPath, LastError());
     temp.Release();
     result.Written = true;
+    result.Version = platform::StampOf(listPath);
     return result;
+}
+
+SaveResult SaveList(const LineStore& store, std::string_view listPath, std::chrono::milliseconds patience)
+{
+    if (const std::string why = NotReplaceable(listPath); !why.empty())
+        return Refused(listPath, why);
+    const ListLockResult locked = LockLists({std::string(listPath)}, patience);
+    if (std::optional<SaveResult> refusal = LockRefusal(listPath, locked))
+        return std::move(*refusal);
+    return SaveLockedList(store, listPath, locked.Locks);
+}
+
+SaveResult SaveList(const LineStore& store, std::string_view listPath, const ExpectedVersion& expected,
+                    std::chrono::milliseconds patience)
+{
+    if (const std::string why = NotReplaceable(listPath); !why.empty())
+        return Refused(listPath, why);
+    const ListLockResult locked = LockLists({std::string(listPath)}, patience);
+    if (std::optional<SaveResult> refusal = LockRefusal(listPath, locked))
+        return std::move(*refusal);
+    const std::optional<platform::FileStamp> found = platform::StampOf(listPath);
+    if (found != expected.Stamp) {
+        SaveResult result;
+        result.Refused = SaveRefusal::ChangedOnDisk;
+        result.Version = found;
+        return result;
+    }
+    return SaveLockedList(store, listPath, locked.Locks);
 }
 
 }  // namespace lists

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "lists/LineStore.h"
+#include "lists/ListLock.h"
+#include "platform/Files.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +16,28 @@ class TextWriter;
 
 namespace lists {
 
+// Why a save did nothing at all, before anything was written.
+enum class SaveRefusal {
+    None,
+    Busy,           // another program is saving the list (for longer than the patience)
+    BusyHere,       // a save of this program holds the list
+    ChangedOnDisk,  // the list on disk is not the version the save expected
+};
+
 struct SaveResult {
     std::vector<std::string> Messages;  // to show, in order, each centred with an OK button
     bool Written = false;               // the list on disk now holds the store
+    std::string Failure;                // why it was not written, when it was not (and not refused)
+    SaveRefusal Refused = SaveRefusal::None;
+    // Written: the version of the list now on disk, taken while the lock
+    // was held; ChangedOnDisk: the version found there (none: no file).
+    std::optional<platform::FileStamp> Version;
+};
+
+// The version of the list file a save expects to replace: the one the
+// store was read from or last written as (none: there was no file).
+struct ExpectedVersion {
+    std::optional<platform::FileStamp> Stamp;
 };
 
 // The backup of a list: its extension replaced by "bak", or ".bak" added when
@@ -27,9 +50,23 @@ std::string BackupName(std::string_view listPath);
 bool WriteListLines(const LineStore& store, platform::TextWriter& writer);
 
 // Writes the store to the list file in FILES.BBS form, the previous list
-// becoming the backup. The new list is written to a temporary file beside it
-// and put in place only once it is complete on disk, so a failed save leaves
-// the list as it was.
-SaveResult SaveList(const LineStore& store, std::string_view listPath);
+// becoming the backup, under the list's lock (LockLists): a save of another
+// program is waited for at most `patience`, then the save is refused as
+// Busy. The new list is written to a temporary file beside it and put in
+// place only once it is complete on disk, so a failed save leaves the list
+// as it was.
+SaveResult SaveList(const LineStore& store, std::string_view listPath,
+                    std::chrono::milliseconds patience = LockPatience);
+
+// The same, but only over the version expected: a list that someone else
+// saved meanwhile (the check made under the lock, so that no save can come
+// between it and the rename) is refused as ChangedOnDisk with the version
+// found, which a second call may then expect.
+SaveResult SaveList(const LineStore& store, std::string_view listPath, const ExpectedVersion& expected,
+                    std::chrono::milliseconds patience = LockPatience);
+
+// The save alone, for a caller that holds the list's lock in `held` and
+// has made its own checks under it.
+SaveResult SaveLockedList(const LineStore& store, std::string_view listPath, const ListLocks& held);
 
 }  // namespace lists

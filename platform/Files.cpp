@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -547,6 +548,52 @@ bool CopyFile(std::string_view from, std::string_view to)
     }
     SyncDirectory(Parent(destination));
     return true;
+}
+
+std::string DirectoryRefusesNewFiles(std::string_view dosPath)
+{
+    const std::optional<std::string> mapped = MapDosPath(dosPath);
+    if (!mapped)
+        return "";
+    const std::string directory = Parent(ResolveHostPath(*mapped).Path);
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return "";
+    const int err = errno;
+    char* real = ::realpath(directory.c_str(), nullptr);
+    const std::string shown = real != nullptr ? std::string(real) : directory;
+    ::free(real);
+    if (err == EROFS)
+        return "the directory " + shown + " is on a read-only file system";
+    if (err == EACCES || err == EPERM)
+        return "the directory " + shown + " does not let user " + CurrentUserName() + " create files";
+    return "";
+}
+
+std::string CurrentUserName()
+{
+    const uid_t uid = ::geteuid();
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr && found->pw_name[0] != '\0')
+        return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+bool MakePrivateDirectories(const std::string& hostDirectory)
+{
+    struct stat info = {};
+    if (::stat(hostDirectory.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    const std::string parent = HostDirectoryOf(hostDirectory);
+    if (!parent.empty() && parent != hostDirectory && !MakePrivateDirectories(parent))
+        return false;
+    if (::mkdir(hostDirectory.c_str(), 0700) != 0 && errno != EEXIST) {
+        SetLastErrorForPath(errno, hostDirectory);
+        return false;
+    }
+    return ::stat(hostDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace platform

@@ -121,6 +121,22 @@ std::string MakeTempNameIn(std::string_view dosDirectoryOrFilePath, FileHandle* 
 // any case).
 bool IsTempFileName(std::string_view name);
 
+// Why the directory that holds `dosPath` refuses to take a new file from
+// this program, in words that say what to change: "the directory /srv/bbs
+// does not let user sysop create files", "the directory /srv/bbs is on a
+// read-only file system" (the host directory, the user by name); "" when
+// it takes one, or when the reason is another (a missing directory).
+std::string DirectoryRefusesNewFiles(std::string_view dosPath);
+
+// The name of the user the program runs as ("uid 1234" when the system has
+// no name for it).
+std::string CurrentUserName();
+
+// Makes the host directory and any missing directories above it, each one
+// made here readable only by its owner (mode 0700); true when the
+// directory is there afterwards.
+bool MakePrivateDirectories(const std::string& hostDirectory);
+
 // Erases the temporary files that a save in the directory of
 // `dosDirectoryOrFilePath` left behind (a crash or a signal cut it short):
 // those of MakeTempNameIn's form that no process holds locked. Returns how

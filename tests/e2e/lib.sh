@@ -65,6 +65,9 @@ e2e_start() {
     {
         echo '#!/usr/bin/env bash'
         echo "export TERM=xterm-256color LANG=C.UTF-8 LC_ALL="
+        # Recovery copies that the lists' directories refuse stay in the
+        # test's own folder, never in the state directory of the user.
+        printf 'export XDG_STATE_HOME=%q\n' "$E2E_TMP/state"
         local assignment
         for assignment in "$@"; do
             printf 'export %q\n' "$assignment"

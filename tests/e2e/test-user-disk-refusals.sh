@@ -261,6 +261,17 @@ e2e_expect $m "Error copying"
 e2e_expect $m "C:\\FILES\\GAMES\\TETRIS.ZIP to"
 e2e_send $m Enter
 e2e_wait_gone $m "Error copying"
+# The line moved all the same, and the two lists are saved with the move,
+# which cannot be flushed either: each says so, and that no recovery copy
+# could be made, so the lists stay in their windows.
+for list in 'C:\FILES\GAMES\FILES.BBS' 'D:\UPLOAD\FILES.BBS'; do
+    e2e_wait $m "$list could not be saved"
+    words=$(e2e_capture $m | sed 's/║/ /g; s/│/ /g' | tr '\n' ' ' | tr -s ' ')
+    grep -qF "No recovery copy could be made (No space left on device)" <<< "$words" ||
+        e2e_fail "the message on $list does not say that no copy could be made"
+    e2e_send $m Enter
+    e2e_wait_gone $m "$list could not be saved"
+done
 [ -n "$(find "$mdemo/c/files/games" -maxdepth 1 -iname TETRIS.ZIP)" ] || e2e_fail "the source of a failed move was erased"
 [ -z "$(find "$mdemo/d/upload" -maxdepth 1 -iname TETRIS.ZIP)" ] || e2e_fail "the unflushed copy was left"
 # Both lists changed: No to each question.

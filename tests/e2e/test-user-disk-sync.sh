@@ -48,7 +48,8 @@ user_expect_marked $s "LISTEDIT.ZIP" "Opens every area of the BBS" "marks the mi
 user_expect_unmarked $s "UTILS.ARJ" "(the list names it in upper case" "README.TXT" "BIGFILE.DAT" "Sysop utilities  ·"
 
 # README.TXT (on disk) is marked as well; Alt-D and Yes: the lines go,
-# readme.txt is erased, and the two missing files are strange files.
+# readme.txt is erased, the list is saved with it at once, and the two
+# missing files are strange files.
 e2e_send $s Home
 for _ in $(seq 11); do e2e_send $s Down; done
 e2e_send $s M-m
@@ -66,6 +67,7 @@ for kept in Utils.arj TOOLS.ARC docs.lzh bigfile.dat fixme.txt; do
 done
 e2e_send $s Enter
 e2e_wait_gone $s "Strange files"
+user_expect_no_line_with "$utils/FILES.BBS" "README.TXT"
 e2e_expect_not $s "LISTEDIT.ZIP"
 e2e_expect_not $s "PKZ204G.EXE"
 e2e_expect_not $s "(shows as missing)"
@@ -95,7 +97,9 @@ e2e_wait_gone $s "Delete the selected files also from"
 e2e_expect $s "FIXME.TXT    14/03/96"
 [ -f "$utils/fixme.txt" ] || e2e_fail "Cancel erased fixme.txt"
 
-# Quit: the changed utilities list is not saved.
+# Quit: the lines deleted without their files are not saved; the list on
+# disk still names BIGFILE.DAT but none of the erased files.
 user_quit_without_saving $s
-user_expect_line "$utils/FILES.BBS" "README.TXT   [99] Read me first!"
+user_expect_line "$utils/FILES.BBS" "BIGFILE.DAT  [00] A file of 50,000 bytes: shows 49k"
+user_expect_no_line_with "$utils/FILES.BBS" "README.TXT"
 echo "PASS"

@@ -24,7 +24,8 @@ user_expect_marked $s "TETRIS.ZIP" "CHESS.ZIP" "two continuation lines"
 user_expect_unmarked $s "DOOM19S.ZIP"
 
 # Alt-B to Uploads (drive D): its window opens with the two entries at the
-# end, and the files move there by copy, keeping their dates.
+# end, and the files move there by copy, keeping their dates; both lists
+# are saved with the files at once.
 e2e_send $s M-b
 e2e_wait $s "Open filelist"
 user_choose_area $s 4
@@ -42,6 +43,10 @@ for file in TETRIS.ZIP CHESS.ZIP; do
     [ "$(date -r "$found" +%F)" = 1994-03-05 ] || e2e_fail "$file lost its date in the move"
     [ -z "$(find "$games" -maxdepth 1 -iname "$file")" ] || e2e_fail "$file is still in $games"
 done
+user_expect_line "$upload/FILES.BBS" "TETRIS.ZIP   [23] Falling blocks, the classic. Très amusant."
+user_expect_line "$upload/FILES.BBS" "CHESS.ZIP    [08] Chess against the computer"
+user_expect_no_line_with "$games/FILES.BBS" "TETRIS.ZIP"
+user_expect_no_line_with "$games/FILES.BBS" "CHESS.ZIP"
 # The games window lost the lines.
 e2e_send $s M-1
 user_wait_regex $s "╔═\[■\]═+ Games and fun ═+1═"
@@ -138,12 +143,9 @@ user_expect_line "$upload/FILES.BBS" "TETRIS.ZIP   [23] Falling blocks, the clas
 user_expect_line "$upload/FILES.BBS" "+Line one of the text"
 user_expect_line "$upload/FILES.BBS" "CHESS.ZIP    [08] Chess against the computer"
 
-# Two changed lists (games and utilities) are not saved; the questions
-# follow one another, so both answers are typed ahead.
-e2e_send $s M-x
-e2e_wait $s "Text has been changed. Save it?"
-e2e_send $s n n
-status=$(e2e_wait_exit $s 20)
-[ "$status" = 0 ] || e2e_fail "karvo ended with status $status"
-e2e_check_restored $s
+# The games and utilities lists were saved with their files by Alt-B:
+# nothing is left to ask about when quitting.
+user_expect_line "$utils/FILES.BBS" "SPACEWAR.EXE [00] Space war for two players, no counter"
+user_expect_no_line_with "$games/FILES.BBS" "SPACEWAR.EXE"
+user_quit $s
 echo "PASS"

@@ -43,7 +43,9 @@ TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmDeleteMarked, nullptr);
 
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:"}));
-    EXPECT_TRUE(window.Modified);
+    // The list on disk names no erased file: it is saved with the erase.
+    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA0.BBS"), "BAR.ZIP      [00] bar\r\n\r\n");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
     EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/BAR.ZIP"));
     ASSERT_EQ(f.Ops.App.Shots.size(), 2u);

@@ -18,7 +18,9 @@
 #include "filelist/EditLineCommand.h"
 #include "filelist/FindNewCommand.h"
 #include "filelist/MoveToOtherCommand.h"
+#include "lists/ListLock.h"
 #include "platform/FileHandle.h"
+#include "tests/support/LockingChild.h"
 #include "ui/Keys.h"
 #include "ui/View.h"
 
@@ -254,7 +256,7 @@ TEST(FileKindRefusal, FindNewLeavesOutTheListsOwnFiles)
         ops.Root.Write(std::string("c/LISTS/") + name, "x");
     filelist::FileListWindow& window = ops.Open(0);
     filelist::RunFindNew(window);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:OLD.ZIP", "C:", "E:NEW.ZIP"}));
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:OLD.ZIP", "E:NEW.ZIP", "C:"}));
 }
 
 TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
@@ -283,6 +285,32 @@ TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
     // Its own save is no change by someone else.
     second.SetModified();
     EXPECT_TRUE(second.SaveList());
+}
+
+// F2 while another karvo saves the same list: the save waits no longer than
+// its patience, then asks; No keeps the change in the window only.
+TEST(FileKindRefusal, AListBeingSavedByAnotherProgramIsNamedAndTheSaveOfferedAgain)
+{
+    ListOps ops;
+    ops.Context.SavePatience = std::chrono::milliseconds(0);
+    const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
+    ops.WriteList(area, "A.ZIP first\r\n\r\n");
+    filelist::FileListWindow& window = ops.Open(area);
+    window.View->Store.SetText(0, "B.ZIP           <MISSING>  [00] mine");
+    window.SetModified();
+    {
+        karvo::test::LockingChild other(*lists::LockFilePath("C:\\LISTS\\AREA0.BBS"));
+        ASSERT_TRUE(other.Holds);
+        ops.Answer(ui::kbAltY);  // try again: still busy
+        ops.Answer(ui::kbAltN);
+        EXPECT_FALSE(window.SaveList());
+        EXPECT_EQ(ops.App.BoxTexts.size(), 2u);  // asked twice
+        EXPECT_TRUE(ops.App.Saw("C:\\LISTS\\AREA0.BBS is being saved by another karvo; try again?"));
+        EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), "A.ZIP first\r\n\r\n");
+        EXPECT_TRUE(window.Modified);
+    }
+    EXPECT_TRUE(window.SaveList());
+    EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), "B.ZIP        [00] mine\r\n\r\n");
 }
 
 TEST(FileKindRefusal, ASaveRemovesTheTemporaryFilesThatNoSaveHolds)

@@ -28,8 +28,8 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
     ops.Answer(ui::kbEnter);
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmFindNew, nullptr);
 
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:foo.zip", "C:", "E:NEW.ZIP"}));
-    const std::string& row = window.View->Store.Text(2);
+    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:foo.zip", "E:NEW.ZIP", "C:"}));
+    const std::string& row = window.View->Store.Text(1);
     EXPECT_EQ(row.substr(21), "   2k [00] No description available");
     EXPECT_EQ(row.size(), 56u);
     EXPECT_TRUE(window.Modified);

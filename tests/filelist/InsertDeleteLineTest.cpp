@@ -134,7 +134,7 @@ TEST(EditLine, ACancelledCommentIsChangedButACancelledEntryIsNot)
     EXPECT_FALSE(f.Window->Modified);
 }
 
-TEST(EditLine, AnEditedEntryIsSavedAndReadsBackTheSame)
+TEST(EditLine, ARenamedEntryIsSavedAtOnceAndReadsBackTheSame)
 {
     WindowFixture f("FOO.ZIP [03] Great game\r\n+ second\r\n\r\n");
     // New name, counter 12, and a third description line.
@@ -148,10 +148,9 @@ TEST(EditLine, AnEditedEntryIsSavedAndReadsBackTheSame)
     f.Screen.PushText("BAR.ZIP");
     f.Screen.PushKey(ui::kbAltK);
     f.Send(commands::cmEditLine);
-    ASSERT_TRUE(f.Window->Modified);
     EXPECT_TRUE(f.Dir.Exists("BAR.ZIP"));
     EXPECT_FALSE(f.Dir.Exists("FOO.ZIP"));
-    f.Window->SaveList();
+    // The rename and the list reach the disk in one step.
     EXPECT_FALSE(f.Window->Modified);
     EXPECT_EQ(karvotest::SplitListLines(f.Dir.Read("FILES.BBS")),
               (std::vector<std::string>{"BAR.ZIP      [12] Great game", "+ second", "+third", ""}));

@@ -67,14 +67,21 @@ TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndF
 
     filelist::FileListWindow* target = f.WindowOf(f.OtherDrive);
     ASSERT_NE(target, nullptr);
+    // The lines go before the closing empty line of the target.
     EXPECT_EQ(Summary(target->View->Store),
-              (Lines{"C:Nothing found", "C:", "E:FOO.ZIP", "+:more foo", "+:bar line", "C:Comment"}));
+              (Lines{"C:Nothing found", "E:FOO.ZIP", "+:more foo", "+:bar line", "C:Comment", "C:"}));
     EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
-    EXPECT_TRUE(target->Modified);
-    EXPECT_TRUE(window.Modified);
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
     EXPECT_EQ(f.Ops.Root.Read("d/OTHER/FOO.ZIP"), "foo");
     EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/BAR.ZIP"));
+    // A file moved: both lists are saved with it, whatever the sysop says
+    // later. The target had no list file yet, so no backup.
+    EXPECT_FALSE(target->Modified);
+    EXPECT_FALSE(window.Modified);
+    EXPECT_TRUE(f.Ops.App.Saw("Cannot rename old file, there will be no backup"));
+    EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA0.BBS"), "BAR.ZIP      [00] bar\r\n\r\n\r\n");
+    EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA1.BBS"),
+              "Nothing found\r\nFOO.ZIP      [00] foo\r\n+more foo\r\n+bar line\r\n Comment\r\n\r\n");
 }
 
 TEST(MoveToOtherCommand, AnOpenWindowOfTheAreaIsTheTargetAndTheRowsStayAsTheyWere)
@@ -87,8 +94,8 @@ TEST(MoveToOtherCommand, AnOpenWindowOfTheAreaIsTheTargetAndTheRowsStayAsTheyWer
     filelist::MoveMarkedToArea(window, f.SameDrive);
 
     EXPECT_EQ(f.WindowOf(f.SameDrive), &other);
-    EXPECT_EQ(other.View->Store.Text(2), row);  // the date and size of its old place
-    EXPECT_FALSE(other.View->Store.IsMarked(2));
+    EXPECT_EQ(other.View->Store.Text(1), row);  // the date and size of its old place
+    EXPECT_FALSE(other.View->Store.IsMarked(1));
     EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), "foo");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
 }
@@ -208,6 +215,7 @@ TEST(MoveToOtherCommand, ARenameAcrossFileSystemsFallsBackToACopy)
     Areas f;
     std::filesystem::create_directory_symlink(elsewhere, f.Ops.Root / "c/SHM");
     const int area = f.Ops.AddArea("Elsewhere", "C:\\SHM\\", "c/SHM");
+    f.Ops.WriteList(area, "\r\n");
     filelist::FileListWindow& window = f.OpenMarked();
 
     filelist::MoveMarkedToArea(window, area);

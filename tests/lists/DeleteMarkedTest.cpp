@@ -111,5 +111,36 @@ TEST(DeleteMarked, OverflowingNamesKeepTheOnesThatFitted)
     EXPECT_EQ(names.front(), "MISSING.ZIP ");
 }
 
+// A file the deletion must never erase (one of the list's own files): its
+// line goes, the file is not handed to the eraser, and its name comes back
+// with the reason. What would be erased is known before anything changes.
+TEST(DeleteMarked, ARefusedFileLosesOnlyItsLineAndIsNamedWithTheReason)
+{
+    LineStore store;
+    Fill(store, {{"OK1.ZIP      row", Entry, true},
+                 {"FILES.BBS    the list", Entry, true},
+                 {"  its line", Cont, true},
+                 {"RO.ZIP       row", Entry, true},
+                 {"OK1.ZIP      twice", Entry, true},
+                 {"OK2.ZIP      row", Entry, true},
+                 {"OK2.ZIP      still listed", Entry},
+                 {""}});
+    FakeEraser eraser;
+    const ListedFiles files{
+        eraser.Function(),
+        [](const std::string& row) { return row.rfind("RO.ZIP", 0) == 0; },
+        [](const std::string& row) { return row.rfind("FILES.BBS", 0) == 0 ? "is the list itself" : ""; },
+    };
+    EXPECT_EQ(FilesToErase(store, files), (std::vector<std::string>{"OK1.ZIP      row"}));
+    EXPECT_TRUE(eraser.Seen.empty());
+
+    DeleteMarkedResult result = DeleteMarkedLines(store, true, files);
+    EXPECT_EQ(eraser.Seen, (std::vector<std::string>{"OK1.ZIP      row"}));
+    EXPECT_EQ(result.FailedNames.TakeAll(), (std::vector<std::string>{"FILES.BBS    is the list itself"}));
+    EXPECT_EQ(result.Kept, (std::vector<std::string>{"RO.ZIP"}));
+    EXPECT_EQ(LinesOf(store),
+              (std::vector<Line>{{"RO.ZIP       row", Entry}, {"OK2.ZIP      still listed", Entry}, {""}}));
+}
+
 }  // namespace
 }  // namespace lists

@@ -1,6 +1,7 @@
 #include "lists/ListReader.h"
 
 #include "lists/ListFormat.h"
+#include "lists/ListWriter.h"
 #include "tests/lists/StoreBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -126,7 +127,7 @@ TEST_F(ListReaderTest, BytesPassThroughAndLongLinesStayWhole)
     EXPECT_EQ(Store.Text(0), bytes);
 }
 
-TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
+TEST_F(ListReaderTest, AListOfTheCapacityOpensAndALongerOneIsNotOpened)
 {
     const auto lines = [](std::size_t count, const char* last) {
         std::string bytes;
@@ -139,31 +140,53 @@ TEST_F(ListReaderTest, ListThatDoesNotFitIsNotOpened)
         std::size_t Lines;
         const char* Last;
         bool Fits;
+        const char* LastRow;  // of the store, when it fits
     } cases[] = {
-        {Max - 1, " last\r\n", true},                             // the closing empty line makes it full
-        {Max, "\r\n", true},          {Max, " last\r\n", false},  // no room for the closing empty line
-        {Max + 1, "\r\n", false},     {1000000, "\r\n", false},
+        {Max - 1, " last\r\n", true, ""},                                     // the closing empty line makes it full
+        {Max, "\r\n", true, ""},          {Max, " last\r\n", true, " last"},  // no room for the closing empty line: opened without it
+        {Max + 1, "\r\n", false, ""},     {Max + 1, " last\r\n", false, ""}, {1000000, "\r\n", false, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Lines);
+        SCOPED_TRACE(std::to_string(c.Lines) + c.Last);
         const LoadResult result = Load(lines(c.Lines, c.Last));
         EXPECT_EQ(result.TooLong, !c.Fits);
         EXPECT_EQ(result.Usable(), c.Fits);
         EXPECT_EQ(Store.Count(), c.Fits ? LineStore::MaxLines : 0u);
+        if (c.Fits) {
+            EXPECT_EQ(Store.Text(Store.Count() - 1), c.LastRow);
+        }
     }
 }
 
+// A list opens only when every line of it, written back, is still a line
+// the reader takes: what a window saves opens again.
 TEST_F(ListReaderTest, ListWithALineLongerThanAnyListLineIsNotOpened)
 {
-    const std::string longest(MaxListLineLength, 'x');
-    EXPECT_TRUE(Load("A.ZIP " + longest.substr(6) + "\r\n").Usable());
+    const std::string written = "A.ZIP        [07] ";
+    const std::string longest = written + std::string(MaxListLineLength - written.size(), 'x');
+    ASSERT_TRUE(Load(longest + "\r\n").Usable());
     ASSERT_EQ(Store.Count(), 2u);
-    EXPECT_EQ(Store.Text(0), MissingPrefix("A.ZIP") + "[00] " + longest.substr(6));
+    EXPECT_EQ(Store.Text(0), MissingPrefix("A.ZIP") + longest.substr(NameFieldMin));
+    ASSERT_TRUE(SaveList(Store, Dir / "FILES.BBS").Written);
+    EXPECT_EQ(Dir.Read("FILES.BBS"), longest + "\r\n\r\n");
+    EXPECT_TRUE(LoadList(Store, Dir / "FILES.BBS", Dir.FileDirectory()).Usable());
 
-    const LoadResult result = Load(" before\r\n" + std::string(50u << 20, 'x') + "\r\n after\r\n");
-    EXPECT_TRUE(result.LineTooLong);
-    EXPECT_FALSE(result.Usable());
-    EXPECT_EQ(Store.Count(), 0u);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } refused[] = {
+        // As long as the longest line, but its name field and counter
+        // would make it longer once written back.
+        {"grows when written", "A.ZIP " + std::string(MaxListLineLength - 6, 'x') + "\r\n"},
+        {"longer than any list line", " before\r\n" + std::string(50u << 20, 'x') + "\r\n after\r\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const LoadResult result = Load(c.Bytes);
+        EXPECT_TRUE(result.LineTooLong);
+        EXPECT_FALSE(result.Usable());
+        EXPECT_EQ(Store.Count(), 0u);
+    }
 }
 
 TEST_F(ListReaderTest, ListThatCannotBeReadToTheEndIsNotOpened)

@@ -1,6 +1,8 @@
 #include "lists/ListScan.h"
 
 #include "lists/ListFormat.h"
+#include "lists/ListReader.h"
+#include "lists/ListWriter.h"
 #include "platform/DirectoryNames.h"
 #include "tests/lists/StoreBuilder.h"
 #include "tests/support/TempDir.h"
@@ -38,7 +40,7 @@ std::string Found(const char* name)
     return NoDescriptionRow({name, 0x1C650000, 100});
 }
 
-TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderAfterEverything)
+TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderBeforeTheClosingEmptyLine)
 {
     LineStore store;
     Fill(store, {{"foo.zip      05/03/94   1k [00] lower case", Entry},
@@ -53,10 +55,11 @@ TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderAfterEverything)
                                                             "BLANK.ZIP", "TWICE.ZIP", "TWICE.ZIP", "new1.zip"}));
     EXPECT_EQ(result, (FindNewResult{.Added = 5}));
     EXPECT_TRUE(result.Modified());
-    std::vector<Line> expected = before;
+    std::vector<Line> expected(before.begin(), before.end() - 1);
     // Of three files named like the two TWICE lines, the last in byte order is new.
     for (const char* name : {"BLANK.ZIP", "CONT.ZIP", "NEW2.ZIP", "new1.zip", "twice.zip"})
         expected.push_back({Found(name), Entry});
+    expected.push_back({""});  // the list's closing empty line stays last
     EXPECT_EQ(LinesOf(store), expected);
 
     EXPECT_EQ(FindNewFiles(store, Files({"NEW2.ZIP", "FOO.ZIP", "twice.zip", "Nothing", "CONT.ZIP", "BLANK.ZIP",
@@ -73,18 +76,42 @@ TEST(FindNewFiles, NamesThatCannotHeadALineAreCountedNotAdded)
     const FindNewResult result =
         FindNewFiles(store, Files({"with blank.zip", "+plus.zip", "ok.zip", longName.c_str()}));
     EXPECT_EQ(result, (FindNewResult{.Added = 1, .Unlistable = 3}));
-    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{""}, {Found("ok.zip"), Entry}}));
+    EXPECT_EQ(LinesOf(store), (std::vector<Line>{{Found("ok.zip"), Entry}, {""}}));
+    // A list whose last line is no empty one gets the entries at its end.
+    LineStore full;
+    Fill(full, {{"A.ZIP x", Entry}, {" footer"}});
+    FindNewFiles(full, Files({"ok.zip"}));
+    EXPECT_EQ(LinesOf(full), (std::vector<Line>{{"A.ZIP x", Entry}, {" footer"}, {Found("ok.zip"), Entry}}));
 }
 
-TEST(FindNewFiles, AppendsWhatFitsAndCountsTheRest)
+// Find new fills a list to its capacity: it saves, and the saved list opens
+// again whole, its closing empty line still last.
+TEST(FindNewFiles, AppendsWhatFitsAndTheListFilledToTheCapacityOpensAgain)
 {
+    constexpr std::size_t Max = LineStore::MaxLines;
+    karvo::test::TempDir dir;
+    std::string bytes;
+    for (std::size_t i = 0; i < Max - 3; ++i)
+        bytes += " filler\r\n";
+    dir.Write("FILES.BBS", bytes);
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        dir.Write(name, "x");
     LineStore store;
-    for (std::size_t i = 0; i < LineStore::MaxLines - 2; ++i)
-        store.AppendLine(" filler", LineKind::Comment);
-    const FindNewResult result = FindNewFiles(store, Files({"A", "B", "C", "D", "E"}));
+    ASSERT_TRUE(LoadList(store, dir / "FILES.BBS", dir.FileDirectory()).Usable());
+    ASSERT_EQ(store.Count(), Max - 2);
+
+    const FindNewResult result = FindNewFiles(store, dir.FileDirectory(), dir / "FILES.BBS");
     EXPECT_EQ(result, (FindNewResult{.Added = 2, .NoRoom = 3}));
-    EXPECT_EQ(store.Count(), LineStore::MaxLines);
-    EXPECT_EQ(store.Text(LineStore::MaxLines - 1), Found("B"));
+    ASSERT_EQ(store.Count(), Max);
+    ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
+
+    LineStore again;
+    ASSERT_TRUE(LoadList(again, dir / "FILES.BBS", dir.FileDirectory()).Usable());
+    ASSERT_EQ(again.Count(), Max);
+    EXPECT_EQ(RowName(again.Text(Max - 3)), "A");
+    EXPECT_EQ(RowName(again.Text(Max - 2)), "B");
+    EXPECT_EQ(again.Text(Max - 1), "");
+    EXPECT_EQ(FindNewFiles(again, dir.FileDirectory(), dir / "FILES.BBS"), (FindNewResult{.NoRoom = 3}));
 }
 
 TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)
@@ -160,8 +187,8 @@ TEST(ListScan, OnlyTheFilesAnOperationNeedsAreLookedAt)
     // Find new: of B.ZIP and b.zip the first in byte order has the line.
     const FindNewResult result = FindNewFiles(store, files);
     EXPECT_EQ(result.Added, 2);
-    EXPECT_EQ(store.Text(5), Found("b.zip"));
-    EXPECT_EQ(store.Text(6), Found("new.zip"));
+    EXPECT_EQ(store.Text(4), Found("b.zip"));
+    EXPECT_EQ(store.Text(5), Found("new.zip"));
     EXPECT_EQ(files.Asked, (std::vector<std::string>{"b.zip", "new.zip"}));
 }
 
@@ -177,8 +204,8 @@ TEST(ListScan, ScansOnlyThePlainFilesOfTheDirectory)
     const FindNewResult result = FindNewFiles(store, dir.FileDirectory());
     EXPECT_EQ(result.Added, 1);
     ASSERT_EQ(store.Count(), 4u);
-    EXPECT_EQ(std::string(RowName(store.Text(3))), "new.zip");
-    EXPECT_EQ(store.Text(3).substr(21), "   2k [00] No description available");
+    EXPECT_EQ(std::string(RowName(store.Text(2))), "new.zip");
+    EXPECT_EQ(store.Text(2).substr(21), "   2k [00] No description available");
     EXPECT_EQ(MarkMissing(store, dir.FileDirectory()), 1);
     EXPECT_TRUE(store.IsMarked(1));
 }

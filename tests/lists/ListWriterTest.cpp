@@ -1,7 +1,9 @@
 #include "lists/ListWriter.h"
 
 #include "lists/ListReader.h"
+#include "platform/Files.h"
 #include "tests/lists/StoreBuilder.h"
+#include "tests/support/LockingChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +73,7 @@ TEST(ListWriter, WritesRowsAsListLinesAndKeepsTheOldListAsBackup)
     EXPECT_TRUE(result.Messages.empty());
     EXPECT_EQ(dir.Read("FILES.BBS"), "FOO.ZIP      [05] Great game\r\n+ second\r\n\r\n Comment\r\n\r\n");
     EXPECT_EQ(dir.Read("FILES.bak"), "old list\n");
-    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak"}));
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", "FILES.bak", ".FILES.BBS.lock"}));
 }
 
 // Each continuation line of an entry, read from disk and saved unchanged:
@@ -125,7 +127,7 @@ TEST(ListWriter, ListThatDidNotExistIsWrittenWithoutBackup)
     EXPECT_TRUE(result.Written);
     EXPECT_EQ(result.Messages, std::vector<std::string>{"Cannot rename old file, there will be no backup"});
     EXPECT_EQ(dir.Read("FILES.BBS"), "Nothing found\r\n\r\n");
-    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", ".FILES.BBS.lock"}));
 }
 
 TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
@@ -136,7 +138,7 @@ TEST(ListWriter, ListKeepsTheCaseOfItsNameOnDisk)
     Fill(store, {{" new"}});
     const SaveResult result = SaveList(store, dir / "FILES.BBS");
     EXPECT_TRUE(result.Written);
-    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"files.bbs", "FILES.bak"}));
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"files.bbs", "FILES.bak", ".files.bbs.lock"}));
     EXPECT_EQ(dir.Read("files.bbs"), " new\r\n");
 }
 
@@ -188,9 +190,9 @@ int SaveInChild(const std::string& path)
         LineStore store;
         store.AppendLine(" new", LineKind::Comment);
         const SaveResult result = SaveList(store, path);
-        ::_exit(result.Written                                                                     ? 1
-                : result.Messages == std::vector<std::string>{NotSaved(path, "Permission denied")} ? 0
-                                                                                                   : 2);
+        const std::string refused = "the directory " + std::filesystem::path(path).parent_path().string() +
+                                    " does not let user nobody create files";
+        ::_exit(result.Written ? 1 : result.Messages == std::vector<std::string>{NotSaved(path, refused)} ? 0 : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -300,7 +302,75 @@ TEST(ListWriter, AWriteThatFailsLeavesTheListAndNoTemporaryFile)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(dir.Read("FILES.BBS"), old);
-    EXPECT_EQ(NamesIn(dir), std::set<std::string>{"FILES.BBS"});
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"FILES.BBS", ".FILES.BBS.lock"}));
+}
+
+// Every save holds the list's lock: while another program's save holds it,
+// a save (checked or not) waits no longer than its patience and then does
+// nothing at all. Two links to one list share the lock beside the file
+// they name.
+TEST(ListWriter, ASaveWhileAnotherProgramSavesTheListDoesNothing)
+{
+    using namespace std::chrono_literals;
+    karvo::test::TempDir dir;
+    dir.Write("bbs/real.bbs", "theirs\r\n");
+    dir.MakeDirectory("one");
+    dir.MakeDirectory("two");
+    std::filesystem::create_symlink(dir / "bbs/real.bbs", dir / "one/FILES.BBS");
+    std::filesystem::create_symlink(dir / "bbs/real.bbs", dir / "two/FILES.BBS");
+    ASSERT_EQ(LockFilePath(dir / "one/FILES.BBS"), dir / "bbs/.real.bbs.lock");
+    ASSERT_EQ(LockFilePath(dir / "two/FILES.BBS"), dir / "bbs/.real.bbs.lock");
+    LineStore store;
+    Fill(store, {{" mine", Comment}});
+    {
+        karvo::test::LockingChild other(*LockFilePath(dir / "one/FILES.BBS"));
+        ASSERT_TRUE(other.Holds);
+        const SaveResult plain = SaveList(store, dir / "two/FILES.BBS", 0ms);
+        EXPECT_EQ(plain.Refused, SaveRefusal::Busy);
+        const SaveResult checked =
+            SaveList(store, dir / "two/FILES.BBS", ExpectedVersion{platform::StampOf(dir / "two/FILES.BBS")}, 30ms);
+        EXPECT_EQ(checked.Refused, SaveRefusal::Busy);
+        EXPECT_FALSE(plain.Written || checked.Written);
+        EXPECT_TRUE(plain.Messages.empty());
+        EXPECT_EQ(dir.Read("bbs/real.bbs"), "theirs\r\n");
+        EXPECT_FALSE(dir.Exists("two/FILES.bak"));
+    }
+    EXPECT_TRUE(SaveList(store, dir / "two/FILES.BBS", 0ms).Written);
+    EXPECT_EQ(dir.Read("bbs/real.bbs"), " mine\r\n");
+}
+
+// The check against a save by someone else is made under the lock: a list
+// that is not the version expected is left alone and its version given
+// back, which a second save may then expect.
+TEST(ListWriter, AListThatIsNotTheVersionExpectedIsLeftAlone)
+{
+    karvo::test::TempDir dir;
+    const std::string list = dir / "FILES.BBS";
+    LineStore store;
+    Fill(store, {{" mine", Comment}});
+
+    // Expected missing, but someone made it meanwhile.
+    dir.Write("FILES.BBS", "theirs\r\n");
+    const SaveResult created = SaveList(store, list, ExpectedVersion{});
+    EXPECT_EQ(created.Refused, SaveRefusal::ChangedOnDisk);
+    EXPECT_EQ(created.Version, platform::StampOf(list));
+    EXPECT_EQ(dir.Read("FILES.BBS"), "theirs\r\n");
+
+    // Expected as found: written, and the version now on disk given back.
+    const SaveResult written = SaveList(store, list, ExpectedVersion{created.Version});
+    ASSERT_TRUE(written.Written);
+    EXPECT_EQ(written.Refused, SaveRefusal::None);
+    EXPECT_EQ(written.Version, platform::StampOf(list));
+    EXPECT_EQ(dir.Read("FILES.BBS"), " mine\r\n");
+
+    // Saved over by someone else after that: refused again.
+    dir.Write("FILES.BBS", "theirs again, a longer line\r\n");
+    EXPECT_EQ(SaveList(store, list, ExpectedVersion{written.Version}).Refused, SaveRefusal::ChangedOnDisk);
+    EXPECT_EQ(dir.Read("FILES.BBS"), "theirs again, a longer line\r\n");
+    // Expected there, but gone.
+    std::filesystem::remove(list);
+    EXPECT_EQ(SaveList(store, list, ExpectedVersion{written.Version}).Refused, SaveRefusal::ChangedOnDisk);
+    EXPECT_FALSE(dir.Exists("FILES.BBS"));
 }
 
 }  // namespace

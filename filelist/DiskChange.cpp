@@ -1,0 +1,158 @@
+#include "filelist/DiskChange.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "filelist/FileListView.h"
+#include "filelist/FileListWindow.h"
+#include "filelist/ListContext.h"
+#include "lists/ListLock.h"
+#include "lists/ListWriter.h"
+#include "lists/RecoveryCopy.h"
+#include "platform/ExtendedError.h"
+#include "platform/Files.h"
+#include "ui/Commands.h"
+#include "ui/Desktop.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageText.h"
+#include "ui/Program.h"
+
+namespace filelist {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
+}  // namespace
+
+DiskChange::DiskChange(ui::Program& program, std::string command, std::string filesDone)
+    : Program(program), Command(std::move(command)), FilesDone(std::move(filesDone))
+{
+}
+
+void DiskChange::Add(FileListWindow& window)
+{
+    if (std::find(Windows.begin(), Windows.end(), &window) == Windows.end())
+        Windows.push_back(&window);
+}
+
+void DiskChange::Touched(std::string name)
+{
+    Files.push_back(std::move(name));
+}
+
+bool DiskChange::Run(const std::function<void()>& change)
+{
+    if (Windows.empty()) {
+        change();
+        return true;
+    }
+    lists::ListLockResult locked;
+    if (!TakeLocks(locked) || !MayGoAhead())
+        return false;
+    // Until they are written the lists hold changes of their files: a
+    // program ended meanwhile (a hangup during a question) keeps them.
+    for (FileListWindow* window : Windows)
+        window->SetModified();
+    change();
+    WriteLists(locked.Locks);
+    return true;
+}
+
+bool DiskChange::TakeLocks(lists::ListLockResult& locked)
+{
+    std::vector<std::string> paths;
+    for (const FileListWindow* window : Windows) {
+        // A directory that takes no new file takes no new list either: the
+        // change would be done and its lists not written.
+        const std::string refusal = platform::DirectoryRefusesNewFiles(lists::ListFileOnDisk(window->ListPath));
+        if (!refusal.empty()) {
+            ShowListWarning(Program,
+                            Command + " is not done: " + window->ListPath + " cannot be saved: " + refusal + ".");
+            return false;
+        }
+        paths.push_back(window->ListPath);
+    }
+    for (;;) {
+        locked = lists::LockLists(paths, Windows.front()->Context.SavePatience);
+        const std::string& path = paths[std::min(locked.List, paths.size() - 1)];
+        switch (locked.Outcome) {
+            case lists::ListLockOutcome::Taken: return true;
+            case lists::ListLockOutcome::Busy:
+            case lists::ListLockOutcome::BusyHere:
+                if (!AskToTryAgain(&Program, path, locked.Outcome == lists::ListLockOutcome::BusyHere))
+                    return false;
+                continue;
+            case lists::ListLockOutcome::SameFile:
+                ui::ShowError(Program, Command + " is not done: " + paths.front() + " and " + path +
+                                           " are one list file on disk.");
+                return false;
+            case lists::ListLockOutcome::Failed:
+                ShowListWarning(Program,
+                                Command + " is not done: " + path + " cannot be saved: " + locked.Problem + ".");
+                return false;
+        }
+    }
+}
+
+bool DiskChange::MayGoAhead()
+{
+    // Someone else's save: their version goes only if the sysop says so.
+    for (const FileListWindow* window : Windows) {
+        if (platform::StampOf(window->ListPath) != window->DiskVersionSeen() &&
+            !AskToOverwrite(&Program, window->ListPath))
+            return false;
+    }
+    // Earlier changes would reach the disk unasked.
+    for (FileListWindow* window : Windows) {
+        if (!window->Modified)
+            continue;
+        window->Select();
+        const std::string text =
+            ListQuestion(window->ListPath, "has changes not saved yet. " + Command + " saves them with it now. Go on?");
+        if (ui::MessageBox(Program, text, ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+            return false;
+    }
+    return true;
+}
+
+void DiskChange::WriteLists(const lists::ListLocks& locks)
+{
+    for (FileListWindow* window : Windows) {
+        const lists::SaveResult saved = lists::SaveLockedList(window->View->Store, window->ListPath, locks);
+        // A failed save ends its notes with the failure, which the recovery
+        // message below says in its own words.
+        const std::size_t notes =
+            saved.Written || saved.Messages.empty() ? saved.Messages.size() : saved.Messages.size() - 1;
+        for (std::size_t i = 0; i < notes; ++i)
+            ShowListWarning(Program, saved.Messages[i]);
+        if (saved.Written)
+            window->MarkSaved(saved.Version);
+        else
+            KeepInRecoveryCopy(*window, saved.Failure);
+    }
+}
+
+void DiskChange::KeepInRecoveryCopy(FileListWindow& window, const std::string& why)
+{
+    window.SetModified();
+    const lists::RecoveryResult copy = lists::WriteRecoveryCopy(window.View->Store, window.ListPath);
+    const std::string copyFailure = copy.Written ? std::string() : platform::LastErrorText();
+    std::string text = window.ListPath + " could not be saved (" + why + ").";
+    if (!Files.empty())
+        text += " The files " + FilesDone + ": " + Joined(Files) + ".";
+    if (copy.Written)
+        text += " The list as it is now is kept in " + copy.Path + " and in its window: save it with F2.";
+    else
+        text += " No recovery copy could be made (" + copyFailure +
+                "): the list as it is now is only in its window; save it with F2.";
+    ShowListWarning(Program, text);
+}
+
+}  // namespace filelist
