@@ -235,7 +235,9 @@ bool ApplyEntryEdit(ui::Program& program, lists::LineStore& store, std::size_t f
     }
     if (place.InOneStep(edit.OldName, edit.Name, renameAndRebuild))
         return true;
-    ui::ShowWarning(program, "Nothing was renamed or changed: the entry is left as it was.");
+    ui::ShowWarning(program,
+                    "Nothing was renamed or changed. The dialog shows your edit again: keep the old name to change "
+                    "only the entry, or Cancel.");
     return false;
 }
 
@@ -247,23 +249,29 @@ bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, con
     std::string name = ShownName(fields.Name);
     std::uint8_t counter = fields.Counter;
     std::string description = fields.Description;
-    if (RunFileDescriptionDialog(program, name, counter, description) != ui::cmOK)
-        return false;
-    // A name longer than the field comes back cut: only a name the sysop
-    // edited renames the file.
-    const bool nameEdited = name != ShownName(fields.Name);
-    const bool counterEdited = counter != fields.Counter;
-    if (!nameEdited && !counterEdited && description == fields.Description)
-        return false;
-    // Settled before anything changes, so a refusal leaves file and list alone.
-    if (WouldPassCapacity(store, i, DescriptionLines(description).size())) {
-        ui::ShowWarning(program, "The list cannot hold more than " + ui::GroupDigits(lists::LineStore::MaxLines) +
-                                     " lines. The entry is left as it was.");
-        return false;
+    // A rename refused in its one step (a question answered No, a busy
+    // list) brings the dialog back with what the sysop typed, so no typed
+    // work is lost to the question.
+    for (;;) {
+        if (RunFileDescriptionDialog(program, name, counter, description) != ui::cmOK)
+            return false;
+        // A name longer than the field comes back cut: only a name the sysop
+        // edited renames the file.
+        const bool nameEdited = name != ShownName(fields.Name);
+        const bool counterEdited = counter != fields.Counter;
+        if (!nameEdited && !counterEdited && description == fields.Description)
+            return false;
+        // Settled before anything changes, so a refusal leaves file and list alone.
+        if (WouldPassCapacity(store, i, DescriptionLines(description).size())) {
+            ui::ShowWarning(program, "The list cannot hold more than " + ui::GroupDigits(lists::LineStore::MaxLines) +
+                                         " lines. The entry is left as it was.");
+            return false;
+        }
+        const EditedEntry edit{fields.Name, nameEdited ? name : fields.Name, counter, description,
+                               counterEdited ? std::string{} : CounterToken(store.Text(i))};
+        if (ApplyEntryEdit(program, store, i, edit, place))
+            return true;
     }
-    const EditedEntry edit{fields.Name, nameEdited ? name : fields.Name, counter, description,
-                           counterEdited ? std::string{} : CounterToken(store.Text(i))};
-    return ApplyEntryEdit(program, store, i, edit, place);
 }
 
 }  // namespace

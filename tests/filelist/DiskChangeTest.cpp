@@ -206,6 +206,40 @@ TEST(DiskChange, ARefusedLockOrANoChangesNothingAtAll)
     }
 }
 
+// A rename refused in its step keeps what the sysop typed: the dialog comes
+// back with it, and the entry can still be changed under its old name.
+TEST(DiskChange, ARefusedRenameBringsTheTypedEditBack)
+{
+    Areas f;
+    filelist::FileListWindow& window = f.Ops.Open(f.Games);
+    window.View->Store.SetText(3, " an earlier change");
+    window.SetModified();
+    f.Ops.Screen.PushText("typed ");  // the description has the focus first
+    f.Ops.Screen.PushKey(ui::kbShiftTab);
+    f.Ops.Screen.PushKey(ui::kbShiftTab);
+    f.Ops.Screen.PushText("NEW.ZIP");
+    f.Ops.Screen.PushKey(ui::kbAltK);
+    f.Ops.Answer(ui::kbAltN);   // not with the earlier change
+    f.Ops.Answer(ui::kbEnter);  // nothing was renamed
+    // The dialog again, holding the new name and the typed description.
+    f.Ops.Screen.PushIdle();
+    f.Ops.Screen.PushKey(ui::kbShiftTab);
+    f.Ops.Screen.PushKey(ui::kbShiftTab);
+    f.Ops.Screen.PushText("A.ZIP");
+    f.Ops.Screen.PushKey(ui::kbAltK);
+    filelist::EditLine(window);
+    EXPECT_TRUE(f.Ops.App.Saw("The dialog shows your edit again"));
+    bool shownAgain = false;
+    for (const std::string& box : f.Ops.App.BoxTexts)
+        shownAgain = shownAgain || (box.find("NEW.ZIP") != std::string::npos && box.find("typed") != std::string::npos);
+    EXPECT_TRUE(shownAgain) << "the dialog came back with the typed name and description";
+    EXPECT_EQ(f.Ops.Root.Read("c/FILES/A.ZIP"), "a");
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/NEW.ZIP"));
+    EXPECT_NE(window.View->Store.Text(0).find("typed first"), std::string::npos) << window.View->Store.Text(0);
+    EXPECT_EQ(lists::RowName(window.View->Store.Text(0)), "A.ZIP");
+    EXPECT_TRUE(window.Modified);
+}
+
 TEST(DiskChange, EarlierUnsavedChangesAreSavedWithTheChangeOnYes)
 {
     Areas f;
