@@ -14,6 +14,7 @@
 #include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListsOwnFiles.h"
 #include "filelist/WindowNumberSet.h"
 #include "filelist/WindowQuery.h"
 #include "lists/DescriptionText.h"
@@ -53,38 +54,6 @@ EntryArchive ArchiveOf(const FileListWindow& window, std::size_t line)
 {
     const std::string_view name = lists::RowName(window.View->Store.Text(line));
     return {window.FileDirectory + std::string(name), platform::IsPlainFileName(name)};
-}
-
-// The lists of the run: of every configured area and of every open window
-// (a list opened by its path belongs to no area).
-std::vector<std::string> ListsOfTheRun(ui::Program& program, const ListContext& context)
-{
-    std::vector<std::string> lists;
-    for (std::size_t i = 0; i < context.Areas.Count(); ++i)
-        lists.push_back(context.Areas.At(i).ListPath);
-    for (int number = 0; number <= 255; ++number) {
-        if (!context.Numbers.Contains(number))
-            continue;
-        WindowQuery query;
-        query.Number = static_cast<std::uint8_t>(number);
-        ui::Message(&program, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
-        if (query.Window != nullptr)
-            lists.push_back(query.Window->ListPath);
-    }
-    return lists;
-}
-
-// Whether the host path names an own file of one of the lists in the
-// directory that list lies in; a link there counts by what it names.
-bool IsOwnFileOfAList(const std::vector<std::string>& lists, const std::string& hostPath)
-{
-    const std::size_t cut = hostPath.find_last_of('/');
-    const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
-    for (const std::string& list : lists)
-        if (lists::IsListOwnFile(name, list) && platform::SameDirectoryOf(list, hostPath))
-            return true;
-    const std::optional<std::string> target = platform::LinkTargetOf(hostPath);
-    return target && *target != hostPath && IsOwnFileOfAList(lists, *target);
 }
 
 }  // namespace

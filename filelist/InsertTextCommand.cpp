@@ -1,12 +1,15 @@
 #include "filelist/InsertTextCommand.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/InsertModeDialog.h"
+#include "filelist/ListContext.h"
+#include "filelist/ListsOwnFiles.h"
 #include "lists/LineStore.h"
 #include "lists/ListFormat.h"
 #include "platform/ByteFile.h"
@@ -92,8 +95,15 @@ ReadText ReadRows(const std::string& name, bool asDescription, std::size_t room)
     return result;
 }
 
-void OfferToErase(ui::Program& program, const std::string& name)
+void OfferToErase(ui::Program& program, const ListContext& context, const std::string& name)
 {
+    // The text may have come from a list's own file (the list itself, its
+    // backup, a recovery copy): that is never offered for erasing.
+    const std::optional<std::string> host = platform::ToHostPath(name);
+    if (host && IsOwnFileOfAList(ListsOfTheRun(program, context), *host)) {
+        ui::ShowWarning(program, name + " belongs to a list. It is not erased.");
+        return;
+    }
     if (ui::MessageBox(program,
                        "\x03"
                        "Erase file from disk?",
@@ -147,7 +157,7 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     store.InsertLinesAt(position, std::move(lines));
     window.SetModified();
     if (!named)  // a named file is the caller's, which removes it itself
-        OfferToErase(*program, name);
+        OfferToErase(*program, window.Context, name);
     view.Refresh();
 }
 

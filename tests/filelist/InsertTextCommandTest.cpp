@@ -199,6 +199,24 @@ TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
     EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
+// Text taken from a list's own file (the list itself, its backup) is never
+// offered for erasing: the list would be gone.
+TEST(InsertTextCommand, AListsOwnFileIsInsertedButNeverOfferedForErasing)
+{
+    for (const char* name : {"AREA0.BBS", "AREA0.bak"}) {
+        SCOPED_TRACE(name);
+        Fixture f;
+        f.Ops.Root.Write(std::string("c/LISTS/") + name, "one\r\ntwo\r\n");
+        filelist::FileListWindow& window = f.Ops.Open(f.Area);
+        ChooseInDialog(f.Ops, std::string("C:\\LISTS\\") + name);
+        f.Ops.Answer(ui::kbAltC);
+        f.Ops.Answer(ui::kbEnter);  // the note; an erase question would take this as OK
+        filelist::InsertTextFromFile(window);
+        EXPECT_TRUE(f.Ops.App.Saw(std::string("C:\\LISTS\\") + name + " belongs to a list. It is not erased."));
+        EXPECT_TRUE(f.Ops.Root.Exists(std::string("c/LISTS/") + name));
+    }
+}
+
 TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
 {
     struct Case {
