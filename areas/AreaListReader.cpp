@@ -52,9 +52,9 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
         return Fallback(areas, "FILECFG.PRO cannot be found or opened (" + std::string(platform::LastErrorText()) +
                                    "). File|Open can't be used.");
     std::vector<std::uint8_t> record;
-    while (file.ReadRecord(record)) {
+    for (std::size_t number = 1; file.ReadRecord(record); ++number) {
         if (auto area = ParseAreaRecord(record))
-            areas.Add(std::move(*area));
+            areas.Add(std::move(*area), number);
     }
     // A read that failed half-way must not pass for a short list of areas.
     if (file.Failed()) {

@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp437.h"
 #include "platform/WriteAll.h"
 #include "ui/Commands.h"
-#include "ui/Cp437.h"
 #include "ui/Keys.h"
 
 namespace ui {
@@ -220,7 +220,7 @@ chtype NarrowGlyph(std::uint8_t byte)
         case 0xF2: return ACS_GEQUAL;
         case 0xF3: return ACS_LEQUAL;
         case 0xF8: return ACS_DEGREE;
-        default: return static_cast<unsigned char>(Cp437ToAscii(byte));
+        default: return static_cast<unsigned char>(platform::Cp437ToAscii(byte));
     }
 }
 
@@ -564,7 +564,7 @@ void NcursesScreen::WriteCells(int x, int y, std::span<const Cell> cells)
     for (std::size_t i = 0; i < count; ++i) {
         short pair = 0;
         const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
-        const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].Char)), L'\0'};
+        const wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(cells[i].Char)), L'\0'};
         setcchar(&line[i], text, attrs, pair, nullptr);
     }
     mvwadd_wchnstr(stdscr, y, x, line.data(), static_cast<int>(count));
@@ -724,7 +724,7 @@ std::optional<Event> NcursesScreen::DecodeCharacter(std::uint32_t ch)
     }
     // A typed glyph of a control byte would read as a Ctrl key, so only the
     // printable bytes are taken.
-    const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch));
+    const std::optional<std::uint8_t> byte = platform::UnicodeToCp437(static_cast<char32_t>(ch));
     if (!byte || *byte < 0x20 || *byte == 0x7F)
         return std::nullopt;
     return Event::KeyPress(*byte);
@@ -803,7 +803,7 @@ std::optional<Event> NcursesScreen::ReadPaste()
         if (ch == '\r' || ch == '\n' || ch == '\t') {
             PastedText.push_back(static_cast<char>(ch));
         } else if (ch >= 0x20 && ch != 0x7F) {
-            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(ch));
+            if (const std::optional<std::uint8_t> byte = platform::UnicodeToCp437(static_cast<char32_t>(ch));
                 byte && *byte >= 0x20)
                 PastedText.push_back(static_cast<char>(*byte));
         }

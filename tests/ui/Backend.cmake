@@ -1,3 +1,2 @@
 list(APPEND UI_TEST_SOURCES
-    Cp437Test.cpp
 )
