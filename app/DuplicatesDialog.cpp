@@ -130,7 +130,7 @@ void ShowDuplicates(ui::Program& program, filelist::ListContext& context, fileli
     if (!unsearched.empty())
         ui::ShowWarning(program, "These areas could not be searched: " + unsearched);
     if (rows.empty()) {
-        ui::MessageBox(program, "\x03" + ui::EscapePercent("No file of this area is anywhere else."),
+        ui::MessageBox(program, "\x03" + ui::EscapePercent("No duplicates of this area were found."),
                        ui::mfInformation | ui::mfOKButton);
         return;
     }

@@ -43,6 +43,10 @@ std::string AboutSettingsLine(const StartSettings& settings, std::string_view ho
     if (!home.empty() && home != "/" && shown.size() > home.size() && shown.compare(0, home.size(), home) == 0 &&
         shown[home.size()] == '/')
         shown = "~" + shown.substr(home.size());
+    // The usual file is known by its directory, which fits the box.
+    const std::string usual = "/" + std::string(platform::ConfigFileName);
+    if (shown.size() > usual.size() && shown.compare(shown.size() - usual.size(), usual.size(), usual) == 0)
+        shown.resize(shown.size() - usual.size() + 1);
     if (lead.size() + shown.size() > width && width > lead.size() + 3)
         shown = "..." + shown.substr(shown.size() - (width - lead.size() - 3));
     return lead + shown;

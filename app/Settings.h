@@ -27,8 +27,9 @@ StartSettings LoadSettings(std::string_view namedConfig);
 // Where the settings come from, for --help and -v.
 std::string DescribeSettings(const StartSettings& settings);
 
-// The About box's line on it, at most `width` characters, the home
-// directory written "~".
+// The About box's line on it, at most `width` characters: the directory
+// of a karvo.conf, the path of another file, the home directory written
+// "~", and a path too long cut at its front.
 std::string AboutSettingsLine(const StartSettings& settings, std::string_view home, std::size_t width = 31);
 
 }  // namespace app
