@@ -205,8 +205,9 @@ std::string FindConfigFile(std::string_view xdgConfigHome, std::string_view home
         const std::string path = directory + std::string(ConfigFileName);
         struct stat status {};
         // Whatever stands there is the file meant: one that cannot be read
-        // is reported, never passed over for the next.
-        if (::stat(path.c_str(), &status) == 0 || errno != ENOENT)
+        // is reported, never passed over for the next. A directory that
+        // cannot be searched (a HOME of another user) holds none we know of.
+        if (::stat(path.c_str(), &status) == 0)
             return path;
     }
     return {};

@@ -47,7 +47,8 @@ ConfigFile ReadConfigFile(const std::string& path);
 // The first config file that exists: $XDG_CONFIG_HOME/karvo/karvo.conf
 // (~/.config/karvo/karvo.conf when XDG_CONFIG_HOME is unset or relative),
 // else the one in `systemDirectory`. "" when there is none; a user's file
-// replaces the system's, nothing is merged.
+// replaces the system's, nothing is merged. A file that is there but
+// cannot be read is the one found (reading it says why).
 std::string FindConfigFile(std::string_view xdgConfigHome, std::string_view home,
                            std::string_view systemDirectory = SystemConfigDirectory);
 

@@ -131,8 +131,14 @@ for list in "$real"/0[1-4]*.bbs; do
     done
 done
 
+# The settings file: the shipped example, and its setting lines alone with
+# CR LF ends.
+conf=$root/package/karvo.conf
+seed karvo-conf < "$conf"
+grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
+
 for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
-            karvo-ctl editor-keys; do
+            karvo-ctl editor-keys karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
         exit 1

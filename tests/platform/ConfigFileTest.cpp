@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +18,22 @@ namespace {
 using karvo::test::ScopedEnv;
 using karvo::test::TempDir;
 using platform::ConfigSetting;
+
+// Runs `check` in a child as an unprivileged user when the tests run as
+// root; true when the check held.
+template <typename Check>
+bool AsUnprivileged(Check check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST(ConfigFile, ReadsKeysValuesCommentsAndBlankLines)
 {
@@ -105,13 +123,23 @@ TEST(ConfigFile, AFileThatCannotBeReadIsAnErrorNeverPassedOver)
     root.Write("good.conf", "PB = /srv/bbs\n");
     EXPECT_EQ(platform::ReadConfigFile(root / "good.conf").Settings,
               (std::vector<ConfigSetting>{{"PB", "/srv/bbs", 1}}));
-    // An unreadable user's file is named, not skipped for the system's.
-    if (::geteuid() != 0) {
-        const std::string user = root.Write("home/.config/karvo/karvo.conf", "PB = /x\n");
-        ::chmod((root / "home/.config/karvo").c_str(), 0);
-        EXPECT_EQ(platform::FindConfigFile("", root / "home", root.Path().string()), user);
-        ::chmod((root / "home/.config/karvo").c_str(), 0700);
-    }
+    // An unreadable user's file is named, not skipped for the system's;
+    // a home that cannot be searched holds none. As a user without the
+    // rights of root, who may read everything.
+    const std::string system = root.Write("karvo.conf", "PB = /system\n");
+    const std::string user = root.Write("home/.config/karvo/karvo.conf", "PB = /x\n");
+    ::chmod(root.Path().c_str(), 0755);
+    for (const char* directory : {"home", "home/.config", "home/.config/karvo"})
+        ::chmod((root / directory).c_str(), 0755);
+    ::chmod(user.c_str(), 0);
+    EXPECT_TRUE(AsUnprivileged([&] {
+        return platform::FindConfigFile("", root / "home", root.Path().string()) == user &&
+               platform::ReadConfigFile(user).Error == user + ": Permission denied";
+    }));
+    ::chmod((root / "home").c_str(), 0);
+    EXPECT_TRUE(
+        AsUnprivileged([&] { return platform::FindConfigFile("", root / "home", root.Path().string()) == system; }));
+    ::chmod((root / "home").c_str(), 0700);
 }
 
 TEST(ConfigFile, TheEnvironmentBeatsTheFileKeyByKey)

@@ -1,2 +1,0 @@
-list(APPEND UI_TEST_SOURCES
-)
