@@ -29,7 +29,13 @@ std::string DescribeSettings(const StartSettings& settings)
         return "Settings: from the environment; no karvo.conf was found";
     if (!settings.Error.empty())
         return "Settings: " + settings.ConfigPath + " cannot be used (" + settings.Error + ")";
-    return "Settings: " + settings.ConfigPath + ", and the environment where it sets them";
+    std::string text = "Settings: from the environment, else from " + settings.ConfigPath;
+    if (settings.FromFile.empty())
+        return text + " (the environment set all it holds)";
+    text += " (which gave ";
+    for (std::size_t i = 0; i < settings.FromFile.size(); ++i)
+        text += (i > 0 ? ", " : "") + settings.FromFile[i];
+    return text + ")";
 }
 
 std::string AboutSettingsLine(const StartSettings& settings, std::string_view home, std::size_t width)

@@ -25,7 +25,8 @@ TEST(Settings, TheNamedFileOrTheUsersIsReadAndFillsWhatTheEnvironmentLacks)
     EXPECT_EQ(user.FromFile, std::vector<std::string>{"PB"});
     EXPECT_EQ(platform::GetEnv("PB"), "/user/pb");
     EXPECT_EQ(platform::GetEnv("KARVO_EXTRACT"), "/from/environment");
-    EXPECT_NE(app::DescribeSettings(user).find(root / "xdg/karvo/karvo.conf"), std::string::npos);
+    EXPECT_EQ(app::DescribeSettings(user),
+              "Settings: from the environment, else from " + root / "xdg/karvo/karvo.conf" + " (which gave PB)");
 
     ::unsetenv("PB");
     const app::StartSettings chosen = app::LoadSettings(named);
