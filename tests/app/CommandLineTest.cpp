@@ -138,7 +138,7 @@ TEST(CommandLine, ASettingsFileThatCannotBeUsedStopsEverythingButHelp)
     app::StartSettings broken;
     broken.ConfigPath = "/etc/karvo/karvo.conf";
     broken.Error = "/etc/karvo/karvo.conf:3: unknown setting \"PBB\"";
-    for (const std::vector<std::string_view> words :
+    for (const std::vector<std::string_view>& words :
          {std::vector<std::string_view>{"FILES.BBS"}, std::vector<std::string_view>{"--check"},
           std::vector<std::string_view>{"--add-new", "--dry-run"}}) {
         SCOPED_TRACE(words.front());
