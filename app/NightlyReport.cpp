@@ -60,9 +60,21 @@ std::string ReportText(std::string_view text, ReportCharset charset)
 AreaChoice ChooseAreas(const std::string& pbValue, const std::vector<std::string>& words)
 {
     AreaChoice choice;
+    if (pbValue.empty()) {
+        choice.Error = "PB is not set, in the environment or in karvo.conf: it names the directory of FILECFG.PRO";
+        return choice;
+    }
     const areas::AreaListResult read = areas::ReadAreaList(choice.List, pbValue);
     if (read.Code != areas::AreaListRead) {
-        choice.Error = read.Message;
+        // The editor's words about its File menu mean nothing here.
+        std::string message = read.Message;
+        const std::string_view editorsTail = " File|Open can't be used.";
+        if (message.size() >= editorsTail.size() &&
+            message.compare(message.size() - editorsTail.size(), editorsTail.size(), editorsTail) == 0)
+            message.resize(message.size() - editorsTail.size());
+        if (!message.empty() && message.back() == '.')
+            message.pop_back();
+        choice.Error = message + "; PB is " + pbValue;
         return choice;
     }
     for (const std::string& word : words) {

@@ -117,8 +117,10 @@ TEST(NightlyCheck, ErrorsGoToStandardErrorWithStatusTwo)
     f.Options.PbValue = empty.Path().string();
     EXPECT_EQ(f.Check({}), app::CheckFailed);
     EXPECT_NE(f.Err.str().find("FILECFG.PRO"), std::string::npos);
+    EXPECT_NE(f.Err.str().find("; PB is " + empty.Path().string()), std::string::npos) << f.Err.str();
     f.Options.PbValue.clear();
     EXPECT_EQ(f.Check({}), app::CheckFailed);
+    EXPECT_NE(f.Err.str().find("PB is not set"), std::string::npos);
 }
 
 // Archives by name: GAME.ZIP holds a FILE_ID.DIZ, BROKEN.ZIP is damaged,
