@@ -25,6 +25,7 @@ constexpr std::string_view Logo3 = "  \xDB  \xDB \xDB  \xDB \xDB  \xDB \xDF\xDC\
 constexpr int PageLines = 14;
 constexpr int RollLines = 33;
 constexpr int ArchiversRow = 4;
+constexpr int SettingsRow = 11;
 
 // Each line has at most 32 characters, of which 31 are shown.
 constexpr std::array<std::string_view, PageLines> Page{
@@ -113,6 +114,9 @@ std::string_view AboutDialog::PageLine(int index) const
     // The empty line below the version says where the archivers came from.
     if (index == ArchiversRow && !ArchiversLine.empty())
         return ArchiversLine;
+    // The empty line below the logo says which karvo.conf was read.
+    if (index == SettingsRow && !SettingsLine.empty())
+        return SettingsLine;
     return index >= 0 && index < PageLength() ? Page[static_cast<std::size_t>(index)] : std::string_view();
 }
 
@@ -195,10 +199,12 @@ std::uint16_t AboutDialog::ClockSecond() const
     return static_cast<std::uint16_t>(Clock.Now().Second);
 }
 
-void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::string archiversLine)
+void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::string archiversLine,
+                  std::string settingsLine)
 {
     auto dialog = std::make_unique<AboutDialog>(ui::Rect(0, 0, 33, 19), "About", ui::kbNoKey, clock);
     dialog->ArchiversLine = std::move(archiversLine);
+    dialog->SettingsLine = std::move(settingsLine);
     dialog->Options |= ui::option::CenterX | ui::option::CenterY;
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(2, 16, 30, 18), "O K", ui::cmCancel, ui::bfDefault));
     program.ExecuteDialog(std::move(dialog));

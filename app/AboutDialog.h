@@ -40,6 +40,8 @@ public:
 
     // Which KARVO.CTL the program read, shown on the page's fifth line.
     std::string ArchiversLine;
+    // Which karvo.conf the program read, on the line below the logo.
+    std::string SettingsLine;
     bool Rolling = false;
     std::uint16_t TriggerKey;
     std::uint16_t LastSecond = 0;
@@ -53,6 +55,7 @@ private:
 
 // Shows the About box centred on the screen until "O K", Escape or the
 // close icon ends it; Ctrl-Space (key code 0) starts the roll.
-void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::string archiversLine = {});
+void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::string archiversLine = {},
+                  std::string settingsLine = {});
 
 }  // namespace app

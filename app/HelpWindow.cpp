@@ -34,6 +34,7 @@ const KeyText ListKeys[] = {
     {"F4", "view the entry's archive"},
     {"Alt-I", "import the archive's FILE_ID.DIZ for the entry"},
     {"Alt-G", "import all descriptions that are missing"},
+    {"Alt-L P", "the duplicates of this area (List, Duplicates)"},
     {"F2, Alt-F2", "save the list, save all lists"},
     {"F3, Alt-F3", "open a list, close this one"},
     {"F5, Ctrl-F5", "zoom, move or resize the window"},
@@ -75,10 +76,21 @@ const KeyText DesktopKeys[] = {
 };
 
 const char* const Settings[] = {
+    "from the environment, else from karvo.conf (KEY = value), in",
+    "~/.config/karvo/, else /etc/karvo/ (the About box says which)",
     "PB              the directory of FILECFG.PRO (the file areas)",
     "KARVO_DRIVE_X   the host directory of DOS drive X:",
+    "KARVO_EXTRACT   where Extract, Alt-I and Alt-G extract to",
     "COMSPEC, SHELL  the command interpreter for the archivers",
-    "KARVO.CTL       the archivers (the About box says which one)",
+    "KARVO_CTL       the archivers' KARVO.CTL (the About box says",
+    "                which one was read)",
+};
+
+const char* const NightlyJobs[] = {
+    "karvo --check     what each list lacks or lists in vain",
+    "karvo --add-new   add the new files with their descriptions",
+    "karvo --dupes     files listed twice or stored twice",
+    "(karvo --help and man karvo say more)",
 };
 
 template <std::size_t N>
@@ -118,6 +130,10 @@ std::vector<std::string> HelpLines(HelpTopic topic)
     lines.push_back("Settings");
     for (const char* setting : Settings)
         lines.push_back(std::string(" ") + setting);
+    lines.emplace_back();
+    lines.push_back("The nightly jobs, from the shell or cron");
+    for (const char* job : NightlyJobs)
+        lines.push_back(std::string(" ") + job);
     return lines;
 }
 

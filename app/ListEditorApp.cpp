@@ -12,6 +12,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
+#include "app/DuplicatesDialog.h"
 #include "app/HeapView.h"
 #include "app/HelpWindow.h"
 #include "app/RuntimeErrorReport.h"
@@ -186,6 +187,8 @@ ui::Menu ListMenu()
     menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~V~iew archive", commands::cmViewArchive, ui::kbF4, "F4"));
     menu.Items.push_back(Item("Import all des~c~riptions", commands::cmImportAllDiz, ui::kbAltG, "@G"));
+    menu.Items.push_back(Separator());
+    menu.Items.push_back(Item("Du~p~licates", commands::cmShowDuplicates));
     return menu;
 }
 
@@ -365,6 +368,10 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
             }
             return true;
         case commands::cmWindowList: RunWindowListDialog(*this, Context.Numbers); return true;
+        case commands::cmShowDuplicates:
+            if (auto* list = dynamic_cast<filelist::FileListWindow*>(ActiveWindow()))
+                ShowDuplicates(*this, Context, *list);
+            return true;
         default: return false;
     }
 }
@@ -415,7 +422,7 @@ void ListEditorApp::QuitAll()
 
 void ListEditorApp::ShowAbout()
 {
-    ShowAboutBox(*this, SystemClock, ArchiversLine);
+    ShowAboutBox(*this, SystemClock, ArchiversLine, SettingsLine);
 }
 
 void ListEditorApp::RunCommand(std::string_view tail)

@@ -65,8 +65,10 @@ public:
     // The window that list commands go to, or none.
     ui::View* ActiveWindow() const;
 
-    // The About box's line on KARVO.CTL ("KARVO.CTL: beside the program").
+    // The About box's line on KARVO.CTL ("KARVO.CTL: beside the program"),
+    // and on the settings file read.
     std::string ArchiversLine;
+    std::string SettingsLine;
 
     // Writes a recovery copy of every list with unsaved changes; gives one
     // line for the terminal per list, saying where its changes are.

@@ -1,27 +1,18 @@
 #pragma once
 
-#include <functional>
 #include <iosfwd>
-#include <string>
-#include <vector>
+
+#include "app/NightlyReport.h"
 
 namespace app {
 
-// Exit statuses of the check, for scripts that run it from cron.
-constexpr int CheckMatches = 0;
-constexpr int CheckFoundDifferences = 1;
-constexpr int CheckFailed = 2;
-
-// Called before each area with its number (from 1) and the count; a caller
-// on a terminal shows it as progress.
-using CheckProgress = std::function<void(std::size_t area, std::size_t count)>;
-
-// Compares the list of every area of FILECFG.PRO (in the directory named by
-// `pbValue`), or of the areas named by name or number (1 = the first area),
-// with its file directory. One line per difference goes to `out`, the area
-// name, "missing" or "new" and the file name separated by tabs, then a
-// summary line; errors go to `err`. Nothing is written to disk.
-int RunCheck(const std::string& pbValue, const std::vector<std::string>& areaNames, std::ostream& out,
-             std::ostream& err, const CheckProgress& progress = {});
+// Compares the list of every area of FILECFG.PRO, or of the areas named,
+// with its file directory, as Mark non-existing and Find new would, and
+// writes nothing to disk. One line per difference goes to `out`, with
+// tab-separated fields: the area's number and name, "missing", "new" or
+// "unlistable" (a file whose name no list line can hold), and the file
+// name; nothing more when every list matches, unless the summary is asked
+// for. Errors go to `err`; the areas that can be checked still are.
+int RunCheck(const NightlyOptions& options, std::ostream& out, std::ostream& err, const CheckProgress& progress = {});
 
 }  // namespace app

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +11,7 @@
 #include "app/ListEditorApp.h"
 #include "app/NightlyCheck.h"
 #include "app/RuntimeErrorReport.h"
+#include "app/Settings.h"
 #include "app/TerminationSignals.h"
 #include "archive/ControlFile.h"
 #include "archive/ControlFileLocation.h"
@@ -26,14 +29,13 @@ namespace {
 // The editor's whole run. Whatever escapes it has been shown in the report
 // box while the screen stood, and the screen's session has given the
 // terminal back on the way out.
-int RunEditor(const app::CommandLine& commandLine)
+int RunEditor(const app::CommandLine& commandLine, const app::StartSettings& settings)
 {
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
-    const archive::ControlFileLocation controlFile =
-        archive::FindControlFile(platform::ProgramDirectory(), platform::GetEnv("XDG_CONFIG_HOME"),
-                                 platform::GetEnv("HOME"), KARVO_DATA_FROM_BIN);
-    archive::ArchiverList archivers = archive::ReadControlFile(controlFile.Directory, std::cout, std::cin);
+    const archive::ControlFileLocation& controlFile = settings.ControlFile;
+    archive::ArchiverList archivers =
+        archive::ReadControlFile(controlFile.Directory, std::cout, std::cin, controlFile.FileName);
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
@@ -46,6 +48,7 @@ int RunEditor(const app::CommandLine& commandLine)
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
     editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
+    editor.SettingsLine = app::AboutSettingsLine(settings, platform::GetEnv("HOME"));
     editor.PendingSignal = &app::TerminationSignals::Pending;
     editor.EndProcess = &app::TerminationSignals::EndProcess;
     editor.ExitProcess = [](int status) {
@@ -64,13 +67,29 @@ int RunEditor(const app::CommandLine& commandLine)
     return EXIT_SUCCESS;
 }
 
-// Help, version, a refused option and the check, without a terminal. An
-// error that escapes them ends with the check's error status, so that a
-// script never takes it for a report of differences.
-int RunWithoutEditor(const app::CommandLine& commandLine) noexcept
+// The settings file is read, and its settings put into the environment,
+// before anything reads the environment; KARVO.CTL is found after that,
+// since the file may name it.
+app::StartSettings ReadSettings(const app::CommandLine& commandLine)
+{
+    app::StartSettings settings = app::LoadSettings(commandLine.ConfigFile);
+    settings.ControlFile =
+        archive::FindControlFile(platform::ProgramDirectory(), platform::GetEnv("XDG_CONFIG_HOME"),
+                                 platform::GetEnv("HOME"), KARVO_DATA_FROM_BIN, platform::GetEnv("KARVO_CTL"));
+    return settings;
+}
+
+// Help, version, a refused option, a settings file that cannot be used
+// and the nightly jobs, without a terminal; nothing when the editor is to
+// start. An error that escapes them ends with the jobs' error status, so
+// that a script never takes it for a report of differences.
+std::optional<int> RunWithoutEditor(const app::CommandLine& commandLine, app::StartSettings& settings) noexcept
 {
     try {
-        return app::RunWithoutTerminal(commandLine, std::cout, std::cerr).value_or(app::CheckFailed);
+        if (commandLine.Action != app::StartAction::Version && commandLine.Action != app::StartAction::Refused)
+            settings = ReadSettings(commandLine);
+        const app::Terminals terminals{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        return app::RunWithoutTerminal(commandLine, settings, std::cout, std::cerr, terminals);
     } catch (const std::exception& error) {
         std::cerr << "karvo: " << error.what() << '\n';
     } catch (...) {
@@ -90,13 +109,14 @@ int main(int argc, char** argv)
         std::cerr << "karvo: " << error.what() << '\n';
         return app::CheckFailed;
     }
-    if (commandLine.Action != app::StartAction::Edit)
-        return RunWithoutEditor(commandLine);
+    app::StartSettings settings;
+    if (const std::optional<int> status = RunWithoutEditor(commandLine, settings))
+        return *status;
     // Without a terminal the editor would wait on input that never comes
     // (a cron job, a pipe): it says so before it takes anything over.
     if (const std::string problem = ui::NcursesScreen::TerminalProblem(); !problem.empty()) {
         std::cerr << "karvo: " << problem << "; use --check for a report\n";
         return 1;
     }
-    return app::RunGuarded([&commandLine] { return RunEditor(commandLine); });
+    return app::RunGuarded([&commandLine, &settings] { return RunEditor(commandLine, settings); });
 }

@@ -83,13 +83,14 @@ void AwaitAcknowledgement(std::ostream& console, std::istream& input)
 
 }  // namespace
 
-ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input)
+ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input,
+                             std::string_view fileName)
 {
     ArchiverList list;
-    const std::string path = std::string(programDirectory) + std::string(ControlFileName);
+    const std::string path = std::string(programDirectory) + std::string(fileName);
     std::optional<platform::TextReader> reader = platform::TextReader::Open(path);
     if (!reader) {
-        console << "Error reading " << ControlFileName << '\n';
+        console << "Error reading " << (fileName == ControlFileName ? fileName : std::string_view(path)) << '\n';
         return list;
     }
     ControlFileValues values(*reader);

@@ -21,14 +21,16 @@ using ArchiverList = std::vector<ArchiverDef>;
 
 constexpr std::string_view ControlFileName = "KARVO.CTL";
 
-// Reads KARVO.CTL from `programDirectory` (a path ending with a separator).
+// Reads KARVO.CTL from `programDirectory` (a path ending with a separator),
+// or the file `fileName` there that the KARVO_CTL setting names.
 // Complaints go to `console` before the screen is taken over: a missing file
-// gives "Error reading KARVO.CTL" and an empty list; a group not ended by "]",
-// and a group with a line longer than 255 characters (named by the file's
-// path and the line's number), is shown and dropped after a line has been
-// read from `input` as the sysop's acknowledgement; the other groups stay.
-// Comment lines may be of any length. A read fault after the file was opened
-// throws ArchiveIoError.
-ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input);
+// gives "Error reading KARVO.CTL" (or the named file's path) and an empty
+// list; a group not ended by "]", and a group with a line longer than 255
+// characters (named by the file's path and the line's number), is shown and
+// dropped after a line has been read from `input` as the sysop's
+// acknowledgement; the other groups stay. Comment lines may be of any
+// length. A read fault after the file was opened throws ArchiveIoError.
+ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input,
+                             std::string_view fileName = ControlFileName);
 
 }  // namespace archive

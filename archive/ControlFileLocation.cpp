@@ -23,8 +23,14 @@ bool Holds(const std::string& directory)
 }  // namespace
 
 ControlFileLocation FindControlFile(std::string_view programDirectory, std::string_view xdgConfigHome,
-                                    std::string_view home, std::string_view installedDefault)
+                                    std::string_view home, std::string_view installedDefault, std::string_view named)
 {
+    if (!named.empty()) {
+        const std::size_t slash = named.find_last_of("/\\");
+        if (slash == std::string_view::npos)
+            return {"./", ControlFilePlace::Named, std::string(named)};
+        return {std::string(named.substr(0, slash + 1)), ControlFilePlace::Named, std::string(named.substr(slash + 1))};
+    }
     const std::string program = WithSeparator(programDirectory);
     if (Holds(program))
         return {program, ControlFilePlace::BesideProgram};
@@ -48,6 +54,7 @@ ControlFileLocation FindControlFile(std::string_view programDirectory, std::stri
 std::string DescribePlace(ControlFilePlace place)
 {
     switch (place) {
+        case ControlFilePlace::Named: return "named by KARVO_CTL";
         case ControlFilePlace::BesideProgram: return "beside the program";
         case ControlFilePlace::UserConfig: return "user config dir";
         case ControlFilePlace::InstalledDefault: return "installed default";

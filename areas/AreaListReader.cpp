@@ -81,8 +81,10 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
             break;
         }
         ++records;
+        // An area is known by its record's position, empty records counted,
+        // as the BBS numbers its areas.
         if (auto area = ParseAreaRecord(record))
-            areas.Add(std::move(*area));
+            areas.Add(std::move(*area), static_cast<std::size_t>(records));
     }
     // A read that failed half-way must not pass for a short list of areas.
     if (file->Failed()) {

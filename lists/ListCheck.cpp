@@ -1,55 +1,105 @@
 #include "lists/ListCheck.h"
 
+#include <algorithm>
+
 #include "lists/DirectoryScan.h"
-#include "lists/LineStore.h"
 #include "lists/ListFormat.h"
 #include "lists/ListReader.h"
 #include "lists/ListScan.h"
-#include "platform/Files.h"
 
 namespace lists {
 
-ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory)
+namespace {
+
+std::string LoadProblem(const LoadResult& loaded, std::string_view listPath)
 {
-    ListCheckResult result;
-    // As Find new and Mark non-existing, an unreadable directory is never
-    // taken for an empty one.
-    const std::string directoryProblem = platform::DirectoryProblem(fileDirectory);
-    if (!directoryProblem.empty()) {
-        result.Error = "the file directory " + std::string(fileDirectory) + " cannot be read: " + directoryProblem;
-        return result;
-    }
-    LineStore store;
-    const LoadResult loaded = LoadList(store, listPath, fileDirectory);
+    const std::string list = "the list " + std::string(listPath);
     if (loaded.Unreadable)
-        result.Error = "the list " + std::string(listPath) + " cannot be read: " + loaded.Problem;
-    else if (loaded.TooLong)
-        result.Error = "the list " + std::string(listPath) + " has more lines than the editor holds";
-    else if (loaded.LineTooLong)
-        result.Error = "the list " + std::string(listPath) + " holds a line too long for a list";
-    else if (loaded.ReadFailed)
-        result.Error = "the list " + std::string(listPath) + " could not be read whole";
-    if (result.Failed())
-        return result;
+        return list + " cannot be read: " + loaded.Problem;
+    if (loaded.TooLong)
+        return list + " has more lines than the editor holds";
+    if (loaded.LineTooLong)
+        return list + " holds a line too long for a list";
+    if (loaded.ReadFailed)
+        return list + " could not be read whole";
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> AreaFileNames(std::string_view fileDirectory, std::string_view listPath)
+{
+    DirectoryFiles files(fileDirectory);
+    std::vector<std::string> names, unsure;
+    const bool read = files.ReadNames([&](std::string_view name, bool certain, std::uint32_t) {
+        if (IsAreaFile(name, fileDirectory, listPath))
+            (certain ? names : unsure).emplace_back(name);
+    });
+    if (!read)
+        return std::nullopt;
+    for (std::string& name : unsure) {
+        if (files.Describe(name))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+AreaScan ScanArea(std::string_view listPath, std::string_view fileDirectory, ScanNames names)
+{
+    AreaScan scan;
+    const std::string unreadableDirectory = "the file directory " + std::string(fileDirectory) + " cannot be read";
+    if (const std::string problem = platform::DirectoryProblem(fileDirectory); !problem.empty()) {
+        scan.Error = unreadableDirectory + ": " + problem;
+        return scan;
+    }
+    scan.Stamp = platform::StampOf(listPath);
+    const LoadResult loaded = LoadList(scan.Store, listPath, fileDirectory);
+    scan.Error = LoadProblem(loaded, listPath);
+    if (scan.Failed())
+        return scan;
+    scan.ListExists = loaded.Opened;
     // A list not written yet is an empty one, as the editor opens it.
     if (!loaded.Opened)
-        store.Clear();
+        scan.Store.Clear();
 
-    // What Mark non-existing would mark and Find new would add.
     DirectoryFiles files(fileDirectory);
-    const std::optional<std::vector<std::size_t>> missing = LinesWithoutFile(store, files);
+    const std::optional<std::vector<std::size_t>> missing = LinesWithoutFile(scan.Store, files);
     if (!missing) {
-        result.Error = "the file directory " + std::string(fileDirectory) + " cannot be read";
-        return result;
+        scan.Error = unreadableDirectory;
+        return scan;
     }
     for (const std::size_t line : *missing) {
-        if (store.Kind(line) == LineKind::FileEntry)
-            result.Missing.emplace_back(RowName(store.Text(line)));
+        if (scan.Store.Kind(line) == LineKind::FileEntry)
+            scan.Missing.emplace_back(RowName(scan.Store.Text(line)));
     }
-    for (std::string& name : UnlistedNames(store, files)) {
-        if (IsAreaFile(name, fileDirectory, listPath))
-            result.New.push_back(std::move(name));
+    scan.New = PlanNewEntries(scan.Store, files,
+                              [&](std::string_view name) { return !IsAreaFile(name, fileDirectory, listPath); });
+    if (names == ScanNames::Keep) {
+        std::optional<std::vector<std::string>> found = AreaFileNames(fileDirectory, listPath);
+        if (!found)
+            scan.Error = unreadableDirectory;
+        else
+            scan.Files = std::move(*found);
     }
+    return scan;
+}
+
+ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory)
+{
+    AreaScan scan = ScanArea(listPath, fileDirectory);
+    ListCheckResult result;
+    result.Error = std::move(scan.Error);
+    if (result.Failed())
+        return result;
+    result.Missing = std::move(scan.Missing);
+    for (const DirectoryEntry& file : scan.New.Files)
+        result.New.push_back(file.Name);
+    // Files past the store's room are new all the same.
+    for (std::string& name : scan.New.NoRoom)
+        result.New.push_back(std::move(name));
+    std::sort(result.New.begin(), result.New.end());
+    result.Unlistable = std::move(scan.New.Unlistable);
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "lists/ListScan.h"
 
 #include "lists/ListFormat.h"
+#include "lists/ListWriter.h"
+#include "lists/NewEntries.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 
@@ -236,26 +238,15 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
 
 FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
 {
+    const NewEntryPlan plan = PlanNewEntries(store, files, leaveOut);
     FindNewResult result;
-    const std::vector<std::string> unlisted = UnlistedNames(store, files);
+    result.Unlistable = static_cast<int>(plan.Unlistable.size());
+    result.NoRoom = static_cast<int>(plan.NoRoom.size());
     // Appended in one step, so that the view follows once, not per file.
     std::vector<LineStore::NewLine> added;
-    for (const std::string& name : unlisted) {
-        if (leaveOut && leaveOut(name))
-            continue;
-        if (!CanStandInListLine(name)) {
-            ++result.Unlistable;
-            continue;
-        }
-        if (!store.HasRoomFor(added.size() + 1)) {
-            ++result.NoRoom;
-            continue;
-        }
-        const std::optional<DirectoryEntry> file = files.Describe(name);
-        if (!file)
-            continue;  // gone since the names were read
-        added.push_back({NoDescriptionRow(*file), LineKind::FileEntry});
-    }
+    added.reserve(plan.Files.size());
+    for (const DirectoryEntry& file : plan.Files)
+        added.push_back({NoDescriptionRow(file), LineKind::FileEntry});
     result.Added = static_cast<int>(added.size());
     store.InsertLinesAt(store.AppendPosition(), std::move(added));
     return result;

@@ -1,6 +1,5 @@
 # The terminal back-end: the only code that talks to curses.
 target_sources(ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/Cp437.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputDecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputSequences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NcursesScreen.cpp

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ui/Cp437.h"
+#include "platform/Cp437.h"
 #include "ui/Keys.h"
 #include "ui/TerminalKeys.h"
 
@@ -233,7 +233,7 @@ std::size_t InputDecoder::DecodePaste(std::string_view bytes, bool final)
         if (c == '\r' || c == '\n' || c == '\t') {
             Paste.push_back(static_cast<char>(c));
         } else if (c >= 0x20 && c != 0x7F) {
-            if (const std::optional<std::uint8_t> byte = UnicodeToCp437(c); byte && *byte >= 0x20)
+            if (const std::optional<std::uint8_t> byte = platform::UnicodeToCp437(c); byte && *byte >= 0x20)
                 Paste.push_back(static_cast<char>(*byte));
         }
     }

@@ -26,7 +26,7 @@
 
 #include "platform/WriteAll.h"
 #include "ui/Commands.h"
-#include "ui/Cp437.h"
+#include "platform/Cp437.h"
 #include "ui/InputDecoder.h"
 #include "ui/Keys.h"
 #include "ui/TerminalInput.h"
@@ -148,7 +148,7 @@ chtype NarrowGlyph(std::uint8_t byte)
         case 0xF2: return ACS_GEQUAL;
         case 0xF3: return ACS_LEQUAL;
         case 0xF8: return ACS_DEGREE;
-        default: return static_cast<unsigned char>(Cp437ToAscii(byte));
+        default: return static_cast<unsigned char>(platform::Cp437ToAscii(byte));
     }
 }
 
@@ -396,7 +396,7 @@ void NcursesScreen::WriteCells(int x, int y, std::span<const Cell> cells)
     for (std::size_t i = 0; i < count; ++i) {
         short pair = 0;
         const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
-        const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].Char)), L'\0'};
+        const wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(cells[i].Char)), L'\0'};
         setcchar(&line[i], text, attrs, pair, nullptr);
     }
     mvwadd_wchnstr(stdscr, y, x, line.data(), static_cast<int>(count));

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/Cp437.h"
+#include "platform/Cp437.h"
 #include "ui/Keys.h"
 
 namespace ui {
@@ -171,7 +171,7 @@ std::optional<KeyEvent> CharacterKey(char32_t character)
     }
     // A typed glyph of a control byte would read as a Ctrl key, so only the
     // printable bytes are taken.
-    const std::optional<std::uint8_t> byte = UnicodeToCp437(character);
+    const std::optional<std::uint8_t> byte = platform::UnicodeToCp437(character);
     if (!byte || *byte < 0x20 || *byte == 0x7F)
         return std::nullopt;
     return KeyEvent{*byte, 0};

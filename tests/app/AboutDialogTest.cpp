@@ -205,6 +205,20 @@ TEST(AboutBox, CentredWithTitleAndButton)
     EXPECT_NE(program.Rows[2 + 16].substr(4 + 2, 28).find("O K"), std::string::npos) << program.Rows[18];
 }
 
+TEST(AboutBox, SaysWhichControlFileAndSettingsFileWereRead)
+{
+    ui::MemoryScreen screen(41, 23);
+    SnapshotProgram program(screen);
+    FakeClock clock;
+    screen.PushIdle();
+    screen.PushKey(ui::kbEsc);
+    app::ShowAboutBox(program, clock, "  KARVO.CTL: named by KARVO_CTL", "  Settings: ~/.config/karvo/kar");
+    ASSERT_EQ(program.Rows.size(), 23u);
+    // The box's first text row is row 3 of the screen; column 5 is its first.
+    EXPECT_EQ(program.Rows[3 + 4].substr(5, 31), "  KARVO.CTL: named by KARVO_CTL");
+    EXPECT_EQ(program.Rows[3 + 11].substr(5, 31), "  Settings: ~/.config/karvo/kar");
+}
+
 TEST(AboutBox, EndedByOkEscapeOrClick)
 {
     const struct {

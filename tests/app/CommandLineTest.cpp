@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@ namespace {
 
 using app::CommandLine;
 using app::StartAction;
-using karvo::test::TempDir;
 
 CommandLine Parse(std::vector<std::string_view> words)
 {
@@ -42,170 +40,142 @@ TEST(CommandLine, ParsesOptionsListsAndAreas)
         {{"--check"}, StartAction::Check, {}, {}},
         {{"--check", "Games", "3"}, StartAction::Check, {}, {"Games", "3"}},
         {{"Games", "--check"}, StartAction::Check, {}, {"Games"}},
+        {{"--add-new", "-v", "Games and fun"}, StartAction::AddNew, {}, {"Games and fun"}},
+        {{"--dupes", "--dupes", "2"}, StartAction::Dupes, {}, {"2"}},
+        {{"--list-areas"}, StartAction::ListAreas, {}, {}},
+        // --help wins wherever it stands, over a job and over a mistake.
+        {{"--check", "--help"}, StartAction::Help, {}, {}},
+        {{"--check", "Games", "-h"}, StartAction::Help, {}, {}},
+        {{"--bogus", "--help"}, StartAction::Help, {}, {}},
+        {{"--version", "--help"}, StartAction::Help, {}, {}},
+        {{"--add-new", "--version"}, StartAction::Version, {}, {}},
         // "--" ends the options; a lone "-" is a name.
         {{"--", "--help", "-"}, StartAction::Edit, {"--help", "-"}, {}},
         {{"-"}, StartAction::Edit, {"-"}, {}},
+        {{"--check", "--", "-v"}, StartAction::Check, {}, {"-v"}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.Words.empty() ? "(none)" : std::string(row.Words.front()));
+        std::string words;
+        for (const std::string_view word : row.Words)
+            words += std::string(word) + " ";
+        SCOPED_TRACE(words);
         const CommandLine parsed = Parse(row.Words);
-        EXPECT_EQ(parsed.Action, row.Action);
+        EXPECT_EQ(parsed.Action, row.Action) << parsed.Refusal;
         EXPECT_EQ(parsed.Lists, row.Lists);
         EXPECT_EQ(parsed.Areas, row.Areas);
     }
 }
 
-TEST(CommandLine, UnknownOptionPrintsUsageOnErrorAndExitsTwo)
+TEST(CommandLine, TakesValuesOfConfigAndCharsetInBothForms)
 {
-    for (const std::string_view option : {"--bogus", "-x", "--check=1"}) {
-        SCOPED_TRACE(option);
-        const CommandLine parsed = Parse({"list", option});
+    const CommandLine spaced = Parse({"--config", "/etc/bbs.conf", "--check", "--charset", "utf-8", "-v"});
+    EXPECT_EQ(spaced.Action, StartAction::Check);
+    EXPECT_EQ(spaced.ConfigFile, "/etc/bbs.conf");
+    EXPECT_EQ(spaced.Charset, "utf-8");
+    EXPECT_TRUE(spaced.Verbose);
+    const CommandLine joined = Parse({"--add-new", "--dry-run", "--config=night.conf", "--charset=CP437"});
+    EXPECT_EQ(joined.Action, StartAction::AddNew);
+    EXPECT_EQ(joined.ConfigFile, "night.conf");
+    EXPECT_EQ(joined.Charset, "CP437");
+    EXPECT_TRUE(joined.DryRun);
+    // The editor reads a named settings file too, and so does the help.
+    EXPECT_EQ(Parse({"--config", "x.conf", "FILES.BBS"}).Lists, std::vector<std::string>{"FILES.BBS"});
+    EXPECT_EQ(Parse({"--config", "x.conf", "--help"}).ConfigFile, "x.conf");
+}
+
+TEST(CommandLine, RefusesWhatItCannotDoWithStatusTwoAndTheUsage)
+{
+    struct Row {
+        std::vector<std::string_view> Words;
+        std::string Named;  // in the refusal
+    };
+    const Row rows[] = {
+        {{"list", "--bogus"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"--check=1"}, "--check=1"},
+        {{"--check", "--add-new"}, "cannot be given together"},
+        {{"--dry-run", "--check"}, "--dry-run"},
+        {{"-v", "FILES.BBS"}, "-v"},
+        {{"--charset", "UTF-8"}, "--charset"},
+        {{"--check", "--charset", "latin1"}, "latin1"},
+        {{"--check", "--charset"}, "needs a value"},
+        {{"--config"}, "needs a value"},
+        {{"--config="}, "needs a value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Named);
+        const CommandLine parsed = Parse(row.Words);
         ASSERT_EQ(parsed.Action, StartAction::Refused);
         std::ostringstream out, err;
-        EXPECT_EQ(app::RunWithoutTerminal(parsed, out, err), 2);
+        EXPECT_EQ(app::RunWithoutTerminal(parsed, {}, out, err), 2);
         EXPECT_EQ(out.str(), "");
-        EXPECT_NE(err.str().find(std::string(option)), std::string::npos);
+        EXPECT_NE(err.str().find(row.Named), std::string::npos) << err.str();
         EXPECT_NE(err.str().find("Usage: karvo"), std::string::npos);
     }
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutputAndExitZero)
 {
+    app::StartSettings settings;
+    settings.ConfigPath = "/home/sysop/.config/karvo/karvo.conf";
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunWithoutTerminal(Parse({"--help"}), out, err), 0);
-    EXPECT_NE(out.str().find("--check"), std::string::npos);
-    EXPECT_NE(out.str().find("KARVO_DRIVE_X"), std::string::npos);
-    EXPECT_NE(out.str().find("F7"), std::string::npos);
+    EXPECT_EQ(app::RunWithoutTerminal(Parse({"--help"}), settings, out, err), 0);
+    for (const char* text :
+         {"--check", "--add-new", "--dupes", "--dry-run", "--config FILE", "KARVO_DRIVE_X", "KARVO_EXTRACT",
+          "KARVO_CTL", "KARVO_REPORT_CHARSET", "karvo.conf", "F7", "/home/sysop/.config/karvo/karvo.conf"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(out.str().find(text), std::string::npos);
+    }
     std::ostringstream version;
-    EXPECT_EQ(app::RunWithoutTerminal(Parse({"--version"}), version, err), 0);
+    EXPECT_EQ(app::RunWithoutTerminal(Parse({"--version"}), settings, version, err), 0);
     EXPECT_EQ(version.str().rfind("karvo ", 0), 0u);
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(app::RunWithoutTerminal(Parse({"a.bbs"}), out, err), std::nullopt);
+    EXPECT_EQ(app::RunWithoutTerminal(Parse({"a.bbs"}), settings, out, err), std::nullopt);
 }
 
-std::string AreaRecord(const std::string& name, const std::string& list, const std::string& files)
+TEST(CommandLine, ASettingsFileThatCannotBeUsedStopsEverythingButHelp)
 {
-    std::string record(266, '\0');
-    std::memcpy(record.data(), name.data(), name.size());
-    std::memcpy(record.data() + 80, list.data(), list.size());
-    std::memcpy(record.data() + 160, files.data(), files.size());
-    return record;
-}
-
-// Two areas: Games has a missing and a new file, Texts matches its disk.
-struct CheckFixture {
-    CheckFixture()
-    {
-        Pb.Write("games/NEW.ZIP", "x");
-        Pb.Write("games/HERE.ZIP", "x");
-        Pb.Write("games/FILES.BBS", "HERE.ZIP here\r\nGONE.ZIP gone\r\n");
-        Pb.Write("texts/A.TXT", "x");
-        Pb.Write("texts/FILES.BBS", "A.TXT a text\r\n");
-        Pb.Write("FILECFG.PRO", AreaRecord("Games", Pb / "games/FILES.BBS", Pb / "games/") + std::string(266, '\0') +
-                                    AreaRecord("Texts", Pb / "texts/FILES.BBS", Pb / "texts/"));
+    app::StartSettings broken;
+    broken.ConfigPath = "/etc/karvo/karvo.conf";
+    broken.Error = "/etc/karvo/karvo.conf:3: unknown setting \"PBB\"";
+    for (const std::vector<std::string_view>& words :
+         {std::vector<std::string_view>{"FILES.BBS"}, std::vector<std::string_view>{"--check"},
+          std::vector<std::string_view>{"--add-new", "--dry-run"}}) {
+        SCOPED_TRACE(words.front());
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunWithoutTerminal(Parse(words), broken, out, err), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "karvo: /etc/karvo/karvo.conf:3: unknown setting \"PBB\"\n");
     }
-    int Run(std::vector<std::string> areas)
-    {
-        Out.str("");
-        Err.str("");
-        return app::RunCheck(Pb.Path().string(), areas, Out, Err);
-    }
-    TempDir Pb;
-    std::ostringstream Out, Err;
-};
-
-TEST(NightlyCheck, ReportsTabSeparatedLinesASummaryAndExitStatus)
-{
-    CheckFixture f;
-    EXPECT_EQ(f.Run({}), app::CheckFoundDifferences);
-    EXPECT_EQ(f.Out.str(),
-              "Games\tmissing\tGONE.ZIP\n"
-              "Games\tnew\tNEW.ZIP\n"
-              "2 areas checked: 1 file missing, 1 new file\n");
-    EXPECT_EQ(f.Err.str(), "");
-    // By number or by name in any case; an area named twice is checked once.
-    EXPECT_EQ(f.Run({"2", "texts"}), app::CheckMatches);
-    EXPECT_EQ(f.Out.str(), "1 area checked: 0 files missing, 0 new files\n");
-}
-
-TEST(NightlyCheck, ErrorsGoToStandardErrorWithStatusTwo)
-{
-    CheckFixture f;
-    for (const std::string area : {"3", "0", "Nothing"}) {
-        SCOPED_TRACE(area);
-        EXPECT_EQ(f.Run({area}), app::CheckFailed);
-        EXPECT_NE(f.Err.str().find(area), std::string::npos);
-    }
-    // An area that cannot be checked does not hide the others' report.
-    std::filesystem::remove_all(f.Pb / "texts");
-    EXPECT_EQ(f.Run({}), app::CheckFailed);
-    EXPECT_NE(f.Out.str().find("Games\tnew\tNEW.ZIP\n"), std::string::npos);
-    EXPECT_NE(f.Out.str().find("1 area could not be checked"), std::string::npos);
-    EXPECT_NE(f.Err.str().find("Texts"), std::string::npos);
-
-    TempDir empty;
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunCheck(empty.Path().string(), {}, out, err), app::CheckFailed);
-    EXPECT_NE(err.str().find("FILECFG.PRO"), std::string::npos);
-    EXPECT_EQ(app::RunCheck("", {}, out, err), app::CheckFailed);
+    EXPECT_EQ(app::RunWithoutTerminal(Parse({"--help"}), broken, out, err), 0);
+    EXPECT_NE(out.str().find("cannot be used"), std::string::npos);
 }
 
-// A FILECFG.PRO without one whole record, or without areas, is a broken
-// configuration, never "0 areas checked"; stray bytes after whole records
-// are reported beside a report that still counts.
-TEST(NightlyCheck, ABrokenConfigurationEndsWithStatusTwo)
+TEST(CheckProgressLine, GoesToATerminalOnlyAndIsWipedAtTheEnd)
 {
-    CheckFixture f;
-    const std::string games = AreaRecord("Games", f.Pb / "games/FILES.BBS", f.Pb / "games/");
-    const struct {
-        std::string Content;
-        int Status;
-        std::string Error;  // found on standard error
-        bool Report;        // the summary line was written
-    } cases[] = {
-        {"", app::CheckFailed, "is only 0 bytes long; an area record is 266", false},
-        {"x", app::CheckFailed, "is only 1 byte long; an area record is 266", false},
-        {games.substr(0, 265), app::CheckFailed, "is only 265 bytes long; an area record is 266", false},
-        {std::string(266, '\0'), app::CheckFailed, "holds no file area", false},
-        {games, app::CheckFoundDifferences, "", true},
-        {games + "x", app::CheckFoundDifferences, "ends in 1 stray byte at offset 266", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Content.size());
-        f.Pb.Write("FILECFG.PRO", c.Content);
-        EXPECT_EQ(f.Run({}), c.Status);
-        if (c.Error.empty())
-            EXPECT_EQ(f.Err.str(), "");
-        else
-            EXPECT_NE(f.Err.str().find(c.Error), std::string::npos) << f.Err.str();
-        EXPECT_EQ(f.Out.str().find("checked") != std::string::npos, c.Report) << f.Out.str();
-    }
-}
-
-TEST(NightlyCheck, ProgressGoesToATerminalOnlyAndIsWipedAtTheEnd)
-{
-    CheckFixture f;
     std::ostringstream quiet;
     {
-        // Not a terminal: even a check slower than the delay says nothing.
+        // Not a terminal: even a job slower than the delay says nothing.
         app::CheckProgressLine line(quiet, false, std::chrono::milliseconds(0));
         EXPECT_FALSE(line.Callback());
-        EXPECT_EQ(app::RunCheck(f.Pb.Path().string(), {}, f.Out, quiet, line.Callback()), app::CheckFoundDifferences);
     }
     EXPECT_EQ(quiet.str(), "");
 
     std::ostringstream terminal;
     {
-        app::CheckProgressLine line(terminal, true, std::chrono::milliseconds(0));
-        app::RunCheck(f.Pb.Path().string(), {}, f.Out, terminal, line.Callback());
-        EXPECT_EQ(terminal.str(), "\rChecking area 1 of 2...\rChecking area 2 of 2...");
+        app::CheckProgressLine line(terminal, true, std::chrono::milliseconds(0), "Adding new files: area");
+        const app::CheckProgress progress = line.Callback();
+        progress(1, 2);
+        progress(2, 2);
+        EXPECT_EQ(terminal.str(), "\rAdding new files: area 1 of 2...\rAdding new files: area 2 of 2...");
     }
-    EXPECT_EQ(terminal.str(), "\rChecking area 1 of 2...\rChecking area 2 of 2...\r\x1b[K");
-    // A quick check shows nothing, so nothing is wiped.
+    EXPECT_EQ(terminal.str(), "\rAdding new files: area 1 of 2...\rAdding new files: area 2 of 2...\r\x1b[K");
+    // A quick job shows nothing, so nothing is wiped.
     std::ostringstream quick;
     {
         app::CheckProgressLine line(quick, true, std::chrono::hours(1));
-        app::RunCheck(f.Pb.Path().string(), {}, f.Out, quick, line.Callback());
+        line.Callback()(1, 1);
     }
     EXPECT_EQ(quick.str(), "");
 }

@@ -21,5 +21,23 @@ TEST(HelpLines, EveryLineFitsAnEightyColumnScreen)
     }
 }
 
+// The help names the settings and the nightly jobs in every topic, the
+// duplicates command in the list window's.
+TEST(HelpLines, NameTheSettingsTheConfigFileAndTheNightlyJobs)
+{
+    const auto holds = [](const std::vector<std::string>& lines, const std::string& text) {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const char* text : {"karvo.conf", "KARVO_EXTRACT", "KARVO_CTL", "--check", "--add-new", "--dupes"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(holds(HelpLines(HelpTopic::Desktop), text));
+        EXPECT_TRUE(holds(HelpLines(HelpTopic::ArchiveView), text));
+    }
+    EXPECT_TRUE(holds(HelpLines(HelpTopic::ListWindow), "Duplicates"));
+}
+
 }  // namespace
 }  // namespace app

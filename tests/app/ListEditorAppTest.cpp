@@ -198,6 +198,43 @@ TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);  // exactly two questions
 }
 
+TEST(ListEditorApp, DuplicatesListTheOtherPlacesAndEnterGoesToTheEntry)
+{
+    AppFixture f;
+    const std::string a = f.Dir.MakeDirectory("a"), b = f.Dir.MakeDirectory("b");
+    f.Dir.Write("a/FIRST.ZIP", "same bytes");
+    f.Dir.Write("a/GAME.ZIP", "one game");
+    f.Dir.Write("a/FILES.BBS", " Header\r\nFIRST.ZIP one\r\nGAME.ZIP the game\r\n");
+    f.Dir.Write("b/COPY.ZIP", "same bytes");
+    f.Dir.Write("b/game.zip", "another game");
+    f.Dir.Write("b/FILES.BBS", "game.zip again\r\nCOPY.ZIP a copy\r\n");
+    f.Dir.Write("FILECFG.PRO", AreaRecord("Area A", a + "/FILES.BBS", a) + AreaRecord("Area B", b + "/FILES.BBS", b));
+    ScopedEnv pb("PB", f.Dir.Path().c_str());
+    f.Build();
+    f.App->Start({a + "/FILES.BBS"});
+    auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->View->CurrentLine(), 0);
+    // The window comes up; the second row is chosen.
+    f.Screen.PushIdle();
+    f.Screen.PushKey(ui::kbDown);
+    f.Screen.PushKey(ui::kbEnter);
+    f.Command(commands::cmShowDuplicates);
+    ASSERT_FALSE(f.Seen.empty());
+    EXPECT_NE(f.Seen.back().find("GAME.ZIP     also listed in Area B as game.zip"), std::string::npos) << f.Seen.back();
+    EXPECT_NE(f.Seen.back().find("FIRST.ZIP    same contents as COPY.ZIP in Area B"), std::string::npos);
+    EXPECT_EQ(window->View->CurrentLine(), 1);
+    EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+
+    // Nothing elsewhere: a box says so.
+    f.Dir.Write("b/FILES.BBS", "");
+    std::filesystem::remove(b + "/COPY.ZIP");
+    f.Screen.PushIdle();
+    f.Screen.PushKey(ui::kbEnter);
+    f.Command(commands::cmShowDuplicates);
+    EXPECT_NE(f.Seen.back().find("No duplicates of this area were"), std::string::npos) << f.Seen.back();
+}
+
 TEST(ListEditorApp, GadgetsSitAtTheRightOfTheBarsAndRedrawOnChange)
 {
     AppFixture f;

@@ -16,7 +16,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "lists/StringQueue.h"
 #include "platform/Clock.h"
-#include "ui/Cp437.h"
+#include "platform/Cp437.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
 
@@ -68,7 +68,7 @@ void Print(const std::vector<std::string>& rows)
     for (const std::string& row : rows) {
         std::string text;
         for (const char byte : row)
-            AppendUtf8(text, ui::Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+            AppendUtf8(text, platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
         std::cout << text << '\n';

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix gives bin/karvo, the man page (which
-# man reads) and the default KARVO.CTL; the installed program reads the
-# default when it has no KARVO.CTL beside it and none in the user's
-# configuration, prefers the user's own, and says in the About box which
-# one it read.
+# man reads), the default KARVO.CTL, the example karvo.conf and the bash
+# completion; the installed program reads the default KARVO.CTL when it has
+# none beside it and none in the user's configuration, prefers the user's
+# own, and says in the About box which one it read, and which karvo.conf.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/user-lib.sh"
@@ -13,16 +13,19 @@ command -v man >/dev/null || { echo "man is not installed"; exit 77; }
 prefix=$E2E_TMP/prefix
 cmake --install "$E2E_BUILD" --prefix "$prefix" > "$E2E_TMP/install.log" 2>&1 ||
     e2e_fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
-for file in bin/karvo share/man/man1/karvo.1 share/karvo/KARVO.CTL; do
+for file in bin/karvo share/man/man1/karvo.1.gz share/karvo/KARVO.CTL share/doc/karvo/examples/karvo.conf \
+    share/doc/karvo/copyright share/bash-completion/completions/karvo; do
     [ -f "$prefix/$file" ] || e2e_fail "$file is not installed"
 done
 [ -x "$prefix/bin/karvo" ] || e2e_fail "bin/karvo is not executable"
 [ ! -e "$prefix/bin/KARVO.CTL" ] || e2e_fail "a KARVO.CTL was installed beside the program"
-page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/karvo.1" 2>&1) || e2e_fail "man -l failed: $page"
+page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/karvo.1.gz" 2>&1) || e2e_fail "man -l failed: $page"
 for section in SYNOPSIS OPTIONS SETTINGS KEYS FILES "EXIT STATUS"; do
     grep -q "^$section" <<< "$page" || e2e_fail "the man page has no $section section"
 done
-grep -qF -- "--check" <<< "$page" || e2e_fail "the man page does not describe --check"
+for text in --check --add-new --dupes karvo.conf KARVO_EXTRACT; do
+    grep -qF -- "$text" <<< "$page" || e2e_fail "the man page does not describe $text"
+done
 "$prefix/bin/karvo" --version | grep -q '^karvo ' || e2e_fail "the installed karvo gives no version"
 
 demo=$E2E_TMP/install-demo
@@ -32,17 +35,23 @@ home=$E2E_TMP/home
 mkdir -p "$home"
 
 about_says() {
-    local name=$1 place=$2
+    local name=$1 place=$2 settings=$3
     e2e_start $name "cd '$demo' && '$prefix/bin/karvo' '$demo/c/files/utils/FILES.BBS'" "${environment[@]}" \
         HOME="$home" XDG_CONFIG_HOME=
     e2e_wait $name "═ About ═"
     e2e_expect $name "KARVO.CTL: $place"
+    e2e_expect $name "Settings: $settings"
     e2e_send $name Escape
     e2e_wait_gone $name "═ About ═"
     user_quit $name
 }
-about_says installed "installed default"
+about_says installed "installed default" "environment only"
 mkdir -p "$home/.config/karvo"
 cp "$prefix/share/karvo/KARVO.CTL" "$home/.config/karvo/KARVO.CTL"
-about_says user "user config dir"
+echo "# nothing set here" > "$home/.config/karvo/karvo.conf"
+about_says user "user config dir" "~/.config/karvo/"
+# KARVO_CTL, from the settings file, names the control file to read.
+cp "$prefix/share/karvo/KARVO.CTL" "$E2E_TMP/night.ctl"
+echo "KARVO_CTL = $E2E_TMP/night.ctl" > "$home/.config/karvo/karvo.conf"
+about_says named "named by KARVO_CTL" "~/.config/karvo/"
 echo "PASS"

@@ -22,7 +22,9 @@ mapfile -t environment < "$demo/karvo.env"
 
 # Without a terminal.
 out=$(env -u TERM "$karvo" --help) || e2e_fail "--help ended with $?"
-grep -qF -- "--check [AREA...]" <<< "$out" || e2e_fail "--help shows no --check: $out"
+for option in "--check" "--add-new" "--dupes" "--config FILE" "KARVO_EXTRACT"; do
+    grep -qF -- "$option" <<< "$out" || e2e_fail "--help shows no $option: $out"
+done
 out=$(env -u TERM "$karvo" --version) || e2e_fail "--version ended with $?"
 [[ $out =~ ^karvo\ [0-9] ]] || e2e_fail "--version printed \"$out\""
 status=0
@@ -32,18 +34,23 @@ env -u TERM "$karvo" --frobnicate > "$E2E_TMP/out" 2> "$E2E_TMP/err" || status=$
 grep -qF -- "--frobnicate" "$E2E_TMP/err" && grep -qF "Usage: karvo" "$E2E_TMP/err" ||
     e2e_fail "an unknown option is not named with the usage: $(cat "$E2E_TMP/err")"
 
-# The nightly check: a listed file is gone, an upload is not listed.
+# The nightly check: a listed file is gone, an upload is not listed. Each
+# line names the area by its number (its record in FILECFG.PRO: the demo's
+# third record is empty, so the uploads are area 6) and its name.
 before=$(cd "$demo" && find . -type f -exec md5sum {} + | sort)
 status=0
 (cd "$demo" && env -u TERM "${environment[@]}" "$karvo" --check > "$E2E_TMP/check" 2> "$E2E_TMP/check-err") || status=$?
 [ "$status" = 1 ] || e2e_fail "--check ended with $status, not 1: $(cat "$E2E_TMP/check-err")"
 [ ! -s "$E2E_TMP/check-err" ] || e2e_fail "--check wrote to a standard error that is no terminal: $(cat "$E2E_TMP/check-err")"
-grep -qxF "$(printf 'Games and fun\tmissing\tDOOM19S.ZIP')" "$E2E_TMP/check" ||
+grep -qxF "$(printf '2\tGames and fun\tmissing\tDOOM19S.ZIP')" "$E2E_TMP/check" ||
     e2e_fail "--check does not report DOOM19S.ZIP: $(cat "$E2E_TMP/check")"
-grep -qxF "$(printf 'Uploads (drive D)\tnew\tgame.arj')" "$E2E_TMP/check" ||
+grep -qxF "$(printf '6\tUploads (drive D)\tnew\tgame.arj')" "$E2E_TMP/check" ||
     e2e_fail "--check does not report game.arj: $(cat "$E2E_TMP/check")"
-grep -qE '^[0-9]+ areas checked: [0-9]+ files missing, [0-9]+ new files$' <<< "$(tail -n 1 "$E2E_TMP/check")" ||
-    e2e_fail "--check ends without its summary: $(tail -n 1 "$E2E_TMP/check")"
+# Into a pipe (cron's mail) no summary; with -v one.
+! grep -q 'areas checked' "$E2E_TMP/check" || e2e_fail "--check printed its summary into a pipe"
+(cd "$demo" && env "${environment[@]}" "$karvo" --check -v > "$E2E_TMP/check-v" 2>&1) || true
+grep -qE '^[0-9]+ areas checked: [0-9]+ files missing, [0-9]+ new files$' <<< "$(tail -n 1 "$E2E_TMP/check-v")" ||
+    e2e_fail "--check -v ends without its summary: $(tail -n 1 "$E2E_TMP/check-v")"
 [ "$(cd "$demo" && find . -type f -exec md5sum {} + | sort)" = "$before" ] || e2e_fail "--check changed files"
 status=0
 (cd "$demo" && env "${environment[@]}" "$karvo" --check "Games and fun" > /dev/null 2>&1) || status=$?

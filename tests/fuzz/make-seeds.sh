@@ -167,8 +167,14 @@ input_seed 1 '\xc3\xa9ab\xe2\x82\xacz\e\xc3\xa9'
 input_seed 3 '\xe9\xfc\x1b\xe9'
 input_seed 4 '\e[[A\e[[E\e[25~\eOA\e[26~'
 
+# The settings file: the shipped example, and its setting lines alone with
+# CR LF ends.
+conf=$root/package/karvo.conf
+seed karvo-conf < "$conf"
+grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
+
 for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
-            karvo-ctl editor-keys terminal-input; do
+            karvo-ctl editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
         exit 1

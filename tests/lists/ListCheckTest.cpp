@@ -15,7 +15,7 @@ TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
     dir.Write("Here.zip", "x");
     dir.Write("NEW.ZIP", "x");
     dir.Write("twice.txt", "x");
-    // New though Find new cannot add it: no list line can name it.
+    // Unlisted, but Find new cannot add it: no list line can name it.
     dir.Write("two words.txt", "x");
     // The list, its backup, a save's temporary file and a recovery copy lie
     // among the files and are never new.
@@ -33,7 +33,8 @@ TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
     const lists::ListCheckResult result = lists::CheckList(list, dir.FileDirectory());
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Missing, (std::vector<std::string>{"GONE.ZIP"}));
-    EXPECT_EQ(result.New, (std::vector<std::string>{"NEW.ZIP", "two words.txt"}));
+    EXPECT_EQ(result.New, (std::vector<std::string>{"NEW.ZIP"}));
+    EXPECT_EQ(result.Unlistable, (std::vector<std::string>{"two words.txt"}));
     EXPECT_FALSE(result.Matches());
     // The check changed nothing on disk.
     EXPECT_FALSE(dir.Exists("FILES.BBS.tmp"));

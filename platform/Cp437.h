@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
-namespace ui {
+namespace platform {
 
 // Code page 437, the character set of every text the program holds: the
 // glyph of each byte as a Unicode character, and the way back for typed
@@ -22,4 +24,12 @@ char Cp437ToAscii(std::uint8_t byte);
 // give the byte whose glyph they resemble.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
 
-}  // namespace ui
+// The text with every byte written as the UTF-8 of its glyph, as the screen
+// shows it: what a report in a UTF-8 locale prints for a name of the BBS.
+std::string Cp437ToUtf8(std::string_view text);
+
+// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) speaks UTF-8. The
+// program's own locale is left as it was.
+bool LocaleUsesUtf8();
+
+}  // namespace platform

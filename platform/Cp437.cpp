@@ -1,10 +1,16 @@
-#include "ui/Cp437.h"
+#include "platform/Cp437.h"
+
+#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <utility>
 
-namespace ui {
+#include "platform/AsciiText.h"
+#include "platform/Environment.h"
+
+namespace platform {
 
 namespace {
 
@@ -347,4 +353,45 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t character)
     return it->Byte;
 }
 
-}  // namespace ui
+std::string Cp437ToUtf8(std::string_view text)
+{
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (const char byte : text) {
+        const char32_t c = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            // Every glyph of the code page lies in the basic plane.
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+bool LocaleUsesUtf8()
+{
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        const char* codeset = nl_langinfo(CODESET);
+        const bool utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
+        std::setlocale(LC_CTYPE, saved.c_str());
+        return utf8;
+    }
+    // A locale that is named but not installed: its name still says what
+    // the terminal speaks.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const std::string value = UpperCaseAscii(GetEnv(variable));
+        if (!value.empty())
+            return value.find("UTF-8") != std::string::npos || value.find("UTF8") != std::string::npos;
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,9 +1,10 @@
-#include "ui/Cp437.h"
+#include "platform/Cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(Cp437, ShowsKnownGlyphs)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.Byte));
-        EXPECT_EQ(ui::Cp437ToUnicode(row.Byte), row.Glyph);
+        EXPECT_EQ(platform::Cp437ToUnicode(row.Byte), row.Glyph);
     }
 }
 
@@ -30,9 +31,9 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack)
     std::set<char32_t> seen;
     for (int b = 1; b < 256; ++b) {
         SCOPED_TRACE(b);
-        const char32_t glyph = ui::Cp437ToUnicode(static_cast<std::uint8_t>(b));
+        const char32_t glyph = platform::Cp437ToUnicode(static_cast<std::uint8_t>(b));
         EXPECT_TRUE(seen.insert(glyph).second) << "glyph used twice";
-        EXPECT_EQ(ui::UnicodeToCp437(glyph), std::optional<std::uint8_t>(static_cast<std::uint8_t>(b)));
+        EXPECT_EQ(platform::UnicodeToCp437(glyph), std::optional<std::uint8_t>(static_cast<std::uint8_t>(b)));
     }
 }
 
@@ -57,7 +58,7 @@ TEST(Cp437, TypedCharactersBecomeBytesOrAreRefused)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<unsigned>(row.Typed));
-        EXPECT_EQ(ui::UnicodeToCp437(row.Typed), row.Byte);
+        EXPECT_EQ(platform::UnicodeToCp437(row.Typed), row.Byte);
     }
 }
 
@@ -74,13 +75,23 @@ TEST(Cp437, AsciiStandInsAreNearestPrintableCharacters)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.Byte));
-        EXPECT_EQ(ui::Cp437ToAscii(row.Byte), row.Ascii);
+        EXPECT_EQ(platform::Cp437ToAscii(row.Byte), row.Ascii);
     }
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
-        const char c = ui::Cp437ToAscii(static_cast<std::uint8_t>(b));
+        const char c = platform::Cp437ToAscii(static_cast<std::uint8_t>(b));
         EXPECT_TRUE(c >= 0x20 && c <= 0x7E);
     }
+}
+
+TEST(Cp437, TextBecomesTheUtf8OfItsGlyphs)
+{
+    EXPECT_EQ(platform::Cp437ToUtf8("F\x81r caf\x82"), "F\xC3\xBCr caf\xC3\xA9");
+    // Box drawing (three bytes), the control glyphs a name may hold, and
+    // byte 0 as a blank.
+    EXPECT_EQ(platform::Cp437ToUtf8(std::string("\xC9\xCD\t\x01\x00", 5)),
+              "\xE2\x95\x94\xE2\x95\x90\xE2\x97\x8B\xE2\x98\xBA ");
+    EXPECT_EQ(platform::Cp437ToUtf8("plain ASCII"), "plain ASCII");
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "app/ArchiveDescriptionImport.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "archive/ArchiveDescription.h"
+#include "archive/ArchiveIoError.h"
+#include "archive/ArchiverCommand.h"
+#include "lists/DescriptionText.h"
+#include "platform/AsciiText.h"
+#include "platform/CommandInterpreter.h"
+#include "platform/DosPath.h"
+
+namespace app {
+
+namespace {
+
+// A directory made for one extraction, removed with all it holds when the
+// object goes.
+class PrivateDirectory {
+public:
+    PrivateDirectory()
+    {
+        std::error_code error;
+        const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
+        std::string pattern = (error ? std::filesystem::path("/tmp") : parent).string() + "/karvo-diz-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr)
+            Path = pattern + "/";
+        else
+            Problem = std::strerror(errno);
+    }
+    ~PrivateDirectory()
+    {
+        if (!Path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    }
+    PrivateDirectory(const PrivateDirectory&) = delete;
+    PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+
+    std::string Path;  // ends with "/"; empty when none could be made
+    std::string Problem;
+};
+
+// The member as the archiver wrote it, in whatever case it chose.
+std::optional<std::string> ExtractedCopy(const std::string& directory, const std::string& member)
+{
+    const std::string wanted = platform::UpperCaseAscii(member);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (platform::UpperCaseAscii(name) == wanted)
+            return directory + name;
+    }
+    return std::nullopt;
+}
+
+ImportedDescription Without(std::string reason, ImportedDescription::Kind kind = ImportedDescription::Kind::Failed)
+{
+    return {kind, {}, std::move(reason)};
+}
+
+}  // namespace
+
+ImportedDescription ReadArchiveDescription(const archive::ArchiverList& archivers, std::string_view archivePath)
+{
+    const archive::ArchiveDescription found = archive::DescriptionMember(archivePath);
+    switch (found.What) {
+        case archive::ArchiveDescription::Kind::NotAnArchive:
+            return Without("not an archive", ImportedDescription::Kind::NotAnArchive);
+        case archive::ArchiveDescription::Kind::Unreadable: return Without("the archive cannot be read");
+        case archive::ArchiveDescription::Kind::NoDescription:
+            return Without("no FILE_ID.DIZ or DESC.SDI in it", ImportedDescription::Kind::NoDescription);
+        case archive::ArchiveDescription::Kind::Found: break;
+    }
+    if (!platform::IsPlainFileName(found.Member))
+        return Without("its description member has no plain name");
+    PrivateDirectory directory;
+    if (directory.Path.empty())
+        return Without("no directory to extract into: " + directory.Problem);
+    archive::ArchiverCommand command;
+    try {
+        command = archive::BuildArchiverCommand(archivers, archivePath, {found.Member}, directory.Path);
+    } catch (const archive::ArchiveIoError& error) {
+        return Without(error.what());
+    }
+    if (command.Command.empty())
+        return Without(command.Warning.empty() ? "KARVO.CTL has no archiver for its type" : command.Warning);
+    // No terminal: no archiver can stop the night's run with a question.
+    platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
+    const std::optional<std::string> copy = ExtractedCopy(directory.Path, found.Member);
+    if (!copy)
+        return Without("the archiver did not extract " + found.Member);
+    // Only a plain file is read: a member that the archiver made a
+    // symbolic link would otherwise hand over whatever it points at.
+    struct stat status {};
+    if (::lstat(copy->c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Without(found.Member + " in the archive is no plain file");
+    std::optional<std::vector<std::string>> lines = lists::ReadDescriptionFile(*copy);
+    if (!lines)
+        return Without(found.Member + " could not be read");
+    const bool blank = std::all_of(lines->begin(), lines->end(), [](const std::string& line) {
+        return line.find_first_not_of(" \t") == std::string::npos;
+    });
+    if (blank)
+        return Without(found.Member + " is empty", ImportedDescription::Kind::NoDescription);
+    return {ImportedDescription::Kind::Found, std::move(*lines), {}};
+}
+
+}  // namespace app
