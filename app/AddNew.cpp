@@ -51,9 +51,15 @@ public:
             // Every list the editor reads ends with an empty line.
             if (wasEmpty)
                 scan.Store.AppendLine("", lists::LineKind::Comment);
-            if (platform::StampOf(Area.ListPath) != scan.Stamp)
+            // The check against the version read is made under the list's
+            // lock, so no save of an editor can come between it and the
+            // rename; a list saved meanwhile is read again.
+            const lists::SaveResult saved =
+                lists::SaveList(scan.Store, Area.ListPath, lists::ExpectedVersion{scan.Stamp});
+            if (saved.Refused == lists::SaveRefusal::ChangedOnDisk)
                 continue;
-            const lists::SaveResult saved = lists::SaveList(scan.Store, Area.ListPath);
+            if (saved.Refused != lists::SaveRefusal::None)
+                return Failure("the list is being saved by another karvo; nothing was added, try again later");
             for (const std::string& message : saved.Messages) {
                 // A list made by this run has no earlier version to keep.
                 if (scan.ListExists || message.find("no backup") == std::string::npos)
