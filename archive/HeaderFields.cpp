@@ -1,8 +1,33 @@
 #include "archive/HeaderFields.h"
 
+#include <array>
+
 #include "archive/ArchiveTypes.h"
 
 namespace archive {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> Crc32Table = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+}  // namespace
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t length)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < length; ++i)
+        crc = Crc32Table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
 
 std::string LastComponentName(const std::uint8_t* field, std::size_t length)
 {
