@@ -9,6 +9,8 @@
 #include <archive_entry.h>
 #undef archive
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -46,6 +48,31 @@ bool EnableFormats(LibArchiveHandle* handle, ArchiveType type)
     }
     return false;
 }
+
+// libarchive hands names over in the character set of the current locale
+// and drops those it cannot convert; the program itself runs in the C
+// locale outside the screen. While a session works, this thread uses a
+// UTF-8 locale (C.UTF-8 is built into the C library), so that every name a
+// format declares in Unicode arrives, as UTF-8.
+class Utf8Locale {
+public:
+    Utf8Locale()
+    {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8 != static_cast<locale_t>(nullptr))
+            Previous = uselocale(utf8);
+    }
+    ~Utf8Locale()
+    {
+        if (Previous != static_cast<locale_t>(nullptr))
+            uselocale(Previous);
+    }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+private:
+    locale_t Previous = static_cast<locale_t>(nullptr);
+};
 
 }  // namespace
 
@@ -124,6 +151,7 @@ struct LibArchiveSession::State {
 LibArchiveSession::LibArchiveSession(platform::ByteFile& file, const ArchiveFormat& format)
     : Session(std::make_unique<State>(file, format.Start))
 {
+    const Utf8Locale names;
     State& state = *Session;
     state.Handle = archive_read_new();
     if (state.Handle == nullptr || !EnableFormats(state.Handle, format.Type))
@@ -145,6 +173,7 @@ bool LibArchiveSession::IsOpen() const
 
 LibArchiveSession::Step LibArchiveSession::NextHeader()
 {
+    const Utf8Locale names;
     State& state = *Session;
     if (!state.Opened)
         return Step::Failed;
@@ -163,6 +192,7 @@ LibArchiveSession::Step LibArchiveSession::NextHeader()
 
 LibArchiveSession::Member LibArchiveSession::CurrentMember() const
 {
+    const Utf8Locale names;
     Member member;
     archive_entry* entry = Session->Entry;
     if (entry == nullptr)
@@ -183,6 +213,7 @@ LibArchiveSession::Member LibArchiveSession::CurrentMember() const
 
 LibArchiveSession::DataRead LibArchiveSession::ReadData(std::size_t limit, std::string& data)
 {
+    const Utf8Locale names;
     State& state = *Session;
     data.clear();
     if (state.Entry == nullptr)

@@ -1,7 +1,9 @@
 #include "archiveview/ArchiveViewWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
@@ -9,6 +11,7 @@
 #include "platform/AsciiText.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
+#include "ui/Cp437.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
@@ -19,7 +22,13 @@ namespace archiveview {
 namespace {
 
 constexpr char CheckMark = '\xFB';
-constexpr std::size_t MarkedNameWidth = 14;
+constexpr std::string_view CutMark = "...";
+constexpr int MinWindowWidth = 51;
+constexpr int WindowHeight = 16;
+// The list and the lines above and below it leave three columns at the
+// left and, for the scroll bar and the frame, three at the right.
+constexpr int SideColumns = 6;
+constexpr char Unshown = '?';
 
 // The date-time fields straight from their bits, so that every field keeps
 // its two digits whatever a damaged header holds.
@@ -32,8 +41,51 @@ std::string DateTimeText(std::uint32_t packed)
            TwoDigits(time >> 11) + ":" + TwoDigits((time >> 5) & 0x3Fu) + ":" + TwoDigits((time & 0x1Fu) * 2);
 }
 
+// The length of the UTF-8 sequence that `lead` starts, 0 for a byte that
+// starts none.
+std::size_t SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+std::string Utf8AsCp437(std::string_view text)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = SequenceLength(static_cast<unsigned char>(text[i]));
+        char32_t character = length == 1 ? static_cast<unsigned char>(text[i]) : 0;
+        bool valid = length != 0 && i + length <= text.size();
+        if (valid && length > 1) {
+            character = static_cast<unsigned char>(text[i]) & (0x7Fu >> length);
+            for (std::size_t k = 1; k < length; ++k) {
+                const unsigned char next = static_cast<unsigned char>(text[i + k]);
+                valid = valid && (next & 0xC0u) == 0x80u;
+                character = (character << 6) | (next & 0x3Fu);
+            }
+        }
+        if (!valid) {
+            shown += Unshown;
+            ++i;
+            continue;
+        }
+        const std::optional<std::uint8_t> byte = ui::UnicodeToCp437(character);
+        shown += byte && *byte >= 0x20 ? static_cast<char>(*byte) : Unshown;
+        i += length;
+    }
+    return shown;
+}
+
 struct Listing {
     std::vector<ArchiveEntryItem> Items;
+    archive::ArchiveIdentity Archive;
     bool Opened = false;
     bool ReadFailed = false;
 };
@@ -46,9 +98,10 @@ Listing ReadListing(std::string_view path)
         if (!directory.Open(path))
             return listing;
         listing.Opened = true;
+        listing.Archive = directory.Identity();
         archive::ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
-            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName});
+            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName, entry.Utf8Name});
     } catch (const archive::ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
@@ -56,31 +109,80 @@ Listing ReadListing(std::string_view path)
     return listing;
 }
 
+std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
+{
+    std::size_t longest = 0;
+    for (const ArchiveEntryItem& item : items)
+        longest = std::max(longest, ShownName(item).size());
+    return longest;
+}
+
+int WindowWidth(const std::vector<ArchiveEntryItem>& items, int maxWidth)
+{
+    const int wanted = SideColumns + static_cast<int>(RowWidthBesideName + LongestName(items));
+    return std::max(MinWindowWidth, std::min(wanted, maxWidth));
+}
+
 }  // namespace
 
-std::string ArchiveEntryRow(const ArchiveEntryItem& item)
+std::string LeftCut(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width)
+        return std::string(text);
+    if (width <= CutMark.size())
+        return std::string(text.substr(text.size() - width));
+    return std::string(CutMark) + std::string(text.substr(text.size() - (width - CutMark.size())));
+}
+
+std::string ShownName(const ArchiveEntryItem& item)
+{
+    return item.Utf8Name ? Utf8AsCp437(item.ArchiverName()) : item.ArchiverName();
+}
+
+std::string ArchiveEntryRow(const ArchiveEntryItem& item, std::size_t nameWidth)
 {
     std::string row = item.Marked ? std::string{CheckMark, ' '} : std::string("  ");
-    row += item.Name;
-    if (row.size() < MarkedNameWidth)
-        row.append(MarkedNameWidth - row.size(), ' ');
+    const std::string name = LeftCut(ShownName(item), nameWidth);
+    row += name + std::string(nameWidth - name.size(), ' ');
     char size[24];
     std::snprintf(size, sizeof size, "%4llu", static_cast<unsigned long long>(item.Size / 1024) + 1);
     return row + "  " + size + " Kb  " + DateTimeText(item.Time);
 }
 
 ArchiveEntryList::ArchiveEntryList(const ui::Rect& bounds, ui::ScrollBar* vScrollBar,
-                                   std::vector<ArchiveEntryItem> items)
-    : ui::ListViewer(bounds, 1, nullptr, vScrollBar), Entries(std::move(items))
+                                   std::vector<ArchiveEntryItem> items, std::size_t nameWidth,
+                                   ui::StaticText* pathLine)
+    : ui::ListViewer(bounds, 1, nullptr, vScrollBar),
+      Entries(std::move(items)),
+      NameWidth(nameWidth),
+      PathLine(pathLine)
 {
     SetRange(static_cast<int>(Entries.size()));
+    ShowFocusedPath();
 }
 
 std::string ArchiveEntryList::GetText(int item, int maxLen)
 {
     if (item < 0 || static_cast<std::size_t>(item) >= Entries.size() || maxLen <= 0)
         return {};
-    return ArchiveEntryRow(Entries[static_cast<std::size_t>(item)]).substr(0, static_cast<std::size_t>(maxLen));
+    return ArchiveEntryRow(Entries[static_cast<std::size_t>(item)], NameWidth)
+        .substr(0, static_cast<std::size_t>(maxLen));
+}
+
+void ArchiveEntryList::FocusItem(int item)
+{
+    ui::ListViewer::FocusItem(item);
+    ShowFocusedPath();
+}
+
+void ArchiveEntryList::ShowFocusedPath()
+{
+    if (PathLine == nullptr)
+        return;
+    const bool any = Focused >= 0 && static_cast<std::size_t>(Focused) < Entries.size();
+    const std::string path = any ? ShownName(Entries[static_cast<std::size_t>(Focused)]) : std::string();
+    PathLine->Text = LeftCut(path, static_cast<std::size_t>(std::max(0, PathLine->Size.X)));
+    PathLine->DrawView();
 }
 
 void ArchiveEntryList::HandleEvent(ui::Event& event)
@@ -101,7 +203,7 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(item.StoredName.empty() ? item.Name : item.StoredName);
+            names.push_back(item.ArchiverName());
     return names;
 }
 
@@ -115,19 +217,32 @@ std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t wi
 }
 
 ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                                     const archive::ArchiverList& archivers, std::string extractDirectory)
-    : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName),
+                                     const archive::ArchiverList& archivers, std::string extractDirectory,
+                                     archive::ArchiveIdentity archive, int maxWidth)
+    : ui::Dialog(ui::Rect(12, 3, 12 + WindowWidth(items, maxWidth), 3 + WindowHeight), archiveName),
       ArchiveName(std::move(archiveName)),
       ExtractTo(std::move(extractDirectory)),
-      Archivers(archivers)
+      Archivers(archivers),
+      Archive(std::move(archive))
 {
     Options |= ui::option::Centered;
-    Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 1, 48, 2),
-                                            ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), 45)));
-    ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(48, 2, 49, 12)));
-    List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, 48, 12), &bar, std::move(items)));
-    Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 17, 15), "~E~xtract", cmExtract, ui::bfNormal));
-    Insert(std::make_unique<ui::Button>(ui::Rect(29, 13, 40, 15), "~C~lose", ui::cmCancel, ui::bfDefault));
+    const int width = Size.X;
+    const int listEnd = width - SideColumns + 3;
+    const std::size_t nameWidth = std::max(
+        MinNameWidth, std::min(LongestName(items), static_cast<std::size_t>(listEnd - 3) - RowWidthBesideName));
+    Insert(std::make_unique<ui::StaticText>(
+        ui::Rect(3, 1, listEnd, 2),
+        ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), static_cast<std::size_t>(listEnd - 3))));
+    ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(listEnd, 2, listEnd + 1, 12)));
+    ui::StaticText& pathLine = Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 12, listEnd, 13), ""));
+    List = &Insert(
+        std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, listEnd, 12), &bar, std::move(items), nameWidth, &pathLine));
+    // The buttons keep their places about the middle.
+    const int shift = (width - MinWindowWidth) / 2;
+    Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract,
+                                        ui::bfNormal));
+    Insert(std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel,
+                                        ui::bfDefault));
     List->Select();
 }
 
@@ -150,7 +265,9 @@ void ArchiveViewWindow::Extract()
         return;
     }
     const archive::ArchiverCommand command =
-        BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo);
+        Archive.HostPath.empty()
+            ? BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo)
+            : BuildExtractCommand(*program, Archivers, Archive, List->MarkedNames(), ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.
@@ -171,7 +288,9 @@ void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, s
     if (listing.ReadFailed)
         ui::ShowWarning(program,
                         "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
-    program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers));
+    program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers,
+                                                              archive::ExtractDirectory(), std::move(listing.Archive),
+                                                              program.ScreenSize().X));
 }
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)

@@ -34,11 +34,11 @@ std::string Counted(int count, const std::string& one, const std::string& many)
 // can stop the run with a question. True when the member lies extracted in
 // the directory; an old copy that cannot be erased first counts as a
 // failure, so that it is never taken for the archive's.
-bool ExtractQuietly(ui::Program& program, const ListContext& context, const std::string& archivePath,
+bool ExtractQuietly(ui::Program& program, const ListContext& context, const archive::ArchiveIdentity& identity,
                     const std::string& directory, const std::string& member)
 {
     const archive::ArchiverCommand command =
-        archiveview::BuildExtractCommand(program, context.Archivers, archivePath, {member}, directory);
+        archiveview::BuildExtractCommand(program, context.Archivers, identity, {member}, directory);
     if (command.Command.empty())
         return false;
     const std::string copy = archive::PathIn(directory, member);
@@ -71,7 +71,7 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::strin
         case archive::ArchiveDescription::Kind::Found: break;
     }
     if (!platform::IsPlainFileName(found.Member) ||
-        !ExtractQuietly(program, window.Context, path, directory, found.Member))
+        !ExtractQuietly(program, window.Context, found.Archive, directory, found.Member))
         return Outcome::Unreadable;
     // The extracted copy is the import's own and goes at once.
     const std::string copy = archive::PathIn(directory, found.Member);
