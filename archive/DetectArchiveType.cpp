@@ -119,7 +119,7 @@ ArchiveFormat SelfExtractor(platform::ByteFile& file, FileStart& start)
     for (std::size_t at = 1; at < end; ++at) {
         if (start.Bytes[at] == 0x60 && IsArjAt(start, at))
             return {ArchiveType::Arj, at, true};
-        if (at + 2 < end && start.Bytes[at + 2] == '-' && IsLzhAt(start, at, true))
+        if (at + 2 < start.Length && start.Bytes[at + 2] == '-' && IsLzhAt(start, at, true))
             return {ArchiveType::Lzh, at, true};
     }
     ZipReader zip;
