@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,7 +249,7 @@ TEST_F(RealArchives, LzhOfEveryLevelWhateverItsFirstNameAndExtension)
         bool StartsWith1A;
     };
     const Case cases[] = {
-        {0, "A.GZ", "L0.LZH", true}, {1, "B", "L1.LHA", true},   {2, "A.GZ", "L2.LZS", false},
+        {0, "A.GZ", "L0.LZH", true}, {1, "B", "L1.LHA", true},      {2, "A.GZ", "L2.LZS", false},
         {0, "B", "L0B.LHA", false},  {1, "A.GZ", "L1A.LZS", false}, {2, "B", "L2B.LZH", false},
     };
     for (const Case& c : cases) {
@@ -268,8 +269,9 @@ TEST_F(RealArchives, SelfExtractorsListAsTheArchiveTheyHold)
     RequireTools({"zip", "arj", "jlha"});
     if (IsSkipped())
         return;
-    Pack("zip -q T.ZIP README.TXT DATA.BIN sub/longfilename.txt && arj a -y T.ARJ README.TXT DATA.BIN >/dev/null && "
-         "jlha c1q T.LZH README.TXT DATA.BIN sub/longfilename.txt >/dev/null");
+    Pack(
+        "zip -q T.ZIP README.TXT DATA.BIN sub/longfilename.txt && arj a -y T.ARJ README.TXT DATA.BIN >/dev/null && "
+        "jlha c1q T.LZH README.TXT DATA.BIN sub/longfilename.txt >/dev/null");
     for (const int stubSize : {2000, 30000}) {
         std::string stub = "MZ";
         for (int i = 2; i < stubSize; ++i)
@@ -318,7 +320,8 @@ TEST_F(RealArchives, SevenZipAndTarListAsLsarReadsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Archive);
         Pack(c.Command);
-        ExpectSameListing(Dir.File(c.Archive), c.Archive == std::string("T.7Z") ? ArchiveType::SevenZip : ArchiveType::Tar,
+        ExpectSameListing(Dir.File(c.Archive),
+                          c.Archive == std::string("T.7Z") ? ArchiveType::SevenZip : ArchiveType::Tar,
                           NameRule::FullName, 4);
     }
     // A compressed file that holds no tar is no archive.
@@ -338,9 +341,12 @@ TEST(RealArchiveFixtures, RarAndCabListAsLsarReadsThem)
         std::size_t Members;
     };
     const Case cases[] = {
-        {"RAR5_STORED.RAR", ArchiveType::Rar, 1},       {"RAR5_STORED_MANYFILES.RAR", ArchiveType::Rar, 3},
-        {"RAR_COMPRESS_NORMAL.RAR", ArchiveType::Rar, 6}, {"RAR_UNICODE.RAR", ArchiveType::Rar, 6},
-        {"CAB_1.CAB", ArchiveType::Cab, 3},             {"CAB_2.CAB", ArchiveType::Cab, 4},
+        {"RAR5_STORED.RAR", ArchiveType::Rar, 1},
+        {"RAR5_STORED_MANYFILES.RAR", ArchiveType::Rar, 3},
+        {"RAR_COMPRESS_NORMAL.RAR", ArchiveType::Rar, 6},
+        {"RAR_UNICODE.RAR", ArchiveType::Rar, 6},
+        {"CAB_1.CAB", ArchiveType::Cab, 3},
+        {"CAB_2.CAB", ArchiveType::Cab, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fixture);
@@ -408,6 +414,60 @@ TEST(RealArchiveReads, FiveThousandMembersAreListedInAFewLargeReads)
     std::string counted;
     ASSERT_EQ(RunShell("wc -l < '" + calls + "'", &counted), 0);
     EXPECT_LE(std::stoul(counted), 16u) << ReadFile(calls);
+}
+
+// One use of an archive opens it once, and the in-process description
+// starts no process and writes no file: counted with strace on the
+// listing program, for a ZIP and for a tar.gz (whose detection itself
+// decompresses), an F4 and Extract, and an Alt-G's description.
+TEST(RealArchiveReads, OneUseOpensTheArchiveOnceAndStartsNothing)
+{
+    for (const char* tool : {"zip", "tar", "strace"})
+        if (!HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
+    TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && printf 'A tool\\r\\n' > FILE_ID.DIZ && " +
+                           "zip -q T.ZIP FILE_ID.DIZ && tar czf T.TGZ FILE_ID.DIZ && rm FILE_ID.DIZ",
+                       &output),
+              0)
+        << output;
+    const std::string tool = ListToolPath();
+    const std::string demo = std::string(KARVO_SOURCE_DIR) + "/demo/";
+    for (const char* name : {"T.ZIP", "T.TGZ"}) {
+        const std::string archive = dir.File(name);
+        struct Use {
+            const char* What;
+            std::string Arguments;
+            const char* Printed;
+        };
+        const Use uses[] = {
+            {"F4 and Extract", "--extract '" + demo + "' '" + archive + "' FILE_ID.DIZ", "FILE_ID.DIZ"},
+            {"the description", "--description '" + archive + "'", "read\tFILE_ID.DIZ\nA tool\r\n"},
+        };
+        for (const Use& use : uses) {
+            SCOPED_TRACE(std::string(name) + ", " + use.What);
+            const std::string calls = dir.File("calls");
+            ASSERT_EQ(
+                RunShell("cd '" + dir.Path().string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + calls +
+                             "' -e trace=open,openat,execve,fork,vfork,clone,clone3 '" + tool + "' " + use.Arguments,
+                         &output),
+                0)
+                << output;
+            EXPECT_NE(output.find(use.Printed), std::string::npos) << output;
+            const std::string trace = ReadFile(calls);
+            std::size_t opens = 0, processes = 0;
+            std::istringstream lines(trace);
+            for (std::string line; std::getline(lines, line);) {
+                opens += line.find(archive) != std::string::npos && line.find("open") != std::string::npos;
+                processes += line.find("execve(") != std::string::npos || line.find("fork(") != std::string::npos ||
+                             line.find("clone") != std::string::npos;
+            }
+            EXPECT_EQ(opens, 1u) << trace;
+            EXPECT_EQ(processes, 1u) << trace;  // the tool's own start
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "a file was written";
+        }
+    }
 }
 
 }  // namespace
