@@ -5,8 +5,8 @@
 # whichever of zip, arj, arc, jlha, 7zz and tar are installed, a ZOO
 # archive by karvo_makezoo (built beside karvo_makefilecfg), programs that
 # unpack themselves (a stub with a ZIP or an LHA archive behind it), and
-# the RAR and CAB archives of the test fixtures, which no Debian tool
-# writes. OUTDIR/karvo.env gets the environment (PB, KARVO_DRIVE_C,
+# RAR and CAB archives copied from the test fixtures (demo/archives/
+# prebuilt), since no Debian tool writes them. OUTDIR/karvo.env gets the environment (PB, KARVO_DRIVE_C,
 # KARVO_DRIVE_D) as VAR=VALUE lines.
 #
 # usage: demo/prepare.sh OUTDIR [path of karvo_makefilecfg]
@@ -101,10 +101,7 @@ archive 7z modern "$modern/TOOLS.7Z"
 archive tgz modern "$modern/SOURCE.TGZ"
 archive zipsfx install "$modern/INSTALL.EXE"
 archive lzhsfx modern "$modern/LHASFX.EXE"
-fixtures=$here/../tests/fixtures/archives
-cp "$fixtures/RAR_COMPRESS_NORMAL.RAR" "$modern/LIBARCH.RAR"
-cp "$fixtures/RAR_UNICODE.RAR" "$modern/UNICODE.RAR"
-cp "$fixtures/CAB_1.CAB" "$modern/CABINET.CAB"
+cp "$here"/archives/prebuilt/*.RAR "$here"/archives/prebuilt/*.CAB "$modern/"
 cp "$stub" "$modern/PROGRAM.EXE"
 made+=(LIBARCH.RAR UNICODE.RAR CABINET.CAB PROGRAM.EXE)
 
