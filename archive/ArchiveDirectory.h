@@ -35,6 +35,8 @@ public:
 
     const std::string& Name() const { return Identified.DosPath; }
     bool HasReader() const { return Reader != nullptr; }
+    // The listing ended at damage (ArchiveReader::EndedAtDamage).
+    bool EndedAtDamage() const { return Reader != nullptr && Reader->EndedAtDamage(); }
     const ArchiveIdentity& Identity() const { return Identified; }
 
 private:

@@ -27,6 +27,10 @@ public:
     bool Open(std::string_view dosPath);
     virtual void First(ArchiveEntry& entry) = 0;
     virtual void Next(ArchiveEntry& entry) = 0;
+    // True when the listing ended at damage that the format makes plain
+    // (libarchive's readers say so); the program's own readers end a
+    // damaged listing as they end any other.
+    virtual bool EndedAtDamage() const { return false; }
 
 protected:
     // Reads up to `count` bytes at `position` into `buffer`, which is cleared

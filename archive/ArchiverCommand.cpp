@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "archive/ArchiveIoError.h"
 #include "archive/ArchiveFile.h"
+#include "archive/ArchiveIoError.h"
 #include "platform/ByteFile.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"

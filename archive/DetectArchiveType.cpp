@@ -106,9 +106,10 @@ bool IsProgram(const FileStart& start, std::string_view name)
 {
     const std::size_t dot = name.rfind('.');
     const std::size_t separator = name.find_last_of("\\/");
-    const std::string extension = dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)
-                                      ? std::string()
-                                      : platform::UpperCaseAscii(name.substr(dot));
+    const std::string extension =
+        dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)
+            ? std::string()
+            : platform::UpperCaseAscii(name.substr(dot));
     return extension == ".EXE" || extension == ".COM" || HasPrefix(start, 0, "MZ");
 }
 
@@ -135,7 +136,10 @@ ArchiveFormat SelfExtractor(platform::ByteFile& file, FileStart& start)
 bool IsCompressedStream(const FileStart& start)
 {
     return HasPrefix(start, 0, "\x1F\x8B") || HasPrefix(start, 0, "BZh") ||
-           HasPrefix(start, 0, std::string_view("\xFD" "7zXZ\0", 6));
+           HasPrefix(start, 0,
+                     std::string_view("\xFD"
+                                      "7zXZ\0",
+                                      6));
 }
 
 }  // namespace

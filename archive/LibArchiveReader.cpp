@@ -14,16 +14,20 @@ LibArchiveReader::~LibArchiveReader() = default;
 void LibArchiveReader::First(ArchiveEntry& entry)
 {
     Session.reset();
+    Damaged = false;
     if (File() == nullptr)
         return;
     Session = std::make_unique<LibArchiveSession>(*File(), ArchiveFormat{Type, Start(), false});
+    Damaged = !Session->IsOpen();
     Next(entry);
 }
 
 void LibArchiveReader::Next(ArchiveEntry& entry)
 {
     while (Session) {
-        if (Session->NextHeader() != LibArchiveSession::Step::Entry) {
+        const LibArchiveSession::Step step = Session->NextHeader();
+        if (step != LibArchiveSession::Step::Entry) {
+            Damaged = Damaged || step == LibArchiveSession::Step::Failed;
             Session.reset();  // the end, or the rest is damaged: the listing ends
             return;
         }

@@ -20,10 +20,12 @@ public:
 
     void First(ArchiveEntry& entry) override;
     void Next(ArchiveEntry& entry) override;
+    bool EndedAtDamage() const override { return Damaged; }
 
 private:
     ArchiveType Type;
     std::unique_ptr<LibArchiveSession> Session;
+    bool Damaged = false;
 };
 
 }  // namespace archive

@@ -102,6 +102,7 @@ Listing ReadListing(std::string_view path)
         archive::ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
             listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName, entry.Utf8Name});
+        listing.ReadFailed = directory.EndedAtDamage();
     } catch (const archive::ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
@@ -150,8 +151,7 @@ std::string ArchiveEntryRow(const ArchiveEntryItem& item, std::size_t nameWidth)
 }
 
 ArchiveEntryList::ArchiveEntryList(const ui::Rect& bounds, ui::ScrollBar* vScrollBar,
-                                   std::vector<ArchiveEntryItem> items, std::size_t nameWidth,
-                                   ui::StaticText* pathLine)
+                                   std::vector<ArchiveEntryItem> items, std::size_t nameWidth, ui::StaticText* pathLine)
     : ui::ListViewer(bounds, 1, nullptr, vScrollBar),
       Entries(std::move(items)),
       NameWidth(nameWidth),
@@ -239,10 +239,9 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
         std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, listEnd, 12), &bar, std::move(items), nameWidth, &pathLine));
     // The buttons keep their places about the middle.
     const int shift = (width - MinWindowWidth) / 2;
-    Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract,
-                                        ui::bfNormal));
-    Insert(std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel,
-                                        ui::bfDefault));
+    Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract, ui::bfNormal));
+    Insert(
+        std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel, ui::bfDefault));
     List->Select();
 }
 
@@ -265,9 +264,8 @@ void ArchiveViewWindow::Extract()
         return;
     }
     const archive::ArchiverCommand command =
-        Archive.HostPath.empty()
-            ? BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo)
-            : BuildExtractCommand(*program, Archivers, Archive, List->MarkedNames(), ExtractTo);
+        Archive.HostPath.empty() ? BuildExtractCommand(*program, Archivers, ArchiveName, List->MarkedNames(), ExtractTo)
+                                 : BuildExtractCommand(*program, Archivers, Archive, List->MarkedNames(), ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.

@@ -115,8 +115,8 @@ public:
     // empty, Extract finds it out from the archive's name.
     ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
                       const archive::ArchiverList& archivers,
-                      std::string extractDirectory = archive::ExtractDirectory(),
-                      archive::ArchiveIdentity archive = {}, int maxWidth = 80);
+                      std::string extractDirectory = archive::ExtractDirectory(), archive::ArchiveIdentity archive = {},
+                      int maxWidth = 80);
 
     void HandleEvent(ui::Event& event) override;
     // Runs the archiver on the marked members; the window stays open and

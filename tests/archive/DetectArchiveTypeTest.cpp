@@ -53,7 +53,7 @@ Bytes Stub(std::size_t size)
 TEST(DetectArchiveType, TellsEachFormatByItsFirstBytesAndHeader)
 {
     Bytes lzhFourCharacters, lzhOneCharacter, lzhLevelTwo, lzhCut, arc, zip;
-    PutLzhHeader(lzhFourCharacters, "A.GZ", 3, 0);  // level 0: header size 0x1A
+    PutLzhHeader(lzhFourCharacters, "A.GZ", 3, 0);                  // level 0: header size 0x1A
     PutLzhLevelOneHeader(lzhOneCharacter, "-lh0-", "", "B", 3, 0);  // level 1: header size 0x1A
     PutLzhLevelTwoHeader(lzhLevelTwo, "README.TXT", 3, 0, 48);
     PutLzhHeader(lzhCut, "NAME.TXT", 3, 0);
@@ -70,12 +70,12 @@ TEST(DetectArchiveType, TellsEachFormatByItsFirstBytesAndHeader)
     const Row rows[] = {
         {"A.ARJ", AsBytes("\x60\xEA\x29\x00"s), ArchiveType::Arj},
         {"A.ZIP", zip, ArchiveType::Zip},
-        {"P.ZIP", AsBytes("P"), ArchiveType::None},  // one byte is not a signature
+        {"P.ZIP", AsBytes("P"), ArchiveType::None},      // one byte is not a signature
         {"PKZOO.ARJ", AsBytes("PK"), ArchiveType::Zip},  // content decides, not the name
         {"A.ARC", arc, ArchiveType::Arc},
         {"EMPTY.ARC", AsBytes("\x1A\x00"s), ArchiveType::Arc},
         {"X.LZH", AsBytes("\x1A\x02NAME"s), ArchiveType::None},  // 0x1A without an ARC header
-        {"FOUR.LZH", lzhFourCharacters, ArchiveType::Lzh},        // 0x1A, yet LZH
+        {"FOUR.LZH", lzhFourCharacters, ArchiveType::Lzh},       // 0x1A, yet LZH
         {"ONE.LZH", lzhOneCharacter, ArchiveType::Lzh},
         {"TWO.LHA", lzhLevelTwo, ArchiveType::Lzh},
         {"FOUR.LZS", lzhFourCharacters, ArchiveType::Lzh},

@@ -56,7 +56,7 @@ void PutArjHeader(Bytes& out, const ArjMember& member)
     PutLe16(out, static_cast<std::uint16_t>(basic.size()));
     out.insert(out.end(), basic.begin(), basic.end());
     PutLe32(out, archive::Crc32(basic.data(), basic.size()));  // the basic header's CRC
-    PutLe16(out, 0);  // no extended header
+    PutLe16(out, 0);                                           // no extended header
     if (member.WriteData)
         out.resize(out.size() + member.CompressedField, 'd');
 }

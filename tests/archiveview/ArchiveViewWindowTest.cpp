@@ -395,6 +395,38 @@ TEST_F(ArchiveViewTest, ShowsWholePathsAndTheFocusedOneUnderTheList)
     EXPECT_EQ(App.Tails[0], "/c x " + QuoteForShell(Dir.File("T.ZIP")) + " " + QuoteForShell(longPath) + " ");
 }
 
+// An archive that libarchive finds damaged part-way says so, and shows
+// what was listed before the damage.
+TEST_F(ArchiveViewTest, ADamagedRarSaysSoAndShowsWhatWasListed)
+{
+    const std::string whole = ReadFile(FixturePath("RAR_COMPRESS_NORMAL.RAR"));
+    WriteFile(Dir.File("CUT.RAR"), whole.substr(0, whole.size() / 2));
+    WriteFile(Dir.File("GARBAGE.RAR"), std::string("Rar!\x1A\x07\x00", 7) + std::string(200, '\x5A'));
+    Archivers = {{".RAR", "x %archive %filelist ", " "}};
+    struct Row {
+        const char* Name;
+        const char* Shown;  // in the window after the warning
+    };
+    for (const Row& row : {Row{"CUT.RAR", "LibarchiveAddingTest.html"}, Row{"GARBAGE.RAR", "<empty>"}}) {
+        SCOPED_TRACE(row.Name);
+        App.Shots.clear();
+        Screen.PushKey(ui::kbEnter);
+        Screen.PushKey(ui::kbEsc);
+        archiveview::ShowArchive(App, Archivers, row.Name);
+        ASSERT_EQ(App.Shots.size(), 2u);
+        EXPECT_TRUE(ShotShows(App.Shots[0], std::string("Error reading ") + row.Name +
+                                                ". Only the files listed before the error are shown."));
+        EXPECT_TRUE(ShotShows(App.Shots[1], row.Shown));
+    }
+    // Whole, it lists without a word.
+    App.Shots.clear();
+    WriteFile(Dir.File("WHOLE.RAR"), whole);
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, "WHOLE.RAR");
+    ASSERT_EQ(App.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(App.Shots[0], "testemptydir"));
+}
+
 TEST(ExtractDirectoryLine, CutsALongDirectoryAtTheLeft)
 {
     EXPECT_EQ(archiveview::ExtractDirectoryLine("/srv/in/", 45), "Extract to /srv/in/");
