@@ -73,7 +73,7 @@ bool IsLzhAt(FileStart& start, std::size_t at, bool checkSum)
 // A member header: a method, a zero-ended name of printable characters and
 // a compressed size that the file can hold; or, alone, the end marker of
 // an empty archive.
-bool IsArcAt0(const FileStart& start, std::uint64_t fileSize)
+bool IsArcHeader(const FileStart& start, std::uint64_t fileSize)
 {
     if (start.Length < 2 || start.Bytes[0] != 0x1A)
         return false;
@@ -157,7 +157,7 @@ ArchiveFormat DetectArchiveFormat(platform::ByteFile& file, std::string_view nam
         return {ArchiveType::Arj};
     if (HasPrefix(start, 0, "PK"))
         return {ArchiveType::Zip};
-    if (IsArcAt0(start, file.Size()))
+    if (IsArcHeader(start, file.Size()))
         return {ArchiveType::Arc};
     if (HasPrefix(start, 0, "ZOO"))
         return {ArchiveType::Zoo};

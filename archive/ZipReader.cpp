@@ -27,6 +27,17 @@ constexpr std::size_t Zip64EndSize = 56;
 
 constexpr std::uint16_t Zip64ExtraId = 0x0001;
 constexpr std::uint16_t Utf8NamesFlag = 0x0800;  // of the general purpose flags
+
+// The system that wrote a member (the high byte of "version made by").
+// DOS and Windows archivers write names in the OEM code page, 437 here;
+// Unix ones in the writer's locale, which is UTF-8 wherever a name is
+// well-formed UTF-8 beyond ASCII.
+bool IsUnixHost(std::uint8_t host)
+{
+    constexpr std::uint8_t Unix = 3;
+    constexpr std::uint8_t MacOsX = 19;
+    return host == Unix || host == MacOsX;
+}
 constexpr std::uint32_t Escaped32 = 0xFFFFFFFFu;
 constexpr std::uint16_t Escaped16 = 0xFFFFu;
 
@@ -210,7 +221,8 @@ void ZipReader::NextCentral(ArchiveEntry& entry)
             WithZip64Extra(header + CentralHeaderSize + nameLength, extraLength, {Le32(header + 24), Le32(header + 20)})
                 .Original;
         entry.Time = (static_cast<std::uint32_t>(Le16(header + 14)) << 16) | Le16(header + 12);
-        entry.Utf8Name = (Le16(header + 8) & Utf8NamesFlag) != 0;
+        entry.Utf8Name = (Le16(header + 8) & Utf8NamesFlag) != 0 ||
+                         (IsUnixHost(header[5]) && IsUtf8BeyondAscii(entry.ArchiverName()));
         return;
     }
     CurrentWalk = Walk::Ended;

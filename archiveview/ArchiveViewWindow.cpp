@@ -27,7 +27,8 @@ constexpr int MinWindowWidth = 51;
 constexpr int WindowHeight = 16;
 // The list and the lines above and below it leave three columns at the
 // left and, for the scroll bar and the frame, three at the right.
-constexpr int SideColumns = 6;
+constexpr int LeftColumns = 3;
+constexpr int RightColumns = 3;
 constexpr char Unshown = '?';
 
 // The date-time fields straight from their bits, so that every field keeps
@@ -120,7 +121,7 @@ std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
 
 int WindowWidth(const std::vector<ArchiveEntryItem>& items, int maxWidth)
 {
-    const int wanted = SideColumns + static_cast<int>(RowWidthBesideName + LongestName(items));
+    const int wanted = LeftColumns + RightColumns + static_cast<int>(RowWidthBesideName + LongestName(items));
     return std::max(MinWindowWidth, std::min(wanted, maxWidth));
 }
 
@@ -226,19 +227,17 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
       Archive(std::move(archive))
 {
     Options |= ui::option::Centered;
-    const int width = Size.X;
-    const int listEnd = width - SideColumns + 3;
-    const std::size_t nameWidth = std::max(
-        MinNameWidth, std::min(LongestName(items), static_cast<std::size_t>(listEnd - 3) - RowWidthBesideName));
-    Insert(std::make_unique<ui::StaticText>(
-        ui::Rect(3, 1, listEnd, 2),
-        ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), static_cast<std::size_t>(listEnd - 3))));
+    const int listEnd = Size.X - RightColumns;
+    const std::size_t listWidth = static_cast<std::size_t>(listEnd - LeftColumns);
+    const std::size_t nameWidth = std::max(MinNameWidth, std::min(LongestName(items), listWidth - RowWidthBesideName));
+    Insert(std::make_unique<ui::StaticText>(ui::Rect(LeftColumns, 1, listEnd, 2),
+                                            ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), listWidth)));
     ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(listEnd, 2, listEnd + 1, 12)));
-    ui::StaticText& pathLine = Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 12, listEnd, 13), ""));
-    List = &Insert(
-        std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, listEnd, 12), &bar, std::move(items), nameWidth, &pathLine));
+    ui::StaticText& pathLine = Insert(std::make_unique<ui::StaticText>(ui::Rect(LeftColumns, 12, listEnd, 13), ""));
+    List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(LeftColumns, 2, listEnd, 12), &bar, std::move(items),
+                                                      nameWidth, &pathLine));
     // The buttons keep their places about the middle.
-    const int shift = (width - MinWindowWidth) / 2;
+    const int shift = (Size.X - MinWindowWidth) / 2;
     Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract, ui::bfNormal));
     Insert(
         std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel, ui::bfDefault));

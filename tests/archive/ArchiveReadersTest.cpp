@@ -214,6 +214,37 @@ TEST(ZooReader, ChainThatDoesNotMoveForwardEnds)
     EXPECT_EQ(List(ArchiveType::Zoo, base).size(), 3u);
 }
 
+// Names a ZIP declares UTF-8 (the flag of 7-Zip and others), or that a
+// Unix archiver wrote in UTF-8, are marked so; a DOS archiver's names are
+// code page 437 whatever their bytes.
+TEST(ZipReader, TellsUtf8NamesFromCodePageOnes)
+{
+    struct Row {
+        std::string Name;
+        std::uint8_t Host;  // the high byte of "version made by"
+        bool Flag;
+        bool Utf8;
+    };
+    const Row rows[] = {
+        {"caf\xC3\xA9.txt", 3, false, true}, {"caf\xC3\xA9.txt", 0, false, false},
+        {"caf\xC3\xA9.txt", 0, true, true},  {"caf\x82.txt", 3, false, false},
+        {"README.TXT", 3, false, false},     {"dir/\xE3\x83\x86.txt", 19, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name + " host " + std::to_string(row.Host));
+        Bytes zip = MakeZip({{row.Name, 1, 0, "x"}});
+        const std::size_t central = 30 + row.Name.size() + 1;
+        ASSERT_EQ(zip[central + 2], 1);  // "PK\x01\x02"
+        zip[central + 5] = row.Host;
+        if (row.Flag)
+            zip[central + 9] |= 0x08;
+        const std::vector<ArchiveEntry> entries = List(ArchiveType::Zip, zip);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].Utf8Name, row.Utf8);
+        EXPECT_EQ(entries[0].ArchiverName(), row.Name);
+    }
+}
+
 // --- LZH level-0 headers.
 
 TEST(LzhReader, ListsStoredPathsWithBackslashesCutToTwelve)

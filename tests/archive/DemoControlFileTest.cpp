@@ -64,9 +64,11 @@ protected:
                 found.push_back(entry.path().filename().string());
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, expected) << command.Command << "\n" << output;
-            for (const std::string& name : expected)
-                if (fromSources)
+            for (const std::string& name : expected) {
+                if (fromSources) {
                     EXPECT_EQ(ReadFile(Dir.File("WORK/" + name)), ReadFile(Dir.File("FILES/" + name))) << name;
+                }
+            }
         }
     }
 

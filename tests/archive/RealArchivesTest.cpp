@@ -120,8 +120,9 @@ void ExpectSameListing(const std::string& archivePath, ArchiveType type, NameRul
             // (lsar shows a directory without its "/")
             EXPECT_EQ(WithoutTrailingSlash(entries[i].ArchiverName()), WithoutTrailingSlash(listed[i].Name));
         }
-        if (!listed[i].IsLink)
+        if (!listed[i].IsLink) {
             EXPECT_EQ(entries[i].Size, listed[i].Size);
+        }
         // DOS time keeps seconds in steps of two; RAR 5, 7z and tar keep
         // them all.
         platform::DosDateTime expected = listed[i].Time;
