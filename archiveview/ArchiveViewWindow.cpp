@@ -119,9 +119,23 @@ std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
     return longest;
 }
 
+// The columns beside the name, with the size column's digits past its
+// four for a member of 10 MB or more.
+std::size_t WidthBesideName(const std::vector<ArchiveEntryItem>& items)
+{
+    std::uint64_t largest = 0;
+    for (const ArchiveEntryItem& item : items)
+        largest = std::max(largest, item.Size / 1024 + 1);
+    std::size_t digits = 1;
+    for (; largest >= 10; largest /= 10)
+        ++digits;
+    return RowWidthBesideName + (digits > 4 ? digits - 4 : 0);
+}
+
 int WindowWidth(const std::vector<ArchiveEntryItem>& items, int maxWidth)
 {
-    const int wanted = LeftColumns + RightColumns + static_cast<int>(RowWidthBesideName + LongestName(items));
+    const std::size_t row = WidthBesideName(items) + std::max(MinNameWidth, LongestName(items));
+    const int wanted = LeftColumns + RightColumns + static_cast<int>(row);
     return std::max(MinWindowWidth, std::min(wanted, maxWidth));
 }
 
@@ -229,7 +243,8 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
     Options |= ui::option::Centered;
     const int listEnd = Size.X - RightColumns;
     const std::size_t listWidth = static_cast<std::size_t>(listEnd - LeftColumns);
-    const std::size_t nameWidth = std::max(MinNameWidth, std::min(LongestName(items), listWidth - RowWidthBesideName));
+    const std::size_t nameWidth =
+        std::max(MinNameWidth, std::min(LongestName(items), listWidth - WidthBesideName(items)));
     Insert(std::make_unique<ui::StaticText>(ui::Rect(LeftColumns, 1, listEnd, 2),
                                             ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), listWidth)));
     ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(listEnd, 2, listEnd + 1, 12)));

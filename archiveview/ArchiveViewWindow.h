@@ -74,7 +74,7 @@ std::string ShownName(const ArchiveEntryItem& item);
 // in at least 4 columns, " Kb  ", YY/MM/DD, two blanks, HH:MM:SS.
 std::string ArchiveEntryRow(const ArchiveEntryItem& item, std::size_t nameWidth = MinNameWidth);
 
-// The columns a row takes beside its name.
+// The columns a row takes beside its name, with a size of up to 4 digits.
 constexpr std::size_t RowWidthBesideName = 31;
 
 // The one-column list of the archive view. It owns the items; Space or a

@@ -395,6 +395,17 @@ TEST_F(ArchiveViewTest, ShowsWholePathsAndTheFocusedOneUnderTheList)
     EXPECT_EQ(App.Tails[0], "/c x " + QuoteForShell(Dir.File("T.ZIP")) + " " + QuoteForShell(longPath) + " ");
 }
 
+// A member of 5 GiB takes seven digits of kilobytes: the window widens
+// so that its row still ends with the whole time.
+TEST_F(ArchiveViewTest, ARowWithALargeSizeKeepsItsTime)
+{
+    WriteFile(Dir.File("HUGE.ZIP"), MakeZip({{"HUGE.DAT", 5ull << 30, 0, ""}}, "", true));
+    Archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, "HUGE.ZIP");
+    EXPECT_TRUE(App.Showed("  HUGE.DAT      5242881 Kb  80/00/00  00:00:00\x1E"));  // then the scroll bar
+}
+
 // An archive that libarchive finds damaged part-way says so, and shows
 // what was listed before the damage.
 TEST_F(ArchiveViewTest, ADamagedRarSaysSoAndShowsWhatWasListed)
