@@ -2,11 +2,10 @@
 
 #include "archive/ArcReader.h"
 #include "archive/ArjReader.h"
-#include "archive/DetectArchiveType.h"
+#include "archive/LibArchiveReader.h"
 #include "archive/LzhReader.h"
 #include "archive/ZipReader.h"
 #include "archive/ZooReader.h"
-#include "platform/FileSearch.h"
 
 namespace archive {
 
@@ -18,6 +17,10 @@ std::unique_ptr<ArchiveReader> MakeArchiveReader(ArchiveType type)
         case ArchiveType::Zoo: return std::make_unique<ZooReader>();
         case ArchiveType::Lzh: return std::make_unique<LzhReader>();
         case ArchiveType::Arc: return std::make_unique<ArcReader>();
+        case ArchiveType::Rar:
+        case ArchiveType::SevenZip:
+        case ArchiveType::Tar:
+        case ArchiveType::Cab: return std::make_unique<LibArchiveReader>(type);
         case ArchiveType::None: return nullptr;
     }
     return nullptr;
@@ -25,16 +28,25 @@ std::unique_ptr<ArchiveReader> MakeArchiveReader(ArchiveType type)
 
 bool ArchiveDirectory::Open(std::string_view dosPath)
 {
-    Reader.reset();
-    DirectoryName = dosPath;
-    platform::FileSearch search;
-    if (!search.First(DirectoryName, platform::attr::AnyFile))
+    return Open(ArchiveFile::Open(dosPath));
+}
+
+bool ArchiveDirectory::Open(ArchiveFile archive)
+{
+    Close();
+    Identified = archive.Identified();
+    if (!archive.IsArchive())
         return false;
-    std::unique_ptr<ArchiveReader> candidate = MakeArchiveReader(DetectArchiveType(DirectoryName));
-    if (!candidate || !candidate->Open(DirectoryName))
-        return false;
-    Reader = std::move(candidate);
+    Archive.emplace(std::move(archive));
+    Reader = MakeArchiveReader(Identified.Type());
+    Reader->Attach(Archive->Bytes(), Identified.Format.Start);
     return true;
+}
+
+void ArchiveDirectory::Close()
+{
+    Reader.reset();
+    Archive.reset();
 }
 
 void ArchiveDirectory::First(ArchiveEntry& entry)

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "archive/ArchiveFile.h"
 #include "archive/ArchiveIoError.h"
-#include "archive/DetectArchiveType.h"
 #include "platform/ByteFile.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
@@ -14,6 +14,8 @@ namespace archive {
 
 namespace {
 
+// The group is found by the type the file's bytes show, never by its
+// name: a .TGZ finds TAR=, a self-extracting .EXE its archive's group.
 std::string_view CanonicalExtension(ArchiveType type)
 {
     switch (type) {
@@ -22,6 +24,10 @@ std::string_view CanonicalExtension(ArchiveType type)
         case ArchiveType::Zoo: return ".ZOO";
         case ArchiveType::Lzh: return ".LZH";
         case ArchiveType::Arc: return ".ARC";
+        case ArchiveType::Rar: return ".RAR";
+        case ArchiveType::SevenZip: return ".7Z";
+        case ArchiveType::Tar: return ".TAR";
+        case ArchiveType::Cab: return ".CAB";
         case ArchiveType::None: return "";
     }
     return "";
@@ -136,15 +142,13 @@ std::string QuoteForShell(std::string_view text)
 
 namespace {
 
-ArchiverCommand Build(const ArchiverList& archivers, std::string_view archivePath, const InsertedNames& names,
+ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& archive, const InsertedNames& names,
                       const std::vector<std::string>& refused, std::string_view workDirectory)
 {
-    const ArchiverDef* def = FindArchiver(archivers, CanonicalExtension(DetectArchiveType(archivePath)));
-    if (!def)
+    const ArchiverDef* def = FindArchiver(archivers, CanonicalExtension(archive.Type()));
+    if (!def || archive.HostPath.empty())
         return {};
-    std::optional<std::string> hostPath = platform::ToHostPath(archivePath);
-    if (!hostPath)
-        return {};
+    std::optional<std::string> hostPath = archive.HostPath;
     const std::string warning = refused.empty() ? "" : RefusedMessage(refused);
     if (!refused.empty() && names.Words.empty())
         return {"", warning, ""};
@@ -211,19 +215,26 @@ std::vector<std::string> SafeNames(const std::vector<std::string>& names, std::v
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
                                      std::string_view fileList)
 {
+    const ArchiveIdentity archive = ArchiveFile::Open(archivePath).Identified();
     std::vector<std::string> refused;
     const std::vector<std::string> safe = SafeNames(SplitBlankSeparated(fileList), refused);
     if (refused.empty())
-        return Build(archivers, archivePath, FromBlankSeparated(fileList), refused, {});
-    return Build(archivers, archivePath, FromNames(safe), refused, {});
+        return Build(archivers, archive, FromBlankSeparated(fileList), refused, {});
+    return Build(archivers, archive, FromNames(safe), refused, {});
 }
 
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
                                      const std::vector<std::string>& names, std::string_view workDirectory)
 {
+    return BuildArchiverCommand(archivers, ArchiveFile::Open(archivePath).Identified(), names, workDirectory);
+}
+
+ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, const ArchiveIdentity& archive,
+                                     const std::vector<std::string>& names, std::string_view workDirectory)
+{
     std::vector<std::string> refused;
     const std::vector<std::string> safe = SafeNames(names, refused);
-    return Build(archivers, archivePath, FromNames(safe), refused, workDirectory);
+    return Build(archivers, archive, FromNames(safe), refused, workDirectory);
 }
 
 bool IsSafeMemberName(std::string_view name)

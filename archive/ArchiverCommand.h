@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/ArchiveFile.h"
 #include "archive/ControlFile.h"
 
 namespace archive {
@@ -41,7 +42,8 @@ std::string VisibleName(std::string_view name);
 
 // The extract command for the archive at `archivePath` (a DOS path) and the
 // blank-separated member names of `fileList`, from the first definition for
-// the archive's real type. The template is scanned once, left to right:
+// the archive's real type (the group named after the type its bytes show:
+// ZIP, ARJ, LZH, ARC, ZOO, RAR, 7Z, TAR or CAB). The template is scanned once, left to right:
 // %archive becomes the archive's host path and %filelist the names, each
 // quoted for the shell as one literal word; %ctlfile writes the names, one
 // per line, to KARVO.ARC in the current directory and becomes KARVO.ARC;
@@ -60,6 +62,11 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_
 // command first changes into it, the archive is named by its absolute path,
 // and KARVO.ARC is written there.
 ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, std::string_view archivePath,
+                                     const std::vector<std::string>& names, std::string_view workDirectory = {});
+
+// The same for an archive whose type and host path one use found out
+// already (ArchiveFile): the file is not looked at again.
+ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, const ArchiveIdentity& archive,
                                      const std::vector<std::string>& names, std::string_view workDirectory = {});
 
 // `text` as one word of the POSIX shell: in single quotes, a quote within it

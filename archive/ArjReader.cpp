@@ -37,7 +37,7 @@ std::uint32_t DosTimeOf(std::uint32_t stored, std::uint8_t hostOs)
 
 void ArjReader::First(ArchiveEntry& entry)
 {
-    Position = 0;
+    Position = Start();
     Ended = false;
     Next(entry);  // the main header, which names the archive itself
     entry = ArchiveEntry{};

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/HeaderFields.h"
+#include "archive/LzhHeader.h"
 #include "platform/DosTime.h"
 
 namespace archive {
@@ -19,22 +21,25 @@ constexpr std::size_t FirstReadSize = 4096;
 // that do not fit are not looked at.
 constexpr std::size_t MaxHeaderRead = 1 << 20;
 
-constexpr std::size_t LevelOffset = 20;
 constexpr std::uint8_t FileNameExtension = 0x01;
 constexpr std::uint8_t DirectoryNameExtension = 0x02;
-constexpr std::uint8_t PathSeparator = 0xFF;  // of the directory-name extension
+constexpr std::uint8_t SizesExtension = 0x42;  // 64-bit packed and original sizes
+constexpr std::uint8_t PathSeparator = 0xFF;   // of the directory-name extension
 
-struct StoredPath {
+// What the extended headers say about a member.
+struct Extensions {
     std::string Directory;
     std::string File;
+    std::optional<std::uint64_t> Packed;
+    std::optional<std::uint64_t> Original;
 };
 
-// The name and directory extensions of a chain that starts with the size of
-// its first extension at `sizeAt`. Each extension is its type, its data and
-// the size of the next one, in fields of `sizeWidth` bytes (2, or 4 at
-// level 3); the size counts the whole extension.
+// The extensions of a chain that starts with the size of its first one at
+// `sizeAt`. Each extension is its type, its data and the size of the next
+// one, in fields of `sizeWidth` bytes (2, or 4 at level 3); the size counts
+// the whole extension.
 void ReadExtensions(const std::vector<std::uint8_t>& header, std::size_t sizeAt, std::size_t sizeWidth,
-                    std::size_t limit, StoredPath& path)
+                    std::size_t limit, Extensions& found)
 {
     limit = std::min(limit, header.size());
     if (sizeAt + sizeWidth > limit)
@@ -46,11 +51,16 @@ void ReadExtensions(const std::vector<std::uint8_t>& header, std::size_t sizeAt,
     std::size_t at = sizeAt + sizeWidth;
     while (size >= 1 + sizeWidth && size <= limit && at <= limit - size) {
         const auto data = header.begin() + static_cast<std::ptrdiff_t>(at + 1);
-        const auto dataEnd = header.begin() + static_cast<std::ptrdiff_t>(at + size - sizeWidth);
-        if (header[at] == FileNameExtension)
-            path.File.assign(data, dataEnd);
-        else if (header[at] == DirectoryNameExtension)
-            path.Directory.assign(data, dataEnd);
+        const std::size_t dataSize = size - 1 - sizeWidth;
+        const auto dataEnd = data + static_cast<std::ptrdiff_t>(dataSize);
+        if (header[at] == FileNameExtension) {
+            found.File.assign(data, dataEnd);
+        } else if (header[at] == DirectoryNameExtension) {
+            found.Directory.assign(data, dataEnd);
+        } else if (header[at] == SizesExtension && dataSize >= 16) {
+            found.Packed = Le64(&*data);
+            found.Original = Le64(&*(data + 8));
+        }
         const std::size_t next = sizeField(at + size - sizeWidth);
         at += size;
         size = next;
@@ -59,7 +69,7 @@ void ReadExtensions(const std::vector<std::uint8_t>& header, std::size_t sizeAt,
 
 // The listed name ("\"-separated, cut to twelve) and the stored path as the
 // archivers match it ("/"-separated, whole).
-void SetNames(ArchiveEntry& entry, const StoredPath& path)
+void SetNames(ArchiveEntry& entry, const Extensions& path)
 {
     std::string whole = path.Directory;
     if (!whole.empty() && whole.back() != '\\' && whole.back() != '/' &&
@@ -83,7 +93,7 @@ void SetNames(ArchiveEntry& entry, const StoredPath& path)
 
 void LzhReader::First(ArchiveEntry& entry)
 {
-    Position = 0;
+    Position = Start();
     Ended = false;
     Next(entry);
 }
@@ -104,25 +114,24 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
         return false;
     std::vector<std::uint8_t> header(FirstReadSize);
     std::size_t got = ReadAt(Position, header.data(), header.size());
-    const std::uint8_t level = header[LevelOffset];
+    const std::uint8_t level = header[lzh::LevelOffset];
     const std::uint64_t compressed = Le32(&header[7]);
-    std::uint64_t headerSize = 0;  // what lies before the data
-    std::uint64_t dataSize = compressed;
+    std::uint64_t headerSize = 0;  // what lies before the data (level 1: before the extensions)
     std::size_t needed = 0;
     switch (level) {
         case 0:
         case 1:
+            if (header[0] == 0)
+                return false;
             headerSize = std::uint64_t{header[0]} + 2;
             // The extended headers of level 1 are counted in the data size.
             needed = static_cast<std::size_t>(level == 0 ? headerSize
                                                          : headerSize + std::min<std::uint64_t>(compressed, 0x10000));
-            dataSize = compressed;
-            if (header[0] == 0)
-                return false;
             break;
         case 2:
-            headerSize = Le16(&header[0]);
-            needed = static_cast<std::size_t>(headerSize);
+            // Two more than declared for OS-9 LHa, whose extensions show it;
+            // the chain may lie beyond the first read.
+            needed = std::size_t{Le16(&header[0])} + 2;
             break;
         case 3:
             headerSize = Le32(&header[24]);
@@ -130,31 +139,36 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
             break;
         default: return false;
     }
-    if (headerSize == 0)
-        return false;
     if (needed > got && got == FirstReadSize) {
         header.assign(needed, 0);
         got = ReadAt(Position, header.data(), header.size());
     }
+    if (level == 2)
+        headerSize = lzh::LevelTwoHeaderSize(header.data(), std::min(header.size(), needed));
+    if (headerSize == 0)
+        return false;
 
-    StoredPath path;
+    Extensions found;
     if (level <= 1) {
         const std::size_t nameLength = header[21];
-        path.File.assign(header.begin() + 22, header.begin() + 22 + static_cast<std::ptrdiff_t>(nameLength));
+        found.File.assign(header.begin() + 22, header.begin() + 22 + static_cast<std::ptrdiff_t>(nameLength));
         if (level == 1)  // after the name: CRC, OS id, then the first extension's size
-            ReadExtensions(header, static_cast<std::size_t>(headerSize) - 2, 2, needed, path);
+            ReadExtensions(header, static_cast<std::size_t>(headerSize) - 2, 2, needed, found);
     } else if (level == 2) {
-        ReadExtensions(header, 24, 2, needed, path);
+        ReadExtensions(header, 24, 2, static_cast<std::size_t>(headerSize), found);
     } else {
-        ReadExtensions(header, 28, 4, needed, path);
+        ReadExtensions(header, 28, 4, needed, found);
     }
-    SetNames(entry, path);
-    entry.Size = Le32(&header[11]);
+    SetNames(entry, found);
+    entry.Size = found.Original.value_or(Le32(&header[11]));
     const std::uint32_t stamp = Le32(&header[15]);
     entry.Time = level <= 1 ? stamp : platform::PackedTimeOf(static_cast<std::time_t>(stamp));
 
+    // The 64-bit packed size takes the place of the 32-bit field, with its
+    // meaning: at level 1 it counts the extensions too.
+    const std::uint64_t dataSize = found.Packed.value_or(compressed);
     const std::uint64_t next = Position + headerSize + dataSize;
-    if (next <= Position)
+    if (next <= Position || next < dataSize)
         return false;
     Position = next;
     return true;

@@ -11,9 +11,10 @@ namespace archive {
 // data, and a header size of 0, or the end of the file, ends the archive.
 // Headers of levels 0 and 1 begin with a one-byte size, level 2 with a
 // 16-bit total size, level 3 with a word size of 4 and a 32-bit total size;
-// levels 1 to 3 keep the name and the directory in extended headers.
-// Directory entries (method -lhd-) are listed like files. Every file is
-// listed with its directory, "\"-separated as level 0 stores it.
+// levels 1 to 3 keep the name, the directory and, past 4 GiB, the 64-bit
+// sizes in extended headers. Directory entries (method -lhd-) are listed
+// like files. Every file is listed with its directory, "\"-separated as
+// level 0 stores it.
 class LzhReader final : public ArchiveReader {
 public:
     void First(ArchiveEntry& entry) override;

@@ -26,6 +26,18 @@ constexpr std::size_t Zip64LocatorSize = 20;
 constexpr std::size_t Zip64EndSize = 56;
 
 constexpr std::uint16_t Zip64ExtraId = 0x0001;
+constexpr std::uint16_t Utf8NamesFlag = 0x0800;  // of the general purpose flags
+
+// The system that wrote a member (the high byte of "version made by").
+// DOS and Windows archivers write names in the OEM code page, 437 here;
+// Unix ones in the writer's locale, which is UTF-8 wherever a name is
+// well-formed UTF-8 beyond ASCII.
+bool IsUnixHost(std::uint8_t host)
+{
+    constexpr std::uint8_t Unix = 3;
+    constexpr std::uint8_t MacOsX = 19;
+    return host == Unix || host == MacOsX;
+}
 constexpr std::uint32_t Escaped32 = 0xFFFFFFFFu;
 constexpr std::uint16_t Escaped16 = 0xFFFFu;
 
@@ -92,12 +104,17 @@ bool ZipReader::Hold(std::uint64_t at, std::size_t count)
     return count <= BlockLength;
 }
 
-void ZipReader::First(ArchiveEntry& entry)
+bool ZipReader::LocateCentralDirectory()
 {
     BlockLength = 0;
     DeclaredSize = FileSize();
     CurrentWalk = Walk::Ended;
-    if (!FindCentralDirectory()) {
+    return FindCentralDirectory();
+}
+
+void ZipReader::First(ArchiveEntry& entry)
+{
+    if (!LocateCentralDirectory()) {
         CurrentWalk = Walk::Local;
         Position = 0;
     }
@@ -204,6 +221,8 @@ void ZipReader::NextCentral(ArchiveEntry& entry)
             WithZip64Extra(header + CentralHeaderSize + nameLength, extraLength, {Le32(header + 24), Le32(header + 20)})
                 .Original;
         entry.Time = (static_cast<std::uint32_t>(Le16(header + 14)) << 16) | Le16(header + 12);
+        entry.Utf8Name = (Le16(header + 8) & Utf8NamesFlag) != 0 ||
+                         (IsUnixHost(header[5]) && IsUtf8BeyondAscii(entry.ArchiverName()));
         return;
     }
     CurrentWalk = Walk::Ended;
@@ -228,6 +247,7 @@ void ZipReader::NextLocal(ArchiveEntry& entry)
         WithZip64Extra(header + LocalHeaderSize + nameLength, extraLength, {Le32(header + 22), Le32(header + 18)});
     entry.Size = sizes.Original;
     entry.Time = (static_cast<std::uint32_t>(Le16(header + 12)) << 16) | Le16(header + 10);
+    entry.Utf8Name = (Le16(header + 6) & Utf8NamesFlag) != 0;
     const std::uint64_t headerEnd = Position + LocalHeaderSize + nameLength + extraLength;
     // A ZIP64 size may lead past the end of the file, or round past zero back
     // into it: either ends the walk.

@@ -19,6 +19,10 @@ class ZipReader final : public ArchiveReader {
 public:
     void First(ArchiveEntry& entry) override;
     void Next(ArchiveEntry& entry) override;
+    // Finds the end record from the end of the file and the central
+    // directory it names, also where a program in front of the archive has
+    // moved every offset; false when there is none. First() starts with it.
+    bool LocateCentralDirectory();
 
 private:
     enum class Walk { Central, Local, Ended };

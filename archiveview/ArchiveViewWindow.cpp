@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "platform/AsciiText.h"
+#include "platform/Cp437.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
@@ -24,7 +26,14 @@ namespace archiveview {
 namespace {
 
 constexpr char CheckMark = '\xFB';
-constexpr std::size_t MarkedNameWidth = 14;
+constexpr std::string_view CutMark = "...";
+constexpr int MinWindowWidth = 51;
+constexpr int WindowHeight = 16;
+// The list and the lines above and below it leave three columns at the
+// left and, for the scroll bar and the frame, three at the right.
+constexpr int LeftColumns = 3;
+constexpr int RightColumns = 3;
+constexpr char Unshown = '?';
 
 // The date-time fields straight from their bits, so that every field keeps
 // its two digits whatever a damaged header holds.
@@ -37,8 +46,51 @@ std::string DateTimeText(std::uint32_t packed)
            TwoDigits(time >> 11) + ":" + TwoDigits((time >> 5) & 0x3Fu) + ":" + TwoDigits((time & 0x1Fu) * 2);
 }
 
+// The length of the UTF-8 sequence that `lead` starts, 0 for a byte that
+// starts none.
+std::size_t SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+std::string Utf8AsCp437(std::string_view text)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = SequenceLength(static_cast<unsigned char>(text[i]));
+        char32_t character = length == 1 ? static_cast<unsigned char>(text[i]) : 0;
+        bool valid = length != 0 && i + length <= text.size();
+        if (valid && length > 1) {
+            character = static_cast<unsigned char>(text[i]) & (0x7Fu >> length);
+            for (std::size_t k = 1; k < length; ++k) {
+                const unsigned char next = static_cast<unsigned char>(text[i + k]);
+                valid = valid && (next & 0xC0u) == 0x80u;
+                character = (character << 6) | (next & 0x3Fu);
+            }
+        }
+        if (!valid) {
+            shown += Unshown;
+            ++i;
+            continue;
+        }
+        const std::optional<std::uint8_t> byte = platform::UnicodeToCp437(character);
+        shown += byte && *byte >= 0x20 ? static_cast<char>(*byte) : Unshown;
+        i += length;
+    }
+    return shown;
+}
+
 struct Listing {
     std::vector<ArchiveEntryItem> Items;
+    archive::ArchiveIdentity Archive;
     bool Opened = false;
     bool ReadFailed = false;
 };
@@ -51,9 +103,11 @@ Listing ReadListing(std::string_view path)
         if (!directory.Open(path))
             return listing;
         listing.Opened = true;
+        listing.Archive = directory.Identity();
         archive::ArchiveEntry entry;
         for (directory.First(entry); !entry.Name.empty(); directory.Next(entry))
-            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName});
+            listing.Items.push_back({entry.Name, entry.Size, entry.Time, false, entry.StoredName, entry.Utf8Name});
+        listing.ReadFailed = directory.EndedAtDamage();
     } catch (const archive::ArchiveIoError&) {
         // One damaged upload must not end the editor: what was read is shown.
         listing.ReadFailed = true;
@@ -80,18 +134,11 @@ std::vector<std::string> TargetsOf(const std::string& directory, std::string_vie
     return targets;
 }
 
-// What the archiver is given for the members, or writes when it is given
-// no names: every member.
-std::string NameToExtract(const ArchiveEntryItem& item)
-{
-    return item.StoredName.empty() ? item.Name : item.StoredName;
-}
-
 std::vector<std::string> EveryName(const std::vector<ArchiveEntryItem>& items)
 {
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : items)
-        names.push_back(NameToExtract(item));
+        names.push_back(item.ArchiverName());
     return names;
 }
 
@@ -142,31 +189,93 @@ std::uint16_t ShowWholeText(ui::Program& program, const std::string& text, std::
                               options);
 }
 
+std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
+{
+    std::size_t longest = 0;
+    for (const ArchiveEntryItem& item : items)
+        longest = std::max(longest, ShownName(item).size());
+    return longest;
+}
+
+// The columns beside the name, with the size column's digits past its
+// four for a member of 10 MB or more.
+std::size_t WidthBesideName(const std::vector<ArchiveEntryItem>& items)
+{
+    std::uint64_t largest = 0;
+    for (const ArchiveEntryItem& item : items)
+        largest = std::max(largest, item.Size / 1024 + 1);
+    std::size_t digits = 1;
+    for (; largest >= 10; largest /= 10)
+        ++digits;
+    return RowWidthBesideName + (digits > 4 ? digits - 4 : 0);
+}
+
+int WindowWidth(const std::vector<ArchiveEntryItem>& items, int maxWidth)
+{
+    const std::size_t row = WidthBesideName(items) + std::max(MinNameWidth, LongestName(items));
+    const int wanted = LeftColumns + RightColumns + static_cast<int>(row);
+    return std::max(MinWindowWidth, std::min(wanted, maxWidth));
+}
+
 }  // namespace
 
-std::string ArchiveEntryRow(const ArchiveEntryItem& item)
+std::string LeftCut(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width)
+        return std::string(text);
+    if (width <= CutMark.size())
+        return std::string(text.substr(text.size() - width));
+    return std::string(CutMark) + std::string(text.substr(text.size() - (width - CutMark.size())));
+}
+
+std::string ShownName(const ArchiveEntryItem& item)
+{
+    return item.Utf8Name ? Utf8AsCp437(item.ArchiverName()) : item.ArchiverName();
+}
+
+std::string ArchiveEntryRow(const ArchiveEntryItem& item, std::size_t nameWidth)
 {
     std::string row = item.Marked ? std::string{CheckMark, ' '} : std::string("  ");
-    row += item.Name;
-    if (row.size() < MarkedNameWidth)
-        row.append(MarkedNameWidth - row.size(), ' ');
+    const std::string name = LeftCut(ShownName(item), nameWidth);
+    row += name + std::string(nameWidth - name.size(), ' ');
     char size[24];
     std::snprintf(size, sizeof size, "%4llu", static_cast<unsigned long long>(item.Size / 1024) + 1);
     return row + "  " + size + " Kb  " + DateTimeText(item.Time);
 }
 
 ArchiveEntryList::ArchiveEntryList(const ui::Rect& bounds, ui::ScrollBar* vScrollBar,
-                                   std::vector<ArchiveEntryItem> items)
-    : ui::ListViewer(bounds, 1, nullptr, vScrollBar), Entries(std::move(items))
+                                   std::vector<ArchiveEntryItem> items, std::size_t nameWidth, ui::StaticText* pathLine)
+    : ui::ListViewer(bounds, 1, nullptr, vScrollBar),
+      Entries(std::move(items)),
+      NameWidth(nameWidth),
+      PathLine(pathLine)
 {
     SetRange(static_cast<int>(Entries.size()));
+    ShowFocusedPath();
 }
 
 std::string ArchiveEntryList::GetText(int item, int maxLen)
 {
     if (item < 0 || static_cast<std::size_t>(item) >= Entries.size() || maxLen <= 0)
         return {};
-    return ArchiveEntryRow(Entries[static_cast<std::size_t>(item)]).substr(0, static_cast<std::size_t>(maxLen));
+    return ArchiveEntryRow(Entries[static_cast<std::size_t>(item)], NameWidth)
+        .substr(0, static_cast<std::size_t>(maxLen));
+}
+
+void ArchiveEntryList::FocusItem(int item)
+{
+    ui::ListViewer::FocusItem(item);
+    ShowFocusedPath();
+}
+
+void ArchiveEntryList::ShowFocusedPath()
+{
+    if (PathLine == nullptr)
+        return;
+    const bool any = Focused >= 0 && static_cast<std::size_t>(Focused) < Entries.size();
+    const std::string path = any ? ShownName(Entries[static_cast<std::size_t>(Focused)]) : std::string();
+    PathLine->Text = LeftCut(path, static_cast<std::size_t>(std::max(0, PathLine->Size.X)));
+    PathLine->DrawView();
 }
 
 void ArchiveEntryList::HandleEvent(ui::Event& event)
@@ -187,7 +296,7 @@ std::vector<std::string> ArchiveEntryList::MarkedNames() const
     std::vector<std::string> names;
     for (const ArchiveEntryItem& item : Entries)
         if (item.Marked)
-            names.push_back(NameToExtract(item));
+            names.push_back(item.ArchiverName());
     return names;
 }
 
@@ -202,20 +311,30 @@ std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t wi
 
 ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
                                      const archive::ArchiverList& archivers, ProtectedFileTest isProtected,
-                                     std::string extractDirectory)
-    : ui::Dialog(ui::Rect(12, 3, 63, 19), archiveName),
+                                     std::string extractDirectory, archive::ArchiveIdentity archive, int maxWidth)
+    : ui::Dialog(ui::Rect(12, 3, 12 + WindowWidth(items, maxWidth), 3 + WindowHeight), archiveName),
       ArchiveName(std::move(archiveName)),
       ExtractTo(std::move(extractDirectory)),
       Archivers(archivers),
-      IsProtected(std::move(isProtected))
+      IsProtected(std::move(isProtected)),
+      Archive(std::move(archive))
 {
     Options |= ui::option::Centered;
-    Insert(std::make_unique<ui::StaticText>(ui::Rect(3, 1, 48, 2),
-                                            ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), 45)));
-    ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(48, 2, 49, 12)));
-    List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(3, 2, 48, 12), &bar, std::move(items)));
-    Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 17, 15), "~E~xtract", cmExtract, ui::bfNormal));
-    Insert(std::make_unique<ui::Button>(ui::Rect(29, 13, 40, 15), "~C~lose", ui::cmCancel, ui::bfDefault));
+    const int listEnd = Size.X - RightColumns;
+    const std::size_t listWidth = static_cast<std::size_t>(listEnd - LeftColumns);
+    const std::size_t nameWidth =
+        std::max(MinNameWidth, std::min(LongestName(items), listWidth - WidthBesideName(items)));
+    Insert(std::make_unique<ui::StaticText>(ui::Rect(LeftColumns, 1, listEnd, 2),
+                                            ExtractDirectoryLine(archive::ShownDirectory(ExtractTo), listWidth)));
+    ui::ScrollBar& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(listEnd, 2, listEnd + 1, 12)));
+    ui::StaticText& pathLine = Insert(std::make_unique<ui::StaticText>(ui::Rect(LeftColumns, 12, listEnd, 13), ""));
+    List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(LeftColumns, 2, listEnd, 12), &bar, std::move(items),
+                                                      nameWidth, &pathLine));
+    // The buttons keep their places about the middle.
+    const int shift = (Size.X - MinWindowWidth) / 2;
+    Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract, ui::bfNormal));
+    Insert(
+        std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel, ui::bfDefault));
     List->Select();
 }
 
@@ -287,7 +406,9 @@ void ArchiveViewWindow::Extract()
                                                NameList(existing) + ". Write over them?",
                                            ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
         return;
-    const archive::ArchiverCommand command = BuildExtractCommand(*program, Archivers, ArchiveName, *names, ExtractTo);
+    const archive::ArchiverCommand command =
+        Archive.HostPath.empty() ? BuildExtractCommand(*program, Archivers, ArchiveName, *names, ExtractTo)
+                                 : BuildExtractCommand(*program, Archivers, Archive, *names, ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.
@@ -309,8 +430,9 @@ void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, s
     if (listing.ReadFailed)
         ui::ShowWarning(program,
                         "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
-    program.ExecuteDialog(
-        std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers, isProtected));
+    program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers,
+                                                              isProtected, archive::ExtractDirectory(),
+                                                              std::move(listing.Archive), program.ScreenSize().X));
 }
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)

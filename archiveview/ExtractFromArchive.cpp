@@ -44,9 +44,17 @@ archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive
                                              std::string_view archivePath, const std::vector<std::string>& names,
                                              std::string_view directory)
 {
+    return BuildExtractCommand(program, archivers, archive::ArchiveFile::Open(archivePath).Identified(), names,
+                               directory);
+}
+
+archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers,
+                                             const archive::ArchiveIdentity& identity,
+                                             const std::vector<std::string>& names, std::string_view directory)
+{
     archive::ArchiverCommand command;
     try {
-        command = archive::BuildArchiverCommand(archivers, archivePath, names, directory);
+        command = archive::BuildArchiverCommand(archivers, identity, names, directory);
     } catch (const archive::ArchiveIoError& error) {
         // A half-written KARVO.ARC must not reach the archiver; the lists
         // open in the editor are worth more than ending it here.

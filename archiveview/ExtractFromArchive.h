@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/ArchiveFile.h"
 #include "archive/ArchiverCommand.h"
 #include "archive/ControlFile.h"
 #include "platform/PrivateDirectory.h"
@@ -25,6 +26,12 @@ namespace archiveview {
 archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers,
                                              std::string_view archivePath, const std::vector<std::string>& names,
                                              std::string_view directory);
+
+// The same for an archive whose type and host path one use found out
+// already: the file is not looked at again.
+archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive::ArchiverList& archivers,
+                                             const archive::ArchiveIdentity& identity,
+                                             const std::vector<std::string>& names, std::string_view directory);
 
 // Hands the command to the application's command interpreter; returns when
 // the archiver has ended, after removing the KARVO.ARC written for it. Its

@@ -2,9 +2,12 @@
 # Lays out the demo BBS afresh in OUTDIR: drive C: in OUTDIR/c, drive D: in
 # OUTDIR/d, the area configuration FILECFG.PRO in OUTDIR/c/pb, the lists and
 # texts in code page 437 with CR LF line ends, and sample archives made with
-# whichever of zip, arj, arc and jlha are installed, and a ZOO archive by
-# karvo_makezoo (built beside karvo_makefilecfg). OUTDIR/karvo.env gets
-# the environment (PB, KARVO_DRIVE_C, KARVO_DRIVE_D) as VAR=VALUE lines.
+# whichever of zip, arj, arc, jlha, 7zz and tar are installed, a ZOO
+# archive by karvo_makezoo (built beside karvo_makefilecfg), programs that
+# unpack themselves (a stub with a ZIP or an LHA archive behind it), and
+# RAR and CAB archives copied from the test fixtures (demo/archives/
+# prebuilt), since no Debian tool writes them. OUTDIR/karvo.env gets the environment (PB, KARVO_DRIVE_C,
+# KARVO_DRIVE_D) as VAR=VALUE lines.
 #
 # usage: demo/prepare.sh OUTDIR [path of karvo_makefilecfg]
 set -euo pipefail
@@ -50,6 +53,10 @@ done < <(find "$out" -type f \( -iname '*.bbs' -o -iname '*.txt' \) -print0)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 made=()
+# The program in front of a self-extracting archive (and, alone, a program
+# that holds none): an "MZ" header and a message.
+stub=$stage/stub
+{ printf 'MZ'; head -c 62 /dev/zero; printf 'This program unpacks the archive behind it.\r\n$'; head -c 400 /dev/zero; } > "$stub"
 archive() {
     local kind=$1 source=$2 target=$3
     rm -rf "$stage/src" && cp -R "$here/archives/$source" "$stage/src"
@@ -67,6 +74,16 @@ archive() {
              (cd "$stage/src" && jlha c0q "$stage/a.lzh" $files >/dev/null 2>&1) && mv "$stage/a.lzh" "$target" ;;
         zoo) [ -x "$zoo" ] || return 0
              (cd "$stage/src" && "$zoo" "$stage/a.zoo" $files) && mv "$stage/a.zoo" "$target" ;;
+        7z)  command -v 7zz >/dev/null || return 0
+             (cd "$stage/src" && 7zz a -bd "$stage/a.7z" $files >/dev/null) && mv "$stage/a.7z" "$target" ;;
+        tgz) command -v tar >/dev/null || return 0
+             (cd "$stage/src" && tar czf "$stage/a.tgz" $files) && mv "$stage/a.tgz" "$target" ;;
+        zipsfx) command -v zip >/dev/null || return 0
+             (cd "$stage/src" && zip -qrX "$stage/a" $files) && cat "$stub" "$stage/a.zip" > "$target" &&
+                 rm "$stage/a.zip" && zip -qA "$target" ;;
+        lzhsfx) command -v jlha >/dev/null || return 0
+             (cd "$stage/src" && jlha c1q "$stage/a.lzh" $files >/dev/null 2>&1) &&
+                 cat "$stub" "$stage/a.lzh" > "$target" && rm "$stage/a.lzh" ;;
     esac
     made+=("$(basename "$target")")
 }
@@ -79,12 +96,21 @@ archive zip games "$out/c/files/games/tetris.zip"
 archive zip games "$out/c/files/games/Chess.Zip"
 archive arj games "$out/d/upload/game.arj"
 head -c 50000 /dev/zero | tr '\0' 'x' > "$out/c/files/utils/bigfile.dat"
+modern=$out/c/files/modern
+archive 7z modern "$modern/TOOLS.7Z"
+archive tgz modern "$modern/SOURCE.TGZ"
+archive zipsfx install "$modern/INSTALL.EXE"
+archive lzhsfx modern "$modern/LHASFX.EXE"
+cp "$here"/archives/prebuilt/*.RAR "$here"/archives/prebuilt/*.CAB "$modern/"
+cp "$stub" "$modern/PROGRAM.EXE"
+made+=(LIBARCH.RAR UNICODE.RAR CABINET.CAB PROGRAM.EXE)
 
 # Fixed dates, so that the lists show the same figures every time.
 touch -d "1996-03-14 12:00" "$out"/c/files/utils/*
 touch -d "1994-03-05 09:30" "$out"/c/files/games/*
 touch -d "2001-01-01 00:00" "$out"/c/files/text/*
 touch -d "2024-12-24 18:00" "$out"/d/upload/* "$out"/c/files/new/*
+touch -d "2025-06-01 10:00" "$modern"/*
 
 mkdir -p "$out/c/pb"
 "$tool" "$here/areas.txt" "$out/c/pb/FILECFG.PRO"

@@ -33,11 +33,16 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
     const std::optional<std::string> host = ToHostPath(dosPath);
     if (!host)
         return std::nullopt;
+    return OpenHost(*host, mode);
+}
+
+std::optional<ByteFile> ByteFile::OpenHost(const std::string& hostPath, Mode mode)
+{
     // Only regular files are opened; O_NONBLOCK keeps the open of a FIFO
     // from waiting for its other end.
-    FileHandle file(::open(host->c_str(), FlagsFor(mode) | O_NONBLOCK | O_CLOEXEC, 0666));
+    FileHandle file(::open(hostPath.c_str(), FlagsFor(mode) | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!file.IsOpen()) {
-        SetLastErrorForPath(errno, *host);
+        SetLastErrorForPath(errno, hostPath);
         return std::nullopt;
     }
     struct stat info = {};
@@ -47,7 +52,7 @@ std::optional<ByteFile> ByteFile::Open(std::string_view dosPath, Mode mode)
     }
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     if (mode == Mode::Create)
-        NoteChangeOf(*host);
+        NoteChangeOf(hostPath);
     return ByteFile(std::move(file), mode);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/FileHandle.h"
@@ -16,6 +17,9 @@ public:
     enum class Mode { Read, ReadWrite, Create };  // Create creates or truncates
 
     static std::optional<ByteFile> Open(std::string_view dosPath, Mode mode);
+    // The same for a path already mapped to the host (ToHostPath), so that a
+    // caller that maps a path once can open it without mapping it again.
+    static std::optional<ByteFile> OpenHost(const std::string& hostPath, Mode mode);
 
     // Bytes read, fewer than `count` only at the end of the file or on an
     // error (then Failed() is set).

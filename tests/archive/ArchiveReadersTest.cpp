@@ -10,6 +10,7 @@
 #include "platform/DosTime.h"
 #include "tests/archive/HeaderBuilders.h"
 #include "tests/archive/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -213,6 +214,37 @@ TEST(ZooReader, ChainThatDoesNotMoveForwardEnds)
     EXPECT_EQ(List(ArchiveType::Zoo, base).size(), 3u);
 }
 
+// Names a ZIP declares UTF-8 (the flag of 7-Zip and others), or that a
+// Unix archiver wrote in UTF-8, are marked so; a DOS archiver's names are
+// code page 437 whatever their bytes.
+TEST(ZipReader, TellsUtf8NamesFromCodePageOnes)
+{
+    struct Row {
+        std::string Name;
+        std::uint8_t Host;  // the high byte of "version made by"
+        bool Flag;
+        bool Utf8;
+    };
+    const Row rows[] = {
+        {"caf\xC3\xA9.txt", 3, false, true}, {"caf\xC3\xA9.txt", 0, false, false},
+        {"caf\xC3\xA9.txt", 0, true, true},  {"caf\x82.txt", 3, false, false},
+        {"README.TXT", 3, false, false},     {"dir/\xE3\x83\x86.txt", 19, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name + " host " + std::to_string(row.Host));
+        Bytes zip = MakeZip({{row.Name, 1, 0, "x"}});
+        const std::size_t central = 30 + row.Name.size() + 1;
+        ASSERT_EQ(zip[central + 2], 1);  // "PK\x01\x02"
+        zip[central + 5] = row.Host;
+        if (row.Flag)
+            zip[central + 9] |= 0x08;
+        const std::vector<ArchiveEntry> entries = List(ArchiveType::Zip, zip);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].Utf8Name, row.Utf8);
+        EXPECT_EQ(entries[0].ArchiverName(), row.Name);
+    }
+}
+
 // --- LZH level-0 headers.
 
 TEST(LzhReader, ListsStoredPathsWithBackslashesCutToTwelve)
@@ -262,6 +294,88 @@ TEST(LzhReader, ReadsLevelTwoHeadersOfAnySize)
     EXPECT_EQ(entries[0].Size, 3u);
     EXPECT_EQ(entries[1].Name, "A_LONGER_NAM");
     EXPECT_EQ(entries[2], (ArchiveEntry{"LEVEL0.TXT", 1, 0x00210000}));
+}
+
+// A level-2 header (level 3 with `wide`: 32-bit size fields and a word
+// size of 4) holding `name` and, before it, the extensions of `extra`
+// (each given as its type and data), followed by `dataSize` bytes. With
+// `shortBy` the declared header size is that much less than it takes, as
+// OS-9 LHa writes it.
+Bytes LzhHeaderWith(std::string_view name, std::uint32_t size32,
+                    const std::vector<std::pair<std::uint8_t, Bytes>>& extra, std::size_t dataSize,
+                    std::size_t shortBy = 0, bool wide = false)
+{
+    const std::size_t width = wide ? 4 : 2;
+    Bytes header;
+    PutLe16(header, wide ? 4 : 0);  // the size, filled in below (level 3: the word size)
+    PutText(header, "-lh0-");
+    PutLe32(header, static_cast<std::uint32_t>(dataSize));
+    PutLe32(header, size32);
+    PutLe32(header, 0);
+    header.push_back(0x20);
+    header.push_back(wide ? 3 : 2);
+    PutLe16(header, 0);  // CRC
+    header.push_back('9');
+    if (wide)
+        PutLe32(header, 0);  // level 3's header size, filled in below
+    auto putSize = [&](std::size_t size) {
+        wide ? PutLe32(header, static_cast<std::uint32_t>(size)) : PutLe16(header, static_cast<std::uint16_t>(size));
+    };
+    std::vector<std::pair<std::uint8_t, Bytes>> extensions = extra;
+    extensions.push_back({0x01, Bytes(name.begin(), name.end())});
+    for (const auto& [type, data] : extensions) {
+        putSize(1 + data.size() + width);
+        header.push_back(type);
+        header.insert(header.end(), data.begin(), data.end());
+    }
+    putSize(0);
+    if (wide)
+        PutLe32At(header, 24, static_cast<std::uint32_t>(header.size()));
+    else
+        header[0] = static_cast<std::uint8_t>(header.size() - shortBy),
+        header[1] = static_cast<std::uint8_t>((header.size() - shortBy) >> 8);
+    header.resize(header.size() + dataSize, 'd');
+    return header;
+}
+
+Bytes Sizes64(std::uint64_t packed, std::uint64_t original)
+{
+    Bytes data;
+    PutLe32(data, static_cast<std::uint32_t>(packed));
+    PutLe32(data, static_cast<std::uint32_t>(packed >> 32));
+    PutLe32(data, static_cast<std::uint32_t>(original));
+    PutLe32(data, static_cast<std::uint32_t>(original >> 32));
+    return data;
+}
+
+// OS-9 LHa's level-2 headers declare two bytes fewer than they take; the
+// extension 0x42 holds 64-bit sizes, which also say where the next header
+// lies, at level 2 and at level 3.
+TEST(LzhReader, ReadsOs9HeaderSizesAndSixtyFourBitSizes)
+{
+    constexpr std::uint64_t FiveGiB = 5ull << 30;
+    Bytes lzh = LzhHeaderWith("OS9.TXT", 3, {}, 3, 2);
+    const Bytes second = LzhHeaderWith("OS9-TOO.TXT", 7, {{0x7F, Bytes(5, 0)}}, 7, 2);
+    lzh.insert(lzh.end(), second.begin(), second.end());
+    const Bytes huge = LzhHeaderWith("HUGE.DAT", static_cast<std::uint32_t>(FiveGiB), {{0x42, Sizes64(4, FiveGiB)}}, 4);
+    lzh.insert(lzh.end(), huge.begin(), huge.end());
+    const Bytes wide = LzhHeaderWith("WIDE.DAT", 0, {{0x42, Sizes64(6, FiveGiB + 1)}}, 6, 0, true);
+    lzh.insert(lzh.end(), wide.begin(), wide.end());
+    PutLzhHeader(lzh, "AFTER.TXT", 1, 0x00210000);
+    lzh.push_back(0);
+    const std::uint32_t epoch = platform::PackedTimeOf(0);
+    const std::vector<ArchiveEntry> expected = {{"OS9.TXT", 3, epoch},
+                                                {"OS9-TOO.TXT", 7, epoch},
+                                                {"HUGE.DAT", FiveGiB, epoch},
+                                                {"WIDE.DAT", FiveGiB + 1, epoch},
+                                                {"AFTER.TXT", 1, 0x00210000}};
+    EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
+    // And the OS-9 archive is LZH by its header.
+    karvo::test::TempDir dir;
+    WriteFile(dir.File("OS9.LHA"), lzh);
+    archive::ArchiveDirectory directory;
+    EXPECT_TRUE(directory.Open(dir.File("OS9.LHA")));
+    EXPECT_EQ(directory.Identity().Type(), ArchiveType::Lzh);
 }
 
 // --- ARC member headers.

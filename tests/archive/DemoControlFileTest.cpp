@@ -45,7 +45,7 @@ protected:
     // Runs the extract command twice in WORK (the second run must overwrite
     // without asking) and checks what landed there.
     void ExpectExtracts(const std::string& archiveName, const char* tool, const std::string& fileList,
-                        const std::vector<std::string>& expected)
+                        const std::vector<std::string>& expected, bool fromSources = true)
     {
         if (!HasTool(tool))
             GTEST_SKIP() << tool << " is not installed (needed by the shipped KARVO.CTL)";
@@ -64,8 +64,11 @@ protected:
                 found.push_back(entry.path().filename().string());
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, expected) << command.Command << "\n" << output;
-            for (const std::string& name : expected)
-                EXPECT_EQ(ReadFile(Dir.File("WORK/" + name)), ReadFile(Dir.File("FILES/" + name))) << name;
+            for (const std::string& name : expected) {
+                if (fromSources) {
+                    EXPECT_EQ(ReadFile(Dir.File("WORK/" + name)), ReadFile(Dir.File("FILES/" + name))) << name;
+                }
+            }
         }
     }
 
@@ -78,7 +81,77 @@ TEST_F(DemoControlFile, DefinesEveryType)
     std::vector<std::string> extensions;
     for (const archive::ArchiverDef& def : Archivers)
         extensions.push_back(def.Extension);
-    EXPECT_EQ(extensions, (std::vector<std::string>{".ZIP", ".ARJ", ".LZH", ".ARC", ".ZOO"}));
+    EXPECT_EQ(extensions,
+              (std::vector<std::string>{".ZIP", ".ARJ", ".LZH", ".ARC", ".ZOO", ".RAR", ".7Z", ".TAR", ".CAB"}));
+}
+
+// The formats read through libarchive are extracted by the group of the
+// type their bytes show, whatever their names: a .TGZ by TAR=.
+TEST_F(DemoControlFile, RarSevenZipTarAndCabExtractNamedMembers)
+{
+    struct Case {
+        const char* Archive;
+        const char* Tool;
+        std::string Make;
+        const char* Members;
+        std::vector<std::string> Expected;
+        bool FromSources;
+    };
+    const Case cases[] = {
+        {"UP.RAR",
+         "unar",
+         "cp '" + FixturePath("RAR5_STORED_MANYFILES.RAR") + "' UP.RAR",
+         "cebula.txt test.bin",
+         {"cebula.txt", "test.bin"},
+         false},
+        {"UP.7Z",
+         "7zz",
+         "7zz a -bd UP.7Z FILE_ID.DIZ README.TXT OTHER.TXT >/dev/null",
+         "FILE_ID.DIZ README.TXT",
+         {"FILE_ID.DIZ", "README.TXT"},
+         true},
+        {"UP.TGZ", "tar", "tar czf UP.TGZ FILE_ID.DIZ README.TXT OTHER.TXT", "README.TXT", {"README.TXT"}, true},
+        {"UP.CAB",
+         "cabextract",
+         "cp '" + FixturePath("CAB_1.CAB") + "' UP.CAB",
+         "empty dir1/file1",
+         {"dir1", "empty"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        ASSERT_TRUE(Make(c.Tool, c.Make)) << c.Tool << " is not installed";
+        fs::remove_all(Dir.Path() / "WORK");
+        fs::create_directory(Dir.Path() / "WORK");
+        ExpectExtracts(c.Archive, c.Tool, c.Members, c.Expected, c.FromSources);
+    }
+}
+
+// A self-extracting program goes to the archiver of the archive inside.
+TEST_F(DemoControlFile, SelfExtractorsExtractWithTheirArchivesGroup)
+{
+    std::string stub = "MZ";
+    for (int i = 2; i < 4000; ++i)
+        stub += static_cast<char>((i * 131) % 256);
+    WriteFile(Dir.File("FILES/STUB"), stub);
+    struct Case {
+        const char* Program;
+        const char* Tool;
+        std::string Make;
+    };
+    const Case cases[] = {
+        {"ZIPSFX.EXE", "unzip",
+         "zip -q T.ZIP FILE_ID.DIZ README.TXT && cat STUB T.ZIP > ZIPSFX.EXE && zip -q -A ZIPSFX.EXE"},
+        {"ARJSFX.EXE", "arj", "arj a -y T.ARJ FILE_ID.DIZ README.TXT >/dev/null && cat STUB T.ARJ > ARJSFX.EXE"},
+        {"LZHSFX.EXE", "jlha", "jlha c1q T.LZH FILE_ID.DIZ README.TXT && cat STUB T.LZH > LZHSFX.EXE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Program);
+        ASSERT_TRUE(Make(c.Tool, c.Make)) << c.Tool << " is not installed";
+        fs::remove_all(Dir.Path() / "WORK");
+        fs::create_directory(Dir.Path() / "WORK");
+        ExpectExtracts(c.Program, c.Tool, "FILE_ID.DIZ", {"FILE_ID.DIZ"});
+    }
 }
 
 TEST_F(DemoControlFile, ZipExtractsNamedMembersWhateverTheirCharacters)

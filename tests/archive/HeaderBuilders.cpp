@@ -6,6 +6,7 @@
 
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveReader.h"
+#include "archive/HeaderFields.h"
 #include "tests/support/TempDir.h"
 
 namespace archive_test {
@@ -54,8 +55,8 @@ void PutArjHeader(Bytes& out, const ArjMember& member)
     out.push_back(0xEA);
     PutLe16(out, static_cast<std::uint16_t>(basic.size()));
     out.insert(out.end(), basic.begin(), basic.end());
-    PutLe32(out, 0);  // header CRC
-    PutLe16(out, 0);  // no extended header
+    PutLe32(out, archive::Crc32(basic.data(), basic.size()));  // the basic header's CRC
+    PutLe16(out, 0);                                           // no extended header
     if (member.WriteData)
         out.resize(out.size() + member.CompressedField, 'd');
 }
@@ -176,6 +177,19 @@ Bytes MakeZip(const std::vector<ZipMember>& members, std::string_view comment, b
     return out;
 }
 
+namespace {
+
+// Levels 0 and 1: the sum of the header's bytes after its first two.
+std::uint8_t LzhChecksum(const Bytes& header)
+{
+    std::uint8_t sum = 0;
+    for (const std::uint8_t byte : header)
+        sum = static_cast<std::uint8_t>(sum + byte);
+    return sum;
+}
+
+}  // namespace
+
 void PutLzhLevelThreeHeader(Bytes& out, std::string_view directory, std::string_view name, std::uint32_t size,
                             std::uint32_t unixTime)
 {
@@ -227,7 +241,7 @@ void PutLzhLevelOneHeader(Bytes& out, std::string_view method, std::string_view 
     }
     PutLe32At(header, compressedAt, static_cast<std::uint32_t>(extensions.size() + size));
     out.push_back(static_cast<std::uint8_t>(header.size()));
-    out.push_back(0);  // header checksum
+    out.push_back(LzhChecksum(header));
     out.insert(out.end(), header.begin(), header.end());
     out.insert(out.end(), extensions.begin(), extensions.end());
     out.resize(out.size() + size, 'l');
@@ -246,7 +260,7 @@ void PutLzhHeader(Bytes& out, std::string_view name, std::uint32_t size, std::ui
     PutText(header, name);
     PutLe16(header, 0);  // CRC
     out.push_back(static_cast<std::uint8_t>(header.size()));
-    out.push_back(0);  // header checksum
+    out.push_back(LzhChecksum(header));
     out.insert(out.end(), header.begin(), header.end());
     out.resize(out.size() + size, 'l');
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct ListedMember {
     std::string Name;
     std::uint64_t Size = 0;
     platform::DosDateTime Time;
+    bool IsLink = false;  // its size is the link's text, which libarchive does not count
 };
 
 platform::DosDateTime ParseLsarDate(const std::string& date)  // "YYYY-MM-DD HH:MM:SS ..."
@@ -55,9 +57,13 @@ std::vector<ListedMember> ListWithLsar(const std::string& archivePath)
                 members.back().Name = text;
             else if (depth == 2 && key == "XADLastModificationDate")
                 members.back().Time = ParseLsarDate(text);
-        } else if (c >= '0' && c <= '9' && depth == 2 && key == "XADFileSize") {
+        } else if (c >= '0' && c <= '9' && depth == 2 && (key == "XADFileSize" || key == "XADIsLink")) {
             const std::size_t end = json.find_first_not_of("0123456789", i);
-            members.back().Size = std::stoull(json.substr(i, end - i));
+            const std::uint64_t value = std::stoull(json.substr(i, end - i));
+            if (key == "XADFileSize")
+                members.back().Size = value;
+            else
+                members.back().IsLink = value != 0;
             i = end - 1;
             key.clear();
         } else if (c == '{') {
@@ -68,6 +74,13 @@ std::vector<ListedMember> ListWithLsar(const std::string& archivePath)
         }
     }
     return members;
+}
+
+std::string WithoutTrailingSlash(std::string name)
+{
+    if (!name.empty() && name.back() == '/')
+        name.pop_back();
+    return name;
 }
 
 std::vector<ArchiveEntry> ListWithReader(const std::string& archivePath)
@@ -104,10 +117,17 @@ void ExpectSameListing(const std::string& archivePath, ArchiveType type, NameRul
         SCOPED_TRACE(listed[i].Name);
         EXPECT_EQ(entries[i].Name, ExpectedName(listed[i].Name, rule));
         if (rule != NameRule::LastComponent) {  // the archiver is given the whole stored path
-            EXPECT_EQ(entries[i].ArchiverName(), listed[i].Name);
+            // (lsar shows a directory without its "/")
+            EXPECT_EQ(WithoutTrailingSlash(entries[i].ArchiverName()), WithoutTrailingSlash(listed[i].Name));
         }
-        EXPECT_EQ(entries[i].Size, listed[i].Size);
-        EXPECT_EQ(platform::UnpackDosTime(entries[i].Time), listed[i].Time);
+        if (!listed[i].IsLink) {
+            EXPECT_EQ(entries[i].Size, listed[i].Size);
+        }
+        // DOS time keeps seconds in steps of two; RAR 5, 7z and tar keep
+        // them all.
+        platform::DosDateTime expected = listed[i].Time;
+        expected.Second -= expected.Second % 2;
+        EXPECT_EQ(platform::UnpackDosTime(entries[i].Time), expected);
     }
 }
 
@@ -211,6 +231,135 @@ TEST_F(RealArchives, LzhLevelOneAndTwoListTheStoredPath)
     ExpectSameListing(Dir.File("T2.LZH"), ArchiveType::Lzh, NameRule::FullNameBackslash, 4);
 }
 
+// A level-0 header whose name has four characters, and a level-1 header
+// whose name has one, begin with 0x1A like an ARC archive; every level is
+// LZH by its header, under each of the names LHA archives go by.
+TEST_F(RealArchives, LzhOfEveryLevelWhateverItsFirstNameAndExtension)
+{
+    RequireTools({"jlha", "lsar"});
+    if (IsSkipped())
+        return;
+    WriteFile(Dir.File("A.GZ"), "four\r\n");
+    WriteFile(Dir.File("B"), "one\r\n");
+    SetLocalTime(Dir.File("A.GZ"), 1996, 3, 14, 12, 0, 0);
+    SetLocalTime(Dir.File("B"), 1996, 3, 14, 12, 0, 2);
+    struct Case {
+        int Level;
+        const char* First;
+        const char* Archive;
+        bool StartsWith1A;
+    };
+    const Case cases[] = {
+        {0, "A.GZ", "L0.LZH", true}, {1, "B", "L1.LHA", true},      {2, "A.GZ", "L2.LZS", false},
+        {0, "B", "L0B.LHA", false},  {1, "A.GZ", "L1A.LZS", false}, {2, "B", "L2B.LZH", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        Pack("jlha c" + std::to_string(c.Level) + "q " + c.Archive + " " + c.First +
+             " README.TXT sub/longfilename.txt >/dev/null");
+        EXPECT_EQ(ReadFile(Dir.File(c.Archive))[0] == '\x1A', c.StartsWith1A);
+        ExpectSameListing(Dir.File(c.Archive), ArchiveType::Lzh, NameRule::FullNameBackslash, 3);
+    }
+}
+
+// ZIP made self-extracting with "zip -A", ARJ and LZH behind a program:
+// each lists exactly as the archive on its own does, whatever the
+// program's size.
+TEST_F(RealArchives, SelfExtractorsListAsTheArchiveTheyHold)
+{
+    RequireTools({"zip", "arj", "jlha"});
+    if (IsSkipped())
+        return;
+    Pack(
+        "zip -q T.ZIP README.TXT DATA.BIN sub/longfilename.txt && arj a -y T.ARJ README.TXT DATA.BIN >/dev/null && "
+        "jlha c1q T.LZH README.TXT DATA.BIN sub/longfilename.txt >/dev/null");
+    for (const int stubSize : {2000, 30000}) {
+        std::string stub = "MZ";
+        for (int i = 2; i < stubSize; ++i)
+            stub += static_cast<char>((i * 131) % 256);
+        WriteFile(Dir.File("STUB"), stub);
+        struct Case {
+            const char* Plain;
+            const char* Program;
+            ArchiveType Type;
+            const char* Command;
+        };
+        const Case cases[] = {
+            {"T.ZIP", "ZIPSFX.EXE", ArchiveType::Zip, "cat STUB T.ZIP > ZIPSFX.EXE && zip -q -A ZIPSFX.EXE"},
+            {"T.ARJ", "ARJSFX.EXE", ArchiveType::Arj, "cat STUB T.ARJ > ARJSFX.EXE"},
+            {"T.LZH", "LZHSFX.COM", ArchiveType::Lzh, "cat STUB T.LZH > LZHSFX.COM"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Program) + " behind " + std::to_string(stubSize));
+            Pack(c.Command);
+            ASSERT_EQ(archive::DetectArchiveType(Dir.File(c.Program)), c.Type);
+            const std::vector<ArchiveEntry> plain = ListWithReader(Dir.File(c.Plain));
+            EXPECT_GE(plain.size(), 2u);
+            EXPECT_EQ(ListWithReader(Dir.File(c.Program)), plain);
+        }
+    }
+}
+
+// 7z of the 7zip package and tar with each compression, through libarchive.
+TEST_F(RealArchives, SevenZipAndTarListAsLsarReadsThem)
+{
+    RequireTools({"7zz", "tar", "gzip", "bzip2", "xz", "lsar"});
+    if (IsSkipped())
+        return;
+    const std::string files = " README.TXT DATA.BIN EMPTY.TXT sub/longfilename.txt";
+    struct Case {
+        const char* Archive;
+        std::string Command;
+    };
+    const Case cases[] = {
+        {"T.7Z", "7zz a -bd T.7Z" + files + " >/dev/null"},
+        {"T.TAR", "tar cf T.TAR" + files},
+        {"T.TGZ", "tar czf T.TGZ" + files},
+        {"T.TAR.BZ2", "tar cjf T.TAR.BZ2" + files},
+        {"T.TXZ", "tar cJf T.TXZ" + files},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        Pack(c.Command);
+        ExpectSameListing(Dir.File(c.Archive),
+                          c.Archive == std::string("T.7Z") ? ArchiveType::SevenZip : ArchiveType::Tar,
+                          NameRule::FullName, 4);
+    }
+    // A compressed file that holds no tar is no archive.
+    Pack("gzip -k README.TXT");
+    EXPECT_EQ(archive::DetectArchiveType(Dir.File("README.TXT.gz")), ArchiveType::None);
+}
+
+// RAR 4, RAR 5 (also with Unicode names) and CAB: the repository's
+// fixtures, since no Debian tool writes them.
+TEST(RealArchiveFixtures, RarAndCabListAsLsarReadsThem)
+{
+    if (!HasTool("lsar"))
+        GTEST_SKIP() << "lsar (package unar) is not installed";
+    struct Case {
+        const char* Fixture;
+        ArchiveType Type;
+        std::size_t Members;
+    };
+    const Case cases[] = {
+        {"RAR5_STORED.RAR", ArchiveType::Rar, 1},
+        {"RAR5_STORED_MANYFILES.RAR", ArchiveType::Rar, 3},
+        {"RAR_COMPRESS_NORMAL.RAR", ArchiveType::Rar, 6},
+        {"RAR_UNICODE.RAR", ArchiveType::Rar, 6},
+        {"CAB_1.CAB", ArchiveType::Cab, 3},
+        {"CAB_2.CAB", ArchiveType::Cab, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fixture);
+        ExpectSameListing(FixturePath(c.Fixture), c.Type, NameRule::FullName, c.Members);
+    }
+    // Names that RAR declares in Unicode arrive as UTF-8.
+    const std::vector<ArchiveEntry> unicode = ListWithReader(FixturePath("RAR_UNICODE.RAR"));
+    ASSERT_FALSE(unicode.empty());
+    EXPECT_TRUE(unicode.back().Utf8Name);
+    EXPECT_EQ(unicode.back().ArchiverName(), "abcdefghijklmnopqrs\u30C6\u30B9\u30C8.txt");
+}
+
 TEST_F(RealArchives, ZooFromOurGeneratorListsAsLsarReadsIt)
 {
     RequireTools({"lsar"});
@@ -266,6 +415,60 @@ TEST(RealArchiveReads, FiveThousandMembersAreListedInAFewLargeReads)
     std::string counted;
     ASSERT_EQ(RunShell("wc -l < '" + calls + "'", &counted), 0);
     EXPECT_LE(std::stoul(counted), 16u) << ReadFile(calls);
+}
+
+// One use of an archive opens it once, and the in-process description
+// starts no process and writes no file: counted with strace on the
+// listing program, for a ZIP and for a tar.gz (whose detection itself
+// decompresses), an F4 and Extract, and an Alt-G's description.
+TEST(RealArchiveReads, OneUseOpensTheArchiveOnceAndStartsNothing)
+{
+    for (const char* tool : {"zip", "tar", "strace"})
+        if (!HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed (Debian package needed for this test)";
+    TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && printf 'A tool\\r\\n' > FILE_ID.DIZ && " +
+                           "zip -q T.ZIP FILE_ID.DIZ && tar czf T.TGZ FILE_ID.DIZ && rm FILE_ID.DIZ",
+                       &output),
+              0)
+        << output;
+    const std::string tool = ListToolPath();
+    const std::string demo = std::string(KARVO_SOURCE_DIR) + "/demo/";
+    for (const char* name : {"T.ZIP", "T.TGZ"}) {
+        const std::string archive = dir.File(name);
+        struct Use {
+            const char* What;
+            std::string Arguments;
+            const char* Printed;
+        };
+        const Use uses[] = {
+            {"F4 and Extract", "--extract '" + demo + "' '" + archive + "' FILE_ID.DIZ", "FILE_ID.DIZ"},
+            {"the description", "--description '" + archive + "'", "read\tFILE_ID.DIZ\nA tool\r\n"},
+        };
+        for (const Use& use : uses) {
+            SCOPED_TRACE(std::string(name) + ", " + use.What);
+            const std::string calls = dir.File("calls");
+            ASSERT_EQ(
+                RunShell("cd '" + dir.Path().string() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + calls +
+                             "' -e trace=open,openat,execve,fork,vfork,clone,clone3 '" + tool + "' " + use.Arguments,
+                         &output),
+                0)
+                << output;
+            EXPECT_NE(output.find(use.Printed), std::string::npos) << output;
+            const std::string trace = ReadFile(calls);
+            std::size_t opens = 0, processes = 0;
+            std::istringstream lines(trace);
+            for (std::string line; std::getline(lines, line);) {
+                opens += line.find(archive) != std::string::npos && line.find("open") != std::string::npos;
+                processes += line.find("execve(") != std::string::npos || line.find("fork(") != std::string::npos ||
+                             line.find("clone") != std::string::npos;
+            }
+            EXPECT_EQ(opens, 1u) << trace;
+            EXPECT_EQ(processes, 1u) << trace;  // the tool's own start
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "a file was written";
+        }
+    }
 }
 
 }  // namespace

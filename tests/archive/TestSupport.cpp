@@ -34,6 +34,11 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+std::string FixturePath(std::string_view name)
+{
+    return std::string(KARVO_SOURCE_DIR) + "/tests/fixtures/archives/" + std::string(name);
+}
+
 void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute, int second)
 {
     std::tm local{};

@@ -16,6 +16,10 @@ std::string ReadFile(const std::string& path);
 // Sets the modification time to a local date-time.
 void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute, int second);
 
+// The path of an archive of the repository's fixtures
+// (tests/fixtures/archives: the RAR and CAB archives no Debian tool writes).
+std::string FixturePath(std::string_view name);
+
 // True when `program` is found on PATH.
 bool HasTool(std::string_view program);
 // Runs `command` with /bin/sh -c, standard input from /dev/null; the exit

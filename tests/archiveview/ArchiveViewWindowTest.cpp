@@ -262,11 +262,12 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     Screen.PushKey(ui::kbEsc);
     archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
 
-    EXPECT_EQ(App.Shots.at(0).at(ListY + 2).substr(ListX, 23),
-              "  sub/longfile"
-              "  "
-              "   1"
-              " Kb");
+    // The column is as wide as the longest path.
+    EXPECT_TRUE(
+        App.Showed("  sub/longfilename.txt"
+                   "  "
+                   "   1"
+                   " Kb"));
     // A stored name cut in the list goes to the archiver whole; a name with
     // a blank stays one name.
     ASSERT_EQ(App.Tails.size(), 1u);
@@ -426,6 +427,128 @@ TEST_F(ArchiveViewTest, AMemberNamedWithALineFeedIsRefusedAndNothingRuns)
     EXPECT_EQ(ReadFile(Dir.File("ONE.TXT")), "the sysop's");
     EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "KARVO.ARC"));
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
+}
+
+TEST(ArchiveEntryRow, ShowsTheWholePathCutAtTheLeftWhereItDoesNotFit)
+{
+    struct Row {
+        ArchiveEntryItem Item;
+        std::size_t Width;
+        std::string Name;  // the name column as the row shows it
+    };
+    const std::string deep = "subdir/subdir2/deeper/and/deeper/hello.txt";
+    const Row rows[] = {
+        {{"subdir/subdi", 0, 0, false, "subdir/subdir2/"}, 24, "subdir/subdir2/         "},
+        {{"subdir/subdi", 0, 0, false, "subdir/subdir2/hello.txt"}, 24, "subdir/subdir2/hello.txt"},
+        {{"subdir/subdi", 0, 0, false, deep}, 24, ".../and/deeper/hello.txt"},
+        {{"README.TXT", 0, 0}, 12, "README.TXT  "},
+        {{"LONGFILENAME", 0, 0, false, "LONGFILENAME.TXT"}, 12, "...ENAME.TXT"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Item.ArchiverName());
+        const std::string text = ArchiveEntryRow(row.Item, row.Width);
+        EXPECT_EQ(text.substr(2, row.Width), row.Name.substr(0, row.Width));
+        EXPECT_EQ(text.substr(2 + row.Width, 8), "     1 K");  // the size column follows the name's
+    }
+    EXPECT_EQ(archiveview::LeftCut("abcdef", 3), "def");  // no room for the mark
+}
+
+// Names the archive declares UTF-8 show each character as its code page
+// 437 byte, or "?" where the code page lacks it; other names are shown as
+// the bytes they are.
+TEST(ShownName, ShowsUtf8NamesAsTheScreenCanShowThem)
+{
+    struct Row {
+        std::string Stored;
+        bool Utf8;
+        std::string Shown;
+    };
+    const Row rows[] = {
+        {"caf\xC3\xA9/\xC3\xBC.txt", true, "caf\x82/\x81.txt"},  // é ü
+        {"caf\x82.txt", false, "caf\x82.txt"},                   // code page 437 as stored
+        {"\xE3\x83\x86\xE3\x82\xB9.txt", true, "??.txt"},        // Katakana
+        {"\xC3(", true, "?("},                                   // not UTF-8 after all
+        {"\xF0\x9F\x98\x80", true, "?"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Stored);
+        EXPECT_EQ(archiveview::ShownName({"X", 0, 0, false, row.Stored, row.Utf8}), row.Shown);
+    }
+}
+
+// A name column as wide as the screen allows: paths that tell their rows
+// apart, the focused member's whole path under the list, and Extract
+// handing the archiver the whole stored name of a path cut in the list.
+TEST_F(ArchiveViewTest, ShowsWholePathsAndTheFocusedOneUnderTheList)
+{
+    const std::string longPath = "a/very/long/path/of/directories/inside/the/archive/down/to/README.TXT";
+    WriteFile(
+        Dir.File("T.ZIP"),
+        MakeZip({{"subdir/subdir2/", 0, 0, ""}, {"subdir/subdir2/hello.txt", 5, 0, "hello"}, {longPath, 1, 0, "x"}}));
+    Archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbDown);
+    Screen.PushKey(ui::kbSpace);
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
+    // The window spans the 80 columns: its list from column 3 to 76, the
+    // name column 43 wide from column 5.
+    const std::vector<std::string>& first = App.Shots.at(0);
+    EXPECT_EQ(static_cast<unsigned char>(first[4][0]), 0xC9);
+    auto filled = [](std::string text) { return text + std::string(43 - text.size(), ' '); };
+    EXPECT_EQ(first[6].substr(5, 43), filled("subdir/subdir2/"));
+    EXPECT_EQ(first[7].substr(5, 43), filled("subdir/subdir2/hello.txt"));
+    EXPECT_EQ(first[8].substr(5, 43), "..." + longPath.substr(longPath.size() - 40));
+    EXPECT_EQ(first[8].substr(48, 9), "     1 Kb");
+    // Under the list, the focused member's path, whole.
+    EXPECT_EQ(first[16].substr(3, 16), "subdir/subdir2/ ");
+    EXPECT_EQ(App.Shots.at(3)[16].substr(3, longPath.size() + 1), longPath + " ");
+    ASSERT_EQ(App.Tails.size(), 1u);
+    EXPECT_EQ(App.Tails[0], "/c x " + QuoteForShell(Dir.File("T.ZIP")) + " " + QuoteForShell(longPath) + " ");
+}
+
+// A member of 5 GiB takes seven digits of kilobytes: the window widens
+// so that its row still ends with the whole time.
+TEST_F(ArchiveViewTest, ARowWithALargeSizeKeepsItsTime)
+{
+    WriteFile(Dir.File("HUGE.ZIP"), MakeZip({{"HUGE.DAT", 5ull << 30, 0, ""}}, "", true));
+    Archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, "HUGE.ZIP", Protected);
+    EXPECT_TRUE(App.Showed("  HUGE.DAT      5242881 Kb  80/00/00  00:00:00\x1E"));  // then the scroll bar
+}
+
+// An archive that libarchive finds damaged part-way says so, and shows
+// what was listed before the damage.
+TEST_F(ArchiveViewTest, ADamagedRarSaysSoAndShowsWhatWasListed)
+{
+    const std::string whole = ReadFile(FixturePath("RAR_COMPRESS_NORMAL.RAR"));
+    WriteFile(Dir.File("CUT.RAR"), whole.substr(0, whole.size() / 2));
+    WriteFile(Dir.File("GARBAGE.RAR"), std::string("Rar!\x1A\x07\x00", 7) + std::string(200, '\x5A'));
+    Archivers = {{".RAR", "x %archive %filelist ", " "}};
+    struct Row {
+        const char* Name;
+        const char* Shown;  // in the window after the warning
+    };
+    for (const Row& row : {Row{"CUT.RAR", "LibarchiveAddingTest.html"}, Row{"GARBAGE.RAR", "<empty>"}}) {
+        SCOPED_TRACE(row.Name);
+        App.Shots.clear();
+        Screen.PushKey(ui::kbEnter);
+        Screen.PushKey(ui::kbEsc);
+        archiveview::ShowArchive(App, Archivers, row.Name, Protected);
+        ASSERT_EQ(App.Shots.size(), 2u);
+        EXPECT_TRUE(ShotShows(App.Shots[0], std::string("Error reading ") + row.Name +
+                                                ". Only the files listed before the error are shown."));
+        EXPECT_TRUE(ShotShows(App.Shots[1], row.Shown));
+    }
+    // Whole, it lists without a word.
+    App.Shots.clear();
+    WriteFile(Dir.File("WHOLE.RAR"), whole);
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, Archivers, "WHOLE.RAR", Protected);
+    ASSERT_EQ(App.Shots.size(), 1u);
+    EXPECT_TRUE(ShotShows(App.Shots[0], "testemptydir"));
 }
 
 TEST(ExtractDirectoryLine, CutsALongDirectoryAtTheLeft)

@@ -14,7 +14,7 @@ field() {
     dd if="$1" bs=1 skip="$2" count="$3" status=none | tr -d '\0'
 }
 config=$demo/c/pb/FILECFG.PRO
-[ "$(stat -c %s "$config")" = $((6 * 266)) ] || e2e_fail "FILECFG.PRO is $(stat -c %s "$config") bytes, not 6 records"
+[ "$(stat -c %s "$config")" = $((7 * 266)) ] || e2e_fail "FILECFG.PRO is $(stat -c %s "$config") bytes, not 7 records"
 [ "$(field "$config" 0 80)" = "Sysop utilities" ] || e2e_fail "name of the first area: $(field "$config" 0 80)"
 [ "$(field "$config" 80 80)" = 'C:\FILES\UTILS\FILES.BBS' ] || e2e_fail "list path of the first area"
 [ "$(field "$config" 160 80)" = 'C:\FILES\UTILS\' ] || e2e_fail "file path of the first area"

@@ -3,9 +3,9 @@
 # a ZIP64 one (and one by 7-Zip where it is installed), LZH archives of
 # header levels 0, 1 and 2 with directories, an ARJ archive with extended
 # headers. F4 on each lists exactly the members that unzip -l, lha l or
-# arj l lists, with their sizes. Members named "-d" and "x", both marked:
-# Extract puts x into the directory KARVO_EXTRACT names (which the view
-# shows) and says why -d was left out. Alt-I on the ARJ entry, whose
+# arj v lists, with their whole stored paths and their sizes. Members
+# named "-d" and "x", both marked: Extract puts x into the directory
+# KARVO_EXTRACT names (which the view shows) and says why -d was left out. Alt-I on the ARJ entry, whose
 # archiver takes its names from KARVO.ARC (!%ctlfile), imports its
 # FILE_ID.DIZ and leaves neither file behind.
 set -euo pipefail
@@ -49,25 +49,24 @@ user_open_area $s 3 "Nothing found"
 e2e_send $s M-a
 e2e_wait $s "ZIP64.ZIP"
 
-# The rows "NAME|KB" of the archive view on the screen.
+# The rows "NAME|KB" of the archive view on the screen: the whole stored
+# path, as long as the longest.
 shown_members() {
-    e2e_capture $s | sed -nE 's/.*║  . (.{12})  ( *[0-9]+) Kb  [0-9]{2}\/[0-9]{2}\/[0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}.*/\1|\2/p' |
-        sed -E 's/ +\|/|/; s/\| +/|/'
+    e2e_capture $s | sed -nE 's/.*║  . (.+[^ ]) +( [0-9]+) Kb  [0-9]{2}\/[0-9]{2}\/[0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}.*/\1|\2/p' |
+        sed -E 's/\| +/|/'
 }
-# The same rows as the archiver's own lister gives them: the name cut to
-# twelve characters (LZH with "\" between directories), the size in
-# kilobytes rounded up as the view shows it.
+# The same rows as the archiver's own lister gives them: the whole stored
+# path, the size in kilobytes rounded up as the view shows it.
 listed_members() {
     local kind=$1 file=$2
     case $kind in
         zip) unzip -l "$file" | awk '/^-----/ { rule++; next } rule == 1 { print $4 "|" $1 }' ;;
         lha) lha l "$file" | awk '/^-----/ { rule++; next } rule == 1 {
                  for (i = 2; i <= NF; i++) if ($i ~ /%$/ || $i == "******") break
-                 name = $NF; gsub("/", "\\", name); print name "|" $(i - 1) }' ;;
-        arj) arj l "$file" | awk '/^-----/ { rule++; next } rule == 1 {
-                 if (NF == 1) { wrapped = $1; next }
-                 if (wrapped != "") { print wrapped "|" $1; wrapped = "" } else print $1 "|" $2 }' ;;
-    esac | awk -F'|' '{ printf "%s|%d\n", substr($1, 1, 12), int($2 / 1024) + 1 }'
+                 print $NF "|" $(i - 1) }' ;;
+        arj) arj v "$file" | awk '/^-----/ { rule++; next } rule == 1 && /^[0-9]+\) / { name = $2; next }
+                 rule == 1 && name != "" { print name "|" $3; name = "" }' ;;
+    esac | awk -F'|' '{ printf "%s|%d\n", $1, int($2 / 1024) + 1 }'
 }
 
 check_archive() {

@@ -81,9 +81,14 @@ cfg=$stage/demo/c/pb/FILECFG.PRO
 seed filecfg < "$cfg"
 head -c 266 "$cfg" | seed filecfg
 
-# Archives (one reader each), as the real archivers wrote them: the demo's,
-# and the ZIP, LZH and ARJ variants of tests/archive/fuzz-seeds.sh
-# (encrypted, streamed, ZIP64, commented, header levels, extended headers).
+# Archives, as the real archivers wrote them: the demo's, and those of
+# tests/archive/fuzz-seeds.sh (ZIP encrypted, streamed, ZIP64, commented;
+# LZH of every header level and method, with first names whose headers
+# begin with 0x1A; ARJ with extended headers; 7z, tar with each
+# compression, self-extractors, the RAR and CAB fixtures). Each reader of
+# the five formats gets its own; the detection gets every one, behind the
+# byte that picks its name (the order of tests/archive/DetectionFuzzer.cpp).
+detection_names=(zip arj lzh lha lzs arc zoo exe com rar 7z tar tgz gz bz2 xz cab)
 "$root/tests/archive/fuzz-seeds.sh" "$stage/archives" > /dev/null
 while IFS= read -r -d '' file; do
     name=${file##*/}
@@ -91,7 +96,13 @@ while IFS= read -r -d '' file; do
     extension=${extension,,}
     case $extension in
         zip|arj|arc|lzh|zoo) seed "archive-$extension" < "$file" ;;
+        lha|lzs) seed archive-lzh < "$file" ;;
     esac
+    for index in "${!detection_names[@]}"; do
+        if [ "${detection_names[$index]}" = "$extension" ]; then
+            { byte "$index"; cat "$file"; } | seed archive-detection
+        fi
+    done
 done < <(find "$stage/demo" "$stage/archives" -type f -print0 | sort -z)
 
 # Archiver commands: the archive's name and the member list, each ended by
@@ -174,7 +185,7 @@ seed karvo-conf < "$conf"
 grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
 
 for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
-            karvo-ctl editor-keys terminal-input karvo-conf; do
+            archive-detection karvo-ctl editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
         exit 1
