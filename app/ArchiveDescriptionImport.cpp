@@ -17,38 +17,12 @@
 #include "platform/AsciiText.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
+#include "platform/PrivateDirectory.h"
 
 namespace app {
 
 namespace {
-
-// A directory made for one extraction, removed with all it holds when the
-// object goes.
-class PrivateDirectory {
-public:
-    PrivateDirectory()
-    {
-        std::error_code error;
-        const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
-        std::string pattern = (error ? std::filesystem::path("/tmp") : parent).string() + "/karvo-diz-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr)
-            Path = pattern + "/";
-        else
-            Problem = std::strerror(errno);
-    }
-    ~PrivateDirectory()
-    {
-        if (!Path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(Path, ignored);
-        }
-    }
-    PrivateDirectory(const PrivateDirectory&) = delete;
-    PrivateDirectory& operator=(const PrivateDirectory&) = delete;
-
-    std::string Path;  // ends with "/"; empty when none could be made
-    std::string Problem;
-};
 
 // The member as the archiver wrote it, in whatever case it chose.
 std::optional<std::string> ExtractedCopy(const std::string& directory, const std::string& member)
@@ -68,27 +42,46 @@ ImportedDescription Without(std::string reason, ImportedDescription::Kind kind =
     return {kind, {}, std::move(reason)};
 }
 
+// The lines of a description found; one that holds nothing but blanks is
+// none.
+ImportedDescription Taken(std::vector<std::string> lines, const std::string& member)
+{
+    const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(" \t") == std::string::npos;
+    });
+    if (blank)
+        return Without(member + " is empty", ImportedDescription::Kind::NoDescription);
+    return {ImportedDescription::Kind::Found, std::move(lines), {}};
+}
+
 }  // namespace
 
 ImportedDescription ReadArchiveDescription(const archive::ArchiverList& archivers, std::string_view archivePath)
 {
-    const archive::ArchiveDescription found = archive::DescriptionMember(archivePath);
+    // In-process wherever the member can be decompressed here: no file is
+    // written and no archiver started.
+    const archive::DescriptionText found = archive::ReadDescription(archivePath);
     switch (found.What) {
-        case archive::ArchiveDescription::Kind::NotAnArchive:
+        case archive::DescriptionText::Outcome::Read: return Taken(lists::DescriptionLinesOf(found.Text), found.Member);
+        case archive::DescriptionText::Outcome::NotAnArchive:
             return Without("not an archive", ImportedDescription::Kind::NotAnArchive);
-        case archive::ArchiveDescription::Kind::Unreadable: return Without("the archive cannot be read");
-        case archive::ArchiveDescription::Kind::NoDescription:
+        case archive::DescriptionText::Outcome::Damaged: return Without("the archive is damaged");
+        case archive::DescriptionText::Outcome::TooLarge:
+            return Without("its " + found.Member + " is larger than " +
+                           std::to_string(archive::MaxDescriptionSize / 1024) + " KB");
+        case archive::DescriptionText::Outcome::NoDescription:
             return Without("no FILE_ID.DIZ or DESC.SDI in it", ImportedDescription::Kind::NoDescription);
-        case archive::ArchiveDescription::Kind::Found: break;
+        case archive::DescriptionText::Outcome::NeedsArchiver: break;
     }
     if (!platform::IsPlainFileName(found.Member))
         return Without("its description member has no plain name");
-    PrivateDirectory directory;
-    if (directory.Path.empty())
-        return Without("no directory to extract into: " + directory.Problem);
+    std::optional<platform::PrivateDirectory> directory =
+        platform::PrivateDirectory::MakeIn(platform::SystemTemporaryDirectory(), "karvo-diz-");
+    if (!directory)
+        return Without("no directory to extract into: " + std::string(platform::LastErrorText()));
     archive::ArchiverCommand command;
     try {
-        command = archive::BuildArchiverCommand(archivers, archivePath, {found.Member}, directory.Path);
+        command = archive::BuildArchiverCommand(archivers, archivePath, {found.Member}, directory->Path());
     } catch (const archive::ArchiveIoError& error) {
         return Without(error.what());
     }
@@ -96,7 +89,7 @@ ImportedDescription ReadArchiveDescription(const archive::ArchiverList& archiver
         return Without(command.Warning.empty() ? "KARVO.CTL has no archiver for its type" : command.Warning);
     // No terminal: no archiver can stop the night's run with a question.
     platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
-    const std::optional<std::string> copy = ExtractedCopy(directory.Path, found.Member);
+    const std::optional<std::string> copy = ExtractedCopy(directory->Path(), found.Member);
     if (!copy)
         return Without("the archiver did not extract " + found.Member);
     // Only a plain file is read: a member that the archiver made a
@@ -106,13 +99,9 @@ ImportedDescription ReadArchiveDescription(const archive::ArchiverList& archiver
         return Without(found.Member + " in the archive is no plain file");
     std::optional<std::vector<std::string>> lines = lists::ReadDescriptionFile(*copy);
     if (!lines)
-        return Without(found.Member + " could not be read");
-    const bool blank = std::all_of(lines->begin(), lines->end(), [](const std::string& line) {
-        return line.find_first_not_of(" \t") == std::string::npos;
-    });
-    if (blank)
-        return Without(found.Member + " is empty", ImportedDescription::Kind::NoDescription);
-    return {ImportedDescription::Kind::Found, std::move(*lines), {}};
+        return Without(found.Member + " could not be read, or is larger than " +
+                       std::to_string(lists::MaxDescriptionBytes / 1024) + " KB");
+    return Taken(std::move(*lines), found.Member);
 }
 
 }  // namespace app

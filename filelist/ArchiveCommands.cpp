@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveDescription.h"
 #include "archive/ExtractDirectory.h"
 #include "archiveview/ArchiveViewWindow.h"
 #include "archiveview/ExtractFromArchive.h"
@@ -21,7 +22,10 @@
 #include "lists/ListFormat.h"
 #include "lists/ListScan.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/PrivateDirectory.h"
+#include "platform/TextWriter.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
@@ -74,6 +78,40 @@ void ViewArchive(FileListWindow& window)
                              [&lists](const std::string& hostPath) { return IsOwnFileOfAList(lists, hostPath); });
 }
 
+namespace {
+
+// The description read in-process, put in place as one extracted by the
+// archiver would be: through a file of its own in a private directory
+// when it goes below a description the entry has already.
+void ImportText(FileListWindow& window, std::size_t line, const std::string& text)
+{
+    std::vector<std::string> lines = lists::DescriptionLinesOf(text);
+    if (lists::LacksDescription(window.View->Store, line) && ReplaceWithLines(window, line, lines)) {
+        window.View->Refresh();
+        return;
+    }
+    std::optional<platform::PrivateDirectory> directory =
+        platform::PrivateDirectory::MakeIn(platform::SystemTemporaryDirectory(), ".karvo-import-");
+    if (!directory) {
+        ui::ShowWarning(window.GetProgram(), "No directory for the description could be made: " +
+                                                 std::string(platform::LastErrorText()) + ".");
+        return;
+    }
+    const std::string copy = directory->Path() + std::string(DizName);
+    std::optional<platform::TextWriter> writer = platform::TextWriter::CreateNew(copy);
+    bool written = writer.has_value();
+    for (std::size_t i = 0; written && i < lines.size(); ++i)
+        written = writer->WriteLine(lines[i]);
+    if (!written || !writer->Commit()) {
+        ui::ShowWarning(window.GetProgram(), "The description could not be kept for inserting: " +
+                                                 std::string(platform::LastErrorText()) + ".");
+        return;
+    }
+    InsertTextFromFile(window, copy);
+}
+
+}  // namespace
+
 void ImportDiz(FileListWindow& window)
 {
     ui::Program* program = window.GetProgram();
@@ -85,15 +123,42 @@ void ImportDiz(FileListWindow& window)
         archiveview::ReportUnhandledArchive(*program, archive.Path);
         return;
     }
+    // Read in-process where the member can be decompressed here; the
+    // archiver of KARVO.CTL only where it cannot.
+    const archive::DescriptionText found = archive::ReadDescription(archive.Path);
+    const std::string name(lists::RowName(window.View->Store.Text(*line)));
+    switch (found.What) {
+        case archive::DescriptionText::Outcome::Read: ImportText(window, *line, found.Text); return;
+        case archive::DescriptionText::Outcome::NotAnArchive:
+            archiveview::ReportUnhandledArchive(*program, archive.Path);
+            return;
+        case archive::DescriptionText::Outcome::NoDescription:
+            ui::ShowWarning(*program, name + " holds no FILE_ID.DIZ or DESC.SDI.");
+            return;
+        case archive::DescriptionText::Outcome::TooLarge:
+            ui::ShowWarning(*program, "The " + found.Member + " of " + name + " is larger than " +
+                                          std::to_string(archive::MaxDescriptionSize / 1024) +
+                                          " KB: it is no description, and nothing was imported.");
+            return;
+        case archive::DescriptionText::Outcome::Damaged:
+            ui::ShowWarning(*program, name + " is damaged: its description cannot be read.");
+            return;
+        case archive::DescriptionText::Outcome::NeedsArchiver: break;
+    }
+    const std::string member = found.Member.empty() ? std::string(DizName) : found.Member;
+    if (!platform::IsPlainFileName(member)) {
+        ui::ShowWarning(*program, "The description of " + name + " has no plain name and is not extracted.");
+        return;
+    }
     const archiveview::ImportExtraction extracted = archiveview::ExtractForImport(
-        *program, window.Context.Archivers, archive.Path, DizName, archive::ExtractDirectory(),
+        *program, window.Context.Archivers, archive.Path, member, archive::ExtractDirectory(),
         [program](const archive::ArchiverCommand& command) { archiveview::RunArchiver(*program, command); });
     if (extracted.What == archiveview::ImportExtraction::Outcome::Unhandled)
         archiveview::ReportUnhandledArchive(*program, archive.Path);
     if (!extracted.Member)
         return;
     if (const std::string problem = extracted.Member->Problem(); !problem.empty()) {
-        ui::ShowWarning(*program, "Cannot open the input file (" + std::string(DizName) + "): " + problem + ".");
+        ui::ShowWarning(*program, "Cannot open the input file (" + member + "): " + problem + ".");
         return;
     }
     // An entry that only says it has no description gets the archive's in

@@ -58,12 +58,18 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::strin
     if (!platform::IsPlainFileName(name))
         return Outcome::Skipped;
     const std::string path = window.FileDirectory + name;
-    const archive::ArchiveDescription found = archive::DescriptionMember(path);
+    // Read in-process wherever the member can be decompressed here: no
+    // file is written and no archiver started.
+    const archive::DescriptionText found = archive::ReadDescription(path);
     switch (found.What) {
-        case archive::ArchiveDescription::Kind::NotAnArchive: return Outcome::Skipped;
-        case archive::ArchiveDescription::Kind::Unreadable: return Outcome::Unreadable;
-        case archive::ArchiveDescription::Kind::NoDescription: return Outcome::WithoutDiz;
-        case archive::ArchiveDescription::Kind::Found: break;
+        case archive::DescriptionText::Outcome::Read:
+            return ReplaceWithLines(window, line, lists::DescriptionLinesOf(found.Text)) ? Outcome::Imported
+                                                                                         : Outcome::Unreadable;
+        case archive::DescriptionText::Outcome::NotAnArchive: return Outcome::Skipped;
+        case archive::DescriptionText::Outcome::NoDescription: return Outcome::WithoutDiz;
+        case archive::DescriptionText::Outcome::TooLarge:
+        case archive::DescriptionText::Outcome::Damaged: return Outcome::Unreadable;
+        case archive::DescriptionText::Outcome::NeedsArchiver: break;
     }
     if (!platform::IsPlainFileName(found.Member))
         return Outcome::Unreadable;
@@ -92,7 +98,12 @@ std::string ImportSummary(const ImportTally& tally)
 bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member)
 {
     const std::optional<std::vector<std::string>> lines = lists::ReadDescriptionFile(member);
-    if (!lines || !lists::ReplaceDescription(window.View->Store, line, *lines))
+    return lines && ReplaceWithLines(window, line, *lines);
+}
+
+bool ReplaceWithLines(FileListWindow& window, std::size_t line, std::vector<std::string> lines)
+{
+    if (!lists::ReplaceDescription(window.View->Store, line, std::move(lines)))
         return false;
     window.SetModified();
     return true;

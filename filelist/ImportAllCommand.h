@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace filelist {
 
@@ -28,5 +29,7 @@ ImportTally ImportAllDescriptions(FileListWindow& window);
 // the entry's missing description; false when it could not be read or held
 // no text. The file is left for the caller.
 bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member);
+// The same for lines read already (in-process from the archive).
+bool ReplaceWithLines(FileListWindow& window, std::size_t line, std::vector<std::string> lines);
 
 }  // namespace filelist

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lists/ListFormat.h"
-#include "platform/TextReader.h"
+#include "platform/ByteFile.h"
 
 namespace lists {
 
@@ -72,18 +72,42 @@ bool ReplaceDescription(LineStore& store, std::size_t line, std::vector<std::str
     return true;
 }
 
+std::vector<std::string> DescriptionLinesOf(std::string_view text, std::size_t maxLines)
+{
+    constexpr std::size_t MaxLine = 255 - ContinuationIndent;
+    if (const std::size_t end = text.find('\x1A'); end != std::string_view::npos)
+        text = text.substr(0, end);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size() && lines.size() < maxLines) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(at, std::min(end - at, MaxLine)));
+        at = end;
+        if (at < text.size() && text[at++] == '\r' && at < text.size() && text[at] == '\n')
+            ++at;
+    }
+    return lines;
+}
+
 std::optional<std::vector<std::string>> ReadDescriptionFile(std::string_view dosPath, std::size_t maxLines)
 {
-    std::optional<platform::TextReader> reader = platform::TextReader::Open(dosPath);
-    if (!reader)
+    std::optional<platform::ByteFile> file = platform::ByteFile::Open(dosPath, platform::ByteFile::Mode::Read);
+    if (!file)
         return std::nullopt;
-    std::vector<std::string> lines;
-    std::string line;
-    while (lines.size() < maxLines && reader->ReadLine(line, 255 - ContinuationIndent))
-        lines.push_back(line);
-    if (reader->Failed())
+    std::string text(MaxDescriptionBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const std::size_t read = file->Read(text.data() + got, text.size() - got);
+        if (read == 0)
+            break;
+        got += read;
+    }
+    if (file->Failed() || got > MaxDescriptionBytes)
         return std::nullopt;
-    return lines;
+    text.resize(got);
+    return DescriptionLinesOf(text, maxLines);
 }
 
 }  // namespace lists

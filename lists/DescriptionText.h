@@ -31,9 +31,18 @@ std::vector<std::size_t> EntriesLackingDescription(const LineStore& store);
 // empty or the lines do not fit in the store.
 bool ReplaceDescription(LineStore& store, std::size_t line, std::vector<std::string> lines);
 
-// The lines of a description file (at most `maxLines`, each cut to the
-// longest text a description line takes); nothing when it cannot be opened
-// or read whole.
+// The lines of a description's text (at most `maxLines`, each cut to the
+// longest text a description line takes): lines end at CR LF, LF or a lone
+// CR, and Ctrl-Z ends the text, as in any text file.
+std::vector<std::string> DescriptionLinesOf(std::string_view text, std::size_t maxLines = 100);
+
+// A description is a few hundred bytes: a file past this is no description,
+// and no more of it (and one byte to tell) is read.
+constexpr std::size_t MaxDescriptionBytes = 64 * 1024;
+
+// The lines of a description file, as DescriptionLinesOf gives them;
+// nothing when it cannot be opened, is no plain file, holds more than
+// MaxDescriptionBytes or cannot be read whole.
 std::optional<std::vector<std::string>> ReadDescriptionFile(std::string_view dosPath, std::size_t maxLines = 100);
 
 }  // namespace lists

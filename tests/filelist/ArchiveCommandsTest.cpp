@@ -288,6 +288,36 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 
+// Where the program can decompress the member itself, Alt-I and Alt-G need
+// no archiver: nothing runs, no file is written.
+TEST_F(ArchiveCommandsTest, ImportsReadTheDescriptionInProcessWithoutAnArchiver)
+{
+    if (std::system("command -v zip >/dev/null") != 0)
+        GTEST_SKIP() << "zip is needed (Debian package zip)";
+    Dir.Write("src/FILE_ID.DIZ", "Best game ever\r\n(c) 1994\r\n");
+    std::filesystem::remove(Dir / "files/T.ZIP");
+    ASSERT_EQ(std::system(("cd '" + (Dir / "src") + "' && zip -q -9 ../files/T.ZIP FILE_ID.DIZ").c_str()), 0);
+    Context.Archivers = {};
+    // Alt-I on an entry with a description of its own: the lines go below it.
+    CursorTo(1);
+    Send(commands::cmImportDiz);
+    std::vector<Line> after = LinesOf(Store());
+    ASSERT_EQ(after.size(), 9u);
+    EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));
+    EXPECT_EQ(after[5], (Line{Indent + "(c) 1994", Cont}));
+    // Alt-G on an entry without one: the description takes its place.
+    Store().Clear();
+    kinds::Fill(Store(), {{"T.ZIP        24/12/26   1k [00] No description available", Entry}, {"", kinds::Comment}});
+    Screen.PushKey(ui::kbEnter);  // the summary
+    EXPECT_EQ(filelist::ImportAllDescriptions(*Window), (filelist::ImportTally{.Imported = 1}));
+    EXPECT_EQ(LinesOf(Store()), (std::vector<Line>{{"T.ZIP        24/12/26   1k [00] Best game ever", Entry},
+                                                   {Indent + "(c) 1994", Cont},
+                                                   {"", kinds::Comment}}));
+    EXPECT_TRUE(App.Tails.empty()) << "no archiver ran";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "work"), {}), 0);
+    EXPECT_EQ(Screen.ScriptLeft(), 0u);
+}
+
 TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtractDirectory)
 {
     if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)

@@ -49,4 +49,30 @@ TEST(DescriptionText, ReplacesTheMissingDescriptionKeepingTheCounter)
     EXPECT_EQ(store.Text(1), before);
 }
 
+// A description's text splits as a text file does, whether it was read
+// from the archive in-process or from an extracted copy.
+TEST(DescriptionText, SplitsTextAtEveryLineEndAndStopsAtCtrlZ)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string Text;
+        Lines Expected;
+    } cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\ntwo\rthree", {"one", "two", "three"}},
+        {"one\r\n\r\nthree\n\n", {"one", "", "three", ""}},
+        {"shown\x1A"
+         "after the end",
+         {"shown"}},
+        {std::string(300, 'x'), {std::string(223, 'x')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.substr(0, 20));
+        EXPECT_EQ(lists::DescriptionLinesOf(c.Text), c.Expected);
+    }
+    EXPECT_EQ(lists::DescriptionLinesOf("a\nb\nc\n", 2), (Lines{"a", "b"}));
+}
+
 }  // namespace
