@@ -108,7 +108,7 @@ printf 'late\r\n' > "$up/LATE.TXT"
 out=$(cron --add-new 6) || e2e_fail "--add-new beside the editor ended with $?"
 grep -qF "LATE.TXT" <<< "$out" || e2e_fail "--add-new beside the editor added nothing: $out"
 e2e_send $s F2
-e2e_wait $s "changed on disk since it was read"
+e2e_wait $s "has been changed on disk since it"
 e2e_send $s Escape
 e2e_wait_gone $s "changed on disk since"
 user_expect_line "$up/FILES.BBS" "LATE.TXT     [00] No description available"
