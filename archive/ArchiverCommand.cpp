@@ -8,6 +8,7 @@
 #include "archive/ArchiveIoError.h"
 #include "platform/ByteFile.h"
 #include "platform/DosPath.h"
+#include "platform/ExtendedError.h"
 #include "platform/Files.h"
 
 namespace archive {
@@ -86,20 +87,32 @@ InsertedNames FromNames(const std::vector<std::string>& list)
     return names;
 }
 
-bool WriteListFile(const std::string& path, const std::vector<std::string>& lines)
+// Writes the names, one per line, to a new list file in `directory` (a DOS
+// directory path, or "" for the current one): KARVO.ARC, or KARVO1.ARC to
+// KARVO9.ARC where a file of that name is there already, since a file of
+// the sysop's is never written over. Gives the name written, or nothing.
+std::optional<std::string> WriteListFile(const std::string& directory, const std::vector<std::string>& lines)
 {
-    std::optional<platform::ByteFile> file = platform::ByteFile::Open(path, platform::ByteFile::Mode::Create);
-    if (!file)
-        return false;
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    if (!file->Write(text.data(), text.size()) || !file->Close()) {
-        file.reset();
-        platform::EraseFile(path);  // a part of the list is no list
-        throw ArchiveIoError("Error writing KARVO.ARC");
+    for (int n = 0; n <= 9; ++n) {
+        const std::string name = n == 0 ? std::string(ListFileName) : "KARVO" + std::to_string(n) + ".ARC";
+        const std::string path = directory + name;
+        std::optional<platform::ByteFile> file = platform::ByteFile::Open(path, platform::ByteFile::Mode::CreateNew);
+        if (!file) {
+            if (platform::LastExtendedError().Code == platform::dosError::FileExists)
+                continue;
+            return std::nullopt;
+        }
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        if (!file->Write(text.data(), text.size()) || !file->Close()) {
+            file.reset();
+            platform::EraseFile(path);  // a part of the list is no list
+            throw ArchiveIoError("Error writing KARVO.ARC");
+        }
+        return name;
     }
-    return true;
+    return std::nullopt;
 }
 
 // The host path as a word the archiver cannot take for a switch.
@@ -154,7 +167,7 @@ ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& arch
         return {"", warning, ""};
 
     std::string prefix;
-    std::string listFile(ListFileName);
+    std::string listDirectory;
     // The current directory needs no change into it.
     if (!workDirectory.empty() && workDirectory != ".\\" && workDirectory != "./") {
         const std::optional<std::string> hostDirectory = platform::ToHostPath(workDirectory);
@@ -162,7 +175,7 @@ ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& arch
             return {};
         prefix = "cd " + QuoteForShell(AbsoluteHostPath(*hostDirectory)) + " && ";
         hostPath = AbsoluteHostPath(*hostPath);
-        listFile = std::string(workDirectory) + std::string(ListFileName);
+        listDirectory = std::string(workDirectory);
     }
 
     const std::string& pattern = def->ExtractTemplate;
@@ -183,10 +196,15 @@ ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& arch
         } else if (word == "%filelist") {
             command += names.Words;
         } else if (word == "%ctlfile") {
-            if (!WriteListFile(listFile, names.ListLines))
-                return {"", "Cannot open KARVO.ARC for output", ""};
-            written = listFile;
-            command += ListFileName;
+            if (!written.empty()) {
+                command += written.substr(listDirectory.size());  // written once, named as often as asked
+            } else {
+                const std::optional<std::string> name = WriteListFile(listDirectory, names.ListLines);
+                if (!name)
+                    return {"", "Cannot open KARVO.ARC for output", ""};
+                written = listDirectory + *name;
+                command += *name;
+            }
         }
         at = end;  // the blank after the word stays
     }

@@ -46,7 +46,9 @@ std::string VisibleName(std::string_view name);
 // ZIP, ARJ, LZH, ARC, ZOO, RAR, 7Z, TAR or CAB). The template is scanned once, left to right:
 // %archive becomes the archive's host path and %filelist the names, each
 // quoted for the shell as one literal word; %ctlfile writes the names, one
-// per line, to KARVO.ARC in the current directory and becomes KARVO.ARC;
+// per line, to a new KARVO.ARC in the current directory and becomes its
+// name (KARVO1.ARC to KARVO9.ARC where a file of that name is there
+// already: a file of the sysop's is never written over);
 // any other word beginning with "%" is dropped. Inserted text is never
 // scanned again; KARVO.ARC has LF line ends, as the POSIX archivers read
 // lists. Names that are not safe (IsSafeMemberName) are left out and named

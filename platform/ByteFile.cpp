@@ -22,6 +22,7 @@ int FlagsFor(ByteFile::Mode mode)
         case ByteFile::Mode::Read: return O_RDONLY;
         case ByteFile::Mode::ReadWrite: return O_RDWR;
         case ByteFile::Mode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+        case ByteFile::Mode::CreateNew: return O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
     }
     return O_RDONLY;
 }
@@ -51,7 +52,7 @@ std::optional<ByteFile> ByteFile::OpenHost(const std::string& hostPath, Mode mod
         return std::nullopt;
     }
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-    if (mode == Mode::Create)
+    if (mode == Mode::Create || mode == Mode::CreateNew)
         NoteChangeOf(hostPath);
     return ByteFile(std::move(file), mode);
 }

@@ -14,7 +14,9 @@ namespace platform {
 // The object owns its file.
 class ByteFile {
 public:
-    enum class Mode { Read, ReadWrite, Create };  // Create creates or truncates
+    // Create creates or truncates; CreateNew creates and fails (error 80)
+    // when the name is taken, so no file is ever written over.
+    enum class Mode { Read, ReadWrite, Create, CreateNew };
 
     static std::optional<ByteFile> Open(std::string_view dosPath, Mode mode);
     // The same for a path already mapped to the host (ToHostPath), so that a

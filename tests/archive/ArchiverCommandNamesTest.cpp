@@ -30,6 +30,7 @@ TEST(ArchiverCommandNames, EachNameIsOneWordAndOneLine)
     EXPECT_EQ(BuildArchiverCommand(list, zip, std::vector<std::string>{"MY FILE.TXT", "it's", "B"}),
               (ArchiverCommand{"x 'MY FILE.TXT' 'it'\\''s' 'B' KARVO.ARC ", "", "KARVO.ARC"}));
     EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "MY FILE.TXT \nit's \nB\n");
+    std::filesystem::remove(dir.File("KARVO.ARC"));  // as the caller does once the archiver has run
 
     EXPECT_EQ(BuildArchiverCommand(list, zip, std::vector<std::string>{}),
               (ArchiverCommand{"x  KARVO.ARC ", "", "KARVO.ARC"}));

@@ -108,15 +108,25 @@ TEST_F(ArchiverCommandTest, CtlFileWritesTheListAndLeavesItForFileList)
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), ZipPath, "A B C"),
               (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", "", "KARVO.ARC"}));
     EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "A \nB \nC\n");  // LF, as the POSIX archivers read lists
+    std::filesystem::remove(Dir.Path() / "KARVO.ARC");          // as the caller does once the archiver has run
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), ZipPath, "").Command, "x KARVO.ARC ");
     EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "\n");
 }
 
-TEST_F(ArchiverCommandTest, CtlFileThatCannotBeCreatedGivesNoCommand)
+// A KARVO.ARC of the sysop's (or one a crash left) is never written over:
+// the list takes the next free name, and the command names that one.
+TEST_F(ArchiverCommandTest, CtlFileNeverWritesOverAFileAndGivesNoCommandWithoutAName)
 {
-    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");
+    WriteFile(Dir.File("KARVO.ARC"), "the sysop's");
+    EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), ZipPath, "A"),
+              (ArchiverCommand{"x KARVO1.ARC ", "", "KARVO1.ARC"}));
+    EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "the sysop's");
+    EXPECT_EQ(ReadFile(Dir.File("KARVO1.ARC")), "A\n");
+    for (int n = 2; n <= 9; ++n)
+        std::filesystem::create_directory(Dir.Path() / ("KARVO" + std::to_string(n) + ".ARC"));
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %archive %ctlfile "), ZipPath, "A"),
               (ArchiverCommand{"", "Cannot open KARVO.ARC for output", ""}));
+    EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "the sysop's");
 }
 
 TEST_F(ArchiverCommandTest, DefinitionIsChosenByTheArchivesRealType)

@@ -194,7 +194,10 @@ TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
         ArchiverList Archivers;
         std::vector<std::string> Messages;
     };
-    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");  // cannot be written
+    // No name for the list file is free: KARVO.ARC and the nine beside it.
+    std::filesystem::create_directory(Dir.Path() / "KARVO.ARC");
+    for (int n = 1; n <= 9; ++n)
+        std::filesystem::create_directory(Dir.Path() / ("KARVO" + std::to_string(n) + ".ARC"));
     const Case cases[] = {
         {"no definition", {{".ZIP", "x %archive ", " "}}, {"Don't know how to handle this archive"}},
         {"list file",

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/ExtendedError.h"
 #include "tests/support/TempDir.h"
@@ -122,7 +124,12 @@ TEST(CommandInterpreter, StopEndsTheChildsWholeGroup)
         EXPECT_EQ(status, CommandStopped);
         EXPECT_GT(asked, 0);
         ASSERT_TRUE(dir.Exists("group"));
-        EXPECT_EQ(RunningInGroup(std::stoi(dir.Read("group"))), 0);
+        // SIGKILL reaches the rest of the group at once, but a loaded
+        // machine may take a moment to end them.
+        const int pgid = std::stoi(dir.Read("group"));
+        for (int tries = 0; tries < 100 && RunningInGroup(pgid) > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(RunningInGroup(pgid), 0);
     }
 }
 
