@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds karvo and runs every test: the source checks (tests/style), the unit and headless screen tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (build/test), the
+# Builds karvo and runs every test: the source checks (tests/style: includes,
+# format, and the naming rules by clang-tidy), the unit and headless screen
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/test), the
 # end-to-end tests in a real terminal through tmux, a bounded run of every
 # fuzz target from its seed corpus (build/fuzz, built with clang), and the
 # benchmarks of a release build (build/bench; their figures are printed,
@@ -23,8 +24,11 @@ step "Sources (includes, curses, format)"
 tests/style/check-sources.sh || failures+=("source checks")
 
 step "Sanitized build (build/test)"
-cmake -S . -B build/test -DKARVO_SANITIZE=ON -DKARVO_WERROR=ON -DBUILD_TESTING=ON
+cmake -S . -B build/test -DKARVO_SANITIZE=ON -DKARVO_WERROR=ON -DBUILD_TESTING=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build/test -j"$jobs"
+
+step "Names (clang-tidy over build/test)"
+KARVO_JOBS=$jobs tests/style/check-names.sh build/test || failures+=("names")
 
 step "Unit and screen tests"
 (cd build/test && ctest --output-on-failure -j"$jobs") || failures+=("unit tests")

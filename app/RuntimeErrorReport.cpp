@@ -227,10 +227,10 @@ std::string_view ErrorLocusText(std::uint8_t locus)
 
 std::string Hex4(std::uint16_t value)
 {
-    constexpr std::string_view digits = "0123456789ABCDEF";
+    constexpr std::string_view Digits = "0123456789ABCDEF";
     std::string text(4, '0');
     for (int i = 3; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
+        text[static_cast<std::size_t>(i)] = Digits[value & 0xF];
         value = static_cast<std::uint16_t>(value >> 4);
     }
     return text;

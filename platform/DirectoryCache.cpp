@@ -32,11 +32,11 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
 // (the code page's letters above 0x7F among them) stays as it is.
 std::uint64_t UpperAsciiWord(std::uint64_t word)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-    const std::uint64_t low = word & ~high;                     // each byte's low seven bits
-    const std::uint64_t fromA = low + ones * (0x80 - 'a');      // high bit: at least 'a'
-    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);  // high bit: past 'z'
-    const std::uint64_t lower = fromA & ~pastZ & ~word & high;
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+    const std::uint64_t low = word & ~High;                     // each byte's low seven bits
+    const std::uint64_t fromA = low + Ones * (0x80 - 'a');      // high bit: at least 'a'
+    const std::uint64_t pastZ = low + Ones * (0x80 - 'z' - 1);  // high bit: past 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~word & High;
     return word - (lower >> 2);
 }
 

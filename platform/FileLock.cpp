@@ -92,16 +92,16 @@ std::optional<FileLock> FileLock::Open(const std::string& hostPath, mode_t mode)
 {
     // Never through a link: a lock file planted as a link to another file
     // would have us open that one.
-    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    constexpr int Flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     // Made once: nearly always it is there already.
-    FileHandle file(::open(hostPath.c_str(), flags));
+    FileHandle file(::open(hostPath.c_str(), Flags));
     if (!file.IsOpen() && errno == ENOENT) {
-        file = FileHandle(::open(hostPath.c_str(), flags | O_CREAT | O_EXCL, mode & 0666));
+        file = FileHandle(::open(hostPath.c_str(), Flags | O_CREAT | O_EXCL, mode & 0666));
         if (file.IsOpen()) {
             ::fchmod(file.Get(), mode & 0666);
             NoteChangeOf(hostPath);
         } else if (errno == EEXIST) {  // made by another program meanwhile
-            file = FileHandle(::open(hostPath.c_str(), flags));
+            file = FileHandle(::open(hostPath.c_str(), Flags));
         }
     }
     if (!file.IsOpen()) {

@@ -181,8 +181,8 @@ TEST(RuntimeErrorReport, BoxShowsTheCodeInItsScreenRectangle)
 // standard error, written as a signal handler may.
 void MarkRestored() noexcept
 {
-    constexpr char mark[] = "terminal given back\n";
-    static_cast<void>(::write(STDERR_FILENO, mark, sizeof mark - 1));
+    constexpr char Mark[] = "terminal given back\n";
+    static_cast<void>(::write(STDERR_FILENO, Mark, sizeof Mark - 1));
 }
 
 // The death tests install the report as main() does, on the signal's
@@ -212,8 +212,8 @@ TEST(RuntimeErrorReportDeathTest, FatalSignalGivesTheTerminalBackReportsAndEndsB
 // the signal after the report.
 void PreviousHandler(int)
 {
-    constexpr char mark[] = "previous handler\n";
-    static_cast<void>(::write(STDERR_FILENO, mark, sizeof mark - 1));
+    constexpr char Mark[] = "previous handler\n";
+    static_cast<void>(::write(STDERR_FILENO, Mark, sizeof Mark - 1));
     ::_exit(7);
 }
 

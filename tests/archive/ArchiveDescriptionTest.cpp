@@ -15,7 +15,7 @@ namespace {
 
 using archive::DescriptionText;
 using Outcome = archive::DescriptionText::Outcome;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 
 TEST(ArchiveDescription, TellsArchivesWithoutADescriptionFromOthers)

@@ -15,7 +15,7 @@ namespace {
 
 using archive::ArchiveEntry;
 using archive::ArchiveType;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 
 // --- Every reader on damaged input.

@@ -16,7 +16,7 @@ namespace {
 
 using archive::ArchiveEntry;
 using archive::ArchiveType;
-using namespace archive_test;
+using namespace archivetest;
 
 // --- ARJ: main header, then local headers with a first header of the size
 // the archiver chose (30 for old versions, 34 or 46 for 2.50 and later).

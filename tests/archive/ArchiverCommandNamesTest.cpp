@@ -13,7 +13,7 @@ namespace {
 using archive::ArchiverCommand;
 using archive::ArchiverList;
 using archive::BuildArchiverCommand;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::CurrentDirectoryScope;
 using karvo::test::TempDir;
 

@@ -15,7 +15,7 @@ using archive::ArchiverCommand;
 using archive::ArchiverList;
 using archive::BuildArchiverCommand;
 using archive::QuoteForShell;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::CurrentDirectoryScope;
 using karvo::test::TempDir;
 

@@ -20,7 +20,7 @@
 namespace {
 
 using archive::ArchiveEntry;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 
 enum class Lister { Zipinfo, Lha, Arj };

@@ -11,7 +11,7 @@ namespace {
 
 using archive::ArchiverDef;
 using archive::ArchiverList;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 
 struct ReadResult {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::CurrentDirectoryScope;
 using karvo::test::TempDir;
 namespace fs = std::filesystem;

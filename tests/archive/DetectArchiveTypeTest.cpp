@@ -15,7 +15,7 @@ namespace {
 using archive::ArchiveFormat;
 using archive::ArchiveType;
 using archive::DetectArchiveType;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 using namespace std::string_literals;
 

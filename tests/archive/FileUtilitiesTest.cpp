@@ -15,7 +15,7 @@ using archive::EraseListedFile;
 using archive::FileExists;
 using archive::MoveFileByCopy;
 using archive::MoveResult;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "archive/HeaderFields.h"
 #include "tests/support/TempDir.h"
 
-namespace archive_test {
+namespace archivetest {
 
 std::vector<archive::ArchiveEntry> ListFile(archive::ArchiveType type, const std::string& path)
 {
@@ -303,4 +303,4 @@ void PutArcHeader(Bytes& out, std::uint8_t method, std::string_view name, std::u
     out.resize(out.size() + size, 'a');
 }
 
-}  // namespace archive_test
+}  // namespace archivetest

@@ -19,7 +19,7 @@ inline void PrintTo(const ArchiveEntry& entry, std::ostream* out)
 }
 }  // namespace archive
 
-namespace archive_test {
+namespace archivetest {
 
 // The entries a reader of `type` lists for a file (at most 1000, so that a
 // reader that failed to end fails the test instead of hanging it).
@@ -72,4 +72,4 @@ void PutLzhLevelTwoHeader(Bytes& out, std::string_view name, std::uint32_t size,
 // An ARC member header and its data.
 void PutArcHeader(Bytes& out, std::uint8_t method, std::string_view name, std::uint32_t size, std::uint32_t time);
 
-}  // namespace archive_test
+}  // namespace archivetest

@@ -18,7 +18,7 @@ namespace {
 
 using archive::ArchiveEntry;
 using archive::ArchiveType;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::TempDir;
 
 // What a real lister reports for one member.

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace archive_test {
+namespace archivetest {
 
 void WriteFile(const std::string& path, std::string_view content)
 {
@@ -164,4 +164,4 @@ Bytes MakeZooArchive(const std::vector<ZooMember>& members)
     return out;
 }
 
-}  // namespace archive_test
+}  // namespace archivetest

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace archive_test {
+namespace archivetest {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -47,4 +47,4 @@ struct ZooMember {
 // data stored uncompressed, and a closing entry of type 0.
 Bytes MakeZooArchive(const std::vector<ZooMember>& members);
 
-}  // namespace archive_test
+}  // namespace archivetest

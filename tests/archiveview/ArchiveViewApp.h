@@ -10,7 +10,7 @@
 #include "ui/Application.h"
 #include "ui/MemoryScreen.h"
 
-namespace archive_test {
+namespace archivetest {
 
 // Whether a screen showed the text, read over the rows of a box that wraps
 // it: the rows' words joined by single blanks (frames and shadows count as
@@ -94,4 +94,4 @@ public:
     std::uint64_t Ticks = 0;
 };
 
-}  // namespace archive_test
+}  // namespace archivetest

@@ -21,7 +21,7 @@ using archive::ArchiverList;
 using archive::QuoteForShell;
 using archiveview::ArchiveEntryItem;
 using archiveview::ArchiveEntryRow;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::CurrentDirectoryScope;
 using karvo::test::ScopedEnv;
 using karvo::test::TempDir;

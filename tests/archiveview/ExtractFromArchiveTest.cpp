@@ -22,7 +22,7 @@ using archive::ArchiverList;
 using archiveview::ExtractForImport;
 using archiveview::ImportExtraction;
 using Outcome = archiveview::ImportExtraction::Outcome;
-using namespace archive_test;
+using namespace archivetest;
 using karvo::test::ScopedEnv;
 using karvo::test::TempDir;
 

@@ -98,7 +98,7 @@ protected:
     archive::ArchiverList Archivers = {{".ZIP", "x %archive %filelist ", " "}};
     filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
     ui::MemoryScreen Screen{80, 25};
-    archive_test::ArchiveViewApp App{Screen};
+    archivetest::ArchiveViewApp App{Screen};
     filelist::FileListWindow* Window = nullptr;
 };
 

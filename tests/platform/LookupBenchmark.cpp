@@ -49,11 +49,11 @@ void Search(benchmark::State& state, const std::vector<std::string>& paths)
     state.SetItemsProcessed(state.iterations() * NameCount);
 }
 
-void BM_SearchMatchedCase(benchmark::State& state)
+void SearchMatchedCase(benchmark::State& state)
 {
     Search(state, Names().OnDisk);
 }
-void BM_SearchMismatchedCase(benchmark::State& state)
+void SearchMismatchedCase(benchmark::State& state)
 {
     Search(state, Names().Upper);
 }
@@ -67,19 +67,19 @@ void Exists(benchmark::State& state, const std::vector<std::string>& paths)
     state.SetItemsProcessed(state.iterations() * NameCount);
 }
 
-void BM_ExistsMatchedCase(benchmark::State& state)
+void ExistsMatchedCase(benchmark::State& state)
 {
     Exists(state, Names().OnDisk);
 }
-void BM_ExistsMismatchedCase(benchmark::State& state)
+void ExistsMismatchedCase(benchmark::State& state)
 {
     Exists(state, Names().Upper);
 }
 
-BENCHMARK(BM_SearchMatchedCase);
-BENCHMARK(BM_SearchMismatchedCase);
-BENCHMARK(BM_ExistsMatchedCase);
-BENCHMARK(BM_ExistsMismatchedCase);
+BENCHMARK(SearchMatchedCase);
+BENCHMARK(SearchMismatchedCase);
+BENCHMARK(ExistsMatchedCase);
+BENCHMARK(ExistsMismatchedCase);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("FileSearch::First", "BM_SearchMatchedCase", "BM_SearchMismatchedCase");
-    reporter.PrintRatio("FileExistsPlain", "BM_ExistsMatchedCase", "BM_ExistsMismatchedCase");
+    reporter.PrintRatio("FileSearch::First", "SearchMatchedCase", "SearchMismatchedCase");
+    reporter.PrintRatio("FileExistsPlain", "ExistsMatchedCase", "ExistsMismatchedCase");
     benchmark::Shutdown();
     return 0;
 }

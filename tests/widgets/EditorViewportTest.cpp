@@ -27,9 +27,9 @@ TEST(EditorViewport, ScrollsWithinTheTextAndTheColumnLimit)
 
 TEST(EditorViewport, FindsTheLineOfEachRowFromTheRememberedLine)
 {
-    constexpr std::string_view lines = "a\r\nbb\r\nccc\r\ndddd";
+    constexpr std::string_view Lines = "a\r\nbb\r\nccc\r\ndddd";
     EditorText text(100);
-    text.Load(std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size()));
+    text.Load(std::span(reinterpret_cast<const std::uint8_t*>(Lines.data()), Lines.size()));
     EditorViewport view(10, 3);
     view.RememberLine(2, 7);
     view.ScrollTo(0, 1, text.LineCount());
