@@ -27,8 +27,8 @@ step "Sanitized build (build/test)"
 cmake -S . -B build/test -DKARVO_SANITIZE=ON -DKARVO_WERROR=ON -DBUILD_TESTING=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build/test -j"$jobs"
 
-step "Names (clang-tidy over build/test)"
-KARVO_JOBS=$jobs tests/style/check-names.sh build/test || failures+=("names")
+step "clang-tidy over build/test (names, bug-prone and performance checks)"
+KARVO_JOBS=$jobs tests/style/check-tidy.sh build/test || failures+=("clang-tidy")
 
 step "Unit and screen tests"
 (cd build/test && ctest --output-on-failure -j"$jobs") || failures+=("unit tests")
