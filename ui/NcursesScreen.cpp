@@ -26,6 +26,7 @@
 #include "ui/Commands.h"
 #include "ui/Cp437.h"
 #include "ui/Keys.h"
+#include "ui/TerminalFrame.h"
 
 namespace ui {
 
@@ -145,82 +146,105 @@ attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& 
     return result;
 }
 
-// What a terminal without UTF-8 shows for a byte: curses' line-drawing
-// characters where the glyph is one of them, otherwise the nearest ASCII
-// character.
-chtype NarrowGlyph(std::uint8_t byte)
+// What a terminal without UTF-8 shows for a byte: the letter of a VT100
+// line-drawing character where the glyph is one of them (0 otherwise).
+char LineDrawingLetter(std::uint8_t byte)
 {
     switch (byte) {
         case 0xB3:
-        case 0xBA: return ACS_VLINE;
+        case 0xBA: return 'x';
         case 0xC4:
-        case 0xCD: return ACS_HLINE;
+        case 0xCD: return 'q';
         case 0xDA:
         case 0xC9:
         case 0xD5:
-        case 0xD6: return ACS_ULCORNER;
+        case 0xD6: return 'l';
         case 0xBF:
         case 0xBB:
         case 0xB7:
-        case 0xB8: return ACS_URCORNER;
+        case 0xB8: return 'k';
         case 0xC0:
         case 0xC8:
         case 0xD3:
         case 0xD4:
-        case 0x1C: return ACS_LLCORNER;
+        case 0x1C: return 'm';
         case 0xD9:
         case 0xBC:
         case 0xBD:
-        case 0xBE: return ACS_LRCORNER;
+        case 0xBE: return 'j';
         case 0xC3:
         case 0xCC:
         case 0xC6:
-        case 0xC7: return ACS_LTEE;
+        case 0xC7: return 't';
         case 0xB4:
         case 0xB9:
         case 0xB5:
-        case 0xB6: return ACS_RTEE;
+        case 0xB6: return 'u';
         case 0xC2:
         case 0xCB:
         case 0xD1:
-        case 0xD2: return ACS_TTEE;
+        case 0xD2: return 'w';
         case 0xC1:
         case 0xCA:
         case 0xCF:
-        case 0xD0: return ACS_BTEE;
+        case 0xD0: return 'v';
         case 0xC5:
         case 0xCE:
         case 0xD7:
-        case 0xD8: return ACS_PLUS;
+        case 0xD8: return 'n';
         case 0xB0:
         case 0xB1:
-        case 0xB2: return ACS_CKBOARD;
+        case 0xB2: return 'a';
         case 0xDB:
         case 0xDC:
         case 0xDD:
         case 0xDE:
         case 0xDF:
         case 0xFE:
-        case 0x08: return ACS_BLOCK;
+        case 0x08: return '0';
         case 0x10:
-        case 0x1A: return ACS_RARROW;
+        case 0x1A: return '+';
         case 0x11:
-        case 0x1B: return ACS_LARROW;
+        case 0x1B: return ',';
         case 0x18:
-        case 0x1E: return ACS_UARROW;
+        case 0x1E: return '-';
         case 0x19:
-        case 0x1F: return ACS_DARROW;
-        case 0x04: return ACS_DIAMOND;
+        case 0x1F: return '.';
+        case 0x04: return '`';
         case 0x07:
         case 0xF9:
-        case 0xFA: return ACS_BULLET;
-        case 0x9C: return ACS_STERLING;
-        case 0xE3: return ACS_PI;
-        case 0xF1: return ACS_PLMINUS;
-        case 0xF2: return ACS_GEQUAL;
-        case 0xF3: return ACS_LEQUAL;
-        case 0xF8: return ACS_DEGREE;
-        default: return static_cast<unsigned char>(Cp437ToAscii(byte));
+        case 0xFA: return '~';
+        case 0x9C: return '}';
+        case 0xE3: return '{';
+        case 0xF1: return 'g';
+        case 0xF2: return 'z';
+        case 0xF3: return 'y';
+        case 0xF8: return 'f';
+        default: return 0;
+    }
+}
+
+// The ASCII stand-in for a line-drawing character the terminal lacks, as
+// curses has it.
+char LineDrawingStandIn(char letter)
+{
+    switch (letter) {
+        case 'x': return '|';
+        case 'q': return '-';
+        case 'a': return ':';
+        case '0':
+        case 'g': return '#';
+        case '+':
+        case 'z': return '>';
+        case ',':
+        case 'y': return '<';
+        case '-': return '^';
+        case '.': return 'v';
+        case '~': return 'o';
+        case '}': return 'f';
+        case '{': return '*';
+        case 'f': return '\'';
+        default: return '+';
     }
 }
 
@@ -236,6 +260,105 @@ void SendNow(const char* sequence)
 {
     putp(sequence);
     std::fflush(stdout);
+}
+
+// A terminfo string without its padding ("$<5>"): the program writes its
+// output itself, and the terminals it drives need none.
+std::string WithoutPadding(const char* text)
+{
+    std::string result;
+    if (!IsValidString(text))
+        return result;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            if (const char* end = std::strchr(p, '>'); end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        result.push_back(*p);
+    }
+    return result;
+}
+
+std::string Capability(const char* name)
+{
+    return WithoutPadding(tigetstr(const_cast<char*>(name)));
+}
+
+// The colour codes of a PC attribute: the terminal's setaf/setab (ANSI
+// numbering), else its setf/setb (which number the colours as the PC does).
+std::string ColourCodes(int fg, int bg)
+{
+    if (const char* setaf = tigetstr(const_cast<char*>("setaf")); IsValidString(setaf)) {
+        const char* setab = tigetstr(const_cast<char*>("setab"));
+        std::string codes = WithoutPadding(tiparm(setaf, CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8)));
+        if (IsValidString(setab))
+            codes += WithoutPadding(tiparm(setab, CursesColour[static_cast<std::size_t>(bg)]));
+        return codes;
+    }
+    std::string codes;
+    if (const char* setf = tigetstr(const_cast<char*>("setf")); IsValidString(setf))
+        codes = WithoutPadding(tiparm(setf, fg));
+    if (const char* setb = tigetstr(const_cast<char*>("setb")); IsValidString(setb))
+        codes += WithoutPadding(tiparm(setb, bg));
+    return codes;
+}
+
+// The codes of the terminal in use, for the output that the back-end writes
+// itself: the same attributes and glyphs that curses would have sent.
+TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
+{
+    TerminalCodes codes;
+    codes.Reset = Capability("sgr0");
+    codes.Clear = Capability("clear");
+    codes.Bold = Capability("bold");
+    codes.Reverse = Capability("rev");
+    for (int attr = 0; attr < 256; ++attr) {
+        short pair = 0;
+        const attr_t modes = AttributesFor(static_cast<std::uint8_t>(attr), hasColour, fullColour, pair);
+        const auto at = static_cast<std::size_t>(attr);
+        codes.Modes[at] = static_cast<std::uint8_t>(((modes & A_BOLD) ? TerminalCodes::ModeBold : 0) |
+                                                    ((modes & A_REVERSE) ? TerminalCodes::ModeReverse : 0));
+        if (hasColour)
+            codes.Colours[at] = ColourCodes(fullColour ? attr & 0x0F : attr & 0x07, (attr >> 4) & 0x07);
+    }
+    const TerminalCodes ansi = TerminalCodes::Ansi();
+    std::unordered_map<char, char> lineDrawing;
+    if (const std::string acsc = Capability("acsc"); !Capability("smacs").empty())
+        for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+            lineDrawing[acsc[i]] = acsc[i + 1];
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto at = static_cast<std::size_t>(byte);
+        if (unicode) {
+            codes.Glyphs[at] = ansi.Glyphs[at];
+            continue;
+        }
+        // The terminal's own line-drawing characters (its acsc) where it has
+        // them, ASCII stand-ins where not.
+        TerminalCodes::Glyph& glyph = codes.Glyphs[at];
+        glyph.Length = 1;
+        glyph.Bytes[0] = Cp437ToAscii(static_cast<std::uint8_t>(byte));
+        if (const char letter = LineDrawingLetter(static_cast<std::uint8_t>(byte)); letter != 0) {
+            glyph.Bytes[0] = LineDrawingStandIn(letter);
+            if (const auto found = lineDrawing.find(letter); found != lineDrawing.end()) {
+                glyph.Bytes[0] = found->second;
+                glyph.LineDrawing = true;
+            }
+        }
+    }
+    if (!unicode) {
+        codes.EnterLineDrawing = Capability("smacs");
+        codes.LeaveLineDrawing = Capability("rmacs");
+    }
+    const std::string cup = Capability("cup");
+    if (cup != "\033[%i%p1%d;%p2%dH") {
+        codes.MoveCursor = [cup](std::string& out, int row, int column) {
+            out += WithoutPadding(tiparm(cup.c_str(), row, column));
+        };
+    }
+    codes.SkipLastCell = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    return codes;
 }
 
 Event KeyEventOf(KeyEvent key)
@@ -256,25 +379,14 @@ struct TerminalRescue {
 
 TerminalRescue Rescue;
 
-// Appends a terminfo string without its padding ("$<5>"); false when it does
-// not fit.
+// Appends a terminfo string without its padding; false when it does not fit.
 bool AppendCapability(const char* capability)
 {
-    const char* text = tigetstr(const_cast<char*>(capability));
-    if (!IsValidString(text))
-        return true;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        if (Rescue.Length + 1 >= sizeof Rescue.Sequence)
-            return false;
-        Rescue.Sequence[Rescue.Length++] = *p;
-    }
+    const std::string text = Capability(capability);
+    if (Rescue.Length + text.size() >= sizeof Rescue.Sequence)
+        return false;
+    std::memcpy(Rescue.Sequence + Rescue.Length, text.data(), text.size());
+    Rescue.Length += text.size();
     return true;
 }
 
@@ -313,6 +425,14 @@ NcursesScreen::NcursesScreen()
         SetUpColours();
         BindEditingKeys();
         BindFunctionKeys();
+        Frame = std::make_unique<TerminalFrame>(CodesOfTerminal(HasColour, FullColour, Unicode));
+        Frame->Resize(Size());
+        HideCursor = Capability("civis");
+        ShowCursor = Capability("cnorm");
+        VeryVisibleCursor = Capability("cvvis");
+        // Curses clears the screen at its first refresh: that happens here,
+        // before the program draws, and never again but after a child.
+        wrefresh(stdscr);
     } catch (...) {
         // The destructor does not run for a half-built session.
         ReleaseTerminal();
@@ -334,6 +454,7 @@ void NcursesScreen::TakeTerminal()
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    leaveok(stdscr, TRUE);  // the program places the cursor itself
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(EscDelayMs);
@@ -365,7 +486,7 @@ void NcursesScreen::ReleaseTerminal()
     Rescue.Taken = 0;
     SendNow("\033[?2004l");
     if (ShapeChanged)
-        SendCursorShape(ShapeReset);
+        SendNow(CursorShapeCode(ShapeReset).c_str());
     ShapeChanged = false;
     ShapeSent = ShapeUnknown;
     if (DragReporting)
@@ -546,28 +667,20 @@ Point NcursesScreen::Size() const
 
 void NcursesScreen::WriteCells(int x, int y, std::span<const Cell> cells)
 {
+    FollowSize();
+    Frame->Put(x, y, cells);
+}
+
+void NcursesScreen::FollowSize()
+{
     const Point size = Size();
-    if (y < 0 || y >= size.Y || x < 0 || x >= size.X)
+    if (size == Frame->Size())
         return;
-    const std::size_t count = std::min(cells.size(), static_cast<std::size_t>(size.X - x));
-    if (!Unicode) {
-        std::vector<chtype> narrow(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            short pair = 0;
-            const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
-            narrow[i] = NarrowGlyph(cells[i].Char) | attrs | static_cast<chtype>(COLOR_PAIR(pair));
-        }
-        mvwaddchnstr(stdscr, y, x, narrow.data(), static_cast<int>(count));
-        return;
-    }
-    std::vector<cchar_t> line(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        short pair = 0;
-        const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
-        const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].Char)), L'\0'};
-        setcchar(&line[i], text, attrs, pair, nullptr);
-    }
-    mvwadd_wchnstr(stdscr, y, x, line.data(), static_cast<int>(count));
+    Frame->Resize(size);
+    // Curses resized its own picture too and would clear the screen at its
+    // next refresh (which reading a key may make): it has nothing to draw.
+    clearok(curscr, FALSE);
+    untouchwin(stdscr);
 }
 
 void NcursesScreen::SetCursor(Point where, CursorShape shape)
@@ -576,28 +689,32 @@ void NcursesScreen::SetCursor(Point where, CursorShape shape)
     Shape = shape;
 }
 
+// The whole update (cells, cursor, its visibility and shape) goes to the
+// terminal in one write.
 void NcursesScreen::Flush()
 {
     if (Suspended)
         return;
+    FollowSize();
     const int visibility = Shape == CursorShape::Hidden ? 0 : 1;
+    Output.clear();
+    Frame->Render(Output, visibility != 0 ? &CursorPos : nullptr);
     if (visibility != ShownCursor) {
-        curs_set(visibility);
+        Output += visibility != 0 ? ShowCursor : HideCursor;
         ShownCursor = visibility;
-        ShapeSent = ShapeUnknown;  // the console's curs_set is its shape too
+        ShapeSent = ShapeUnknown;  // the console's visibility is its shape too
     }
     const int shape = Shape == CursorShape::Block ? ShapeBlock : ShapeNormal;
     if (visibility != 0 && shape != ShapeSent) {
-        SendCursorShape(shape);
+        Output += CursorShapeCode(shape);
         ShapeSent = shape;
         ShapeChanged = true;
     }
-    if (visibility != 0)
-        wmove(stdscr, CursorPos.Y, CursorPos.X);
-    wrefresh(stdscr);
+    if (!Output.empty())
+        platform::WriteAll(STDOUT_FILENO, Output.data(), Output.size());
 }
 
-void NcursesScreen::SendCursorShape(int shape)
+std::string NcursesScreen::CursorShapeCode(int shape) const
 {
     // The normal cursor is an underline and the overwrite cursor a block, as
     // on the PC: many terminals draw their own cursor as a block, so leaving
@@ -609,22 +726,18 @@ void NcursesScreen::SendCursorShape(int shape)
     // and its very visible one a block.
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::string_view(term).starts_with("linux")) {
-        if (shape != ShapeReset)
-            curs_set(shape == ShapeBlock ? 2 : 1);
-        return;
+        if (shape == ShapeReset)
+            return {};
+        return shape == ShapeBlock && !VeryVisibleCursor.empty() ? VeryVisibleCursor : ShowCursor;
     }
     // Se of the xterm entries is a steady block, not the shape the sysop
     // set up; 0 gives that back.
-    if (shape == ShapeReset) {
-        SendNow("\033[0 q");
-        return;
-    }
+    if (shape == ShapeReset)
+        return "\033[0 q";
     const int code = shape == ShapeBlock ? 1 : 3;
-    if (const char* set = tigetstr(const_cast<char*>("Ss")); IsValidString(set)) {
-        SendNow(tiparm(set, code));
-        return;
-    }
-    SendNow(code == 1 ? "\033[1 q" : "\033[3 q");
+    if (const char* set = tigetstr(const_cast<char*>("Ss")); IsValidString(set))
+        return WithoutPadding(tiparm(set, code));
+    return code == 1 ? "\033[1 q" : "\033[3 q";
 }
 
 void NcursesScreen::Suspend()
@@ -646,10 +759,14 @@ void NcursesScreen::Resume()
         (ws.ws_row != LINES || ws.ws_col != COLS))
         resize_term(ws.ws_row, ws.ws_col);
     reset_prog_mode();
+    // Curses takes the terminal back at its refresh (the alternate screen,
+    // the keypad, the mouse) and clears it; the program's next update then
+    // writes every cell.
     clearok(curscr, TRUE);
     ShownCursor = -1;
     ShapeSent = ShapeUnknown;
     wrefresh(stdscr);
+    Frame->Forget();
     if (DragReporting)
         SendNow("\033[?1002h");
     SendNow("\033[?2004h");

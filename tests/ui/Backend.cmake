@@ -1,3 +1,4 @@
 list(APPEND UI_TEST_SOURCES
     Cp437Test.cpp
+    TerminalFrameTest.cpp
 )
