@@ -358,6 +358,17 @@ TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
         };
     }
     codes.SkipLastCell = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    // A list that scrolls by a line is moved by the terminal, where it can.
+    const std::string region = Capability("csr");
+    codes.ScrollUp = Capability("ind");
+    codes.ScrollDown = Capability("ri");
+    if (region == "\033[%i%p1%d;%p2%dr" && !codes.ScrollUp.empty() && !codes.ScrollDown.empty()) {
+        codes.ScrollRegion = TerminalCodes::Ansi().ScrollRegion;
+    } else if (!region.empty() && !codes.ScrollUp.empty() && !codes.ScrollDown.empty()) {
+        codes.ScrollRegion = [region](std::string& out, int top, int bottom) {
+            out += WithoutPadding(tiparm(region.c_str(), top, bottom));
+        };
+    }
     return codes;
 }
 
@@ -491,6 +502,10 @@ void NcursesScreen::ReleaseTerminal()
     ShapeSent = ShapeUnknown;
     if (DragReporting)
         SendNow("\033[?1002l");
+    // Curses does not see the cursor codes that Flush writes: it is told
+    // what the terminal shows before it gives the shell's cursor back.
+    if (ShownCursor >= 0)
+        curs_set(ShownCursor);
     curs_set(InitialCursor);
     ShownCursor = -1;
     def_prog_mode();

@@ -43,6 +43,14 @@ struct TerminalCodes {
     // Writing the bottom right cell would scroll the screen (automatic
     // margins without the newline glitch): that cell is left alone.
     bool SkipLastCell = false;
+    // Scrolling rows top to bottom (from 0) of the screen: the code that
+    // sets that scroll region (the whole screen afterwards), and the codes
+    // that move the rows of the region up a line with the cursor on its
+    // bottom row, and down a line with the cursor on its top row. Without a
+    // region code, moved rows are written again.
+    std::function<void(std::string& out, int top, int bottom)> ScrollRegion;
+    std::string ScrollUp;
+    std::string ScrollDown;
 
     // ANSI colours of the 16 PC colours, UTF-8 glyphs: what xterm and its
     // kin understand.
@@ -52,7 +60,9 @@ struct TerminalCodes {
 // The picture a terminal shows and the one the program wants: cells are
 // written into the wanted picture, and Render gives the bytes that turn the
 // shown picture into it, only for cells that differ, so that a screen
-// update goes to the terminal as one write. The back-end owns one; it is
+// update goes to the terminal as one write. Rows that moved up or down (a
+// list scrolled by a line) are moved by the terminal, and only what then
+// still differs is written. The back-end owns one; it is
 // told when the terminal's picture is no longer known (start, resize, a
 // child program), and then redraws every cell.
 class TerminalFrame {
@@ -81,6 +91,9 @@ public:
 private:
     std::size_t Index(Point p) const { return static_cast<std::size_t>(p.Y * Dims.X + p.X); }
     void RenderRow(std::string& out, int y);
+    void ScrollMovedRows(std::string& out);
+    void ScrollRows(std::string& out, int top, int bottom, int by);
+    std::uint64_t ShownHash(int y);
     void MoveTo(std::string& out, int x, int y);
     void SetAttribute(std::string& out, std::uint8_t attr);
     void SetLineDrawing(std::string& out, bool on);
@@ -95,6 +108,17 @@ private:
     std::vector<Cell> ShownCells;
     // Per row, the columns [first, last) written since the last render.
     std::vector<std::pair<int, int>> Touched;
+    // Per row: the terminal's row is not known (it was scrolled in), and a
+    // hash of the shown row when it is up to date.
+    std::vector<char> RowUnknown;
+    std::vector<std::uint64_t> ShownHashes;
+    std::vector<char> ShownHashKnown;
+    std::vector<std::uint64_t> WantedHashes;
+    // Per distance rows could move by: how many would then be right, and
+    // the first and last of them.
+    std::vector<int> ShiftCounts;
+    std::vector<int> ShiftLows;
+    std::vector<int> ShiftHighs;
     bool PictureKnown = false;
     int CursorX = Unknown;
     int CursorY = Unknown;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -187,9 +188,15 @@ public:
 protected:
     // Asks the program to refresh the screen cursor after this event.
     void CursorChanged();
+    // Writes part of the view outside a draw (a frame's bottom line that
+    // follows the cursor) through one region worked out for all its writes.
+    void DrawPart(const std::function<void()>& part);
 
 private:
     void WriteRun(int x, int y, std::span<const Cell> cells, bool down);
+    // A run on one row goes to the screen in the pieces that the views in
+    // front leave uncovered; false when a shadow falls on it.
+    bool WriteUncoveredRow(const VisibleRegion& region, Point origin, int x, int y, std::span<const Cell> cells);
     friend class Group;
     // The region of the draw in progress, or none.
     const VisibleRegion* Region = nullptr;

@@ -35,7 +35,8 @@ std::string Render(TerminalFrame& frame, const Point* cursor = nullptr)
 // the terminal's picture with the one the program wanted.
 class AnsiTerminal {
 public:
-    explicit AnsiTerminal(Point size) : Size(size), Cells(static_cast<std::size_t>(size.X * size.Y), Cell{'?', 0xEE})
+    explicit AnsiTerminal(Point size)
+        : Size(size), Bottom(size.Y - 1), Cells(static_cast<std::size_t>(size.X * size.Y), Cell{'?', 0xEE})
     {
         const TerminalCodes codes = TerminalCodes::Ansi();
         for (int byte = 0; byte < 256; ++byte) {
@@ -48,6 +49,22 @@ public:
     {
         std::size_t i = 0;
         while (i < bytes.size()) {
+            if (bytes[i] == '\n') {
+                if (Cursor.Y == Bottom)
+                    Scroll(Top, Bottom, 1);
+                else
+                    ++Cursor.Y;
+                ++i;
+                continue;
+            }
+            if (bytes.compare(i, 2, "\033M") == 0) {
+                if (Cursor.Y == Top)
+                    Scroll(Top, Bottom, -1);
+                else
+                    --Cursor.Y;
+                i += 2;
+                continue;
+            }
             if (bytes[i] == '\033') {
                 ASSERT_LT(i + 1, bytes.size());
                 ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
@@ -92,6 +109,11 @@ private:
         switch (final) {
             case 'H': Cursor = {params.size() > 1 ? params[1] - 1 : 0, params[0] > 0 ? params[0] - 1 : 0}; break;
             case 'J': std::fill(Cells.begin(), Cells.end(), Cell{' ', 0x07}); break;
+            case 'r':
+                Top = params[0] - 1;
+                Bottom = params.size() > 1 ? params[1] - 1 : Size.Y - 1;
+                Cursor = {0, 0};
+                break;
             case 'm':
                 for (int p : params) {
                     if (p == 0)
@@ -108,7 +130,23 @@ private:
         }
     }
 
+    // Rows top to bottom move up (by 1) or down (by -1) a row; the row that
+    // comes in is blank, in the background colour in force.
+    void Scroll(int top, int bottom, int by)
+    {
+        const auto row = [&](int y) { return Cells.begin() + y * Size.X; };
+        if (by > 0) {
+            std::copy(row(top + 1), row(bottom + 1), row(top));
+            std::fill(row(bottom), row(bottom + 1), Cell{' ', static_cast<std::uint8_t>(Background << 4 | 7)});
+        } else {
+            std::copy_backward(row(top), row(bottom), row(bottom + 1));
+            std::fill(row(top), row(top + 1), Cell{' ', static_cast<std::uint8_t>(Background << 4 | 7)});
+        }
+    }
+
     Point Size;
+    int Top = 0;
+    int Bottom = 0;
     std::vector<Cell> Cells;
     std::map<std::string, std::uint8_t> Glyphs;
     int Foreground = 7, Background = 0;
@@ -196,6 +234,48 @@ TEST(TerminalFrame, LeavesTheLastCellAloneWhereWritingItWouldScroll)
     EXPECT_TRUE(out.ends_with("de")) << out;
 }
 
+// Rows that moved by a line are moved by the terminal; then only what still
+// differs is written: the row that came in and the cells that changed on
+// rows that moved.
+TEST(TerminalFrame, RowsThatMovedAreScrolledByTheTerminal)
+{
+    TerminalFrame frame(TerminalCodes::Ansi());
+    frame.Resize({4, 7});
+    const auto put = [&](const std::vector<std::string>& rows) {
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            frame.Put(0, static_cast<int>(y), Text(rows[y], 0x07));
+    };
+    put({"menu", "aaa|", "bbb|", "ccc|", "ddd|", "eee#", "stat"});
+    Render(frame);
+    // Up a line: b, c, d move up; the mark of the right column stays where
+    // it is, so e and f are written.
+    put({"menu", "bbb|", "ccc|", "ddd|", "eee|", "fff#", "stat"});
+    EXPECT_EQ(Render(frame), "\033[2;5r\033[5;1H\n\033[1;7r\033[5;1Heee|\033[6;1Hfff");
+    // And down again.
+    put({"menu", "aaa|", "bbb|", "ccc|", "ddd|", "eee#", "stat"});
+    EXPECT_EQ(Render(frame), "\033[2;5r\033[2;1H\033M\033[1;7r\033[2;1Haaa|\033[6;1Heee");
+    // Two rows that moved are not worth a scroll.
+    put({"menu", "bbb|", "ccc|", "xxx|", "yyy|", "zzz#", "stat"});
+    EXPECT_EQ(Render(frame).find('r'), std::string::npos);
+}
+
+TEST(TerminalFrame, RowsWithAFewChangedCellsMoveWithTheRest)
+{
+    TerminalFrame frame(TerminalCodes::Ansi());
+    frame.Resize({16, 7});
+    const auto put = [&](const std::vector<std::string>& rows) {
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            frame.Put(0, static_cast<int>(y), Text(rows[y], 0x07));
+    };
+    const auto row = [](char c, char mark) { return std::string(15, c) + mark; };
+    put({"menu", row('a', '#'), row('b', '|'), row('c', '|'), row('d', '|'), row('e', '|'), "stat"});
+    Render(frame);
+    // The box of the scroll bar stays on the first row while the text moves
+    // up: that row moves too and gets its box back.
+    put({"menu", row('b', '#'), row('c', '|'), row('d', '|'), row('e', '|'), row('f', '|'), "stat"});
+    EXPECT_EQ(Render(frame), "\033[2;6r\033[6;1H\n\033[1;7r\033[2;16H#\033[6;1H" + row('f', '|'));
+}
+
 // A terminal of fewer colours: bright foregrounds are bold, a light
 // background is reverse video. A mode goes off only by resetting all of
 // them, and the line-drawing set is entered for line glyphs and left before
@@ -233,37 +313,62 @@ TEST(TerminalFrame, ModesGoOffByAResetAndLineDrawingIsLeftBehind)
 // wanted picture, with the cursor where it was asked for.
 TEST(TerminalFrame, TheTerminalShowsTheWantedPictureAfterRandomUpdates)
 {
-    constexpr Point size{17, 6};
+    constexpr Point size{17, 8};
     std::mt19937 random(20240624);
     TerminalFrame frame(TerminalCodes::Ansi());
     frame.Resize(size);
     AnsiTerminal terminal(size);
     std::vector<Cell> wanted(static_cast<std::size_t>(size.X * size.Y));
-    for (int round = 0; round < 200; ++round) {
+    int scrolls = 0;
+    for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         if (round % 50 == 25)
             frame.Forget();
-        const int writes = static_cast<int>(random() % 6);
+        if (round % 3 == 1) {
+            // The rows of a band move by a few rows, as a list scrolls.
+            const int top = static_cast<int>(random() % 3);
+            const int bottom = size.Y - 1 - static_cast<int>(random() % 2);
+            const int by = static_cast<int>(random() % 5) - 2;
+            std::vector<Cell> moved = wanted;
+            for (int y = top; y <= bottom; ++y) {
+                const int from = y + by;
+                if (from >= top && from <= bottom)
+                    std::copy_n(wanted.begin() + from * size.X, size.X, moved.begin() + y * size.X);
+            }
+            // Only rows that changed are written, as the program does.
+            for (int y = top; y <= bottom; ++y)
+                if (!std::equal(moved.begin() + y * size.X, moved.begin() + (y + 1) * size.X,
+                                wanted.begin() + y * size.X))
+                    frame.Put(0, y, std::vector<Cell>(moved.begin() + y * size.X, moved.begin() + (y + 1) * size.X));
+            wanted = moved;
+        }
+        // A whole screen at first (every other row blank, so that some rows
+        // are alike, as the lines of a list), then a few runs.
+        const int writes = round == 0 ? size.Y / 2 : static_cast<int>(random() % 6);
         for (int w = 0; w < writes; ++w) {
-            const int y = static_cast<int>(random() % size.Y);
-            const int x = static_cast<int>(random() % size.X);
-            const int length = 1 + static_cast<int>(random() % 8);
+            const int y = round == 0 ? 2 * w : static_cast<int>(random() % size.Y);
+            const int x = round == 0 ? 0 : static_cast<int>(random() % size.X);
+            const int length = round == 0 ? size.X : 1 + static_cast<int>(random() % 8);
             std::vector<Cell> cells;
             for (int i = 0; i < length; ++i)
-                cells.push_back(Cell{static_cast<std::uint8_t>(random() % 4 == 0 ? 0xB0 + random() % 40 : 'a' + i),
-                                     static_cast<std::uint8_t>(random() % 3 == 0 ? 0x1F : 0x07)});
+                cells.push_back(
+                    Cell{static_cast<std::uint8_t>(random() % 4 == 0 ? 0xB0 + random() % 40 : 'a' + random() % 26),
+                         static_cast<std::uint8_t>(random() % 3 == 0 ? 0x1F : 0x07)});
             frame.Put(x, y, cells);
             for (int i = 0; i < length && x + i < size.X; ++i)
                 wanted[static_cast<std::size_t>(y * size.X + x + i)] = cells[static_cast<std::size_t>(i)];
         }
         const Point cursor{static_cast<int>(random() % size.X), static_cast<int>(random() % size.Y)};
-        terminal.Feed(Render(frame, &cursor));
+        const std::string out = Render(frame, &cursor);
+        scrolls += out.find("r\033[") != std::string::npos ? 1 : 0;
+        terminal.Feed(out);
         ASSERT_FALSE(HasFatalFailure());
         for (int y = 0; y < size.Y; ++y)
             for (int x = 0; x < size.X; ++x)
                 ASSERT_EQ(terminal.At(x, y), wanted[static_cast<std::size_t>(y * size.X + x)]) << x << "," << y;
         EXPECT_EQ(terminal.Cursor, cursor);
     }
+    EXPECT_GT(scrolls, 10);  // the terminal did move rows
 }
 
 }  // namespace
