@@ -257,11 +257,6 @@ void FileListView::Draw()
         const lists::LineKind kind = n < count ? Store.Kind(static_cast<std::size_t>(n)) : lists::LineKind::Comment;
         const bool marked = n < count && Store.IsMarked(static_cast<std::size_t>(n));
         const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
-        // The characters from the left column on, blanks past the text.
-        const std::size_t left = static_cast<std::size_t>(std::max(0, LeftColumn()));
-        const std::size_t shown = left < text.size() ? std::min(text.size() - left, row.size()) : 0;
-        for (std::size_t x = 0; x < row.size(); ++x)
-            row[x].Char = x < shown ? static_cast<std::uint8_t>(text[left + x]) : ' ';
         // The colours: one for the whole row, or by column for an entry.
         std::uint8_t attr = CommentAttr;
         if (focused)
@@ -270,6 +265,13 @@ void FileListView::Draw()
             attr = markedAttr;
         else if (kind == lists::LineKind::Continuation)
             attr = TextAttr;
+        // The characters from the left column on, blanks past the text.
+        const std::size_t left = static_cast<std::size_t>(std::max(0, LeftColumn()));
+        const std::size_t shown = left < text.size() ? std::min(text.size() - left, row.size()) : 0;
+        for (std::size_t x = 0; x < shown; ++x)
+            row[x] = ui::Cell{static_cast<std::uint8_t>(text[left + x]), attr};
+        for (std::size_t x = shown; x < row.size(); ++x)
+            row[x] = ui::Cell{' ', attr};
         if (kind == lists::LineKind::FileEntry && !focused && !marked) {
             // Each column block of an entry in its colour, from where it
             // begins (EntryColumnAttr) to where the next one does.
@@ -281,9 +283,6 @@ void FileListView::Draw()
                 for (; x < width && LeftColumn() + x < end; ++x)
                     row[static_cast<std::size_t>(x)].Attr = blockAttr;
             }
-        } else {
-            for (ui::Cell& cell : row)
-                cell.Attr = attr;
         }
         WriteCells(0, r, row);
     }

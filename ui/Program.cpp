@@ -190,7 +190,7 @@ bool InSubtree(const View& root, const void* target)
 {
     if (&root == target)
         return true;
-    if (const auto* group = dynamic_cast<const Group*>(&root))
+    if (const Group* group = root.AsGroup())
         for (const auto& child : group->Subviews())
             if (InSubtree(*child, target))
                 return true;
@@ -317,7 +317,7 @@ void Program::UpdateCursor()
 {
     CursorDirty = false;
     View* v = this;
-    while (auto* g = dynamic_cast<Group*>(v)) {
+    while (Group* g = v->AsGroup()) {
         if (g->Current == nullptr)
             break;
         v = g->Current;

@@ -33,6 +33,8 @@ class Program : public Group {
 public:
     explicit Program(ScreenBackend& backend);
     ~Program() override;
+    Program* AsProgram() override { return this; }
+    const Program* AsProgram() const override { return this; }
 
     // Runs the event loop until cmQuit; gives the command that ended it.
     std::uint16_t Run();

@@ -94,6 +94,13 @@ public:
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
+    // The view as a group, or as the program at the root of the tree; none
+    // when it is not one (cheaper than a cast on the paths of every key).
+    virtual Group* AsGroup() { return nullptr; }
+    virtual const Group* AsGroup() const { return nullptr; }
+    virtual Program* AsProgram() { return nullptr; }
+    virtual const Program* AsProgram() const { return nullptr; }
+
     // Geometry, in the owner's coordinates.
     Rect GetBounds() const { return Rect(Origin, Origin + Size); }
     Rect GetExtent() const { return Rect(Point{0, 0}, Size); }

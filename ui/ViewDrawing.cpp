@@ -86,7 +86,7 @@ bool View::Exposed() const
             return false;
         v = v->Owner;
     }
-    return dynamic_cast<const Program*>(v) != nullptr;
+    return v->AsProgram() != nullptr;
 }
 
 bool VisibleRegion::Covered(Point p) const
