@@ -114,36 +114,19 @@ const EditingKey& Editing(std::uint16_t plain)
 // The xterm tilde numbers of F5..F12 (F1..F4 use the finals P, Q, R, S).
 constexpr std::array<int, 8> FunctionTilde = {15, 17, 18, 19, 20, 21, 23, 24};
 
-// Terminals of 8 colours often have only 64 colour pairs, pair 0 being the
-// default colours: the program makes those light grey on black and gives
-// that combination pair 0, and black on black the pair it leaves free.
-short EightColourPair(int fg, int bg)
-{
-    const int index = bg * 8 + fg;
-    return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
-}
-
-attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& pair)
+// The modes a PC attribute needs beside its colours: without colours a
+// coloured background shows reversed, and bright foregrounds are bold where
+// the terminal has fewer than 16 colours.
+std::uint8_t ModesFor(std::uint8_t attr, bool hasColour, bool fullColour)
 {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;  // the blink bit is not shown
-    attr_t result = A_NORMAL;
-    pair = 0;
-    if (!hasColour) {
-        if (bg != 0)
-            result |= A_REVERSE;
-        if (fg & 0x08)
-            result |= A_BOLD;
-        return result;
-    }
-    if (fullColour) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
-    } else {
-        pair = EightColourPair(fg & 0x07, bg);
-        if (fg & 0x08)
-            result |= A_BOLD;
-    }
-    return result;
+    std::uint8_t modes = 0;
+    if (!hasColour && bg != 0)
+        modes |= TerminalCodes::ModeReverse;
+    if (!fullColour && (fg & 0x08))
+        modes |= TerminalCodes::ModeBold;
+    return modes;
 }
 
 // What a terminal without UTF-8 shows for a byte: the letter of a VT100
@@ -286,23 +269,16 @@ std::string Capability(const char* name)
     return WithoutPadding(tigetstr(const_cast<char*>(name)));
 }
 
-// The colour codes of a PC attribute: the terminal's setaf/setab (ANSI
-// numbering), else its setf/setb (which number the colours as the PC does).
-std::string ColourCodes(int fg, int bg)
+// The code that sets a PC colour as foreground or background: the
+// terminal's setaf/setab (ANSI numbering), else its setf/setb (which number
+// the colours as the PC does).
+std::string ColourCode(int colour, bool foreground)
 {
-    if (const char* setaf = tigetstr(const_cast<char*>("setaf")); IsValidString(setaf)) {
-        const char* setab = tigetstr(const_cast<char*>("setab"));
-        std::string codes = WithoutPadding(tiparm(setaf, CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8)));
-        if (IsValidString(setab))
-            codes += WithoutPadding(tiparm(setab, CursesColour[static_cast<std::size_t>(bg)]));
-        return codes;
-    }
-    std::string codes;
-    if (const char* setf = tigetstr(const_cast<char*>("setf")); IsValidString(setf))
-        codes = WithoutPadding(tiparm(setf, fg));
-    if (const char* setb = tigetstr(const_cast<char*>("setb")); IsValidString(setb))
-        codes += WithoutPadding(tiparm(setb, bg));
-    return codes;
+    const char* ansi = tigetstr(const_cast<char*>(foreground ? "setaf" : "setab"));
+    if (IsValidString(ansi))
+        return WithoutPadding(tiparm(ansi, CursesColour[static_cast<std::size_t>(colour & 7)] + (colour & 8)));
+    const char* pc = tigetstr(const_cast<char*>(foreground ? "setf" : "setb"));
+    return IsValidString(pc) ? WithoutPadding(tiparm(pc, colour)) : std::string();
 }
 
 // The codes of the terminal in use, for the output that the back-end writes
@@ -314,16 +290,21 @@ TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
     codes.Clear = Capability("clear");
     codes.Bold = Capability("bold");
     codes.Reverse = Capability("rev");
-    for (int attr = 0; attr < 256; ++attr) {
-        short pair = 0;
-        const attr_t modes = AttributesFor(static_cast<std::uint8_t>(attr), hasColour, fullColour, pair);
-        const auto at = static_cast<std::size_t>(attr);
-        codes.Modes[at] = static_cast<std::uint8_t>(((modes & A_BOLD) ? TerminalCodes::ModeBold : 0) |
-                                                    ((modes & A_REVERSE) ? TerminalCodes::ModeReverse : 0));
-        if (hasColour)
-            codes.Colours[at] = ColourCodes(fullColour ? attr & 0x0F : attr & 0x07, (attr >> 4) & 0x07);
+    std::array<std::string, 16> foregrounds;
+    std::array<std::string, 8> backgrounds;
+    if (hasColour) {
+        for (int colour = 0; colour < 16; ++colour)
+            foregrounds[static_cast<std::size_t>(colour)] = ColourCode(colour, true);
+        for (int colour = 0; colour < 8; ++colour)
+            backgrounds[static_cast<std::size_t>(colour)] = ColourCode(colour, false);
     }
-    const TerminalCodes ansi = TerminalCodes::Ansi();
+    for (int attr = 0; attr < 256; ++attr) {
+        const auto at = static_cast<std::size_t>(attr);
+        codes.Modes[at] = ModesFor(static_cast<std::uint8_t>(attr), hasColour, fullColour);
+        if (hasColour)
+            codes.Colours[at] = foregrounds[static_cast<std::size_t>(fullColour ? attr & 0x0F : attr & 0x07)] +
+                                backgrounds[static_cast<std::size_t>((attr >> 4) & 0x07)];
+    }
     std::unordered_map<char, char> lineDrawing;
     if (const std::string acsc = Capability("acsc"); !Capability("smacs").empty())
         for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
@@ -331,7 +312,7 @@ TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
     for (int byte = 0; byte < 256; ++byte) {
         const auto at = static_cast<std::size_t>(byte);
         if (unicode) {
-            codes.Glyphs[at] = ansi.Glyphs[at];
+            codes.Glyphs[at] = TerminalCodes::Utf8Glyph(static_cast<std::uint8_t>(byte));
             continue;
         }
         // The terminal's own line-drawing characters (its acsc) where it has
@@ -363,7 +344,9 @@ TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
     codes.ScrollUp = Capability("ind");
     codes.ScrollDown = Capability("ri");
     if (region == "\033[%i%p1%d;%p2%dr" && !codes.ScrollUp.empty() && !codes.ScrollDown.empty()) {
-        codes.ScrollRegion = TerminalCodes::Ansi().ScrollRegion;
+        codes.ScrollRegion = [](std::string& out, int top, int bottom) {
+            out += "\033[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+        };
     } else if (!region.empty() && !codes.ScrollUp.empty() && !codes.ScrollDown.empty()) {
         codes.ScrollRegion = [region](std::string& out, int top, int bottom) {
             out += WithoutPadding(tiparm(region.c_str(), top, bottom));
@@ -495,6 +478,12 @@ void NcursesScreen::TakeTerminal()
 void NcursesScreen::ReleaseTerminal()
 {
     Rescue.Taken = 0;
+    // The shell gets the terminal's own attributes and character set back.
+    if (Frame != nullptr) {
+        Output.clear();
+        Frame->ResetAttributes(Output);
+        platform::WriteAll(STDOUT_FILENO, Output.data(), Output.size());
+    }
     SendNow("\033[?2004l");
     if (ShapeChanged)
         SendNow(CursorShapeCode(ShapeReset).c_str());
@@ -547,24 +536,12 @@ void NcursesScreen::RestoreTerminalFromSignal() noexcept
 
 void NcursesScreen::SetUpColours()
 {
-    // COLORS and COLOR_PAIRS are known only once colours are started.
-    if (!has_colors() || start_color() == ERR)
-        return;
-    HasColour = COLORS >= 8 && COLOR_PAIRS >= 64;
-    if (!HasColour)
-        return;
-    FullColour = COLORS >= 16 && COLOR_PAIRS > 128;
-    if (!FullColour)
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int bg = 0; bg < 8; ++bg) {
-        const short background = CursesColour[static_cast<std::size_t>(bg)];
-        for (int fg = 0; fg < (FullColour ? 16 : 8); ++fg) {
-            const short foreground = static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
-            const short pair = FullColour ? static_cast<short>(1 + bg * 16 + fg) : EightColourPair(fg, bg);
-            if (pair != 0)
-                init_pair(pair, foreground, background);
-        }
-    }
+    // The back-end writes the colours itself: the terminfo entry's numbers
+    // say what the terminal has, and curses' colour pairs go unused.
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    const int pairs = tigetnum(const_cast<char*>("pairs"));
+    HasColour = has_colors() && colours >= 8 && pairs >= 64;
+    FullColour = HasColour && colours >= 16 && pairs > 128;
 }
 
 void NcursesScreen::BindNamedKey(const char* capability, KeyEvent key)

@@ -58,7 +58,7 @@ void AppendNumber(std::string& out, int value)
         out.push_back(digits[--n]);
 }
 
-TerminalCodes::Glyph Utf8Glyph(char32_t c)
+TerminalCodes::Glyph Utf8Of(char32_t c)
 {
     TerminalCodes::Glyph glyph;
     auto& b = glyph.Bytes;
@@ -93,25 +93,30 @@ TerminalCodes TerminalCodes::Ansi()
         AppendNumber(out, bottom + 1);
         out.push_back('r');
     };
-    codes.ScrollUp = "\n";
-    codes.ScrollDown = "\033M";
-    codes.Reset = "\033[m";
-    codes.Clear = "\033[H\033[2J";
-    codes.Bold = "\033[1m";
-    codes.Reverse = "\033[7m";
+    codes.ScrollUp = std::string("\n");
+    codes.ScrollDown = std::string("\033M");
+    codes.Reset = std::string("\033[m");
+    codes.Clear = std::string("\033[H\033[2J");
+    codes.Bold = std::string("\033[1m");
+    codes.Reverse = std::string("\033[7m");
     for (int attr = 0; attr < 256; ++attr) {
         const int fg = attr & 0x0F;
         const int bg = (attr >> 4) & 0x07;
-        std::string& colours = codes.Colours[static_cast<std::size_t>(attr)];
-        colours = "\033[";
+        std::string colours("\033[");
         AppendNumber(colours, (fg & 8 ? 90 : 30) + AnsiColour[static_cast<std::size_t>(fg & 7)]);
         colours += "m\033[";
         AppendNumber(colours, 40 + AnsiColour[static_cast<std::size_t>(bg)]);
         colours += "m";
+        codes.Colours[static_cast<std::size_t>(attr)] = std::move(colours);
     }
     for (int byte = 0; byte < 256; ++byte)
-        codes.Glyphs[static_cast<std::size_t>(byte)] = Utf8Glyph(Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+        codes.Glyphs[static_cast<std::size_t>(byte)] = Utf8Glyph(static_cast<std::uint8_t>(byte));
     return codes;
+}
+
+TerminalCodes::Glyph TerminalCodes::Utf8Glyph(std::uint8_t byte)
+{
+    return Utf8Of(Cp437ToUnicode(byte));
 }
 
 TerminalFrame::TerminalFrame(TerminalCodes codes) : Codes(std::move(codes)) {}
@@ -143,6 +148,13 @@ void TerminalFrame::ForgetAttributes()
 {
     Attribute = Unknown;
     LineDrawing = Unknown;
+}
+
+void TerminalFrame::ResetAttributes(std::string& out)
+{
+    out += Codes.Reset;
+    out += Codes.LeaveLineDrawing;
+    ForgetAttributes();
 }
 
 void TerminalFrame::Put(int x, int y, std::span<const Cell> cells)

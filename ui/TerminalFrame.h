@@ -55,6 +55,8 @@ struct TerminalCodes {
     // ANSI colours of the 16 PC colours, UTF-8 glyphs: what xterm and its
     // kin understand.
     static TerminalCodes Ansi();
+    // The glyph of a code page 437 byte in UTF-8.
+    static Glyph Utf8Glyph(std::uint8_t byte);
 };
 
 // The picture a terminal shows and the one the program wants: cells are
@@ -85,6 +87,9 @@ public:
     // The terminal got bytes from elsewhere that may have changed its
     // attributes or line-drawing state (but not its cells or cursor).
     void ForgetAttributes();
+    // Appends the codes that turn every attribute off and leave the
+    // line-drawing set, for whatever writes to the terminal next.
+    void ResetAttributes(std::string& out);
 
     const Cell& Shown(Point p) const { return ShownCells[Index(p)]; }
 

@@ -202,7 +202,8 @@ protected:
 private:
     void WriteRun(int x, int y, std::span<const Cell> cells, bool down);
     // A run on one row goes to the screen in the pieces that the views in
-    // front leave uncovered; false when a shadow falls on it.
+    // front leave uncovered, darkened where their shadows fall; false when
+    // too many of them meet the row.
     bool WriteUncoveredRow(const VisibleRegion& region, Point origin, int x, int y, std::span<const Cell> cells);
     friend class Group;
     // The region of the draw in progress, or none.

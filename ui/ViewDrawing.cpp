@@ -204,31 +204,55 @@ bool View::WriteUncoveredRow(const VisibleRegion& region, Point origin, int x, i
     const int to = std::min({origin.X + x + static_cast<int>(cells.size()), origin.X + Size.X, region.Clip.B.X});
     if (from >= to)
         return true;
-    // The stretches of this row that views in front cover; a shadow on the
-    // row is left to the cell by cell way.
-    constexpr std::size_t MaxCovers = 16;
-    std::array<std::pair<int, int>, MaxCovers> covered;
-    std::size_t count = 0;
+    // The stretches of this row that views in front cover, and those that
+    // their shadows darken.
+    constexpr std::size_t MaxRects = 16;
+    std::array<std::pair<int, int>, MaxRects> covered;
+    std::array<std::pair<int, int>, MaxRects> shaded;
+    std::size_t covers = 0;
+    std::size_t shadows = 0;
     const auto meets = [&](const Rect& r) { return r.A.Y <= gy && gy < r.B.Y && r.A.X < to && from < r.B.X; };
     for (const VisibleRegion* r = &region; r != nullptr; r = r->Outer) {
-        if (std::any_of(r->Shadows.begin(), r->Shadows.end(), meets))
-            return false;
         for (const Rect& cover : r->Covers) {
             if (!meets(cover))
                 continue;
-            if (count == MaxCovers)
+            if (covers == MaxRects)
                 return false;
-            covered[count++] = {cover.A.X, cover.B.X};
+            covered[covers++] = {cover.A.X, cover.B.X};
+        }
+        for (const Rect& shadow : r->Shadows) {
+            if (!meets(shadow))
+                continue;
+            if (shadows == MaxRects)
+                return false;
+            shaded[shadows++] = {shadow.A.X, shadow.B.X};
         }
     }
-    std::sort(covered.begin(), covered.begin() + static_cast<std::ptrdiff_t>(count));
+    Program& program = *region.Target;
+    const auto put = [&](int a, int b) {
+        const auto first = static_cast<std::size_t>(a - origin.X - x);
+        const auto count = static_cast<std::size_t>(b - a);
+        const bool dark = std::any_of(shaded.begin(), shaded.begin() + static_cast<std::ptrdiff_t>(shadows),
+                                      [&](const auto& s) { return s.first < b && a < s.second; });
+        if (!dark) {
+            program.PutCells({a, gy}, cells.subspan(first, count));
+            return;
+        }
+        // A shadow keeps the characters behind it and darkens their colour.
+        for (int at = a; at < b; ++at) {
+            const Cell& cell = cells[first + static_cast<std::size_t>(at - a)];
+            const bool inShadow = std::any_of(shaded.begin(), shaded.begin() + static_cast<std::ptrdiff_t>(shadows),
+                                              [&](const auto& s) { return s.first <= at && at < s.second; });
+            program.PutCell({at, gy}, inShadow ? Cell{cell.Char, palette::ShadowAttr} : cell);
+        }
+    };
+    std::sort(covered.begin(), covered.begin() + static_cast<std::ptrdiff_t>(covers));
     int at = from;
-    for (std::size_t i = 0; i <= count && at < to; ++i) {
-        const int end = i < count ? std::min(covered[i].first, to) : to;
+    for (std::size_t i = 0; i <= covers && at < to; ++i) {
+        const int end = i < covers ? std::min(covered[i].first, to) : to;
         if (end > at)
-            region.Target->PutCells({at, gy}, cells.subspan(static_cast<std::size_t>(at - origin.X - x),
-                                                            static_cast<std::size_t>(end - at)));
-        if (i < count)
+            put(at, end);
+        if (i < covers)
             at = std::max(at, covered[i].second);
     }
     return true;
