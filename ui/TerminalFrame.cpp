@@ -183,6 +183,7 @@ void TerminalFrame::Put(int x, int y, std::span<const Cell> cells)
 
 void TerminalFrame::Render(std::string& out, const Point* cursor)
 {
+    WantedHashesFresh = false;
     if (!PictureKnown) {
         // The attributes in force colour the cleared screen: the PC's
         // light grey on black, not the terminal's own colours.
@@ -255,8 +256,13 @@ void TerminalFrame::RenderRow(std::string& out, int y)
             CursorX = CursorY = Unknown;  // a terminal may or may not have wrapped
     }
     first = last = 0;
-    RowUnknown[static_cast<std::size_t>(y)] = 0;
-    ShownHashKnown[static_cast<std::size_t>(y)] = 0;
+    const auto at = static_cast<std::size_t>(y);
+    RowUnknown[at] = 0;
+    // The row now shows what was wanted (but a cell left alone): its hash is
+    // the wanted one, when that was worked out for this render.
+    const bool whole = !(Codes.SkipLastCell && y == Dims.Y - 1);
+    ShownHashKnown[at] = WantedHashesFresh && whole ? 1 : 0;
+    ShownHashes[at] = WantedHashes[at];
 }
 
 std::uint64_t TerminalFrame::ShownHash(int y)
@@ -288,6 +294,7 @@ void TerminalFrame::ScrollMovedRows(std::string& out)
         WantedHashes[static_cast<std::size_t>(y)] =
             changed(y) ? RowHash(&WantedCells[Index({0, y})], Dims.X) : ShownHashes[static_cast<std::size_t>(y)];
     }
+    WantedHashesFresh = true;
     const std::uint64_t* wantedHashes = WantedHashes.data();
     const std::uint64_t* shownHashes = ShownHashes.data();
     const auto wanted = [&](int y) { return wantedHashes[y]; };

@@ -119,6 +119,7 @@ private:
     std::vector<std::uint64_t> ShownHashes;
     std::vector<char> ShownHashKnown;
     std::vector<std::uint64_t> WantedHashes;
+    bool WantedHashesFresh = false;  // worked out for the render under way
     // Per distance rows could move by: how many would then be right, and
     // the first and last of them.
     std::vector<int> ShiftCounts;

@@ -10,12 +10,16 @@
 # per key of every run, the medians with their range, and the ratio of the
 # medians; it passes or fails nothing.
 #
-# usage: tests/perf/keys-beside-less.sh [pairs, default 5] [keys per run, default 60]
+# Each run then stands idle for a few seconds: the processor time of an
+# idle second is printed too.
+#
+# usage: tests/perf/keys-beside-less.sh [pairs, default 5] [keys per run, default 60] [idle seconds, default 3]
 #   KARVO_BUILD_DIR names the build (default build/bench, the release build).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 pairs=${1:-5}
 keys=${2:-60}
+idle=${3:-3}
 build=${KARVO_BUILD_DIR:-$repo/build/bench}
 karvo=$(find "$build" -type f -name karvo -perm -u+x -not -path '*/CMakeFiles/*' -print -quit)
 [ -n "$karvo" ] || { echo "karvo is not built in $build" >&2; exit 1; }
@@ -68,18 +72,28 @@ measure() {
     press "$session" PageDown "$keys"
     sleep 0.05
     pgdn=$(( ($(perf_cpu_ns "$pid") - start) / keys / 1000 ))
+    # Then nothing for a few seconds: what an idle second costs.
+    sleep 1
+    start=$(perf_cpu_ns "$pid")
+    sleep "$idle"
+    local idle_us=$(( ($(perf_cpu_ns "$pid") - start) / idle / 1000 ))
     perf_tmux kill-session -t "$session"
-    echo "$down $pgdn"
+    echo "$down $pgdn $idle_us"
 }
 
 echo "keys beside less: $pairs pairs, $keys keys per run, a real list of $(wc -l < "$list") lines, 80x25"
-declare -a less_down less_pgdn karvo_down karvo_pgdn
+declare -a less_down less_pgdn less_idle karvo_down karvo_pgdn karvo_idle
 for (( p = 1; p <= pairs; p++ )); do
-    read -r d g < <(measure less)
-    less_down+=("$d") less_pgdn+=("$g")
-    read -r d g < <(measure karvo)
-    karvo_down+=("$d") karvo_pgdn+=("$g")
-    echo "pair $p: Down less ${less_down[-1]} µs, karvo ${karvo_down[-1]} µs; PgDn less ${less_pgdn[-1]} µs, karvo ${karvo_pgdn[-1]} µs"
+    read -r d g i < <(measure less)
+    less_down+=("$d") less_pgdn+=("$g") less_idle+=("$i")
+    read -r d g i < <(measure karvo)
+    karvo_down+=("$d") karvo_pgdn+=("$g") karvo_idle+=("$i")
+    echo "pair $p: Down less ${less_down[-1]} µs, karvo ${karvo_down[-1]} µs;" \
+        "PgDn less ${less_pgdn[-1]} µs, karvo ${karvo_pgdn[-1]} µs;" \
+        "an idle second less ${less_idle[-1]} µs, karvo ${karvo_idle[-1]} µs"
 done
 perf_report "Down" less_down karvo_down 1.5
 perf_report "PgDn" less_pgdn karvo_pgdn 1.5
+read -r im il ih < <(perf_stats "${karvo_idle[@]}")
+read -r lm _ _ < <(perf_stats "${less_idle[@]}")
+echo "an idle second: karvo $im µs ($il-$ih) of processor time, less $lm µs"
