@@ -2,6 +2,7 @@
 target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Cp437.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NcursesScreen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TerminalCodes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TerminalFrame.cpp
 )
 target_include_directories(ui PRIVATE ${CURSES_INCLUDE_DIRS})

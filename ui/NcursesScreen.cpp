@@ -129,108 +129,6 @@ std::uint8_t ModesFor(std::uint8_t attr, bool hasColour, bool fullColour)
     return modes;
 }
 
-// What a terminal without UTF-8 shows for a byte: the letter of a VT100
-// line-drawing character where the glyph is one of them (0 otherwise).
-char LineDrawingLetter(std::uint8_t byte)
-{
-    switch (byte) {
-        case 0xB3:
-        case 0xBA: return 'x';
-        case 0xC4:
-        case 0xCD: return 'q';
-        case 0xDA:
-        case 0xC9:
-        case 0xD5:
-        case 0xD6: return 'l';
-        case 0xBF:
-        case 0xBB:
-        case 0xB7:
-        case 0xB8: return 'k';
-        case 0xC0:
-        case 0xC8:
-        case 0xD3:
-        case 0xD4:
-        case 0x1C: return 'm';
-        case 0xD9:
-        case 0xBC:
-        case 0xBD:
-        case 0xBE: return 'j';
-        case 0xC3:
-        case 0xCC:
-        case 0xC6:
-        case 0xC7: return 't';
-        case 0xB4:
-        case 0xB9:
-        case 0xB5:
-        case 0xB6: return 'u';
-        case 0xC2:
-        case 0xCB:
-        case 0xD1:
-        case 0xD2: return 'w';
-        case 0xC1:
-        case 0xCA:
-        case 0xCF:
-        case 0xD0: return 'v';
-        case 0xC5:
-        case 0xCE:
-        case 0xD7:
-        case 0xD8: return 'n';
-        case 0xB0:
-        case 0xB1:
-        case 0xB2: return 'a';
-        case 0xDB:
-        case 0xDC:
-        case 0xDD:
-        case 0xDE:
-        case 0xDF:
-        case 0xFE:
-        case 0x08: return '0';
-        case 0x10:
-        case 0x1A: return '+';
-        case 0x11:
-        case 0x1B: return ',';
-        case 0x18:
-        case 0x1E: return '-';
-        case 0x19:
-        case 0x1F: return '.';
-        case 0x04: return '`';
-        case 0x07:
-        case 0xF9:
-        case 0xFA: return '~';
-        case 0x9C: return '}';
-        case 0xE3: return '{';
-        case 0xF1: return 'g';
-        case 0xF2: return 'z';
-        case 0xF3: return 'y';
-        case 0xF8: return 'f';
-        default: return 0;
-    }
-}
-
-// The ASCII stand-in for a line-drawing character the terminal lacks, as
-// curses has it.
-char LineDrawingStandIn(char letter)
-{
-    switch (letter) {
-        case 'x': return '|';
-        case 'q': return '-';
-        case 'a': return ':';
-        case '0':
-        case 'g': return '#';
-        case '+':
-        case 'z': return '>';
-        case ',':
-        case 'y': return '<';
-        case '-': return '^';
-        case '.': return 'v';
-        case '~': return 'o';
-        case '}': return 'f';
-        case '{': return '*';
-        case 'f': return '\'';
-        default: return '+';
-    }
-}
-
 bool IsValidString(const char* s)
 {
     return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
@@ -315,18 +213,7 @@ TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
             codes.Glyphs[at] = TerminalCodes::Utf8Glyph(static_cast<std::uint8_t>(byte));
             continue;
         }
-        // The terminal's own line-drawing characters (its acsc) where it has
-        // them, ASCII stand-ins where not.
-        TerminalCodes::Glyph& glyph = codes.Glyphs[at];
-        glyph.Length = 1;
-        glyph.Bytes[0] = Cp437ToAscii(static_cast<std::uint8_t>(byte));
-        if (const char letter = LineDrawingLetter(static_cast<std::uint8_t>(byte)); letter != 0) {
-            glyph.Bytes[0] = LineDrawingStandIn(letter);
-            if (const auto found = lineDrawing.find(letter); found != lineDrawing.end()) {
-                glyph.Bytes[0] = found->second;
-                glyph.LineDrawing = true;
-            }
-        }
+        codes.Glyphs[at] = TerminalCodes::NarrowGlyph(static_cast<std::uint8_t>(byte), lineDrawing);
     }
     if (!unicode) {
         codes.EnterLineDrawing = Capability("smacs");

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "ui/Cp437.h"
-
 namespace ui {
 
 namespace {
@@ -46,78 +44,7 @@ int EqualPrefix(const Cell* a, const Cell* b, int count)
     return i;
 }
 
-void AppendNumber(std::string& out, int value)
-{
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0 && n < 11);
-    while (n > 0)
-        out.push_back(digits[--n]);
-}
-
-TerminalCodes::Glyph Utf8Of(char32_t c)
-{
-    TerminalCodes::Glyph glyph;
-    auto& b = glyph.Bytes;
-    if (c < 0x80) {
-        b[0] = static_cast<char>(c);
-        glyph.Length = 1;
-    } else if (c < 0x800) {
-        b[0] = static_cast<char>(0xC0 | (c >> 6));
-        b[1] = static_cast<char>(0x80 | (c & 0x3F));
-        glyph.Length = 2;
-    } else {
-        b[0] = static_cast<char>(0xE0 | (c >> 12));
-        b[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        b[2] = static_cast<char>(0x80 | (c & 0x3F));
-        glyph.Length = 3;
-    }
-    return glyph;
-}
-
-// The PC colours in ANSI order (red and blue, cyan and brown trade places).
-constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
 }  // namespace
-
-TerminalCodes TerminalCodes::Ansi()
-{
-    TerminalCodes codes;
-    codes.ScrollRegion = [](std::string& out, int top, int bottom) {
-        out += "\033[";
-        AppendNumber(out, top + 1);
-        out.push_back(';');
-        AppendNumber(out, bottom + 1);
-        out.push_back('r');
-    };
-    codes.ScrollUp = std::string("\n");
-    codes.ScrollDown = std::string("\033M");
-    codes.Reset = std::string("\033[m");
-    codes.Clear = std::string("\033[H\033[2J");
-    codes.Bold = std::string("\033[1m");
-    codes.Reverse = std::string("\033[7m");
-    for (int attr = 0; attr < 256; ++attr) {
-        const int fg = attr & 0x0F;
-        const int bg = (attr >> 4) & 0x07;
-        std::string colours("\033[");
-        AppendNumber(colours, (fg & 8 ? 90 : 30) + AnsiColour[static_cast<std::size_t>(fg & 7)]);
-        colours += "m\033[";
-        AppendNumber(colours, 40 + AnsiColour[static_cast<std::size_t>(bg)]);
-        colours += "m";
-        codes.Colours[static_cast<std::size_t>(attr)] = std::move(colours);
-    }
-    for (int byte = 0; byte < 256; ++byte)
-        codes.Glyphs[static_cast<std::size_t>(byte)] = Utf8Glyph(static_cast<std::uint8_t>(byte));
-    return codes;
-}
-
-TerminalCodes::Glyph TerminalCodes::Utf8Glyph(std::uint8_t byte)
-{
-    return Utf8Of(Cp437ToUnicode(byte));
-}
 
 TerminalFrame::TerminalFrame(TerminalCodes codes) : Codes(std::move(codes)) {}
 
@@ -416,9 +343,9 @@ void TerminalFrame::MoveTo(std::string& out, int x, int y)
         Codes.MoveCursor(out, y, x);
     } else {
         out += "\033[";
-        AppendNumber(out, y + 1);
+        AppendDecimal(out, y + 1);
         out.push_back(';');
-        AppendNumber(out, x + 1);
+        AppendDecimal(out, x + 1);
         out.push_back('H');
     }
     CursorX = x;
