@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives two builds of karvo through the same keys in tmux, side by side on
 # fresh copies of the demo BBS, and compares the screens (characters and
-# colours, as tmux's capture-pane -e gives them) after every key; the clock
-# and the free-memory figure are masked. For a change of the drawing code:
+# colours, as tmux's capture-pane -e gives them, and the cursor) after every
+# key; the clock and the free-memory figure are masked. For a change of the drawing code:
 # the screens must not differ. Runs in the UTF-8 locale on xterm-256color,
 # in the C locale and on an 8-colour terminal (TERM=screen).
 #
@@ -52,6 +52,8 @@ capture() {
                 }
             }
             print "$out\n";'
+    # The cursor: where it shows (a hidden cursor is nowhere).
+    tmuxc display-message -p -t "$1" '#{?cursor_flag,cursor at #{cursor_x}#,#{cursor_y},cursor hidden}'
 }
 
 # Waits until the screen has stood still for a moment.
@@ -108,7 +110,8 @@ run() {
 
 keys=(Enter Escape Down Down Down PageDown PageDown End Up PageUp Home
       F10 Right Right Down Escape Escape M-l Escape F1 Escape
-      Enter Tab Escape F5 F5 resize:100x30 resize:80x25 F3 Escape M-0 Escape M-x)
+      Enter Tab Escape F5 F5 resize:100x30 resize:80x25 F3 Escape M-0 Escape
+      Down Enter Right Right IC IC Tab Tab Escape Escape M-x)
 run utf8 "TERM=xterm-256color LANG=C.UTF-8 LC_ALL=" "${keys[@]}"
 run narrow "TERM=xterm-256color LC_ALL=C" "${keys[@]}"
 run eight "TERM=screen LANG=C.UTF-8 LC_ALL=" "${keys[@]}"
