@@ -1,5 +1,6 @@
 #include "app/ClockView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace app {
@@ -29,6 +30,12 @@ void ClockView::Update()
         TimeText = FormatTime(now.Hour, now.Minute, now.Second);
         DrawView();
     }
+}
+
+int ClockView::MsUntilNextSecond() const
+{
+    const int hundredths = std::clamp(Clock.Now().Hundredths, 0, 99);
+    return (100 - hundredths) * 10;
 }
 
 void ClockView::Draw()

@@ -17,6 +17,9 @@ public:
     void Draw() override;
     virtual std::string FormatTime(int hour, int minute, int second) const;
     virtual void Update();
+    // Milliseconds until the clock's second changes, rounded up to the
+    // clock's hundredths, so that a wait of this long never ends too early.
+    int MsUntilNextSecond() const;
 
     std::uint8_t RefreshInterval = 1;
     std::uint16_t LastHour = 0xFFFF;

@@ -25,8 +25,12 @@ void HeapView::Draw()
     WriteText(0, 0, text.substr(text.size() - static_cast<std::size_t>(Size.X)), HeapAttr);
 }
 
-void HeapView::Update()
+void HeapView::Update(int second)
 {
+    // Working the figure out walks the heap's free lists.
+    if (second == LastSecond || !Exposed())
+        return;
+    LastSecond = second;
     const auto now = static_cast<std::int32_t>(std::min<std::uint32_t>(FreeMemory(), 999999999));
     if (now != LastShown) {
         LastShown = now;

@@ -510,9 +510,14 @@ void ListEditorApp::Idle()
 {
     ui::Application::Idle();  // the status line follows the focused view
     if (Heap != nullptr)
-        Heap->Update();
+        Heap->Update(SystemClock.Now().Second);
     if (Clock != nullptr)
         Clock->Update();
+}
+
+int ListEditorApp::IdleWorkDueMs()
+{
+    return Clock != nullptr ? Clock->MsUntilNextSecond() : ui::Application::IdleWorkDueMs();
 }
 
 }  // namespace app

@@ -40,6 +40,8 @@ public:
     // in any loop, with the help of the focused view.
     void GetEvent(ui::Event& event) override;
     void Idle() override;
+    // The idle work is due when the clock's second changes.
+    int IdleWorkDueMs() override;
     std::unique_ptr<ui::MenuBar> InitMenuBar(const ui::Rect& bounds) override;
     std::unique_ptr<ui::StatusLine> InitStatusLine(const ui::Rect& bounds) override;
     void ScreenResized() override;

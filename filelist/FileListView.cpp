@@ -249,35 +249,40 @@ void FileListView::Draw()
     const int count = static_cast<int>(Store.Count());
     const int width = std::max(0, Size.X);
     const std::uint8_t markedAttr = GetColor(2);
+    const std::string noText;
     std::vector<ui::Cell> row(static_cast<std::size_t>(width));
     for (int r = 0; r < Size.Y; ++r) {
         const int n = TopLine() + r;
-        std::string text;
-        lists::LineKind kind = lists::LineKind::Comment;
-        bool marked = false;
-        if (n < count) {
-            text = Store.Text(static_cast<std::size_t>(n));
-            if (text.empty())
-                text.assign(RangeColumns, ' ');
-            kind = Store.Kind(static_cast<std::size_t>(n));
-            marked = Store.IsMarked(static_cast<std::size_t>(n));
-        }
-        const int nameField = kind == lists::LineKind::FileEntry ? NameFieldWidthOf(text) : 0;
+        const std::string& text = n < count ? Store.Text(static_cast<std::size_t>(n)) : noText;
+        const lists::LineKind kind = n < count ? Store.Kind(static_cast<std::size_t>(n)) : lists::LineKind::Comment;
+        const bool marked = n < count && Store.IsMarked(static_cast<std::size_t>(n));
         const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
-        for (int x = 0; x < width; ++x) {
-            const int column = LeftColumn() + x;
-            const std::size_t at = static_cast<std::size_t>(column);
-            const std::uint8_t ch = at < text.size() ? static_cast<std::uint8_t>(text[at]) : ' ';
-            std::uint8_t attr = CommentAttr;
-            if (focused)
-                attr = marked ? FocusedMarkedAttr : FocusedAttr;
-            else if (marked)
-                attr = markedAttr;
-            else if (kind == lists::LineKind::FileEntry)
-                attr = EntryColumnAttr(column, nameField);
-            else if (kind == lists::LineKind::Continuation)
-                attr = TextAttr;
-            row[static_cast<std::size_t>(x)] = ui::Cell{ch, attr};
+        // The colours: one for the whole row, or by column for an entry.
+        std::uint8_t attr = CommentAttr;
+        if (focused)
+            attr = marked ? FocusedMarkedAttr : FocusedAttr;
+        else if (marked)
+            attr = markedAttr;
+        else if (kind == lists::LineKind::Continuation)
+            attr = TextAttr;
+        // The characters from the left column on, blanks past the text.
+        const std::size_t left = static_cast<std::size_t>(std::max(0, LeftColumn()));
+        const std::size_t shown = left < text.size() ? std::min(text.size() - left, row.size()) : 0;
+        for (std::size_t x = 0; x < shown; ++x)
+            row[x] = ui::Cell{static_cast<std::uint8_t>(text[left + x]), attr};
+        for (std::size_t x = shown; x < row.size(); ++x)
+            row[x] = ui::Cell{' ', attr};
+        if (kind == lists::LineKind::FileEntry && !focused && !marked) {
+            // Each column block of an entry in its colour, from where it
+            // begins (EntryColumnAttr) to where the next one does.
+            const int nameField = NameFieldWidthOf(text);
+            const int ends[] = {nameField, nameField + 8, nameField + 14, nameField + 18, LeftColumn() + width};
+            int x = 0;
+            for (const int end : ends) {
+                const std::uint8_t blockAttr = EntryColumnAttr(LeftColumn() + x, nameField);
+                for (; x < width && LeftColumn() + x < end; ++x)
+                    row[static_cast<std::size_t>(x)].Attr = blockAttr;
+            }
         }
         WriteCells(0, r, row);
     }

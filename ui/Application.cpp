@@ -57,7 +57,7 @@ void Application::BuildViews()
         MenuBar = &Insert(std::move(bar));
     if (std::unique_ptr<ui::StatusLine> line = InitStatusLine(GetExtent()))
         StatusLine = &Insert(std::move(line));
-    RedrawAll();
+    // Each view drew itself as it came in: there is nothing to draw again.
 }
 
 Desktop& Application::GetDesktop()

@@ -139,7 +139,7 @@ void Frame::DrawBottomEdge()
             return;
     const bool active = GetState(state::Active);
     const std::uint8_t frameAttr = GetState(state::Dragging) ? GetColor(5) : active ? GetColor(3) : GetColor(1);
-    DrawBottom(OwnerWindow(), frameAttr, active);
+    DrawPart([&] { DrawBottom(OwnerWindow(), frameAttr, active); });
 }
 
 void Frame::DrawBottom(Window* window, std::uint8_t frameAttr, bool active)

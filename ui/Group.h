@@ -22,6 +22,8 @@ class Group : public View {
 public:
     explicit Group(const Rect& bounds);
     ~Group() override;
+    Group* AsGroup() override { return this; }
+    const Group* AsGroup() const override { return this; }
 
     // Inserts on top and takes ownership; a visible selectable view becomes
     // the current one.

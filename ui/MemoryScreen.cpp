@@ -26,8 +26,9 @@ void MemoryScreen::SetCursor(Point where, CursorShape shape)
     Shape = shape;
 }
 
-std::optional<Event> MemoryScreen::NextEvent(int)
+std::optional<Event> MemoryScreen::NextEvent(int timeoutMs)
 {
+    Waits.push_back(timeoutMs);
     Event end;
     end.What = EventKind::EndOfInput;
     if (Script.empty() || HungUp)

@@ -54,6 +54,7 @@ public:
     bool Contains(std::string_view text) const;  // anywhere on the screen
 
     int Flushes = 0;
+    std::vector<int> Waits;  // the timeout of every wait for an event, in milliseconds
     int Suspends = 0;
     bool Suspended = false;
     std::uint8_t Shift = 0;

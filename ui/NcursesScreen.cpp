@@ -29,6 +29,7 @@
 #include "ui/Commands.h"
 #include "ui/InputDecoder.h"
 #include "ui/Keys.h"
+#include "ui/TerminalFrame.h"
 #include "ui/TerminalInput.h"
 #include "ui/TerminalKeys.h"
 
@@ -41,115 +42,19 @@ namespace {
 constexpr std::array<short, 8> CursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Terminals of 8 colours often have only 64 colour pairs, pair 0 being the
-// default colours: the program makes those light grey on black and gives
-// that combination pair 0, and black on black the pair it leaves free.
-short EightColourPair(int fg, int bg)
-{
-    const int index = bg * 8 + fg;
-    return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
-}
-
-attr_t AttributesFor(std::uint8_t attr, bool hasColour, bool fullColour, short& pair)
+// The modes a PC attribute needs beside its colours: without colours a
+// coloured background shows reversed, and bright foregrounds are bold where
+// the terminal has fewer than 16 colours.
+std::uint8_t ModesFor(std::uint8_t attr, bool hasColour, bool fullColour)
 {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;  // the blink bit is not shown
-    attr_t result = A_NORMAL;
-    pair = 0;
-    if (!hasColour) {
-        if (bg != 0)
-            result |= A_REVERSE;
-        if (fg & 0x08)
-            result |= A_BOLD;
-        return result;
-    }
-    if (fullColour) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
-    } else {
-        pair = EightColourPair(fg & 0x07, bg);
-        if (fg & 0x08)
-            result |= A_BOLD;
-    }
-    return result;
-}
-
-// What a terminal without UTF-8 shows for a byte: curses' line-drawing
-// characters where the glyph is one of them, otherwise the nearest ASCII
-// character.
-chtype NarrowGlyph(std::uint8_t byte)
-{
-    switch (byte) {
-        case 0xB3:
-        case 0xBA: return ACS_VLINE;
-        case 0xC4:
-        case 0xCD: return ACS_HLINE;
-        case 0xDA:
-        case 0xC9:
-        case 0xD5:
-        case 0xD6: return ACS_ULCORNER;
-        case 0xBF:
-        case 0xBB:
-        case 0xB7:
-        case 0xB8: return ACS_URCORNER;
-        case 0xC0:
-        case 0xC8:
-        case 0xD3:
-        case 0xD4:
-        case 0x1C: return ACS_LLCORNER;
-        case 0xD9:
-        case 0xBC:
-        case 0xBD:
-        case 0xBE: return ACS_LRCORNER;
-        case 0xC3:
-        case 0xCC:
-        case 0xC6:
-        case 0xC7: return ACS_LTEE;
-        case 0xB4:
-        case 0xB9:
-        case 0xB5:
-        case 0xB6: return ACS_RTEE;
-        case 0xC2:
-        case 0xCB:
-        case 0xD1:
-        case 0xD2: return ACS_TTEE;
-        case 0xC1:
-        case 0xCA:
-        case 0xCF:
-        case 0xD0: return ACS_BTEE;
-        case 0xC5:
-        case 0xCE:
-        case 0xD7:
-        case 0xD8: return ACS_PLUS;
-        case 0xB0:
-        case 0xB1:
-        case 0xB2: return ACS_CKBOARD;
-        case 0xDB:
-        case 0xDC:
-        case 0xDD:
-        case 0xDE:
-        case 0xDF:
-        case 0xFE:
-        case 0x08: return ACS_BLOCK;
-        case 0x10:
-        case 0x1A: return ACS_RARROW;
-        case 0x11:
-        case 0x1B: return ACS_LARROW;
-        case 0x18:
-        case 0x1E: return ACS_UARROW;
-        case 0x19:
-        case 0x1F: return ACS_DARROW;
-        case 0x04: return ACS_DIAMOND;
-        case 0x07:
-        case 0xF9:
-        case 0xFA: return ACS_BULLET;
-        case 0x9C: return ACS_STERLING;
-        case 0xE3: return ACS_PI;
-        case 0xF1: return ACS_PLMINUS;
-        case 0xF2: return ACS_GEQUAL;
-        case 0xF3: return ACS_LEQUAL;
-        case 0xF8: return ACS_DEGREE;
-        default: return static_cast<unsigned char>(platform::Cp437ToAscii(byte));
-    }
+    std::uint8_t modes = 0;
+    if (!hasColour && bg != 0)
+        modes |= TerminalCodes::ModeReverse;
+    if (!fullColour && (fg & 0x08))
+        modes |= TerminalCodes::ModeBold;
+    return modes;
 }
 
 bool IsValidString(const char* s)
@@ -166,6 +71,105 @@ void SendNow(const char* sequence)
     std::fflush(stdout);
 }
 
+// A terminfo string without its padding ("$<5>"): the program writes its
+// output itself, and the terminals it drives need none.
+std::string WithoutPadding(const char* text)
+{
+    std::string result;
+    if (!IsValidString(text))
+        return result;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            if (const char* end = std::strchr(p, '>'); end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        result.push_back(*p);
+    }
+    return result;
+}
+
+std::string Capability(const char* name)
+{
+    return WithoutPadding(tigetstr(const_cast<char*>(name)));
+}
+
+// The code that sets a PC colour as foreground or background: the
+// terminal's setaf/setab (ANSI numbering), else its setf/setb (which number
+// the colours as the PC does).
+std::string ColourCode(int colour, bool foreground)
+{
+    const char* ansi = tigetstr(const_cast<char*>(foreground ? "setaf" : "setab"));
+    if (IsValidString(ansi))
+        return WithoutPadding(tiparm(ansi, CursesColour[static_cast<std::size_t>(colour & 7)] + (colour & 8)));
+    const char* pc = tigetstr(const_cast<char*>(foreground ? "setf" : "setb"));
+    return IsValidString(pc) ? WithoutPadding(tiparm(pc, colour)) : std::string();
+}
+
+// The codes of the terminal in use, for the output that the back-end writes
+// itself: the same attributes and glyphs that curses would have sent.
+TerminalCodes CodesOfTerminal(bool hasColour, bool fullColour, bool unicode)
+{
+    TerminalCodes codes;
+    codes.Reset = Capability("sgr0");
+    codes.Clear = Capability("clear");
+    codes.Bold = Capability("bold");
+    codes.Reverse = Capability("rev");
+    std::array<std::string, 16> foregrounds;
+    std::array<std::string, 8> backgrounds;
+    if (hasColour) {
+        for (int colour = 0; colour < 16; ++colour)
+            foregrounds[static_cast<std::size_t>(colour)] = ColourCode(colour, true);
+        for (int colour = 0; colour < 8; ++colour)
+            backgrounds[static_cast<std::size_t>(colour)] = ColourCode(colour, false);
+    }
+    for (int attr = 0; attr < 256; ++attr) {
+        const auto at = static_cast<std::size_t>(attr);
+        codes.Modes[at] = ModesFor(static_cast<std::uint8_t>(attr), hasColour, fullColour);
+        if (hasColour)
+            codes.Colours[at] = foregrounds[static_cast<std::size_t>(fullColour ? attr & 0x0F : attr & 0x07)] +
+                                backgrounds[static_cast<std::size_t>((attr >> 4) & 0x07)];
+    }
+    std::unordered_map<char, char> lineDrawing;
+    if (const std::string acsc = Capability("acsc"); !Capability("smacs").empty())
+        for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+            lineDrawing[acsc[i]] = acsc[i + 1];
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto at = static_cast<std::size_t>(byte);
+        if (unicode) {
+            codes.Glyphs[at] = TerminalCodes::Utf8Glyph(static_cast<std::uint8_t>(byte));
+            continue;
+        }
+        codes.Glyphs[at] = TerminalCodes::NarrowGlyph(static_cast<std::uint8_t>(byte), lineDrawing);
+    }
+    if (!unicode) {
+        codes.EnterLineDrawing = Capability("smacs");
+        codes.LeaveLineDrawing = Capability("rmacs");
+    }
+    const std::string cup = Capability("cup");
+    if (cup != "\033[%i%p1%d;%p2%dH") {
+        codes.MoveCursor = [cup](std::string& out, int row, int column) {
+            out += WithoutPadding(tiparm(cup.c_str(), row, column));
+        };
+    }
+    codes.SkipLastCell = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    // A list that scrolls by a line is moved by the terminal, where it can.
+    const std::string region = Capability("csr");
+    codes.ScrollUp = Capability("ind");
+    codes.ScrollDown = Capability("ri");
+    if (region == "\033[%i%p1%d;%p2%dr" && !codes.ScrollUp.empty() && !codes.ScrollDown.empty()) {
+        codes.ScrollRegion = [](std::string& out, int top, int bottom) {
+            out += "\033[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+        };
+    } else if (!region.empty() && !codes.ScrollUp.empty() && !codes.ScrollDown.empty()) {
+        codes.ScrollRegion = [region](std::string& out, int top, int bottom) {
+            out += WithoutPadding(tiparm(region.c_str(), top, bottom));
+        };
+    }
+    return codes;
+}
+
 // What a fatal signal's handler needs to give the terminal back, made ready
 // while the program is sound: a handler may reach only static storage and
 // may not call curses. There is one terminal session at a time.
@@ -179,25 +183,14 @@ struct TerminalRescue {
 
 TerminalRescue Rescue;
 
-// Appends a terminfo string without its padding ("$<5>"); false when it does
-// not fit.
+// Appends a terminfo string without its padding; false when it does not fit.
 bool AppendCapability(const char* capability)
 {
-    const char* text = tigetstr(const_cast<char*>(capability));
-    if (!IsValidString(text))
-        return true;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        if (Rescue.Length + 1 >= sizeof Rescue.Sequence)
-            return false;
-        Rescue.Sequence[Rescue.Length++] = *p;
-    }
+    const std::string text = Capability(capability);
+    if (Rescue.Length + text.size() >= sizeof Rescue.Sequence)
+        return false;
+    std::memcpy(Rescue.Sequence + Rescue.Length, text.data(), text.size());
+    Rescue.Length += text.size();
     return true;
 }
 
@@ -235,6 +228,14 @@ NcursesScreen::NcursesScreen()
     try {
         SetUpColours();
         StartInput();
+        Frame = std::make_unique<TerminalFrame>(CodesOfTerminal(HasColour, FullColour, Unicode));
+        Frame->Resize(Size());
+        HideCursor = Capability("civis");
+        ShowCursor = Capability("cnorm");
+        VeryVisibleCursor = Capability("cvvis");
+        // Curses clears the screen at its first refresh: that happens here,
+        // before the program draws, and never again but after a child.
+        wrefresh(stdscr);
     } catch (...) {
         // The destructor does not run for a half-built session.
         ReleaseTerminal();
@@ -256,6 +257,7 @@ void NcursesScreen::TakeTerminal()
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    leaveok(stdscr, TRUE);  // the program places the cursor itself
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     // Input is read by the program itself (TerminalInput), never by curses:
@@ -286,11 +288,21 @@ void NcursesScreen::SendInputModes(bool on)
 void NcursesScreen::ReleaseTerminal()
 {
     Rescue.Taken = 0;
+    // The shell gets the terminal's own attributes and character set back.
+    if (Frame != nullptr) {
+        Output.clear();
+        Frame->ResetAttributes(Output);
+        platform::WriteAll(STDOUT_FILENO, Output.data(), Output.size());
+    }
     SendInputModes(false);
     if (ShapeChanged)
-        SendCursorShape(ShapeReset);
+        SendNow(CursorShapeCode(ShapeReset).c_str());
     ShapeChanged = false;
     ShapeSent = ShapeUnknown;
+    // Curses does not see the cursor codes that Flush writes: it is told
+    // what the terminal shows before it gives the shell's cursor back.
+    if (ShownCursor >= 0)
+        curs_set(ShownCursor);
     curs_set(InitialCursor);
     ShownCursor = -1;
     def_prog_mode();
@@ -351,24 +363,12 @@ std::string NcursesScreen::TerminalProblem()
 
 void NcursesScreen::SetUpColours()
 {
-    // COLORS and COLOR_PAIRS are known only once colours are started.
-    if (!has_colors() || start_color() == ERR)
-        return;
-    HasColour = COLORS >= 8 && COLOR_PAIRS >= 64;
-    if (!HasColour)
-        return;
-    FullColour = COLORS >= 16 && COLOR_PAIRS > 128;
-    if (!FullColour)
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int bg = 0; bg < 8; ++bg) {
-        const short background = CursesColour[static_cast<std::size_t>(bg)];
-        for (int fg = 0; fg < (FullColour ? 16 : 8); ++fg) {
-            const short foreground = static_cast<short>(CursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
-            const short pair = FullColour ? static_cast<short>(1 + bg * 16 + fg) : EightColourPair(fg, bg);
-            if (pair != 0)
-                init_pair(pair, foreground, background);
-        }
-    }
+    // The back-end writes the colours itself: the terminfo entry's numbers
+    // say what the terminal has, and curses' colour pairs go unused.
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    const int pairs = tigetnum(const_cast<char*>("pairs"));
+    HasColour = has_colors() && colours >= 8 && pairs >= 64;
+    FullColour = HasColour && colours >= 16 && pairs > 128;
 }
 
 Point NcursesScreen::Size() const
@@ -378,28 +378,20 @@ Point NcursesScreen::Size() const
 
 void NcursesScreen::WriteCells(int x, int y, std::span<const Cell> cells)
 {
+    FollowSize();
+    Frame->Put(x, y, cells);
+}
+
+void NcursesScreen::FollowSize()
+{
     const Point size = Size();
-    if (y < 0 || y >= size.Y || x < 0 || x >= size.X)
+    if (size == Frame->Size())
         return;
-    const std::size_t count = std::min(cells.size(), static_cast<std::size_t>(size.X - x));
-    if (!Unicode) {
-        std::vector<chtype> narrow(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            short pair = 0;
-            const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
-            narrow[i] = NarrowGlyph(cells[i].Char) | attrs | static_cast<chtype>(COLOR_PAIR(pair));
-        }
-        mvwaddchnstr(stdscr, y, x, narrow.data(), static_cast<int>(count));
-        return;
-    }
-    std::vector<cchar_t> line(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        short pair = 0;
-        const attr_t attrs = AttributesFor(cells[i].Attr, HasColour, FullColour, pair);
-        const wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(cells[i].Char)), L'\0'};
-        setcchar(&line[i], text, attrs, pair, nullptr);
-    }
-    mvwadd_wchnstr(stdscr, y, x, line.data(), static_cast<int>(count));
+    Frame->Resize(size);
+    // Curses resized its own picture too and would clear the screen at its
+    // next refresh (which reading a key may make): it has nothing to draw.
+    clearok(curscr, FALSE);
+    untouchwin(stdscr);
 }
 
 void NcursesScreen::SetCursor(Point where, CursorShape shape)
@@ -408,28 +400,32 @@ void NcursesScreen::SetCursor(Point where, CursorShape shape)
     Shape = shape;
 }
 
+// The whole update (cells, cursor, its visibility and shape) goes to the
+// terminal in one write.
 void NcursesScreen::Flush()
 {
     if (Suspended)
         return;
+    FollowSize();
     const int visibility = Shape == CursorShape::Hidden ? 0 : 1;
+    Output.clear();
+    Frame->Render(Output, visibility != 0 ? &CursorPos : nullptr);
     if (visibility != ShownCursor) {
-        curs_set(visibility);
+        Output += visibility != 0 ? ShowCursor : HideCursor;
         ShownCursor = visibility;
-        ShapeSent = ShapeUnknown;  // the console's curs_set is its shape too
+        ShapeSent = ShapeUnknown;  // the console's visibility is its shape too
     }
     const int shape = Shape == CursorShape::Block ? ShapeBlock : ShapeNormal;
     if (visibility != 0 && shape != ShapeSent) {
-        SendCursorShape(shape);
+        Output += CursorShapeCode(shape);
         ShapeSent = shape;
         ShapeChanged = true;
     }
-    if (visibility != 0)
-        wmove(stdscr, CursorPos.Y, CursorPos.X);
-    wrefresh(stdscr);
+    if (!Output.empty())
+        platform::WriteAll(STDOUT_FILENO, Output.data(), Output.size());
 }
 
-void NcursesScreen::SendCursorShape(int shape)
+std::string NcursesScreen::CursorShapeCode(int shape) const
 {
     // The normal cursor is an underline and the overwrite cursor a block, as
     // on the PC: many terminals draw their own cursor as a block, so leaving
@@ -441,22 +437,18 @@ void NcursesScreen::SendCursorShape(int shape)
     // and its very visible one a block.
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::string_view(term).starts_with("linux")) {
-        if (shape != ShapeReset)
-            curs_set(shape == ShapeBlock ? 2 : 1);
-        return;
+        if (shape == ShapeReset)
+            return {};
+        return shape == ShapeBlock && !VeryVisibleCursor.empty() ? VeryVisibleCursor : ShowCursor;
     }
     // Se of the xterm entries is a steady block, not the shape the sysop
     // set up; 0 gives that back.
-    if (shape == ShapeReset) {
-        SendNow("\033[0 q");
-        return;
-    }
+    if (shape == ShapeReset)
+        return "\033[0 q";
     const int code = shape == ShapeBlock ? 1 : 3;
-    if (const char* set = tigetstr(const_cast<char*>("Ss")); IsValidString(set)) {
-        SendNow(tiparm(set, code));
-        return;
-    }
-    SendNow(code == 1 ? "\033[1 q" : "\033[3 q");
+    if (const char* set = tigetstr(const_cast<char*>("Ss")); IsValidString(set))
+        return WithoutPadding(tiparm(set, code));
+    return code == 1 ? "\033[1 q" : "\033[3 q";
 }
 
 void NcursesScreen::Suspend()
@@ -478,11 +470,15 @@ void NcursesScreen::Resume()
         (ws.ws_row != LINES || ws.ws_col != COLS))
         resize_term(ws.ws_row, ws.ws_col);
     reset_prog_mode();
+    // Curses takes the terminal back at its refresh (the alternate screen,
+    // the keypad, the mouse) and clears it; the program's next update then
+    // writes every cell.
     clearok(curscr, TRUE);
     ShownCursor = -1;
     ShapeSent = ShapeUnknown;
     wrefresh(stdscr);
     KnownSize = Size();
+    Frame->Forget();
     SendInputModes(true);
     Rescue.Taken = 1;
 }

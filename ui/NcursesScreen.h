@@ -13,6 +13,7 @@ namespace ui {
 
 class TerminalInput;
 struct DecodedInput;
+class TerminalFrame;
 
 // The terminal session of the running program, through ncursesw. It takes
 // the terminal in its constructor and gives it back exactly as it was in its
@@ -69,7 +70,9 @@ private:
     // The cursor's shape as sent to the terminal: unknown (the terminal's
     // own), the normal underline, the block; reset gives the terminal's own back.
     static constexpr int ShapeUnknown = -1, ShapeReset = -1, ShapeNormal = 0, ShapeBlock = 1;
-    void SendCursorShape(int shape);
+    std::string CursorShapeCode(int shape) const;
+    // Follows a change of the terminal's size that curses has taken in.
+    void FollowSize();
 
     void* Terminal = nullptr;  // the curses SCREEN of this session
     bool Suspended = false;
@@ -89,6 +92,14 @@ private:
     // The texts of the last few paste events, which point at them: a paste
     // event may wait in a queue while the next one is read.
     std::deque<std::string> PastedTexts;
+
+    // The output: the terminal's picture and the program's, the bytes of one
+    // update, and the cursor codes of this terminal.
+    std::unique_ptr<TerminalFrame> Frame;
+    std::string Output;
+    std::string HideCursor;
+    std::string ShowCursor;
+    std::string VeryVisibleCursor;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/Program.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "ui/Commands.h"
@@ -24,8 +25,7 @@ Program::Program(ScreenBackend& backend)
     : Group(Rect(Point{0, 0}, backend.Size())), MilliClock(SteadyMillis), Screen(backend)
 {
     ScreenDims = backend.Size();
-    Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
-    Dirty.assign(Cells.size(), true);
+    ForgetCells();
     Disabled.assign(65536, false);
     State = state::Visible | state::Selected | state::Focused | state::Active | state::Exposed;
 }
@@ -58,6 +58,11 @@ void Program::HandleEvent(Event& event)
 
 void Program::Idle() {}
 
+int Program::IdleWorkDueMs()
+{
+    return -1;
+}
+
 void Program::PreviewEvent(Event&) {}
 
 void Program::ScreenResized()
@@ -67,13 +72,21 @@ void Program::ScreenResized()
 
 bool Program::ReadBackend(Event& event)
 {
-    const int timeout = ButtonsDown != 0 ? std::min(IdleTimeoutMs, AutoRepeatIntervalMs) : IdleTimeoutMs;
+    // An idle program sleeps until its idle work is due or input comes.
+    const auto sooner = [](int timeout, int limit) { return timeout < 0 ? limit : std::min(timeout, limit); };
+    int timeout = IdleWorkDueMs();
+    if (!IdledSinceInput)
+        timeout = sooner(timeout, IdleTimeoutMs);
+    if (ButtonsDown != 0)
+        timeout = sooner(timeout, AutoRepeatIntervalMs);
     std::optional<Event> next = Screen.NextEvent(timeout);
     if (!next) {
         InputEnded = false;
+        IdledSinceInput = true;
         return false;
     }
     event = *next;
+    IdledSinceInput = false;
     return true;
 }
 
@@ -139,8 +152,7 @@ void Program::GetEvent(Event& event)
     InputEnded = false;
     if (event.What == EventKind::Resize) {
         ScreenDims = Screen.Size();
-        Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
-        Dirty.assign(Cells.size(), true);
+        ForgetCells();
         ScreenResized();
         RedrawAll();
         event = Event{};
@@ -178,7 +190,7 @@ bool InSubtree(const View& root, const void* target)
 {
     if (&root == target)
         return true;
-    if (const auto* group = dynamic_cast<const Group*>(&root))
+    if (const Group* group = root.AsGroup())
         for (const auto& child : group->Subviews())
             if (InSubtree(*child, target))
                 return true;
@@ -232,8 +244,47 @@ void Program::PutCell(Point where, const Cell& cell)
     const std::size_t i = static_cast<std::size_t>(where.Y * ScreenDims.X + where.X);
     if (Cells[i] != cell) {
         Cells[i] = cell;
-        Dirty[i] = true;
+        MarkChanged(where.Y, where.X, where.X + 1);
     }
+}
+
+void Program::PutCells(Point where, std::span<const Cell> cells)
+{
+    if (where.Y < 0 || where.Y >= ScreenDims.Y || where.X < 0)
+        return;
+    const int count = std::min(static_cast<int>(cells.size()), ScreenDims.X - where.X);
+    if (count <= 0)
+        return;
+    Cell* row = &Cells[static_cast<std::size_t>(where.Y * ScreenDims.X + where.X)];
+    const Cell* from = cells.data();
+    int first = 0;
+    while (first < count && row[first] == from[first])
+        ++first;
+    if (first == count)
+        return;
+    int last = count - 1;
+    while (last > first && row[last] == from[last])
+        --last;
+    std::copy(from + first, from + last + 1, row + first);
+    MarkChanged(where.Y, where.X + first, where.X + last + 1);
+}
+
+void Program::MarkChanged(int y, int first, int last)
+{
+    auto& [from, to] = Changed[static_cast<std::size_t>(y)];
+    if (from >= to) {
+        from = first;
+        to = last;
+    } else {
+        from = std::min(from, first);
+        to = std::max(to, last);
+    }
+}
+
+void Program::ForgetCells()
+{
+    Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
+    Changed.assign(static_cast<std::size_t>(ScreenDims.Y), {0, ScreenDims.X});
 }
 
 const Cell& Program::CellAt(Point where) const
@@ -244,26 +295,19 @@ const Cell& Program::CellAt(Point where) const
     return Cells[static_cast<std::size_t>(where.Y * ScreenDims.X + where.X)];
 }
 
+// The back-end gets each row's changed stretch; it writes to the terminal
+// only the cells that differ from what the terminal shows.
 void Program::Flush()
 {
     for (int y = 0; y < ScreenDims.Y; ++y) {
-        int x = 0;
-        while (x < ScreenDims.X) {
-            const std::size_t row = static_cast<std::size_t>(y * ScreenDims.X);
-            if (!Dirty[row + static_cast<std::size_t>(x)]) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < ScreenDims.X && Dirty[row + static_cast<std::size_t>(end)]) {
-                Dirty[row + static_cast<std::size_t>(end)] = false;
-                ++end;
-            }
-            Screen.WriteCells(
-                x, y,
-                std::span<const Cell>(&Cells[row + static_cast<std::size_t>(x)], static_cast<std::size_t>(end - x)));
-            x = end;
-        }
+        auto& [first, last] = Changed[static_cast<std::size_t>(y)];
+        if (first >= last)
+            continue;
+        const std::size_t row = static_cast<std::size_t>(y * ScreenDims.X);
+        Screen.WriteCells(first, y,
+                          std::span<const Cell>(&Cells[row + static_cast<std::size_t>(first)],
+                                                static_cast<std::size_t>(last - first)));
+        first = last = 0;
     }
     UpdateCursor();
     Screen.Flush();
@@ -273,7 +317,7 @@ void Program::UpdateCursor()
 {
     CursorDirty = false;
     View* v = this;
-    while (auto* g = dynamic_cast<Group*>(v)) {
+    while (Group* g = v->AsGroup()) {
         if (g->Current == nullptr)
             break;
         v = g->Current;
@@ -311,8 +355,7 @@ void Program::UpdateCursor()
 
 void Program::RedrawAll()
 {
-    std::fill(Dirty.begin(), Dirty.end(), true);
-    std::fill(Cells.begin(), Cells.end(), Unknown);
+    ForgetCells();
     Draw();
     CursorDirty = true;
 }
@@ -329,8 +372,7 @@ void Program::ResumeScreen()
     const Point size = Screen.Size();
     if (size != ScreenDims) {
         ScreenDims = size;
-        Cells.assign(static_cast<std::size_t>(ScreenDims.X * ScreenDims.Y), Unknown);
-        Dirty.assign(Cells.size(), true);
+        ForgetCells();
         ScreenResized();
     }
     RedrawAll();

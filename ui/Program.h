@@ -33,6 +33,8 @@ class Program : public Group {
 public:
     explicit Program(ScreenBackend& backend);
     ~Program() override;
+    Program* AsProgram() override { return this; }
+    const Program* AsProgram() const override { return this; }
 
     // Runs the event loop until cmQuit; gives the command that ended it.
     std::uint16_t Run();
@@ -42,8 +44,13 @@ public:
     void HandleEvent(Event& event) override;
     std::string_view GetPalette() const override;
 
-    // Called when no event is waiting.
+    // Called when no event came within the wait (see IdleWorkDueMs).
     virtual void Idle();
+    // Milliseconds until the idle work has something new to show (the next
+    // second of a clock), or -1 when nothing is due before input comes. The
+    // program sleeps that long; only the first wait after input is cut to
+    // IdleTimeoutMs, so that what follows the focus catches up at once.
+    virtual int IdleWorkDueMs();
     // Gives the status line (or similar) a look at key and mouse events
     // before they are delivered, also while a dialog runs.
     virtual void PreviewEvent(Event& event);
@@ -82,6 +89,8 @@ public:
     ScreenBackend& Backend() { return Screen; }
     Point ScreenSize() const { return ScreenDims; }
     void PutCell(Point where, const Cell& cell);
+    // Puts a run of cells on one row from `where` (already clipped).
+    void PutCells(Point where, std::span<const Cell> cells);
     const Cell& CellAt(Point where) const;
     void Flush();
     void RedrawAll();
@@ -112,7 +121,7 @@ public:
     View* MenuBar = nullptr;
     View* StatusLine = nullptr;
 
-    int IdleTimeoutMs = 50;
+    int IdleTimeoutMs = 50;  // the first idle moment after input
     int DoubleClickMs = 300;
     int AutoRepeatDelayMs = 400;
     int AutoRepeatIntervalMs = 80;
@@ -122,13 +131,16 @@ protected:
 
 private:
     void UpdateCursor();
+    void ForgetCells();
+    void MarkChanged(int y, int first, int last);
     void ApplyMouseTiming(Event& event);
     bool ReadBackend(Event& event);
 
     ScreenBackend& Screen;
     Point ScreenDims;
     std::vector<Cell> Cells;
-    std::vector<bool> Dirty;
+    // Per row, the columns [first, last) that changed since the last flush.
+    std::vector<std::pair<int, int>> Changed;
     bool CursorDirty = true;
     std::deque<Event> Pending;
     std::vector<bool> Disabled;
@@ -136,6 +148,7 @@ private:
     View* TopModal = nullptr;
     std::vector<std::unique_ptr<View>> Closed;
     bool InputEnded = false;
+    bool IdledSinceInput = false;
     HistoryStore HistoryLists;
 
     std::uint8_t ButtonsDown = 0;

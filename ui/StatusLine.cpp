@@ -30,7 +30,7 @@ std::uint16_t StatusLine::FocusedHelpCtx() const
     while (v != nullptr) {
         if (v->HelpCtx != 0)
             ctx = v->HelpCtx;
-        const auto* g = dynamic_cast<const Group*>(v);
+        const Group* g = v->AsGroup();
         v = g != nullptr ? g->Current : nullptr;
     }
     return ctx;

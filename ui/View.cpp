@@ -278,7 +278,7 @@ Program* View::GetProgram() const
     const View* v = this;
     while (v->Owner != nullptr)
         v = v->Owner;
-    return dynamic_cast<Program*>(const_cast<View*>(v));
+    return const_cast<View*>(v)->AsProgram();
 }
 
 View* Message(View* receiver, EventKind what, std::uint16_t command, void* info)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,13 @@ public:
     virtual ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
+
+    // The view as a group, or as the program at the root of the tree; none
+    // when it is not one (cheaper than a cast on the paths of every key).
+    virtual Group* AsGroup() { return nullptr; }
+    virtual const Group* AsGroup() const { return nullptr; }
+    virtual Program* AsProgram() { return nullptr; }
+    virtual const Program* AsProgram() const { return nullptr; }
 
     // Geometry, in the owner's coordinates.
     Rect GetBounds() const { return Rect(Origin, Origin + Size); }
@@ -187,9 +195,16 @@ public:
 protected:
     // Asks the program to refresh the screen cursor after this event.
     void CursorChanged();
+    // Writes part of the view outside a draw (a frame's bottom line that
+    // follows the cursor) through one region worked out for all its writes.
+    void DrawPart(const std::function<void()>& part);
 
 private:
     void WriteRun(int x, int y, std::span<const Cell> cells, bool down);
+    // A run on one row goes to the screen in the pieces that the views in
+    // front leave uncovered, darkened where their shadows fall; false when
+    // too many of them meet the row.
+    bool WriteUncoveredRow(const VisibleRegion& region, Point origin, int x, int y, std::span<const Cell> cells);
     friend class Group;
     // The region of the draw in progress, or none.
     const VisibleRegion* Region = nullptr;

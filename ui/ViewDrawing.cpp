@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ui/Group.h"
@@ -85,7 +86,7 @@ bool View::Exposed() const
             return false;
         v = v->Owner;
     }
-    return dynamic_cast<const Program*>(v) != nullptr;
+    return v->AsProgram() != nullptr;
 }
 
 bool VisibleRegion::Covered(Point p) const
@@ -131,6 +132,22 @@ void View::DrawView()
     CursorChanged();
 }
 
+void View::DrawPart(const std::function<void()>& part)
+{
+    if (Region != nullptr) {
+        part();
+        return;
+    }
+    Program* program = Exposed() ? GetProgram() : nullptr;
+    if (program == nullptr)
+        return;
+    OwnedRegion region;
+    WorkOutRegion(*this, *program, region);
+    const RestoreRegion restore{Region, Region};
+    Region = &region.Region;
+    part();
+}
+
 void View::WriteCells(int x, int y, std::span<const Cell> cells)
 {
     if (y < 0 || y >= Size.Y)
@@ -164,6 +181,8 @@ void View::WriteRun(int x, int y, std::span<const Cell> cells, bool down)
         return;
     Program& program = *region->Target;
     const Point origin = MakeGlobal({0, 0});
+    if (!down && WriteUncoveredRow(*region, origin, x, y, cells))
+        return;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int lx = down ? x : x + static_cast<int>(i);
         const int ly = down ? y + static_cast<int>(i) : y;
@@ -174,6 +193,69 @@ void View::WriteRun(int x, int y, std::span<const Cell> cells, bool down)
             continue;
         program.PutCell(g, region->Shaded(g) ? Cell{cells[i].Char, palette::ShadowAttr} : cells[i]);
     }
+}
+
+bool View::WriteUncoveredRow(const VisibleRegion& region, Point origin, int x, int y, std::span<const Cell> cells)
+{
+    const int gy = origin.Y + y;
+    if (gy < region.Clip.A.Y || gy >= region.Clip.B.Y)
+        return true;
+    const int from = std::max({origin.X + std::max(x, 0), region.Clip.A.X});
+    const int to = std::min({origin.X + x + static_cast<int>(cells.size()), origin.X + Size.X, region.Clip.B.X});
+    if (from >= to)
+        return true;
+    // The stretches of this row that views in front cover, and those that
+    // their shadows darken.
+    constexpr std::size_t MaxRects = 16;
+    std::array<std::pair<int, int>, MaxRects> covered;
+    std::array<std::pair<int, int>, MaxRects> shaded;
+    std::size_t covers = 0;
+    std::size_t shadows = 0;
+    const auto meets = [&](const Rect& r) { return r.A.Y <= gy && gy < r.B.Y && r.A.X < to && from < r.B.X; };
+    for (const VisibleRegion* r = &region; r != nullptr; r = r->Outer) {
+        for (const Rect& cover : r->Covers) {
+            if (!meets(cover))
+                continue;
+            if (covers == MaxRects)
+                return false;
+            covered[covers++] = {cover.A.X, cover.B.X};
+        }
+        for (const Rect& shadow : r->Shadows) {
+            if (!meets(shadow))
+                continue;
+            if (shadows == MaxRects)
+                return false;
+            shaded[shadows++] = {shadow.A.X, shadow.B.X};
+        }
+    }
+    Program& program = *region.Target;
+    const auto put = [&](int a, int b) {
+        const auto first = static_cast<std::size_t>(a - origin.X - x);
+        const auto count = static_cast<std::size_t>(b - a);
+        const bool dark = std::any_of(shaded.begin(), shaded.begin() + static_cast<std::ptrdiff_t>(shadows),
+                                      [&](const auto& s) { return s.first < b && a < s.second; });
+        if (!dark) {
+            program.PutCells({a, gy}, cells.subspan(first, count));
+            return;
+        }
+        // A shadow keeps the characters behind it and darkens their colour.
+        for (int at = a; at < b; ++at) {
+            const Cell& cell = cells[first + static_cast<std::size_t>(at - a)];
+            const bool inShadow = std::any_of(shaded.begin(), shaded.begin() + static_cast<std::ptrdiff_t>(shadows),
+                                              [&](const auto& s) { return s.first <= at && at < s.second; });
+            program.PutCell({at, gy}, inShadow ? Cell{cell.Char, palette::ShadowAttr} : cell);
+        }
+    };
+    std::sort(covered.begin(), covered.begin() + static_cast<std::ptrdiff_t>(covers));
+    int at = from;
+    for (std::size_t i = 0; i <= covers && at < to; ++i) {
+        const int end = i < covers ? std::min(covered[i].first, to) : to;
+        if (end > at)
+            put(at, end);
+        if (i < covers)
+            at = std::max(at, covered[i].second);
+    }
+    return true;
 }
 
 // A group draws its visible children back to front, each through a region
@@ -254,20 +336,39 @@ void View::DrawShadow()
     }
 }
 
+namespace {
+
+// Runs of up to a screen's width are made on the stack.
+constexpr std::size_t ShortRun = 256;
+
+}  // namespace
+
 void View::WriteChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count)
 {
     if (count <= 0)
         return;
-    std::vector<Cell> row(static_cast<std::size_t>(count), Cell{ch, attr});
+    const auto length = static_cast<std::size_t>(count);
+    if (length <= ShortRun) {
+        std::array<Cell, ShortRun> row;
+        std::fill_n(row.begin(), length, Cell{ch, attr});
+        WriteCells(x, y, std::span<const Cell>(row.data(), length));
+        return;
+    }
+    std::vector<Cell> row(length, Cell{ch, attr});
     WriteCells(x, y, row);
 }
 
 void View::WriteText(int x, int y, std::string_view text, std::uint8_t attr)
 {
-    std::vector<Cell> row;
-    row.reserve(text.size());
-    for (char c : text)
-        row.push_back(Cell{static_cast<std::uint8_t>(c), attr});
+    std::array<Cell, ShortRun> shortRow;
+    std::vector<Cell> longRow;
+    std::span<Cell> row(shortRow.data(), text.size());
+    if (text.size() > ShortRun) {
+        longRow.resize(text.size());
+        row = longRow;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        row[i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
     WriteCells(x, y, row);
 }
 

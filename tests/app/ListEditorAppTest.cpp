@@ -75,7 +75,12 @@ struct AppFixture {
     void Build()
     {
         App = std::make_unique<WatchedEditor>(
-            Screen, Context, Clock, [this] { return Free; }, Seen);
+            Screen, Context, Clock,
+            [this] {
+                ++FreeAsked;
+                return Free;
+            },
+            Seen);
     }
     std::size_t Windows() const
     {
@@ -97,6 +102,7 @@ struct AppFixture {
     ui::MemoryScreen Screen;
     FakeClock Clock;
     std::uint32_t Free = 123456;
+    int FreeAsked = 0;
     filelist::WindowNumberSet Numbers;
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
@@ -257,6 +263,34 @@ TEST(ListEditorApp, GadgetsSitAtTheRightOfTheBarsAndRedrawOnChange)
     EXPECT_EQ(f.App->Heap->Draws, draws + 1);
     EXPECT_EQ(f.Screen.RowText(24, 70, 9), "       99");
     EXPECT_EQ(f.Screen.RowText(0, 70, 9), "09:05:04 ");
+}
+
+// The idle work is due when the clock's second changes; the free memory is
+// worked out once a second at most, and not while its gadget is hidden.
+TEST(ListEditorApp, IdleWorkFollowsTheClockAndTheFreeMemoryIsAskedOnceASecond)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    f.Clock.Time.Hundredths = 25;
+    EXPECT_EQ(f.App->IdleWorkDueMs(), 750);
+    f.Clock.Time.Hundredths = 99;
+    EXPECT_EQ(f.App->IdleWorkDueMs(), 10);
+
+    f.App->Idle();
+    const int asked = f.FreeAsked;
+    f.App->Idle();
+    f.App->Idle();
+    EXPECT_EQ(f.FreeAsked, asked);  // the same second
+    f.Clock.Time.Second = 4;
+    f.App->Idle();
+    EXPECT_EQ(f.FreeAsked, asked + 1);
+    f.App->Heap->Hide();
+    f.Clock.Time.Second = 5;
+    f.App->Idle();
+    EXPECT_EQ(f.FreeAsked, asked + 1);
 }
 
 TEST(ListEditorApp, TheStatusLineNamesTheEditorsTabKeysWhileItHasTheFocus)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints the figures of docs/PERFORMANCE.md: builds the release build
 # (build/bench), runs the list benchmarks (each prints its ratios against
-# the floor it measured in the same run) and the two end-to-end scripts
-# that measure the real program in a terminal (resident memory from
-# /proc/PID/status, getdents64 and stat calls counted by strace).
+# the floor it measured in the same run), the end-to-end scripts that
+# measure the real program in a terminal (resident memory from
+# /proc/PID/status, getdents64, stat, write and wait calls counted by
+# strace), and the keys and the start-up beside `less` in alternating pairs.
 #
 # usage: tests/perf/figures.sh [benchmark seconds per case, default 0.5]
 set -euo pipefail
@@ -26,7 +27,12 @@ for benchmark in list_load_benchmark list_scan_benchmark list_save_benchmark lis
     "$binary" --benchmark_min_time="$seconds" --benchmark_color=false 2>/dev/null
 done
 
-for script in test-user-large-lists.sh test-user-large-area.sh; do
+for script in test-user-large-lists.sh test-user-large-area.sh test-user-keys-and-idle.sh; do
     echo "--- $script"
     KARVO_BUILD_DIR=$PWD/build/bench bash "tests/e2e/$script"
 done
+
+echo "--- keys beside less"
+KARVO_BUILD_DIR=$PWD/build/bench tests/perf/keys-beside-less.sh 9 60 3
+echo "--- start-up beside less"
+KARVO_BUILD_DIR=$PWD/build/bench tests/perf/startup-beside-less.sh 15

@@ -231,6 +231,37 @@ TEST(ModalLoop, EndsWithTheCommandAndGivesIdleTicks)
     EXPECT_EQ(program.Idles, 2);
 }
 
+// After input the first idle moment comes soon; after it the program waits
+// until its idle work is due (and for ever when none is), and a held
+// button repeats at its own pace.
+TEST(ModalLoop, AnIdleProgramSleepsUntilItsIdleWorkIsDue)
+{
+    struct TimedProgram : Program {
+        using Program::Program;
+        int IdleWorkDueMs() override { return DueMs; }
+        int DueMs = 730;
+    };
+    MemoryScreen screen(20, 5);
+    TimedProgram program(screen);
+    screen.PushKey(kbF2);
+    screen.PushIdle(3);
+    screen.PushKey(kbF2);
+    screen.PushIdle(2);
+    screen.PushKey(kbF2);
+    screen.PushIdle(2);
+    screen.PushKey(kbF2);
+    screen.PushEvent(Event::MouseAt(EventKind::MouseDown, {1, 1}));
+    screen.PushIdle(2);
+    screen.PushKey(kbF2);
+    Event e;
+    for (int i = 0; i < 8; ++i)
+        program.GetEvent(e);
+    program.DueMs = -1;
+    for (int i = 0; i < 7; ++i)
+        program.GetEvent(e);
+    EXPECT_EQ(screen.Waits, (std::vector<int>{50, 50, 730, 730, 730, 50, 730, 730, 50, -1, -1, 50, 50, 80, 80}));
+}
+
 TEST(ModalLoop, ARunDryScriptCancelsEveryLoop)
 {
     MemoryScreen screen(20, 5);
