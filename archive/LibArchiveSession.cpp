@@ -12,6 +12,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -33,11 +34,7 @@ bool EnableFormats(LibArchiveHandle* handle, ArchiveType type)
             return archive_read_support_format_rar(handle) == ARCHIVE_OK &&
                    archive_read_support_format_rar5(handle) == ARCHIVE_OK;
         case ArchiveType::SevenZip: return archive_read_support_format_7zip(handle) == ARCHIVE_OK;
-        case ArchiveType::Tar:
-            return archive_read_support_format_tar(handle) == ARCHIVE_OK &&
-                   archive_read_support_filter_gzip(handle) == ARCHIVE_OK &&
-                   archive_read_support_filter_bzip2(handle) == ARCHIVE_OK &&
-                   archive_read_support_filter_xz(handle) == ARCHIVE_OK;
+        case ArchiveType::Tar: return archive_read_support_format_tar(handle) == ARCHIVE_OK;
         case ArchiveType::Cab: return archive_read_support_format_cab(handle) == ARCHIVE_OK;
         case ArchiveType::Zip: return archive_read_support_format_zip_seekable(handle) == ARCHIVE_OK;
         case ArchiveType::Lzh: return archive_read_support_format_lha(handle) == ARCHIVE_OK;
@@ -47,6 +44,17 @@ bool EnableFormats(LibArchiveHandle* handle, ArchiveType type)
         case ArchiveType::None: return false;
     }
     return false;
+}
+
+// The stage that undoes a tar's compression (gzip, bzip2 or xz, the
+// library's own filters; none for a plain tar): its one member is the
+// stream as it was before it was compressed.
+bool EnableInflating(LibArchiveHandle* handle)
+{
+    return archive_read_support_format_raw(handle) == ARCHIVE_OK &&
+           archive_read_support_filter_gzip(handle) == ARCHIVE_OK &&
+           archive_read_support_filter_bzip2(handle) == ARCHIVE_OK &&
+           archive_read_support_filter_xz(handle) == ARCHIVE_OK;
 }
 
 // libarchive hands names over in the character set of the current locale
@@ -79,11 +87,16 @@ private:
 // The handle and the view of the file it reads: positions are counted
 // from the archive's start.
 struct LibArchiveSession::State {
-    State(platform::ByteFile& file, std::uint64_t start) : File(file), Start(start), Buffer(ReadBlockSize) {}
+    State(platform::ByteFile& file, std::uint64_t start, ExpansionLimit limit)
+        : File(file), Start(start), Limit(limit), Buffer(ReadBlockSize)
+    {
+    }
     ~State()
     {
         if (Handle != nullptr)
             archive_read_free(Handle);
+        if (Inflater != nullptr)
+            archive_read_free(Inflater);
     }
 
     std::int64_t Length() const
@@ -113,6 +126,32 @@ struct LibArchiveSession::State {
         return static_cast<la_ssize_t>(got);
     }
 
+    // The tar reader's input, when the tar is read through the inflating
+    // stage: the decompressed stream in blocks, so that every block is
+    // counted (a compressed tar's data is skipped by reading it) and a
+    // stream that expands far beyond any real archive is read no further.
+    static la_ssize_t ReadInflated(LibArchiveHandle* handle, void* client, const void** buffer)
+    {
+        State& state = *static_cast<State*>(client);
+        *buffer = state.InflatedBuffer.data();
+        const la_ssize_t got =
+            archive_read_data(state.Inflater, state.InflatedBuffer.data(), state.InflatedBuffer.size());
+        if (state.Faulted)
+            return ARCHIVE_FATAL;
+        if (got < 0) {
+            archive_set_error(handle, EIO, "%s", archive_error_string(state.Inflater));
+            return ARCHIVE_FATAL;
+        }
+        state.Inflated += static_cast<std::uint64_t>(got);
+        if (state.Inflated > state.Limit.Floor &&
+            state.Inflated / state.Limit.Ratio > static_cast<std::uint64_t>(state.Position)) {
+            state.Expanded = true;
+            archive_set_error(handle, EFBIG, "the data expands too far");
+            return ARCHIVE_FATAL;
+        }
+        return got;
+    }
+
     static la_int64_t Skip(LibArchiveHandle*, void* client, la_int64_t request)
     {
         State& state = *static_cast<State*>(client);
@@ -140,25 +179,52 @@ struct LibArchiveSession::State {
 
     platform::ByteFile& File;
     std::uint64_t Start;
+    ExpansionLimit Limit;
     std::int64_t Position = 0;
     std::vector<char> Buffer;
     bool Faulted = false;
+    bool Expanded = false;  // the reading stopped at the expansion limit
     bool Opened = false;
     LibArchiveHandle* Handle = nullptr;
     archive_entry* Entry = nullptr;
+    // A tar's inflating stage, which reads the file; the tar reader
+    // (Handle) then reads what it gives.
+    LibArchiveHandle* Inflater = nullptr;
+    std::vector<char> InflatedBuffer;
+    std::uint64_t Inflated = 0;
 };
 
-LibArchiveSession::LibArchiveSession(platform::ByteFile& file, const ArchiveFormat& format)
-    : Session(std::make_unique<State>(file, format.Start))
+LibArchiveSession::LibArchiveSession(platform::ByteFile& file, const ArchiveFormat& format, ExpansionLimit limit)
+    : Session(std::make_unique<State>(file, format.Start, limit))
 {
     const Utf8Locale names;
     State& state = *Session;
     state.Handle = archive_read_new();
     if (state.Handle == nullptr || !EnableFormats(state.Handle, format.Type))
         return;
-    archive_read_set_read_callback(state.Handle, &State::Read);
-    archive_read_set_skip_callback(state.Handle, &State::Skip);
-    archive_read_set_seek_callback(state.Handle, &State::Seek);
+    if (format.Type == ArchiveType::Tar) {
+        // A tar is read in two stages, so that the bytes its compression
+        // expands to pass through the program and are counted.
+        state.Inflater = archive_read_new();
+        if (state.Inflater == nullptr || !EnableInflating(state.Inflater))
+            return;
+        archive_read_set_read_callback(state.Inflater, &State::Read);
+        archive_read_set_skip_callback(state.Inflater, &State::Skip);
+        archive_read_set_seek_callback(state.Inflater, &State::Seek);
+        archive_read_set_callback_data(state.Inflater, &state);
+        archive_entry* stream = nullptr;
+        const bool inflating = archive_read_open1(state.Inflater) == ARCHIVE_OK &&
+                               archive_read_next_header(state.Inflater, &stream) == ARCHIVE_OK;
+        state.ThrowOnFault();
+        if (!inflating)
+            return;
+        state.InflatedBuffer.resize(ReadBlockSize);
+        archive_read_set_read_callback(state.Handle, &State::ReadInflated);
+    } else {
+        archive_read_set_read_callback(state.Handle, &State::Read);
+        archive_read_set_skip_callback(state.Handle, &State::Skip);
+        archive_read_set_seek_callback(state.Handle, &State::Seek);
+    }
     archive_read_set_callback_data(state.Handle, &state);
     state.Opened = archive_read_open1(state.Handle) == ARCHIVE_OK;
     state.ThrowOnFault();
@@ -169,6 +235,11 @@ LibArchiveSession::~LibArchiveSession() = default;
 bool LibArchiveSession::IsOpen() const
 {
     return Session->Opened;
+}
+
+bool LibArchiveSession::ExpandsTooFar() const
+{
+    return Session->Expanded;
 }
 
 LibArchiveSession::Step LibArchiveSession::NextHeader()

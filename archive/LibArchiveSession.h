@@ -15,6 +15,16 @@ class ByteFile;
 
 namespace archive {
 
+// No real archive expands a thousandfold, though a compressed tar may
+// well hold many times its size: past both `Floor` bytes of data and
+// `Ratio` times the bytes read, an archive is taken for a compression
+// bomb and read no further, so that a small upload cannot hold the
+// program for minutes.
+struct ExpansionLimit {
+    std::uint64_t Floor = std::uint64_t{256} << 20;
+    std::uint64_t Ratio = 200;
+};
+
 // One pass over an archive through libarchive, for the formats beyond the
 // program's own readers and to decompress a member in-process. Only the
 // format of the given type is enabled (and, for tar, the gzip, bzip2 and
@@ -26,13 +36,16 @@ namespace archive {
 class LibArchiveSession {
 public:
     // Zip and Lzh are accepted too, for their members' data.
-    LibArchiveSession(platform::ByteFile& file, const ArchiveFormat& format);
+    LibArchiveSession(platform::ByteFile& file, const ArchiveFormat& format, ExpansionLimit limit = {});
     ~LibArchiveSession();
     LibArchiveSession(const LibArchiveSession&) = delete;
     LibArchiveSession& operator=(const LibArchiveSession&) = delete;
 
     // False when libarchive does not read the archive's start as the type.
     bool IsOpen() const;
+    // Whether the reading stopped at the expansion limit: the step that
+    // met it failed.
+    bool ExpandsTooFar() const;
 
     enum class Step { Entry, End, Failed };
     Step NextHeader();

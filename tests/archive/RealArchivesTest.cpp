@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/DetectArchiveType.h"
+#include "archive/LibArchiveSession.h"
+#include "platform/ByteFile.h"
 #include "platform/DosTime.h"
 #include "tests/archive/TestSupport.h"
 #include "tests/support/TempDir.h"
@@ -328,6 +331,43 @@ TEST_F(RealArchives, SevenZipAndTarListAsLsarReadsThem)
     // A compressed file that holds no tar is no archive.
     Pack("gzip -k README.TXT");
     EXPECT_EQ(archive::DetectArchiveType(Dir.File("README.TXT.gz")), ArchiveType::None);
+}
+
+// A compressed tar whose data expands far beyond its size (a compression
+// bomb) is read no further once past the limit; one that expands little
+// is read whole under the same limit.
+TEST(LibArchiveSession, StopsAtAStreamThatExpandsTooFar)
+{
+    if (!HasTool("tar") || !HasTool("gzip"))
+        GTEST_SKIP() << "tar and gzip are needed";
+    TempDir dir;
+    const archive::ExpansionLimit limit{1 << 20, 200};
+    struct Case {
+        const char* Name;
+        std::string Make;
+        bool Stopped;
+    };
+    const Case cases[] = {
+        // 16 MB of zeros pack into some 16 KB: a thousandfold.
+        {"bomb", "truncate -s 16M zeros && truncate -s 1 after && tar czf T.TGZ zeros after", true},
+        // 2 MB of noise packs into about as much.
+        {"noise", "head -c 2M /dev/urandom > noise && truncate -s 1 after && tar czf T.TGZ noise after", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(dir.File("T.TGZ"));
+        ASSERT_EQ(RunShell("cd '" + dir.Path().string() + "' && " + c.Make), 0);
+        std::optional<platform::ByteFile> file =
+            platform::ByteFile::OpenHost(dir.File("T.TGZ"), platform::ByteFile::Mode::Read);
+        ASSERT_TRUE(file);
+        archive::LibArchiveSession session(*file, {ArchiveType::Tar, 0, false}, limit);
+        ASSERT_TRUE(session.IsOpen());
+        ASSERT_EQ(session.NextHeader(), archive::LibArchiveSession::Step::Entry);
+        // The second header lies behind the first member's data.
+        const archive::LibArchiveSession::Step second = session.NextHeader();
+        EXPECT_EQ(second == archive::LibArchiveSession::Step::Failed, c.Stopped);
+        EXPECT_EQ(session.ExpandsTooFar(), c.Stopped);
+    }
 }
 
 // RAR 4, RAR 5 (also with Unicode names) and CAB: the repository's
