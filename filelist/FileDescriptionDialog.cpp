@@ -73,10 +73,10 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
         case widgets::request::PasteCut: {
             const int pasted = request.Accepted + request.Options;
             ui::ShowWarning(GetProgram(),
-                            (request.Accepted == 0 ? std::string("None") : std::to_string(request.Accepted)) +
-                                " of the " + std::to_string(pasted) +
-                                " pasted characters went in: the description holds " + limit +
-                                " characters (a line end counts two) and is full.");
+                            "The description is full: " +
+                                (request.Accepted == 0 ? std::string("none") : std::to_string(request.Accepted)) +
+                                " of the " + std::to_string(pasted) + " pasted characters went in. It holds " + limit +
+                                " characters, a line end counting two.");
             break;
         }
         case widgets::request::BufferFull:
@@ -84,7 +84,7 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
                                               " characters): the rest of the paragraph was left as it is.");
             break;
         case widgets::request::OutOfMemory:
-            ShowNote("The description is full: it holds " + limit + " characters (a line end counts two).");
+            ShowNote("The description is full: it holds " + limit + " characters, a line end counting two.");
             break;
         case widgets::request::UndoDropped:
             ShowNote("To make room, the text deleted before can no longer be undone.");
