@@ -93,10 +93,16 @@ TEST(EditorEditing, TheUndoRecordGivesWayToTyping)
     };
     const std::string full(1000, 'a');
     const Case cases[] = {
-        {"Del of ten characters, then typing", std::vector<ui::KeyEvent>(10, Key(ui::kbDel)), "bc",
-         "bc" + std::string(990, 'a'), {request::UndoDropped}},
+        {"Del of ten characters, then typing",
+         std::vector<ui::KeyEvent>(10, Key(ui::kbDel)),
+         "bc",
+         "bc" + std::string(990, 'a'),
+         {request::UndoDropped}},
         {"the whole text deleted with Ctrl-Y", {Key(ui::kbCtrlY)}, "new", "new", {request::UndoDropped}},
-        {"a selection typed over", {Key(ui::kbRight, ui::shift::LeftShift), Key(ui::kbRight, ui::shift::LeftShift)}, "b", "b" + std::string(998, 'a'),
+        {"a selection typed over",
+         {Key(ui::kbRight, ui::shift::LeftShift), Key(ui::kbRight, ui::shift::LeftShift)},
+         "b",
+         "b" + std::string(998, 'a'),
          {request::UndoDropped}},
     };
     for (const Case& c : cases) {

@@ -272,8 +272,8 @@ TEST_F(Formatting, APasteLargerThanTheRoomIsCutWithOneMessage)
     };
     const Case cases[] = {
         {10, "one\ttwo\r\nthree", "one two\r\nt", true, 9, 4},  // the TAB is blanks to the stop at column 5
-        {10, "abcdefghi\r\nj", "abcdefghi", true, 9, 2},         // never half a line end
-        {10, "a\tb\nc", "a   b\r\nc", false, 0, 0},              // fits: no message
+        {10, "abcdefghi\r\nj", "abcdefghi", true, 9, 2},        // never half a line end
+        {10, "a\tb\nc", "a   b\r\nc", false, 0, 0},             // fits: no message
         {0, "xyz", "", true, 0, 3},
     };
     for (const Case& c : cases) {
