@@ -44,8 +44,9 @@ const KeyText ListKeys[] = {
 };
 
 const KeyText EditorKeys[] = {
-    {"Tab", "blanks to the next tab stop"},
-    {"Esc Tab, Shift-Tab", "on to OK, back to the counter"},
+    {"Tab, Shift-Tab", "on to OK, back to the counter"},
+    {"Ctrl-O T", "blanks to the next tab stop (Ctrl-I too, where"},
+    {"", "the terminal tells it from Tab)"},
     {"Enter", "a new line"},
     {"Arrows, Ctrl-arrows", "move by character, by word"},
     {"Shift-arrows", "select"},
@@ -59,7 +60,7 @@ const KeyText EditorKeys[] = {
     {"Ctrl-B", "reformat the paragraph"},
     {"Ctrl-O W, Ctrl-O C", "word wrap on or off, centre the line"},
     {"Ctrl-K 0-9, Ctrl-Q 0-9", "set, find a place mark"},
-    {"OK, Escape", "keep the changes, drop them"},
+    {"Alt-K, Escape", "OK, Cancel (asks before dropping changes)"},
 };
 
 const KeyText ArchiveKeys[] = {

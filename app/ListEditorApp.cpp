@@ -36,6 +36,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageText.h"
 #include "ui/StatusLine.h"
 #include "widgets/EditorCommands.h"
 
@@ -64,28 +65,61 @@ ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& 
     BuildViews();
 }
 
-void ListEditorApp::Start(const std::vector<std::string>& lists)
+void ListEditorApp::Start(const std::vector<std::string>& lists, const std::vector<UnopenableList>& unopenable)
 {
+    Starting = true;
     const areas::AreaListResult areasRead = areas::ReadAreaList(Context.Areas, platform::GetEnv("PB"));
+    const bool named = !lists.empty() || !unopenable.empty();
     // Lists named on the command line need no area list, so its complaint
     // would only be in the way.
-    if (!areasRead.Message.empty() && lists.empty())
+    if (!areasRead.Message.empty() && !named)
         ui::ShowWarning(*this, areasRead.Message);
-    if (!lists.empty()) {
-        for (const std::string& list : lists)
+    if (named) {
+        for (const std::string& list : lists) {
+            if (QuitAsked)
+                break;
             OpenListPath(list);
-        if (ActiveWindow() == nullptr)
+        }
+        if (!unopenable.empty() && !QuitAsked)
+            ShowUnopenable(unopenable);
+        if (ActiveWindow() == nullptr && !QuitAsked)
             OpenList();
-    } else if (areasRead.Code == 11)
+    } else if (areasRead.Code == 11 && !QuitAsked) {
         OpenWindow(0);
-    else
+    } else if (!QuitAsked) {
         OpenList();
+    }
 
     const ui::Point size = ScreenSize();
     Heap = &Insert(std::make_unique<HeapView>(ui::Rect(size.X - 10, size.Y - 1, size.X - 1, size.Y), FreeMemory));
     Clock = &Insert(std::make_unique<ClockView>(ui::Rect(size.X - 10, 0, size.X - 1, 1), SystemClock));
     Heap->DrawView();
     Clock->Update();
+    Starting = false;
+    if (QuitAsked) {
+        QuitAsked = false;
+        PutEvent(ui::Event::CommandEvent(commands::cmQuitAll));
+    }
+}
+
+void ListEditorApp::ShowUnopenable(const std::vector<UnopenableList>& unopenable)
+{
+    std::string text = unopenable.size() == 1
+                           ? "This list cannot be opened:"
+                           : "These " + std::to_string(unopenable.size()) + " lists cannot be opened:";
+    std::size_t longest = text.size();
+    for (const std::string& line : UnopenableLines(unopenable)) {
+        text += "\n" + line;
+        longest = std::max(longest, line.size());
+    }
+    // A box as wide as the longest line where the screen has room, each
+    // list on a row of its own.
+    const ui::Point room = GetDesktop().Size;
+    const int width = std::clamp(static_cast<int>(longest) + 6, 40, std::max(40, room.X - 2));
+    const int rows = static_cast<int>(unopenable.size()) * (static_cast<int>(longest) / (width - 5) + 1) + 1;
+    const int height = std::clamp(rows + 6, 9, std::max(9, room.Y));
+    const ui::Rect bounds((room.X - width) / 2, (room.Y - height) / 2, (room.X + width) / 2, (room.Y + height) / 2);
+    ui::MessageBoxRect(*this, bounds, ui::EscapePercent(text), ui::mfError | ui::mfOKButton);
 }
 
 void ListEditorApp::OpenWindow(int areaIndex)
@@ -238,13 +272,14 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
     ui::Rect r = bounds;
     r.A.Y = r.B.Y - 1;
     std::vector<ui::StatusDef> defs;
-    // In the description editor Tab is the tab stop; the line says how to leave it.
+    // In the description editor Tab moves on as in every dialog; the line
+    // names the editor's own tab stop.
     defs.push_back(ui::StatusDef{
         widgets::hcDescriptionEditor,
         widgets::hcDescriptionEditor,
         {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
-         ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}, ui::StatusItem{"~Tab~ Tab stop", 0, 0},
-         ui::StatusItem{"~Shift-Tab~/~Esc Tab~ Other field", 0, 0}}});
+         ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll},
+         ui::StatusItem{"~Tab~/~Shift-Tab~ Other field", 0, 0}, ui::StatusItem{"~Ctrl-O T~ Tab stop", 0, 0}}});
     defs.push_back(ui::StatusDef{0,
                                  0xFFFF,
                                  {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
@@ -301,6 +336,13 @@ void ListEditorApp::GetEvent(ui::Event& event)
     if (EndIfPending()) {
         event = ui::Event{};
         return;
+    }
+    // Alt-X in a dialog of the start, or in the Open filelist dialog,
+    // cancels it and quits after it.
+    if (event.What == ui::EventKind::Command && event.Command == commands::cmQuitAll && ModalView() != nullptr &&
+        ModalView() != this && (Starting || ChoosingList)) {
+        event.Command = ui::cmCancel;
+        QuitAsked = true;
     }
     // Help is taken here, before any modal view sees the event, so that F1
     // works in every dialog and shows the keys of the one that is up.
@@ -378,8 +420,15 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
 
 void ListEditorApp::OpenList()
 {
-    if (const std::optional<int> chosen = filelist::RunOpenFileListDialog(*this, Context.Areas))
+    ChoosingList = true;
+    const std::optional<int> chosen = filelist::RunOpenFileListDialog(*this, Context.Areas);
+    ChoosingList = false;
+    if (chosen) {
         OpenWindow(*chosen);
+    } else if (QuitAsked && !Starting) {
+        QuitAsked = false;
+        PutEvent(ui::Event::CommandEvent(commands::cmQuitAll));
+    }
 }
 
 void ListEditorApp::CloseActiveList()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/HelpWindow.h"
+#include "app/NamedLists.h"
 #include "ui/Application.h"
 
 namespace platform {
@@ -47,9 +48,10 @@ public:
     void ScreenResized() override;
 
     // The rest of the start-up: the area list, then a window for each list
-    // the command line named, else the first window or the Open filelist
-    // dialog; the gadgets. The About box follows.
-    void Start(const std::vector<std::string>& lists = {});
+    // the command line named (the ones that cannot be opened named in one
+    // box over them), else the first window or the Open filelist dialog;
+    // the gadgets. Alt-X in any dialog of the start ends it and quits.
+    void Start(const std::vector<std::string>& lists = {}, const std::vector<UnopenableList>& unopenable = {});
     // Opens a list given by its path: the area whose list it is, else a
     // window over the list and the directory it lies in.
     void OpenListPath(const std::string& listPath);
@@ -98,6 +100,12 @@ public:
 
 private:
     bool ShowingHelp = false;
+    // While the start runs, or the Open filelist dialog, Alt-X cancels the
+    // dialog that is up and the program quits once it is gone.
+    bool Starting = false;
+    bool ChoosingList = false;
+    bool QuitAsked = false;
+    void ShowUnopenable(const std::vector<UnopenableList>& unopenable);
     // Ends the program when a signal came or the input ended; true then
     // (a test's EndProcess may return).
     bool EndIfPending();

@@ -9,7 +9,9 @@
 
 #include "app/CommandLine.h"
 #include "app/ListEditorApp.h"
+#include "app/NamedLists.h"
 #include "app/NightlyCheck.h"
+#include "app/NightlyReport.h"
 #include "app/RuntimeErrorReport.h"
 #include "app/Settings.h"
 #include "app/TerminationSignals.h"
@@ -29,7 +31,7 @@ namespace {
 // The editor's whole run. Whatever escapes it has been shown in the report
 // box while the screen stood, and the screen's session has given the
 // terminal back on the way out.
-int RunEditor(const app::CommandLine& commandLine, const app::StartSettings& settings)
+int RunEditor(const app::NamedLists& lists, const app::StartSettings& settings)
 {
     // The control file is read before the screen is taken over, so that its
     // complaints reach the console.
@@ -56,8 +58,9 @@ int RunEditor(const app::CommandLine& commandLine, const app::StartSettings& set
         std::_Exit(status);
     };
     try {
-        editor.Start(commandLine.Lists);
-        editor.ShowAbout();
+        // The About box shows only when asked for: the sysop's list comes
+        // first.
+        editor.Start(lists.Openable, lists.Unopenable);
         app::MaybeForceFatalError();
         editor.Run();
     } catch (...) {
@@ -112,11 +115,19 @@ int main(int argc, char** argv)
     app::StartSettings settings;
     if (const std::optional<int> status = RunWithoutEditor(commandLine, settings))
         return *status;
+    // Lists named on the command line that cannot be opened are told here,
+    // before the screen is taken; when none can, nothing is started.
+    const app::NamedLists lists = app::CheckNamedLists(commandLine.Lists);
+    if (lists.Openable.empty() && !lists.Unopenable.empty()) {
+        for (const std::string& line : app::UnopenableLines(lists.Unopenable))
+            std::cerr << "karvo: cannot open " << line << '\n';
+        return app::CheckFailed;
+    }
     // Without a terminal the editor would wait on input that never comes
     // (a cron job, a pipe): it says so before it takes anything over.
     if (const std::string problem = ui::NcursesScreen::TerminalProblem(); !problem.empty()) {
         std::cerr << "karvo: " << problem << "; use --check for a report\n";
         return 1;
     }
-    return app::RunGuarded([&commandLine, &settings] { return RunEditor(commandLine, settings); });
+    return app::RunGuarded([&lists, &settings] { return RunEditor(lists, settings); });
 }

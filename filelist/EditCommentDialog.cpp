@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "filelist/DiscardQuestion.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/InputLine.h"
@@ -28,6 +29,14 @@ EditCommentDialog::Data EditCommentDialog::GetData() const
 void EditCommentDialog::SetData(const Data& data)
 {
     Comment->SetValue(data.Text);
+    Loaded = Comment->Data;
+}
+
+bool EditCommentDialog::Valid(std::uint16_t command)
+{
+    if (command == ui::cmCancel && Comment->Data != Loaded && !ConfirmDiscard(*this))
+        return false;
+    return ui::Dialog::Valid(command);
 }
 
 std::uint16_t RunEditCommentDialog(ui::Program& program, std::string& text)

@@ -28,8 +28,13 @@ public:
 
     Data GetData() const;
     void SetData(const Data& data);
+    // Escape or Cancel after the comment was changed asks first.
+    bool Valid(std::uint16_t command) override;
 
     ui::InputLine* Comment = nullptr;
+
+private:
+    std::string Loaded;  // the comment as SetData gave it
 };
 
 // Shows the dialog on `text` (at most CommentLength characters); on OK the

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filelist/DiscardQuestion.h"
 #include "filelist/EditCommentDialog.h"
 #include "lists/ListFormat.h"
 #include "ui/Button.h"
@@ -13,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
+#include "ui/StaticText.h"
 #include "widgets/DescriptionEditor.h"
 #include "widgets/NumericInputLine.h"
 
@@ -50,6 +52,7 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
         [this](widgets::EditorRequest& request) { return AnswerEditor(request); }));
     Description->Model().Format.RightMargin = RightMargin;
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 4, 13, 5), "Description", Description));
+    Note = &Insert(std::make_unique<ui::StaticText>(ui::Rect(1, 9, 65, 10), ""));
     Insert(std::make_unique<ui::Button>(ui::Rect(13, 10, 23, 12), "O~K~", ui::cmOK, ui::bfDefault));
     Insert(std::make_unique<ui::Button>(ui::Rect(37, 10, 47, 12), "Cancel", ui::cmCancel, ui::bfNormal));
     // The dialog opens in the editor: three steps forward from the last
@@ -62,16 +65,51 @@ FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 1
 std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& request)
 {
     // Only what the sysop must know is shown: a paste or a reformat that
-    // stopped at the limit. The other requests keep their silent Cancel.
-    std::string message;
-    if (request.Code == widgets::request::PasteCut)
-        message = "The description holds " + std::to_string(DescriptionBufferSize) + " characters: the last " +
-                  std::to_string(request.Options) + " pasted characters did not fit.";
-    else if (request.Code == widgets::request::BufferFull)
-        message = "The description is full: the rest of the paragraph was left as it is.";
-    if (!message.empty())
-        ui::ShowWarning(GetProgram(), message);
+    // stopped at the limit in a box; typing into a full text and an undo
+    // given up for room in the note line, which does not take the keys
+    // typed after it. The other requests keep their silent Cancel.
+    const std::string limit = std::to_string(DescriptionBufferSize);
+    switch (request.Code) {
+        case widgets::request::PasteCut: {
+            const int pasted = request.Accepted + request.Options;
+            ui::ShowWarning(GetProgram(),
+                            "The description is full: " +
+                                (request.Accepted == 0 ? std::string("none") : std::to_string(request.Accepted)) +
+                                " of the " + std::to_string(pasted) + " pasted characters went in. It holds " + limit +
+                                " characters, a line end counting two.");
+            break;
+        }
+        case widgets::request::BufferFull:
+            ui::ShowWarning(GetProgram(), "The description is full (" + limit +
+                                              " characters): the rest of the paragraph was left as it is.");
+            break;
+        case widgets::request::OutOfMemory:
+            ShowNote("The description is full: it holds " + limit + " characters, a line end counting two.");
+            break;
+        case widgets::request::UndoDropped:
+            ShowNote("To make room, the text deleted before can no longer be undone.");
+            break;
+        default: break;
+    }
     return widgets::RequestCancelled;
+}
+
+void FileDescriptionDialog::ShowNote(std::string text)
+{
+    // The editor may ask while it is being built, before the note exists.
+    if (Note == nullptr || Note->Text == text)
+        return;
+    Note->Text = std::move(text);
+    Note->DrawView();
+}
+
+void FileDescriptionDialog::HandleEvent(ui::Event& event)
+{
+    // A note stays while the sysop types on and goes with the next key that
+    // does something else.
+    if (event.What == ui::EventKind::KeyDown && event.Key.CharCode() < ' ')
+        ShowNote("");
+    ui::Dialog::HandleEvent(event);
 }
 
 namespace {
@@ -106,28 +144,59 @@ void FileDescriptionDialog::SetData(const Data& data)
     Name->SetValue(data.Name);
     Counter->SetNumber(data.Counter);
     Description->SetValue(std::string_view(data.Description).substr(0, DescriptionBufferSize));
+    LoadedName = Name->Data;
+    LoadedCounter = Counter->Data;
     LoadedDescription = Description->Model().Text();
+}
+
+bool FileDescriptionDialog::HasChanges() const
+{
+    return Name->Data != LoadedName || Counter->Data != LoadedCounter ||
+           Description->Model().Text() != LoadedDescription;
 }
 
 bool FileDescriptionDialog::Valid(std::uint16_t command)
 {
-    if (command == ui::cmOK) {
-        const std::string text = Description->Model().Text();
-        const std::string name = Name->Data;
-        const std::vector<std::string_view> loaded = LinesOf(LoadedDescription);
-        const std::vector<std::string_view> lines = LinesOf(text);
-        for (std::size_t line = 0; line < lines.size(); ++line) {
-            const std::size_t length = lines[line].size();
-            // A line the list already held that long is kept as it was.
-            if (length <= LineRoom(line, name) || std::find(loaded.begin(), loaded.end(), lines[line]) != loaded.end())
-                continue;
-            ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length) +
-                           " characters; a list line holds " + std::to_string(LineRoom(line, name)) +
-                           " of them. Break it with Enter or shorten it.");
-            return false;
-        }
-    }
+    if (command == ui::cmCancel && HasChanges() && !ConfirmDiscard(*this))
+        return false;
+    if (command == ui::cmOK && RefuseLongLine())
+        return false;
     return ui::Dialog::Valid(command);
+}
+
+bool FileDescriptionDialog::RefuseLongLine()
+{
+    const std::string text = Description->Model().Text();
+    const std::string name = Name->Data;
+    const std::vector<std::string_view> loaded = LinesOf(LoadedDescription);
+    const std::vector<std::string_view> lines = LinesOf(text);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const std::size_t length = lines[line].size();
+        const std::size_t room = LineRoom(line, name);
+        // A line the list already held that long is kept as it was.
+        if (length <= room || std::find(loaded.begin(), loaded.end(), lines[line]) != loaded.end())
+            continue;
+        ShowRangeError("Line " + std::to_string(line + 1) + " of the description has " + std::to_string(length) +
+                       " characters; a list line holds " + std::to_string(room) +
+                       " of them. Break it with Enter or shorten it.");
+        // The cursor waits where Enter breaks the line: before the first
+        // word that does not fit, or at the first character that does not.
+        const std::string_view shown = lines[line];
+        std::size_t at = room;
+        for (std::size_t p = room; p > 0; --p) {
+            if (shown[p - 1] == ' ' && shown[p] != ' ') {
+                at = p;
+                break;
+            }
+        }
+        const int position = static_cast<int>(shown.data() - text.data() + at);
+        widgets::EditorBuffer& editor = Description->Model();
+        editor.Motion.PlaceCursor(position, 0);
+        editor.Motion.KeepCursorVisible(false);
+        Description->Select();
+        return true;
+    }
+    return false;
 }
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)

@@ -9,6 +9,7 @@
 namespace ui {
 class InputLine;
 class Program;
+class StaticText;
 }  // namespace ui
 namespace widgets {
 class DescriptionEditor;
@@ -39,20 +40,35 @@ public:
 
     // OK is refused, with a message naming the line, while a description
     // line the sysop typed or pasted is longer than a list row can hold; a
-    // line the list held that long already stays as it was.
+    // line the list held that long already stays as it was. The cursor then
+    // waits on that line. Escape or Cancel after a value was changed asks
+    // first.
     bool Valid(std::uint16_t command) override;
+    void HandleEvent(ui::Event& event) override;
     Data GetData() const;
     void SetData(const Data& data);
+    // Whether a value differs from what SetData gave.
+    bool HasChanges() const;
 
     ui::InputLine* Name = nullptr;
     widgets::NumericInputLine* Counter = nullptr;
     widgets::DescriptionEditor* Description = nullptr;
+    // A line below the description for what the editor has to say while
+    // the sysop types (the text is full, an undo given up for room).
+    ui::StaticText* Note = nullptr;
 
 private:
     std::uint16_t AnswerEditor(const widgets::EditorRequest& request);
-
-    std::string LoadedDescription;  // as SetData gave it, for the check of long lines
+    void ShowNote(std::string text);
+    // Refuses OK for a description line too long for the list; false when all fit.
+    bool RefuseLongLine();
     void ShowRangeError(const std::string& message);
+
+    // The values as SetData gave them: for the check of long lines and the
+    // question before discarding.
+    std::string LoadedName;
+    std::string LoadedCounter;
+    std::string LoadedDescription;
 };
 
 // Shows the dialog on the three values (the name cut to 12 characters, the

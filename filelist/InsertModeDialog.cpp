@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "filelist/DiscardQuestion.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Program.h"
@@ -21,6 +22,13 @@ InsertModeDialog::InsertModeDialog() : ui::Dialog(ui::Rect(0, 0, 49, 7), "Dialog
     Insert(std::move(comment));
     Insert(std::make_unique<ui::Button>(ui::Rect(32, 4, 42, 6), "Cancel", ui::cmCancel, ui::bfNormal));
     description.Select();
+}
+
+bool InsertModeDialog::Valid(std::uint16_t command)
+{
+    if (command == ui::cmCancel && !ConfirmDiscard(*this))
+        return false;
+    return ui::Dialog::Valid(command);
 }
 
 std::uint16_t RunInsertModeDialog(ui::Program& program)

@@ -236,7 +236,8 @@ void MoveToOtherWindow(FileListWindow& window)
     ui::Program* program = window.GetProgram();
     if (program == nullptr)
         return;
-    if (const std::optional<int> area = filelist::RunOpenFileListDialog(*program, window.Context.Areas))
+    if (const std::optional<int> area =
+            filelist::RunOpenFileListDialog(*program, window.Context.Areas, MoveToAreaTitle))
         MoveMarkedToArea(window, *area);
 }
 

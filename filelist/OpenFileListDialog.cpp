@@ -35,9 +35,9 @@ void AreaListBox::SelectItem(int item)
     PutEvent(ui::Event::CommandEvent(ui::cmOK));
 }
 
-std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& areas)
+std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& areas, const std::string& title)
 {
-    auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 46, 16), "Open filelist");
+    auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 46, 16), title);
     dialog->Options |= ui::option::Centered;
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(43, 2, 44, 12)));
     auto& list = dialog->Insert(std::make_unique<AreaListBox>(ui::Rect(3, 2, 43, 12), &bar, areas));

@@ -29,7 +29,11 @@ private:
 
 // Runs the Open filelist dialog on the area list; gives the chosen area's
 // index (remembered as the last area), or nothing on Cancel or when the list
-// is empty.
-std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& areas);
+// is empty. The same chooser picks the area lines move to, under its own
+// title.
+constexpr const char* OpenFileListTitle = "Open filelist";
+constexpr const char* MoveToAreaTitle = "Move to area";
+std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& areas,
+                                         const std::string& title = OpenFileListTitle);
 
 }  // namespace filelist

@@ -104,9 +104,21 @@ void Desktop::HandleEvent(Event& event)
 
 void Desktop::ChangeBounds(const Rect& bounds)
 {
+    // A window that covered the whole desktop covers it again. Growing it
+    // by its share would do the same, except from a desktop too small for
+    // any window (a terminal of a row or two at start), whose shares are
+    // nothing to go by.
+    std::vector<View*> covering;
+    for (View* v : Windows()) {
+        const Rect r = v->GetBounds();
+        if ((v->GrowMode & grow::Rel) != 0 && r.A.X <= 0 && r.A.Y <= 0 && r.B.X >= Size.X && r.B.Y >= Size.Y)
+            covering.push_back(v);
+    }
     Group::ChangeBounds(bounds);
-    // Windows that now stick out are moved back in as far as they fit.
     Lock();
+    for (View* v : covering)
+        v->Locate(GetExtent());
+    // Windows that now stick out are moved back in as far as they fit.
     for (View* v : Windows()) {
         Rect r = v->GetBounds();
         const int dx = r.B.X > Size.X ? std::max(Size.X - r.B.X, -r.A.X) : 0;

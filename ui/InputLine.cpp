@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/Commands.h"
 #include "ui/Keys.h"
+#include "ui/MessageBox.h"
 #include "ui/Palette.h"
 
 namespace ui {
@@ -17,6 +19,41 @@ constexpr std::uint8_t RightArrow = 0x10;
 bool IsPadKey(std::uint16_t keyCode)
 {
     return keyCode == kbLeft || keyCode == kbRight || keyCode == kbHome || keyCode == kbEnd;
+}
+
+// A pasted text as one line: line ends at its end go, the others and TABs
+// become blanks.
+std::string OneLine(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;  // CR LF is one line end
+        line.push_back(c == '\r' || c == '\n' || c == '\t' ? ' ' : c);
+    }
+    return line;
+}
+
+std::string Characters(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " character" : " characters");
+}
+
+// The note on a paste that did not go in whole: how much went in and why
+// the rest did not.
+std::string PasteNote(std::size_t pasted, std::size_t placed, std::size_t refused, const std::string& taken, int maxLen)
+{
+    std::string note = placed == 0 ? "None" : std::to_string(placed);
+    note += " of the " + std::to_string(pasted) + (pasted == 1 ? " pasted character" : " pasted characters") +
+            " went in: the field ";
+    if (refused > 0)
+        note += "takes " + (taken.empty() ? std::string("no control characters") : taken);
+    if (placed + refused < pasted)
+        note += (refused > 0 ? " and holds " : "holds ") + Characters(static_cast<std::size_t>(maxLen));
+    return note + ".";
 }
 
 }  // namespace
@@ -149,7 +186,39 @@ void InputLine::HandleEvent(Event& event)
     } else if (event.What == EventKind::KeyDown) {
         if (HandleKey(event.Key))
             ClearEvent(event);
+    } else if (event.What == EventKind::Command && event.Command == cmPasteText) {
+        if (event.Info != nullptr)
+            Paste(*static_cast<const std::string*>(event.Info));
+        ClearEvent(event);
     }
+}
+
+void InputLine::Paste(std::string_view text)
+{
+    const std::string line = OneLine(text);
+    if (line.empty())
+        return;
+    DeleteSelection();
+    std::size_t placed = 0;
+    std::size_t refused = 0;
+    for (const char c : line) {
+        std::uint8_t ch = static_cast<std::uint8_t>(c);
+        if (!TakesTyped(ch)) {
+            ++refused;
+        } else if (HasRoomForChar()) {
+            InsertChar(ch);
+            ++placed;
+        }
+    }
+    SelStart = SelEnd = 0;
+    Refresh();
+    if (placed < line.size())
+        ShowWarning(GetProgram(), PasteNote(line.size(), placed, refused, TakenCharacters(), MaxLen));
+}
+
+bool InputLine::HasRoomForChar() const
+{
+    return Length() < MaxLen || (Overwrite() && CurPos < Length());
 }
 
 void InputLine::HandleMouse(Event& event)

@@ -35,6 +35,11 @@ public:
     // Replaces the text (cut to MaxLen) and puts the cursor at its end.
     void SetText(std::string_view text);
     bool Overwrite() const { return GetState(state::CursorIns); }
+    // Puts a text pasted from the terminal in as typing it would: each
+    // character through the field's filter, cut at MaxLen; line ends and
+    // TABs inside it become blanks, line ends at its end are dropped. What
+    // did not go in is told in a note.
+    void Paste(std::string_view text);
 
     std::string Data;
     int MaxLen;
@@ -46,6 +51,12 @@ public:
 protected:
     // Keeps the cursor in view and redraws after a change.
     void Refresh();
+    // Whether the field takes a typed character, which it may change (a
+    // letter to upper case). A plain field takes every printable one.
+    virtual bool TakesTyped(std::uint8_t& ch) const { return ch >= ' '; }
+    // What the field takes, for the note on a paste it refused characters
+    // of ("digits only"); empty for a plain field.
+    virtual std::string TakenCharacters() const { return {}; }
 
 private:
     bool CanScroll(int delta) const;
@@ -56,6 +67,8 @@ private:
     bool EditKey(std::uint16_t keyCode, std::uint8_t charCode);
     void DeleteSelection();
     void InsertChar(std::uint8_t ch);
+    // Whether a typed character finds room (in overwrite mode before the end, too).
+    bool HasRoomForChar() const;
     void AdjustSelection(int anchor);
     int Length() const { return static_cast<int>(Data.size()); }
 };

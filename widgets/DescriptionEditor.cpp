@@ -155,14 +155,16 @@ void DescriptionEditor::SetState(std::uint16_t flag, bool enable)
 
 void DescriptionEditor::HandleEvent(ui::Event& event)
 {
-    // A terminal sends Tab and Ctrl+I as the same byte, so in the editor
-    // Tab is the editor's tab to the next stop; Ctrl+Tab and Alt+Tab (Esc
-    // Tab) move on to the next control, and Shift+Tab back, as the dialog's
-    // Tab does elsewhere.
-    if (event.What == ui::EventKind::KeyDown &&
-        (event.Key.KeyCode == ui::kbCtrlTab || event.Key.KeyCode == ui::kbAltTab)) {
-        event.Key = ui::KeyEvent{ui::kbTab, 0};
-        return;
+    // Tab and Shift+Tab belong to the dialog, which moves the focus with
+    // them as in every dialog; so do Ctrl+Tab and Alt+Tab. The tab stop is
+    // Ctrl+O T, and Ctrl+I where the terminal tells it from Tab.
+    if (event.What == ui::EventKind::KeyDown) {
+        if (event.Key.KeyCode == ui::kbCtrlTab || event.Key.KeyCode == ui::kbAltTab)
+            event.Key = ui::KeyEvent{ui::kbTab, 0};
+        if (event.Key.KeyCode == ui::kbTab) {
+            Text.CancelPrefix();  // a two-key command begun here ends with the focus
+            return;
+        }
     }
     ui::View::HandleEvent(event);
     switch (event.What) {

@@ -64,6 +64,7 @@ public:
         return Dispatch.HandleCommand(*this, command, shiftState);
     }
     int GetPrefixState() const { return Dispatch.GetPrefixState(); }
+    void CancelPrefix() { Dispatch.CancelPrefix(); }
     EditCommandState UpdateEditCommands(bool active) const;
 
     EditorFormat Format;

@@ -33,6 +33,7 @@ public:
     bool ExecuteCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t selectMode, bool centre);
     void TypeCharacter(EditorBuffer& editor, std::uint8_t ch, bool centre);
     int GetPrefixState() const { return PrefixState; }
+    void CancelPrefix() { PrefixState = 0; }
 
 private:
     static bool ExecuteMoveCommand(EditorBuffer& editor, std::uint16_t command, std::uint8_t selectMode);

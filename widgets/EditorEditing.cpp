@@ -58,15 +58,14 @@ bool EditorEditing::InsertBytes(const std::uint8_t* source, int length, bool all
     }
 
     const bool cursorAtStart = Cursor.GetCursor() == selStart;
-    const int del = allowUndo ? UndoRecord.SavedShare(sel, cursorAtStart) : 0;
-
-    const long before = static_cast<long>(Storage.Length()) + UndoRecord.Deleted();
-    const long newSize = before - sel + del + length;
-    if (newSize > before && (newSize > EditorText::MaxBufferLength || !Storage.Fits(static_cast<int>(newSize)))) {
+    const Room room = MakeRoom(sel, length, cursorAtStart, allowUndo);
+    if (room == Room::None) {
         // Refused as a whole: text, selection, cursor and marks stay as they are.
         Requests.Ask(request::OutOfMemory);
         return false;
     }
+    const bool keepSelection = allowUndo && room != Room::SelectionNotKept;
+    const int del = keepSelection ? UndoRecord.SavedShare(sel, cursorAtStart) : 0;
     Marks.Selecting = false;
 
     const int selLines = Storage.CountLines(selStart, sel);
@@ -76,9 +75,8 @@ bool EditorEditing::InsertBytes(const std::uint8_t* source, int length, bool all
     } else {
         // The deleted text is kept at the back of the gap, in text order,
         // in front of what the edit group deleted before.
-        const int keep = allowUndo ? del : 0;
-        Storage.Replace(sel, 0, source, length, keep, UndoRecord.Deleted());
-        if (allowUndo)
+        Storage.Replace(sel, 0, source, length, del, UndoRecord.Deleted());
+        if (keepSelection)
             UndoRecord.ReleaseBefore(sel, del);
     }
 
@@ -91,6 +89,32 @@ bool EditorEditing::InsertBytes(const std::uint8_t* source, int length, bool all
     const int lines = Storage.CountLines(Cursor.GetCursor() - length, length);
     Viewport.Updates.RequestUpdate(selLines == 0 && lines == 0 ? updateflag::Row : updateflag::View);
     return true;
+}
+
+EditorEditing::Room EditorEditing::MakeRoom(int sel, int length, bool cursorAtStart, bool allowUndo)
+{
+    auto fits = [&](long size, long before) {
+        return size <= before || (size <= EditorText::MaxBufferLength && Storage.Fits(static_cast<int>(size)));
+    };
+    const long before = static_cast<long>(Storage.Length()) + UndoRecord.Deleted();
+    const int del = allowUndo ? UndoRecord.SavedShare(sel, cursorAtStart) : 0;
+    if (fits(before - sel + del + length, before))
+        return Room::Fits;
+    // The undo record gives way to the text: what the group deleted is let
+    // go, and so, if even that is not enough, is the replaced selection.
+    // Only a text that itself does not fit is refused.
+    const long text = Storage.Length();
+    Room room = Room::RecordDropped;
+    if (!allowUndo || !fits(text + length, text)) {
+        if (!fits(text - sel + length, text))
+            return Room::None;
+        room = Room::SelectionNotKept;
+    }
+    const bool lost = UndoRecord.Deleted() > 0 || (allowUndo && room == Room::SelectionNotKept && sel > 0);
+    UndoRecord.Forget();
+    if (lost && ReportLostUndo)
+        Requests.Ask(request::UndoDropped);
+    return room;
 }
 
 bool EditorEditing::InsertChars(std::string_view text, bool selectText)
@@ -107,7 +131,23 @@ bool EditorEditing::InsertChars(std::string_view text, bool selectText)
 
 bool EditorEditing::HasRoomFor(int count) const
 {
-    return Storage.Fits(Storage.Length() + UndoRecord.Deleted() + count);
+    // The undo record gives way to the text, so only the text counts.
+    return Storage.Fits(Storage.Length() + count);
+}
+
+bool EditorEditing::ReplaceInPlace(int start, int end, std::string_view text)
+{
+    const int length = static_cast<int>(text.size());
+    if (!Storage.Fits(Storage.Length() - (end - start) + length))
+        return false;
+    // Nothing of the replacement is kept for undo, so the record of the
+    // group before it would no longer match the text around the cursor.
+    UndoRecord.Forget();
+    Marks.ShiftMarks(0, end - start, start, end, Cursor.GetCursor());
+    Cursor.SelectRange(start, end, false);
+    InsertBytes(Bytes(text), length, false, false);
+    Marks.ShiftMarks(length, 0, start, start, start);
+    return true;
 }
 
 bool EditorEditing::DeleteSelection()

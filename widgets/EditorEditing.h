@@ -28,8 +28,12 @@ public:
     bool DeleteSelection();
     // Types one character; in overwrite mode it replaces the one at the cursor.
     void TypeOver(std::uint8_t ch);
-    // Whether `count` more characters fit beside the text and the undo record.
+    // Whether `count` more characters fit in the text (the undo record gives way).
     bool HasRoomFor(int count) const;
+    // Replaces start .. end by text without keeping anything for undo, so
+    // that a replacement no longer than what it replaces always fits; false
+    // (and nothing changed) when the text would not fit.
+    bool ReplaceInPlace(int start, int end, std::string_view text);
     void RemoveRange(int start, int end, bool deleteSelection);
     void UndoLastEdit();
     void TrimLineEnd(std::uint8_t selectMode);
@@ -40,9 +44,17 @@ public:
 
     bool Modified = false;
     bool Overwrite = false;
+    // Whether the owner is told when the undo record gives way; formatting
+    // commands, which end the edit group anyway, switch it off.
+    bool ReportLostUndo = true;
 
 private:
     bool InsertBytes(const std::uint8_t* source, int length, bool allowUndo, bool selectText);
+    // Whether an insertion of length characters over a selection of sel
+    // fits: as it is, once the undo record is dropped, or only when the
+    // selection it replaces is not kept for undo either.
+    enum class Room { Fits, RecordDropped, SelectionNotKept, None };
+    Room MakeRoom(int sel, int length, bool cursorAtStart, bool allowUndo);
 
     EditorText& Storage;
     EditorUndo& UndoRecord;

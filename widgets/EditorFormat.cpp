@@ -18,6 +18,23 @@ bool EndsSentence(std::uint8_t c)
     return c == '.' || c == '!' || c == '?' || c == ':';
 }
 
+// Formatting moves the cursor, which ends the edit group anyway: an undo
+// record that gives way to it is no loss worth a word.
+class QuietUndoLoss {
+public:
+    explicit QuietUndoLoss(EditorEditing& edit) : Edit(edit), Reported(edit.ReportLostUndo)
+    {
+        Edit.ReportLostUndo = false;
+    }
+    ~QuietUndoLoss() { Edit.ReportLostUndo = Reported; }
+    QuietUndoLoss(const QuietUndoLoss&) = delete;
+    QuietUndoLoss& operator=(const QuietUndoLoss&) = delete;
+
+private:
+    EditorEditing& Edit;
+    bool Reported;
+};
+
 std::string InitialTabSettings()
 {
     std::string tabs(70, ' ');
@@ -32,18 +49,25 @@ EditorFormat::EditorFormat() : TabSettings(InitialTabSettings()) {}
 
 bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
 {
+    return Wrap(editor, centre) == WrapOutcome::Wrapped;
+}
+
+EditorFormat::WrapOutcome EditorFormat::Wrap(EditorBuffer& editor, bool centre)
+{
+    const QuietUndoLoss quiet(editor.Edit);
     const EditorText& text = editor.Store();
-    // A break needs two bytes; a full buffer is left as it is.
-    if (text.Length() >= text.BufferSize() - 1)
-        return false;
+    // A new line break where no blanks make way for it needs two bytes.
+    auto roomForBreak = [&] { return text.Length() <= text.BufferSize() - 2; };
     const int before = editor.Motion.GetCursor();
     const int oldLength = text.Length();
     const int start = StartOfLine(text, before);
 
     editor.Edit.TrimLineEnd(0);
     if (editor.Motion.GetCursorColumn() == 0) {
+        if (!roomForBreak())
+            return WrapOutcome::NoRoom;
         editor.Edit.BreakLine(0);
-        return true;
+        return WrapOutcome::Wrapped;
     }
     // The earliest break leaves the line's first word (after its
     // indentation) where it is: a break before it would only push the word
@@ -61,8 +85,10 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
         // past the margin on its own line, and nothing typed is lost.
         if (cursor == before && text.CharAt(CharBefore(text, cursor)) != Blank) {
             editor.Requests.Ask(request::WordTooLong);
-            return false;
+            return WrapOutcome::NoBreak;
         }
+        if (!roomForBreak())
+            return WrapOutcome::NoRoom;
         const bool indent = AutoIndent;
         AutoIndent = AutoIndent && firstWord < cursor;  // never repeat blanks that reach the cursor
         editor.Edit.BreakLine(0);
@@ -71,12 +97,24 @@ bool EditorFormat::WrapLine(EditorBuffer& editor, bool centre)
         int q = cursor;
         while (q - start > RightMargin && q > secondWord)
             q = WordBefore(text, q);
-        editor.Motion.PlaceCursor(q, 0);
-        editor.Edit.BreakLine(0);
+        // The blanks before the word that moves down become the line
+        // break, so that a break costs at most one byte.
+        int blanks = q;
+        while (blanks > start && text.CharAt(blanks - 1) == Blank)
+            --blanks;
+        if (blanks < q && !AutoIndent) {
+            if (!editor.Edit.ReplaceInPlace(blanks, q, "\r\n"))
+                return WrapOutcome::NoRoom;
+        } else {
+            if (!roomForBreak())
+                return WrapOutcome::NoRoom;
+            editor.Motion.PlaceCursor(q, 0);
+            editor.Edit.BreakLine(0);
+        }
     }
     editor.Motion.KeepCursorVisible(centre);
     editor.Motion.PlaceCursor(before + text.Length() - oldLength, 0);
-    return true;
+    return WrapOutcome::Wrapped;
 }
 
 bool EditorFormat::ReformatParagraph(EditorBuffer& editor, bool centre)
@@ -118,6 +156,7 @@ void EditorFormat::FindParagraphEnd(EditorBuffer& editor)
 
 bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
 {
+    const QuietUndoLoss quiet(editor.Edit);
     const EditorText& text = editor.Store();
     auto lineLength = [&] {
         return EndOfLine(text, editor.Motion.GetCursor()) - StartOfLine(text, editor.Motion.GetCursor());
@@ -125,28 +164,34 @@ bool EditorFormat::JoinParagraphLines(EditorBuffer& editor, bool centre)
     do {
         editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
         editor.Edit.TrimLineEnd(0);
-        // The blanks that replace the line break must fit before the break
-        // goes, or two words would be glued together; a full buffer leaves
-        // the rest of the paragraph as it is.
-        const std::string_view blanks = EndsSentence(text.CharAt(editor.Motion.GetCursor() - 1)) ? "  " : " ";
-        if (!editor.Edit.HasRoomFor(static_cast<int>(blanks.size()))) {
-            editor.Requests.Ask(request::BufferFull);
-            return false;
-        }
-        if (editor.Motion.GetCursor() != editor.Selection().ParagraphEnd - 2)
-            editor.Edit.RemoveRange(editor.Motion.GetCursor(), WordAfter(text, editor.Motion.GetCursor()), true);
-        editor.Edit.TrimLineEnd(0);
-        if (!editor.Edit.InsertChars(blanks, false))
-            return false;
-        editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
-        while (lineLength() > RightMargin) {
-            const int length = lineLength();
-            if (text.Length() >= text.BufferSize() - 1) {  // no room for the break
+        const int cursor = editor.Motion.GetCursor();
+        const std::string_view blanks = EndsSentence(text.CharAt(cursor - 1)) ? "  " : " ";
+        const int size = static_cast<int>(blanks.size());
+        if (cursor != editor.Selection().ParagraphEnd - 2) {
+            // The line break and the next line's leading blanks make way for
+            // the blanks, so a join that does not lengthen the text always
+            // fits. One that does must fit before the break goes, or two
+            // words would be glued together.
+            const int next = WordAfter(text, cursor);
+            if (size > next - cursor && !editor.Edit.HasRoomFor(size - (next - cursor))) {
                 editor.Requests.Ask(request::BufferFull);
                 return false;
             }
-            if (!WrapLine(editor, centre))
-                return false;
+            editor.Edit.RemoveRange(cursor, next, true);
+            editor.Edit.TrimLineEnd(0);
+            editor.Edit.InsertChars(blanks, false);
+        } else if (editor.Edit.HasRoomFor(size)) {
+            // The paragraph's last line keeps its blanks only where they fit.
+            editor.Edit.InsertChars(blanks, false);
+        }
+        editor.Motion.PlaceCursor(EndOfLine(text, editor.Motion.GetCursor()), 0);
+        while (lineLength() > RightMargin) {
+            const int length = lineLength();
+            switch (Wrap(editor, centre)) {
+                case WrapOutcome::NoRoom: editor.Requests.Ask(request::BufferFull); return false;
+                case WrapOutcome::NoBreak: return false;
+                case WrapOutcome::Wrapped: break;
+            }
             // A line whose only break point is a control character would
             // never get shorter; give up rather than loop for ever.
             if (lineLength() >= length) {
@@ -174,6 +219,7 @@ void EditorFormat::CenterLine(EditorBuffer& editor)
 {
     // As with reformatting: removing the leading blanks and padding the line
     // must not replace an extended selection, so centring runs without one.
+    const QuietUndoLoss quiet(editor.Edit);
     const EditorText& text = editor.Store();
     const std::uint8_t mode = 0;
     auto cursor = [&] { return editor.Motion.GetCursor(); };
@@ -216,40 +262,70 @@ void EditorFormat::Paste(EditorBuffer& editor, std::string_view pasted, bool cen
 {
     editor.View().Updates.BeginUpdate();
     editor.Edit.DeleteSelection();
+    // The pasted text in pieces as the sysop sees them: a character, a TAB
+    // (blanks to the next stop) or a line end (CR LF) each; what does not
+    // fit is cut before the first piece that does not fit whole.
+    int pieces = 0;
+    int placed = 0;
+    bool cut = false;
     std::string text;
     int column = editor.Motion.GetCursorColumn();
+    const int room = editor.Store().BufferSize() - editor.Store().Length();
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         const char c = pasted[i];
+        std::string piece;
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
                 ++i;
-            text += "\r\n";
-            column = 0;
+            piece = "\r\n";
         } else if (c == '\t') {
-            const int blanks = BlanksToNextStop(column);
-            text.append(static_cast<std::size_t>(blanks), ' ');
-            column += blanks;
+            piece.assign(
+                static_cast<std::size_t>(BlanksToNextStop(WordWrap ? editor.Motion.GetCursorColumn() : column)), ' ');
         } else {
-            text.push_back(c);
-            ++column;
+            piece.assign(1, c);
         }
-    }
-    const EditorText& store = editor.Store();
-    const int room = std::max(0, store.BufferSize() - store.Length() - editor.Undo().Deleted());
-    if (static_cast<int>(text.size()) > room) {
-        std::size_t keep = static_cast<std::size_t>(room);
-        if (keep > 0 && text[keep - 1] == '\r')  // never half a line end
-            --keep;
-        EditorRequest request;
-        request.Code = request::PasteCut;
-        request.Options = static_cast<std::uint16_t>(std::min<std::size_t>(text.size() - keep, 0xFFFF));
-        text.resize(keep);
-        editor.Requests.Ask(request);
+        ++pieces;
+        if (cut)
+            continue;
+        if (WordWrap)
+            cut = !TypePasted(editor, piece, centre);
+        else if (static_cast<int>(text.size() + piece.size()) > room)
+            cut = true;
+        else
+            text += piece;
+        if (!cut) {
+            ++placed;
+            column = piece == "\r\n" ? 0 : column + static_cast<int>(piece.size());
+        }
     }
     if (!text.empty())
         editor.Edit.InsertChars(text, false);
     editor.Motion.KeepCursorVisible(centre);
     editor.View().Updates.EndUpdate();
+    if (cut) {
+        EditorRequest request;
+        request.Code = request::PasteCut;
+        request.Options = static_cast<std::uint16_t>(std::min(pieces - placed, 0xFFFF));
+        request.Accepted = placed;
+        editor.Requests.Ask(request);
+    }
+}
+
+bool EditorFormat::TypePasted(EditorBuffer& editor, const std::string& piece, bool centre)
+{
+    // With word wrap on, pasted text goes in as typed text does: a line
+    // end breaks the line, and a line that runs past the margin wraps.
+    const EditorText& text = editor.Store();
+    if (piece == "\r\n") {
+        const int lines = text.LineCount();
+        editor.Edit.BreakLine(0);
+        return text.LineCount() > lines;
+    }
+    if (!editor.Edit.InsertChars(piece, false))
+        return false;
+    if (editor.Motion.GetCursorColumn() > RightMargin)
+        WrapLine(editor, centre);
+    return true;
 }
 
 void EditorFormat::TabToStop(EditorBuffer& editor, std::uint8_t selectMode)

@@ -35,11 +35,15 @@ public:
     void ToggleAutoIndent(EditorBuffer& editor);
     // Puts pasted text in place of the selection: line ends of any form
     // become CR LF, a TAB becomes blanks to the next tab stop (one blank
-    // where no stop is left before the margin). What does not fit is cut
-    // off, and the owner is told once.
+    // where no stop is left before the margin); with word wrap on it wraps
+    // as typed text does. What does not fit is cut off, and the owner is
+    // told once how much went in.
     void Paste(EditorBuffer& editor, std::string_view pasted, bool centre);
 
 private:
+    enum class WrapOutcome { Wrapped, NoBreak, NoRoom };
+    WrapOutcome Wrap(EditorBuffer& editor, bool centre);
+    bool TypePasted(EditorBuffer& editor, const std::string& piece, bool centre);
     void FindParagraphEnd(EditorBuffer& editor);
     bool JoinParagraphLines(EditorBuffer& editor, bool centre);
     int BlanksToNextStop(int column) const;

@@ -99,11 +99,13 @@ constexpr std::array<KeyBinding, 20> BlockKeys{{
     {'X', cmExitText},
 }};
 
-// Ctrl+O: centring, tabs, margin, word wrap.
-constexpr std::array<KeyBinding, 4> OptionKeys{{
+// Ctrl+O: centring, tabs, margin, word wrap. Ctrl+O T is the tab stop for
+// terminals that send Ctrl+I as Tab, which leaves the editor.
+constexpr std::array<KeyBinding, 5> OptionKeys{{
     {'C', cmCenterLine},
     {'I', cmTabSettings},
     {'R', cmRightMargin},
+    {'T', cmTabToStop},
     {'W', cmToggleWrap},
 }};
 

@@ -21,7 +21,8 @@ constexpr std::uint16_t RightMargin = 17;       // Text: the margin in decimal
 constexpr std::uint16_t TabSettings = 18;       // Text: the tab settings
 constexpr std::uint16_t WordTooLong = 19;       // a single word runs past the right margin
 constexpr std::uint16_t BufferFull = 20;        // a command stopped short because the text is at its limit
-constexpr std::uint16_t PasteCut = 21;          // Options: the pasted characters that did not fit
+constexpr std::uint16_t PasteCut = 21;  // Options: the pasted characters that did not fit, Accepted: those that went in
+constexpr std::uint16_t UndoDropped = 22;  // the undo record gave way to typed or pasted text
 }  // namespace request
 
 // The record handed with a request. It holds copies, so an answer other than
@@ -31,6 +32,7 @@ struct EditorRequest {
     std::string Text;
     std::string ReplaceText;
     std::uint16_t Options = 0;
+    int Accepted = 0;
 };
 
 // Answers a request with a command number. An empty hook answers Cancel at

@@ -160,24 +160,41 @@ bool NumericInputLine::Valid(std::uint16_t command)
     return false;
 }
 
-bool NumericInputLine::FilterKey(ui::KeyEvent& key)
+bool NumericInputLine::FilterKey(ui::KeyEvent& key) const
 {
     std::uint8_t c = key.CharCode();
     if (c == 0)
         return false;
-    if (c >= 'a' && c <= 'z') {
+    const bool taken = Takes(c);
+    key.KeyCode = static_cast<std::uint16_t>((key.KeyCode & 0xFF00) | c);
+    return !taken;
+}
+
+bool NumericInputLine::Takes(std::uint8_t& c) const
+{
+    if (c >= 'a' && c <= 'z')
         c = static_cast<std::uint8_t>(c - 0x20);
-        key.KeyCode = static_cast<std::uint16_t>((key.KeyCode & 0xFF00) | c);
-    }
     if ((c >= '0' && c <= '9') || (c >= 1 && c <= 27))
-        return false;
+        return true;
     if (c == '-')
-        return !(LowerBound < 0 && CurPos == 0);
+        return LowerBound < 0 && CurPos == 0;
     if (c == '$')
-        return (NumericOptions & numeric::HexInput) == 0;
+        return (NumericOptions & numeric::HexInput) != 0;
     if (c >= 'A' && c <= 'F')
-        return Data.find('$') == std::string::npos;
-    return true;
+        return Data.find('$') != std::string::npos;
+    return false;
+}
+
+bool NumericInputLine::TakesTyped(std::uint8_t& ch) const
+{
+    return ch >= ' ' && Takes(ch);
+}
+
+std::string NumericInputLine::TakenCharacters() const
+{
+    if ((NumericOptions & numeric::HexInput) != 0)
+        return "a number only";
+    return LowerBound < 0 ? "digits and a leading minus only" : "digits only";
 }
 
 void NumericInputLine::HandleEvent(ui::Event& event)

@@ -46,9 +46,15 @@ public:
     std::int32_t LowerBound = 0;
     std::int32_t UpperBound = 0;
 
+protected:
+    bool TakesTyped(std::uint8_t& ch) const override;
+    std::string TakenCharacters() const override;
+
 private:
     // Swallows the key (true) when the field does not take it.
-    bool FilterKey(ui::KeyEvent& key);
+    bool FilterKey(ui::KeyEvent& key) const;
+    // Whether the field takes the character (a letter made upper case).
+    bool Takes(std::uint8_t& c) const;
     std::string BoundText(std::int32_t bound) const;
 
     RangeErrorReporter ReportError;

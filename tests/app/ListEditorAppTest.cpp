@@ -9,6 +9,7 @@
 #include "app/ClockView.h"
 #include "app/HeapView.h"
 #include "app/ListEditorApp.h"
+#include "app/NamedLists.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
 #include "commands/Commands.h"
@@ -179,6 +180,94 @@ TEST(ListEditorApp, ClosingTheLastWindowAsksForAListAgain)
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
 }
 
+TEST(ListEditorApp, AltXQuitsFromTheDialogsOfTheStartAndFromOpenFilelist)
+{
+    // Alt-X in a dialog of the start cancels it, nothing more is opened, and
+    // the event loop quits at once; so does Alt-X in the Open filelist
+    // dialog that follows the last window's close.
+    struct Case {
+        const char* Name;
+        bool WithAreas;
+        std::vector<std::string> Lists;
+        std::vector<app::UnopenableList> Unopenable;
+        std::size_t Windows;
+    };
+    const Case cases[] = {
+        {"the Open filelist dialog", true, {}, {}, 0},
+        {"the warning on a missing PB", false, {}, {}, 0},
+        {"the box on a list that cannot be opened", false, {"files.bbs"}, {{"FILES.BBX", "No such file"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AppFixture f;
+        f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+        const std::string files = f.Dir.MakeDirectory("games");
+        f.Dir.Write("FILECFG.PRO", AreaRecord("Games", files + "/FILES.BBS", files));
+        ScopedEnv pb("PB", c.WithAreas ? f.Dir.Path().c_str() : nullptr);
+        f.Build();
+        f.Screen.PushKey(ui::kbAltX);
+        f.App->Start(c.Lists, c.Unopenable);
+        EXPECT_EQ(f.Windows(), c.Windows);
+        EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+        EXPECT_EQ(f.App->Run(), ui::cmQuit);
+    }
+
+    AppFixture f;
+    const std::string files = f.Dir.MakeDirectory("games");
+    f.Dir.Write("FILECFG.PRO", AreaRecord("Games", files + "/FILES.BBS", files));
+    ScopedEnv pb("PB", f.Dir.Path().c_str());
+    f.Build();
+    f.Screen.PushKey(ui::kbEnter);
+    f.App->Start();
+    ASSERT_EQ(f.Windows(), 1u);
+    f.Screen.PushKey(ui::kbAltX);  // in the Open filelist dialog that comes again
+    f.Command(commands::cmCloseList);
+    EXPECT_EQ(f.App->Run(), ui::cmQuit);
+    // Elsewhere Alt-X means nothing to a dialog: the question stays up.
+    f.Screen.PushKey(ui::kbAltX);
+    f.Screen.PushKey(ui::kbEsc);
+    EXPECT_EQ(ui::MessageBox(*f.App, "A question", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton),
+              ui::cmCancel);
+    EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+}
+
+TEST(ListEditorApp, NamedListsThatCannotBeOpenedAreToldInOneBoxOverTheOthers)
+{
+    AppFixture f;
+    ScopedEnv pb("PB", nullptr);
+    f.Dir.Write("files.bbs", "FOO.ZIP [03] A game\r\n");
+    f.Dir.MakeDirectory("area");
+    f.Build();
+    f.Screen.PushIdle();
+    f.Screen.PushKey(ui::kbEnter);
+    const app::NamedLists lists = app::CheckNamedLists({"files.bbs", "FILES.BBX", "area"});
+    f.App->Start(lists.Openable, lists.Unopenable);
+    EXPECT_EQ(f.Windows(), 1u);
+    EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
+    ASSERT_FALSE(f.Seen.empty());
+    const std::string& box = f.Seen.back();
+    EXPECT_NE(box.find("These 2 lists cannot be opened:"), std::string::npos) << box;
+    EXPECT_NE(box.find("FILES.BBX: No such file or directory"), std::string::npos) << box;
+    EXPECT_NE(box.find("area: it is a directory"), std::string::npos) << box;
+    EXPECT_NE(box.find("FOO.ZIP"), std::string::npos) << box;  // over the list that opened
+}
+
+TEST(NamedLists, SplitsTheListsThatOpenFromThoseThatDoNotWithTheirReasons)
+{
+    TempDir dir;
+    karvo::test::CurrentDirectoryScope inDir{dir.Path()};
+    dir.Write("FILES.BBS", "A.ZIP one\r\n");
+    dir.MakeDirectory("sub");
+    ScopedEnv drive("KARVO_DRIVE_Q", nullptr);
+    const app::NamedLists lists = app::CheckNamedLists({"FILES.BBS", "missing/FILES.BBS", "sub", "files.bbs", "Q:\\X"});
+    // A case variant is found as the DOS names are; a drive without a
+    // mapping is an invalid one.
+    EXPECT_EQ(lists.Openable, (std::vector<std::string>{"FILES.BBS", "files.bbs"}));
+    EXPECT_EQ(app::UnopenableLines(lists.Unopenable),
+              (std::vector<std::string>{"missing/FILES.BBS: Path not found", "sub: it is a directory",
+                                        "Q:\\X: Invalid drive"}));
+}
+
 TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
 {
     AppFixture f;
@@ -295,8 +384,8 @@ TEST(ListEditorApp, IdleWorkFollowsTheClockAndTheFreeMemoryIsAskedOnceASecond)
 
 TEST(ListEditorApp, TheStatusLineNamesTheEditorsTabKeysWhileItHasTheFocus)
 {
-    // Tab is the tab stop inside the description editor; the status line
-    // says so there, and says how to leave the editor, and only there.
+    // Tab moves on from the description editor as from any field; the
+    // status line names the editor's own tab stop there, and only there.
     AppFixture f;
     ScopedEnv pb("PB", nullptr);
     f.Build();
@@ -309,8 +398,9 @@ TEST(ListEditorApp, TheStatusLineNamesTheEditorsTabKeysWhileItHasTheFocus)
     dialog.Select();
     f.App->Idle();
     f.App->Flush();
-    EXPECT_NE(f.Screen.RowText(24).find("Tab Tab stop"), std::string::npos) << f.Screen.RowText(24);
-    EXPECT_NE(f.Screen.RowText(24).find("Esc Tab"), std::string::npos) << f.Screen.RowText(24);
+    EXPECT_NE(f.Screen.RowText(24).find("Tab/Shift-Tab Other field  Ctrl-O T Tab stop"), std::string::npos)
+        << f.Screen.RowText(24);
+    EXPECT_EQ(f.Screen.RowText(24).find("Esc"), std::string::npos) << f.Screen.RowText(24);
     dialog.FocusNext(false);  // back to the counter
     f.App->Idle();
     f.App->Flush();

@@ -38,6 +38,12 @@ about_says() {
     local name=$1 place=$2 settings=$3
     e2e_start $name "cd '$demo' && '$prefix/bin/karvo' '$demo/c/files/utils/FILES.BBS'" "${environment[@]}" \
         HOME="$home" XDG_CONFIG_HOME=
+    # The list opens with nothing over it; the About box is in the system menu.
+    e2e_wait $name "LISTEDIT.ZIP"
+    e2e_send $name F10
+    e2e_send $name Enter
+    e2e_wait $name "Dos-Shell"
+    e2e_send $name a
     e2e_wait $name "═ About ═"
     e2e_expect $name "KARVO.CTL: $place"
     e2e_expect $name "Settings: $settings"

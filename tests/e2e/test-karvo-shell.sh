@@ -13,10 +13,6 @@ fi
 e2e_start_karvo editor COMSPEC=/bin/sh
 e2e_wait editor "Open filelist"
 e2e_send editor Down Enter
-e2e_wait editor "About"
-e2e_wait editor "TETRIS.ZIP"
-e2e_send editor Escape
-e2e_wait_gone editor "About"
 e2e_wait editor "DOOM19S.ZIP     <MISSING>"
 
 e2e_send editor M-Space

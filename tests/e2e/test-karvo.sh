@@ -15,12 +15,9 @@ e2e_wait editor "Open filelist"
 e2e_expect editor "  Sysop utilities"
 e2e_expect editor "  Uploads (drive D)"
 e2e_send editor Enter
-# The About box comes after the dialog; Escape closes it.
-e2e_wait editor "About"
-e2e_wait editor "LISTEDIT.ZIP"
-e2e_send editor Escape
-e2e_wait_gone editor "About"
+# The list comes with nothing over it.
 e2e_wait editor "PKZ204G.EXE     <MISSING>  [41]"
+e2e_expect_not editor "═ About ═"
 e2e_expect editor "LISTEDIT.ZIP 14/03/96   1k [12] The FILES.BBS list editor"
 e2e_expect editor "BIGFILE.DAT  14/03/96  49k [00]"
 e2e_expect editor "Sysop utilities"

@@ -57,9 +57,6 @@ run_example() {
     else
         local pane=example$RANDOM
         e2e_start $pane "cd '$home' && $command" HOME="$home" XDG_CONFIG_HOME="$config_home" PB= KARVO_DRIVE_C=
-        e2e_wait $pane "O K"
-        e2e_send $pane Escape
-        e2e_wait_gone $pane "O K"
         e2e_wait $pane "Sysop utilities"
         e2e_expect_not $pane "Invalid drive"
         user_quit $pane

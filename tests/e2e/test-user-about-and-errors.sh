@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The About box comes at start-up, after the Open filelist dialog; Ctrl-Space
+# The About box comes only from its menu item, never at start-up; Ctrl-Space
 # starts its roll, which moves up a line each second. A fatal error (forced
 # in a build with the test hooks) shows the runtime error report, gives the
 # terminal back and ends with a non-zero status; a fatal signal gives the
@@ -30,6 +30,12 @@ e2e_start_karvo $s
 e2e_wait $s "Open filelist"
 e2e_expect_not $s "═ About ═"
 user_choose_area $s 0
+e2e_wait $s "LISTEDIT.ZIP 14/03/96"
+user_expect_nothing_over_the_list $s
+e2e_send $s F10
+e2e_send $s Enter
+e2e_wait $s "Dos-Shell"
+e2e_send $s a
 e2e_wait $s "═ About ═"
 e2e_expect $s "O K"
 e2e_expect $s "karvo"
@@ -88,8 +94,6 @@ mapfile -t environment < "$demo/karvo.env"
 e2e_start $f "cd '$demo' && '$karvo'" "${environment[@]}" KARVO_FORCE_FATAL=range
 e2e_wait $f "Open filelist"
 user_choose_area $f 0
-e2e_wait $f "═ About ═"
-e2e_send $f Escape
 e2e_wait $f "Runtime Error"
 user_wait_regex $f 'Runtime Error 201 occured at \$[0-9A-F]{4}:[0-9A-F]{4}' 5
 e2e_expect $f "Error: Range check error"
@@ -107,8 +111,6 @@ g=segv
 e2e_start $g "cd '$demo' && '$karvo'" "${environment[@]}" KARVO_FORCE_FATAL=segv
 e2e_wait $g "Open filelist"
 user_choose_area $g 0
-e2e_wait $g "═ About ═"
-e2e_send $g Escape
 status=$(e2e_wait_exit $g 20)
 [ "$status" = $((128 + 11)) ] || e2e_fail "a fatal signal ended karvo with status '$status'"
 e2e_check_restored $g

@@ -52,9 +52,6 @@ e2e_expect_not $s "Open filelist"
 e2e_send $s Enter
 e2e_wait $s "Open filelist"
 user_choose_area $s 0
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 e2e_wait $s "LISTEDIT.ZIP 14/03/96"
 demo=$E2E_TMP/$s-demo
 rm -f "$demo/FILE_ID.DIZ"
@@ -95,10 +92,7 @@ past_complaint $s
 e2e_wait $s "FILECFG.PRO is only 265 bytes"
 e2e_expect $s "long; an area record is 266."
 e2e_send $s Enter
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
-e2e_expect $s "Unknown"
+e2e_wait $s "Unknown"
 user_quit $s
 demo=$E2E_TMP/$s-demo
 set +e
@@ -124,9 +118,6 @@ e2e_wait $s "Open filelist"
 e2e_expect $s "  Sysop utilities"
 e2e_send $s Escape
 e2e_wait_gone $s "Open filelist"
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 e2e_send $s M-x
 status=$(e2e_wait_exit $s 20)
 [ "$status" = 0 ] || e2e_fail "karvo ended with status $status"

@@ -84,9 +84,6 @@ printf '%s\r\n' "ALPHA.ZIP    [00] No description available" "BETA.ZIP" "PLAIN.Z
 
 s=daily
 e2e_start $s "cd '$demo' && '$karvo' '$up/FILES.BBS' '$big/FILES.BBS'" "${environment[@]}"
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 e2e_expect_not $s "Open filelist"
 e2e_wait $s "FILE0001.ZIP"
 e2e_expect $s "F1 Help"

@@ -46,6 +46,14 @@ cancel_dialog() {
     e2e_wait_gone $s "File description"
 }
 
+# Escape after a change asks first; Yes drops the changes.
+discard_dialog() {
+    e2e_send $s Escape
+    e2e_wait $s "Discard the changes?"
+    e2e_send $s y
+    e2e_wait_gone $s "File description"
+}
+
 # The dialog as it opens on 80x25 is the reference.
 open_dialog
 reference=$(dialog_rows)
@@ -93,13 +101,14 @@ e2e_tmux load-buffer -b long "$E2E_TMP/long-paste"
 open_dialog
 e2e_send $s C-y
 e2e_tmux paste-buffer -p -r -b long -t $s
-e2e_wait $s "characters did not fit"
+e2e_wait $s "The description is full: 960 of the"
+e2e_expect $s "1440 pasted characters went in."
 e2e_send $s Enter
-e2e_wait_gone $s "characters did not fit"
+e2e_wait_gone $s "The description is full"
 sleep 0.5
-e2e_expect_not $s "did not fit"
+e2e_expect_not $s "went in"
 e2e_expect $s "File description"
-cancel_dialog
+discard_dialog
 
 # A paste of two paragraphs with a TAB and CR LF line ends: the TAB becomes
 # blanks to the next tab stop (column 25), nothing moves the focus or
@@ -113,8 +122,8 @@ e2e_wait $s "Description     Uploads from callers    get checked"
 e2e_expect $s "                 within a day."
 e2e_expect $s "                 Second paragraph."
 e2e_expect $s "File description"
-# Esc Tab leaves the editor for OK.
-e2e_send $s M-Tab Enter
+# Tab leaves the editor for OK.
+e2e_send $s Tab Enter
 e2e_wait_gone $s "File description"
 e2e_wait $s "WELCOME.TXT  24/12/24   1k [01] Uploads from callers    get checked"
 e2e_expect $s "                                within a day."
@@ -131,7 +140,7 @@ e2e_wait $s " today "
 screen=$(e2e_capture $s)
 grep -qE "║ Description     Get the latest version from +║" <<< "$screen" ||
     e2e_fail "the first line is not the words before the URL"
-e2e_send $s M-Tab Enter
+e2e_send $s Tab Enter
 e2e_wait_gone $s "File description"
 e2e_send $s F2
 user_wait_saved "$upload/FILES.BBS"

@@ -41,7 +41,7 @@ e2e_expect $s "SUBDIR          <MISSING>"
 e2e_send $s Home Down Down Down Down Enter
 e2e_wait $s "File description"
 e2e_expect $s "Downloadcounter  7 "
-e2e_send $s M-Tab Enter   # Esc Tab: from the editor to OK
+e2e_send $s Tab Enter   # Tab: from the editor to OK
 e2e_wait_gone $s "File description"
 e2e_send $s M-F3
 e2e_wait_gone $s "RO.ZIP"
@@ -55,7 +55,7 @@ e2e_send $s Home Down Down Down Down Enter
 e2e_wait $s "File description"
 e2e_send $s End
 e2e_type $s " more"
-e2e_send $s M-Tab Enter
+e2e_send $s Tab Enter
 e2e_wait_gone $s "File description"
 e2e_send $s F2
 user_wait_saved "$list"
@@ -69,7 +69,7 @@ e2e_send $s Home Down Enter
 e2e_wait $s "File description"
 e2e_send $s BTab BTab
 e2e_type $s "NEWDIR"
-e2e_send $s Tab Tab M-Tab Enter
+e2e_send $s Tab Tab Tab Enter
 e2e_wait $s "SUBDIR is a directory. The name"
 e2e_expect $s "will not be changed."
 e2e_send $s Enter
@@ -147,9 +147,6 @@ e2e_wait $u "The file directory C:\\FILES\\TEXT\\"
 e2e_expect $u "cannot be read: Permission denied."
 e2e_send $u Enter
 e2e_wait_gone $u "Permission denied"
-e2e_wait $u "O K"
-e2e_send $u Escape
-e2e_wait_gone $u "O K"
 e2e_wait $u "<UNKNOWN>"
 e2e_expect_not $u "<MISSING>"
 e2e_send $u M-q
@@ -193,9 +190,6 @@ save_fails() {
     e2e_wait "$name" "Open filelist" 20
     e2e_wait "$name" "  Sysop utilities"
     user_choose_area "$name" 4
-    e2e_wait "$name" "O K"
-    e2e_send "$name" Escape
-    e2e_wait_gone "$name" "O K"
     e2e_wait "$name" "WELCOME.TXT"
     e2e_send "$name" Insert
     if [ "$how" = quit ]; then
@@ -247,14 +241,11 @@ e2e_start $m "cd '$mdemo' && ${strace_inject}fsync:error=ENOSPC '$karvo'" "${env
 e2e_wait $m "Open filelist" 20
 e2e_wait $m "  Sysop utilities"
 user_choose_area $m 1
-e2e_wait $m "O K"
-e2e_send $m Escape
-e2e_wait_gone $m "O K"
 e2e_wait $m "TETRIS.ZIP"
 e2e_send $m Home Down Down Down Down M-m
 user_wait_until 5 "Alt-M did not mark TETRIS.ZIP" user_row_is_marked $m "TETRIS.ZIP"
 e2e_send $m M-b
-e2e_wait $m "Open filelist"
+e2e_wait $m "Move to area"
 user_choose_area $m 4
 e2e_wait $m "D:\\UPLOAD\\TETRIS.ZIP (No space left"
 e2e_expect $m "Error copying"

@@ -50,8 +50,8 @@ e2e_send $s Enter
 e2e_type $s "Second line"
 e2e_wait $s "Description     A greeting for every new caller of this board,"
 e2e_expect $s "                 to read before anything else"
-# Tab is the editor's tab stop; Esc Tab moves on to OK.
-e2e_send $s M-Tab Enter
+# Tab moves on from the editor to OK, as in any dialog.
+e2e_send $s Tab Enter
 e2e_wait_gone $s "File description"
 e2e_wait $s "HELLO.TXT    $today   5k [42] A greeting for every new caller of this board,"
 e2e_expect $s "                                to read before anything else"
@@ -90,7 +90,7 @@ e2e_send $s Home Down Down Down Enter
 e2e_wait $s "File description"
 e2e_send $s BTab BTab
 e2e_type $s "newtool.txt"
-e2e_send $s Tab Tab M-Tab Enter
+e2e_send $s Tab Tab Tab Enter
 e2e_wait $s "Error renaming HELLO.TXT to"
 e2e_expect $s "newtool.txt (File exists). The name"
 e2e_send $s Enter

@@ -40,16 +40,13 @@ mapfile -t environment < "$demo/karvo.env"
 e2e_start $s "cd '$demo' && strace -f -c -o '$E2E_TMP/counts' '$karvo'" "${environment[@]}" ASAN_OPTIONS=detect_leaks=0
 e2e_wait $s "Open filelist" 20
 user_choose_area $s 3
-e2e_wait $s "O K" 20
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 e2e_wait $s "F0000000.ZIP" 20
 e2e_expect $s "line 1 of 2,001"
 e2e_send $s Home Enter
 e2e_wait $s "File description"
 e2e_type $s "Edited "
-# Esc Tab: from the description editor to OK (Tab is its tab stop).
-e2e_send $s M-Tab Enter
+# Tab: from the description editor to OK.
+e2e_send $s Tab Enter
 e2e_wait_gone $s "File description"
 e2e_wait $s "Edited A description of file 0"
 e2e_send $s F2

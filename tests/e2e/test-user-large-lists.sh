@@ -79,9 +79,6 @@ karvo_pid
 cp "$real" "$list"
 lines=$(wc -l < "$real")
 user_choose_area $s 3
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 total=$(( lines + 1 ))   # and the closing empty line the reader adds
 e2e_wait $s "2all.zip"
 e2e_wait $s "line 1 of $(grouped $total)"

@@ -27,7 +27,7 @@ user_expect_unmarked $s "DOOM19S.ZIP"
 # end, and the files move there by copy, keeping their dates; both lists
 # are saved with the files at once.
 e2e_send $s M-b
-e2e_wait $s "Open filelist"
+e2e_wait $s "Move to area"
 user_choose_area $s 4
 user_wait_regex $s "╔═\[■\]═+ Uploads \(drive D\) ═+2═"
 e2e_wait $s "TETRIS.ZIP   05/03/94   1k [23] Falling blocks, the classic. Très amusant."
@@ -61,7 +61,7 @@ spacewar=$(cat "$games/spacewar.exe")
 e2e_send $s Home Down Down Down Down Down M-m
 user_wait_until 5 "Alt-M did not mark SPACEWAR.EXE" user_row_is_marked $s "SPACEWAR.EXE"
 e2e_send $s M-b
-e2e_wait $s "Open filelist"
+e2e_wait $s "Move to area"
 user_choose_area $s 0
 e2e_wait $s "File already exist in that window."
 e2e_expect $s "Overwrite?"

@@ -93,9 +93,6 @@ out=$(cron --add-new && cron --check 6) || e2e_fail "a quiet night ended with $?
 # --add-new while the editor holds a change: F2 asks before overwriting.
 s=editor
 e2e_start $s "cd '$home' && '$karvo' '$up/FILES.BBS'" HOME="$home" TMPDIR="$E2E_TMP/tmp"
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 e2e_wait $s "BLASTER.ZIP"
 e2e_send $s End
 e2e_send $s Insert

@@ -31,9 +31,6 @@ start_again() {
     e2e_wait "$name" "Open filelist"
     e2e_wait "$name" "  Sysop utilities"
     user_choose_area "$name" "$index"
-    e2e_wait "$name" "O K"
-    e2e_send "$name" Escape
-    e2e_wait_gone "$name" "O K"
     e2e_wait "$name" "$text"
 }
 
@@ -41,7 +38,7 @@ start_again() {
 e2e_send $s Home Down Down Down Down M-m
 user_wait_until 5 "Alt-M did not mark TETRIS.ZIP" user_row_is_marked $s "TETRIS.ZIP"
 e2e_send $s M-b
-e2e_wait $s "Open filelist"
+e2e_wait $s "Move to area"
 user_choose_area $s 4
 user_wait_regex $s "╔═\[■\]═+ Uploads \(drive D\) ═+2═"
 e2e_wait $s "TETRIS.ZIP   05/03/94   1k [23]"
@@ -100,7 +97,7 @@ e2e_send $s Enter
 e2e_wait $s "File description"
 e2e_send $s BTab BTab
 e2e_type $s "FIXED.TXT"
-e2e_send $s Tab Tab M-Tab Enter
+e2e_send $s Tab Tab Tab Enter
 e2e_wait_gone $s "File description"
 e2e_wait $s "FIXED.TXT    14/03/96"
 [ -f "$utils/FIXED.TXT" ] && [ ! -e "$utils/fixme.txt" ] || e2e_fail "fixme.txt was not renamed: $(ls "$utils")"

@@ -26,9 +26,6 @@ start_through() {
     e2e_wait "$name" "Open filelist"
     e2e_wait "$name" "  Sysop utilities"
     user_choose_area "$name" 0
-    e2e_wait "$name" "O K"
-    e2e_send "$name" Escape
-    e2e_wait_gone "$name" "O K"
     e2e_wait "$name" "LISTEDIT.ZIP 14/03/96"
 }
 

@@ -34,9 +34,6 @@ e2e_start $u "cd '$demo' && setpriv --reuid=65534 --regid=65534 --clear-groups '
 e2e_wait $u "Open filelist"
 e2e_wait $u "  Sysop utilities"
 user_choose_area $u 0
-e2e_wait $u "O K"
-e2e_send $u Escape
-e2e_wait_gone $u "O K"
 e2e_wait $u "LISTEDIT.ZIP 14/03/96"
 
 # F2: the save says what stops it.

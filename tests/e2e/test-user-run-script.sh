@@ -59,9 +59,6 @@ e2e_wait $s "  Sysop utilities"
 [ "$(karvo_cwd $s)" = "$clone/build/run/work" ] || e2e_fail "with PB set karvo works in $(karvo_cwd $s)"
 [ -f "$clone/build/run/KARVO.CTL" ] || e2e_fail "no KARVO.CTL beside the program"
 user_choose_area $s 0
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 e2e_wait $s "LISTEDIT.ZIP 14/03/96"
 user_quit $s
 
@@ -72,9 +69,6 @@ e2e_wait $s "Open filelist" 30
 e2e_wait $s "  Sysop utilities"
 [ "$(karvo_cwd $s)" = "$clone/build/run/demo" ] || e2e_fail "with PB unset karvo works in $(karvo_cwd $s)"
 user_choose_area $s 0
-e2e_wait $s "O K"
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
 user_quit $s
 
 after=$(cd "$clone" && find . -path ./build -prune -o -print | sort)

@@ -21,9 +21,6 @@ e2e_start b "cd '$demo' && '$karvo'" "${environment[@]}"
 e2e_wait b "Open filelist"
 e2e_wait b "  Sysop utilities"
 user_choose_area b 0
-e2e_wait b "O K"
-e2e_send b Escape
-e2e_wait_gone b "O K"
 e2e_wait b "LISTEDIT.ZIP 14/03/96"
 
 lines_of() {

@@ -30,13 +30,6 @@ running() {
     [ -n "$state" ] && [[ $state != Z* ]]
 }
 
-# The About box that comes at the start, over the list.
-dismiss_about() {
-    e2e_wait "$1" "O K" "$2"
-    e2e_send "$1" Escape
-    e2e_wait_gone "$1" "O K"
-}
-
 # Sends SIGNAL to the karvo of a pane and checks how it ended: by the
 # signal, within a few seconds (the system call under way is slowed),
 # with the terminal as it was.
@@ -88,8 +81,7 @@ for signal in HUP:1 TERM:15; do
     cp "$E2E_TMP/slow-list" "$area/FILES.BBS"
     rm -f "$area"/FILES.BBS.recover*
     e2e_start $s "cd '$area' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=getdents64 -e inject=getdents64:delay_enter=200000 '$with_pid' '$E2E_TMP/$s.pid' '$karvo' FILES.BBS"
-    dismiss_about $s 30
-    e2e_wait $s "F00002.ZIP"
+    e2e_wait $s "F00002.ZIP" 30
     # An edit, then Find new.
     e2e_send $s Down Delete
     user_sync $s
@@ -133,8 +125,7 @@ for signal in TERM:15 HUP:1; do
     cp "$E2E_TMP/archives-list" "$archives/FILES.BBS"
     rm -f "$archives"/FILES.BBS.recover* "$archives/FILE_ID.DIZ"
     e2e_start $s "cd '$archives' && '$with_pid' '$E2E_TMP/$s.pid' '$karvo' FILES.BBS" KARVO_EXTRACT="$archives"
-    dismiss_about $s 10
-    e2e_wait $s "A20.ARJ"
+    e2e_wait $s "A20.ARJ" 10
     e2e_send $s Delete
     user_sync $s
     e2e_expect_not $s "A01.ARJ"
@@ -162,8 +153,7 @@ s=import-closed
 cp "$E2E_TMP/archives-list" "$archives/FILES.BBS"
 rm -f "$archives"/FILES.BBS.recover* "$archives/FILE_ID.DIZ"
 e2e_start $s "cd '$archives' && '$with_pid' '$E2E_TMP/$s.pid' '$karvo' FILES.BBS" KARVO_EXTRACT="$archives"
-dismiss_about $s 10
-e2e_wait $s "A20.ARJ"
+e2e_wait $s "A20.ARJ" 10
 e2e_send $s Delete
 user_sync $s
 e2e_send $s M-g
@@ -190,8 +180,7 @@ for how in ignored default; do
     trap_hup=""
     [ $how = ignored ] && trap_hup="trap '' HUP;"
     e2e_start $s "cd '$area' && bash -c \"$trap_hup exec '$with_pid' '$E2E_TMP/$s.pid' '$karvo' FILES.BBS\""
-    dismiss_about $s 10
-    e2e_wait $s "F00002.ZIP"
+    e2e_wait $s "F00002.ZIP" 10
     e2e_send $s Down Delete
     user_sync $s
     e2e_expect_not $s "F00002.ZIP"

@@ -45,8 +45,8 @@ user_wait_regex() {
 }
 
 # Starts karvo on a fresh demo and opens the area at INDEX (0 = the first
-# row of the Open filelist dialog), closing the About box that follows the
-# first dialog. Waits for TEXT from that area's list.
+# row of the Open filelist dialog); nothing comes over the list. Waits for
+# TEXT from that area's list.
 user_start_on_area() {
     local name=$1 index=$2 text=$3
     shift 3
@@ -54,14 +54,18 @@ user_start_on_area() {
     e2e_wait "$name" "Open filelist"
     e2e_wait "$name" "  Sysop utilities"
     user_choose_area "$name" "$index"
-    # The About box comes once, after the first dialog.
-    e2e_wait "$name" "O K"
-    e2e_send "$name" Escape
-    e2e_wait_gone "$name" "O K"
     e2e_wait "$name" "$text"
 }
 
-# In the Open filelist dialog: moves to the row INDEX and presses Enter.
+# Fails when a box stands over the list: the menu opens only from the
+# event loop of the desktop, and the About box is not on the screen.
+user_expect_nothing_over_the_list() {
+    user_sync "$1"
+    e2e_expect_not "$1" "═ About ═"
+}
+
+# In the Open filelist dialog (or Alt-B's Move to area, the same chooser):
+# moves to the row INDEX and presses Enter.
 user_choose_area() {
     local name=$1 index=$2 i
     e2e_send "$name" Home
@@ -70,6 +74,7 @@ user_choose_area() {
     done
     e2e_send "$name" Enter
     e2e_wait_gone "$name" "Open filelist"
+    e2e_wait_gone "$name" "Move to area"
 }
 
 # Opens another area with F3 while the editor runs.

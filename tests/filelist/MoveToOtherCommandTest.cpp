@@ -61,9 +61,11 @@ TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndF
     filelist::FileListWindow& window = f.OpenMarked();
 
     f.Ops.Screen.PushIdle();
-    f.Ops.Screen.PushKey(ui::kbDown);  // the Open filelist dialog starts on the first area
+    f.Ops.Screen.PushKey(ui::kbDown);  // the area chooser starts on the first area
     f.Ops.Screen.PushKey(ui::kbEnter);
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmMoveToOther, nullptr);
+    ASSERT_FALSE(f.Ops.App.Shots.empty());
+    EXPECT_NE(f.Ops.App.Shots.front()[4].find(" Move to area "), std::string::npos);  // the chooser's title row
 
     filelist::FileListWindow* target = f.WindowOf(f.OtherDrive);
     ASSERT_NE(target, nullptr);

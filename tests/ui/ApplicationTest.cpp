@@ -62,6 +62,25 @@ TEST(Application, ScreenResizeLaysEverythingOutAgain)
               "2\xCD[\x18]\xCD\xBB");  // the title is cut
 }
 
+TEST(Application, AWindowOpenedOnATinyScreenCoversTheDesktopAfterAResize)
+{
+    // A terminal of 1x1 or 2x2 at start leaves the desktop no room; a window
+    // opened over it then covers the desktop once there is room, and the
+    // whole screen is drawn again.
+    for (const int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        MemoryScreen screen(side, side);
+        TestApp app(screen);
+        auto& full = app.GetDesktop().Insert(std::make_unique<Window>(app.GetDesktop().GetExtent(), "Full", 1));
+        screen.ResizeTo(60, 20);
+        app.RunScript();
+        EXPECT_EQ(full.GetBounds(), Rect(0, 0, 60, 18));
+        EXPECT_EQ(screen.RowText(1, 0, 60), "\xC9\xCD[\xFE]" + std::string(20, '\xCD') + " Full " +
+                                                std::string(22, '\xCD') + "1\xCD[\x12]\xCD\xBB");
+        EXPECT_EQ(screen.RowText(19), Pad(" Alt-X Exit  F9 Make ", 60));
+    }
+}
+
 TEST(Application, AResizeCentresADialogAgainAtItsOwnSize)
 {
     MemoryScreen screen(60, 20);

@@ -123,6 +123,13 @@ TEST(FileDialog, GivesThePathOfTheChosenFile)
              s.PushKey(kbEnter);
          },
          "new.txt"},
+        {"a pasted name",
+         [](MemoryScreen& s) {
+             static std::string pasted = "sub\\c.txt\n";
+             s.PushEvent(Event::CommandEvent(cmPasteText, &pasted));
+             s.PushKey(kbEnter);
+         },
+         "sub\\c.txt"},
         {"escape",
          [](MemoryScreen& s) {
              s.PushText("b.doc");

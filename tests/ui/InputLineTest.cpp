@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/ui/DialogTestSupport.h"
+#include "ui/Commands.h"
 #include "ui/InputLine.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
@@ -169,6 +170,89 @@ TEST(InputLine, ValueHoldsAtMostMaxLenCharacters)
     // A text put into the field directly, longer than the field holds.
     f.Line->Data = std::string(20, 'Z');
     EXPECT_EQ(f.Line->Value(), std::string(12, 'Z'));
+}
+
+// A program that keeps what the screen showed at each idle tick, so that a
+// test can read a message box that is gone when it looks.
+class WatchingProgram : public Program {
+public:
+    explicit WatchingProgram(MemoryScreen& screen) : Program(screen), Watched(screen) {}
+    void Idle() override
+    {
+        Flush();
+        std::string text;
+        for (int y = 0; y < Watched.Size().Y; ++y)
+            text += Watched.RowText(y) + " ";
+        Shown.push_back(text);
+    }
+    // The box's text as one line of words.
+    std::string Note() const
+    {
+        std::string words;
+        for (const std::string& screen : Shown) {
+            for (const char c : screen) {
+                const bool blank = c == ' ' || c == '\0' || static_cast<unsigned char>(c) > 127;
+                if (!blank)
+                    words += c;
+                else if (!words.empty() && words.back() != ' ')
+                    words += ' ';
+            }
+        }
+        return words;
+    }
+    MemoryScreen& Watched;
+    std::vector<std::string> Shown;
+};
+
+TEST(InputLine, APasteGoesInAsTypingWouldWithANoteOnTheRest)
+{
+    struct Case {
+        const char* Name;
+        const char* Start;
+        bool Selected;
+        bool Overwrite;
+        std::string Pasted;
+        const char* Expected;
+        const char* Note;  // nullptr: no note
+    };
+    const Case cases[] = {
+        {"fits", "ab|", false, false, "cde", "abcde|", nullptr},
+        {"replaces the selection", "old|", true, false, "new", "new|", nullptr},
+        {"line ends and TABs are blanks, a last line end goes", "a|z", false, false, "b\tc\r\nd\ne\r\n", "ab c d e|z",
+         nullptr},
+        {"cut at the field's length", "|", false, false, "http://example.org/files\n", "http://exa|",
+         "10 of the 24 pasted characters went in: the field holds 10 characters."},
+        {"overwrite replaces what it meets", "ab|cdefghij", false, true, "XYZ", "abXYZ|fghij", nullptr},
+        {"control characters are not typed", "|", false, false,
+         "a\x1b"
+         "b",
+         "ab|", "2 of the 3 pasted characters went in: the field takes no control characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MemoryScreen screen(60, 12);
+        WatchingProgram app(screen);
+        auto& box = app.Insert(std::make_unique<ControlBox>(Rect(0, 0, 60, 12)));
+        auto& line = box.Insert(std::make_unique<InputLine>(Rect(0, 0, 12, 1), 10));
+        const std::string start = c.Start;
+        const std::size_t bar = start.find('|');
+        line.SetText(start.substr(0, bar) + start.substr(bar + 1));
+        line.CurPos = static_cast<int>(bar);
+        if (c.Selected)
+            line.SelectAll(true);
+        line.SetState(state::CursorIns, c.Overwrite);
+        screen.PushIdle();
+        screen.PushKey(kbEnter);  // answers the note, if one comes
+        std::string pasted = c.Pasted;
+        Event paste = Event::CommandEvent(cmPasteText, &pasted);
+        line.HandleEvent(paste);
+        EXPECT_EQ(paste.What, EventKind::Nothing);
+        EXPECT_EQ(Encode(line), c.Expected);
+        EXPECT_EQ(screen.ScriptLeft(), c.Note != nullptr ? 0u : 2u);
+        if (c.Note != nullptr) {
+            EXPECT_NE(app.Note().find(c.Note), std::string::npos) << app.Note();
+        }
+    }
 }
 
 }  // namespace

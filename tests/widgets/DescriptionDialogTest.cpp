@@ -72,12 +72,12 @@ protected:
     std::vector<std::string> Reports;
 };
 
-TEST_F(DescriptionDialog, EnterBreaksTheLineAndEscTabLeavesTheEditor)
+TEST_F(DescriptionDialog, EnterBreaksTheLineAndTabLeavesTheEditor)
 {
     Screen.PushKey(ui::kbCtrlPgDn);
     Screen.PushKey(ui::kbEnter);  // a line break, not the OK button
     Screen.PushText("More");
-    Screen.PushKey(ui::kbAltTab);  // Esc Tab: on to the OK button
+    Screen.PushKey(ui::kbTab);  // on to the OK button
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(Run("Old text", 5), ui::cmOK);
     EXPECT_EQ(Description(), "Old text\r\nMore");
@@ -96,7 +96,7 @@ TEST_F(DescriptionDialog, AFullDescriptionComesBackWhole)
 {
     const std::string full(1000, 'd');
     Screen.PushText("e");  // no room: refused
-    Screen.PushKey(ui::kbAltTab);
+    Screen.PushKey(ui::kbTab);
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(Run(full, 0), ui::cmOK);
     EXPECT_EQ(Description(), full);

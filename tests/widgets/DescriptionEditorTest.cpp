@@ -147,17 +147,13 @@ TEST_F(EditorScreen, ALineBeyondTheColumnLimitHidesTheCursor)
     EXPECT_EQ(Screen.CursorAt(), Cell(0, 0));
 }
 
-TEST_F(EditorScreen, TabIsTheTabStopAndCtrlOrAltTabLeaveTheEditor)
+TEST_F(EditorScreen, TabLeavesTheEditorAndCtrlOTOrCtrlIIsTheTabStop)
 {
-    // The terminal sends Tab and Ctrl+I as one byte: both are the tab stop here.
+    // Tab, Shift+Tab, Ctrl+Tab and Alt+Tab are the dialog's; the tab stop is
+    // Ctrl+O T (its two keys as they come), or Ctrl+I where the terminal
+    // tells it from Tab.
     Load("ab|");
-    EXPECT_EQ(Key(ui::kbTab).What, ui::EventKind::Nothing);
-    EXPECT_EQ(Editor->Model().Text(), "ab  ");
-    EXPECT_EQ(Key(ui::kbEnter).What, ui::EventKind::Nothing);
-    EXPECT_EQ(Editor->Model().Text(), "ab\r\n");
-    EXPECT_EQ(Key(ui::kbCtrlI).What, ui::EventKind::Nothing);
-    EXPECT_EQ(Editor->Model().Text(), "ab\r\n    ");
-    for (const std::uint16_t leave : {ui::kbCtrlTab, ui::kbAltTab}) {
+    for (const std::uint16_t leave : {ui::kbTab, ui::kbCtrlTab, ui::kbAltTab}) {
         const ui::Event left = Key(leave);
         EXPECT_EQ(left.What, ui::EventKind::KeyDown);
         EXPECT_EQ(left.Key.KeyCode, ui::kbTab);  // the dialog's own Tab
@@ -165,7 +161,16 @@ TEST_F(EditorScreen, TabIsTheTabStopAndCtrlOrAltTabLeaveTheEditor)
     const ui::Event back = Key(ui::kbShiftTab);
     EXPECT_EQ(back.What, ui::EventKind::KeyDown);
     EXPECT_EQ(back.Key.KeyCode, ui::kbShiftTab);
-    EXPECT_EQ(Editor->Model().Text(), "ab\r\n    ");
+    EXPECT_EQ(Editor->Model().Text(), "ab");
+    EXPECT_EQ(Key(ui::kbCtrlO).What, ui::EventKind::Nothing);
+    EXPECT_EQ(Key(0x1474).What, ui::EventKind::Nothing);  // t
+    EXPECT_EQ(Editor->Model().Text(), "ab  ");
+    EXPECT_EQ(Key(ui::kbCtrlIApartFromTab).What, ui::EventKind::Nothing);
+    EXPECT_EQ(Editor->Model().Text(), "ab       ");
+    // Tab ends a two-key command begun in the editor.
+    Key(ui::kbCtrlK);
+    Key(ui::kbTab);
+    EXPECT_EQ(Editor->Model().GetPrefixState(), 0);
 }
 
 TEST_F(EditorScreen, PastedTextArrivesAsText)

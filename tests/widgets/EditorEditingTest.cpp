@@ -67,7 +67,7 @@ TEST(EditorEditing, UndoReachesBackOnlyToTheLastCursorMove)
     EXPECT_EQ(EncodeMarked(editor), "a|b");
 }
 
-TEST(EditorEditing, AFullBufferTakesNoMoreCharacters)
+TEST(EditorEditing, AFullTextTakesNoMoreCharacters)
 {
     std::vector<std::uint16_t> requests;
     EditorBuffer watched(1000, 46, 5, [&](EditorRequest& r) {
@@ -78,17 +78,51 @@ TEST(EditorEditing, AFullBufferTakesNoMoreCharacters)
     Type(watched, "b");
     EXPECT_EQ(watched.Store().Length(), 1000);
     EXPECT_EQ(requests, std::vector<std::uint16_t>{request::OutOfMemory});
+}
 
-    // Deleted text stays in the buffer for undo until the cursor moves.
-    for (int i = 0; i < 10; ++i)
-        Press(watched, Key(ui::kbDel));
-    EXPECT_EQ(watched.Store().Length(), 990);
-    Type(watched, "b");
-    EXPECT_EQ(watched.Store().Length(), 990);
-    Press(watched, Key(ui::kbRight));
-    Type(watched, "b");
-    EXPECT_EQ(watched.Store().Length(), 991);
-    EXPECT_EQ(watched.Text(), "a" + std::string("b") + std::string(989, 'a'));
+TEST(EditorEditing, TheUndoRecordGivesWayToTyping)
+{
+    // Deleted text waits in the buffer for undo; where it alone stands in
+    // the way, it is let go (the owner is told once) and the typing goes in.
+    struct Case {
+        const char* Name;
+        std::vector<ui::KeyEvent> Keys;
+        std::string Typed;
+        std::string After;
+        std::vector<std::uint16_t> Requests;
+    };
+    const std::string full(1000, 'a');
+    const Case cases[] = {
+        {"Del of ten characters, then typing",
+         std::vector<ui::KeyEvent>(10, Key(ui::kbDel)),
+         "bc",
+         "bc" + std::string(990, 'a'),
+         {request::UndoDropped}},
+        {"the whole text deleted with Ctrl-Y", {Key(ui::kbCtrlY)}, "new", "new", {request::UndoDropped}},
+        {"a selection typed over",
+         {Key(ui::kbRight, ui::shift::LeftShift), Key(ui::kbRight, ui::shift::LeftShift)},
+         "b",
+         "b" + std::string(998, 'a'),
+         {request::UndoDropped}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::uint16_t> requests;
+        EditorBuffer editor(1000, 46, 5, [&](EditorRequest& r) {
+            requests.push_back(r.Code);
+            return RequestCancelled;
+        });
+        editor.SetText(full);
+        for (const ui::KeyEvent& key : c.Keys)
+            Press(editor, key);
+        Type(editor, c.Typed);
+        EXPECT_EQ(editor.Text(), c.After);
+        EXPECT_EQ(requests, c.Requests);
+        // What was typed after the record went can still be undone; the
+        // deleted text cannot.
+        Press(editor, Key(ui::kbCtrlU));
+        EXPECT_EQ(editor.Text(), c.After.substr(c.Typed.size()));
+    }
 }
 
 TEST(EditorEditing, ARefusedInsertionChangesNothing)
@@ -138,10 +172,11 @@ TEST(EditorEditing, RefusedKeystrokesLeaveThePlaceMarks)
     Press(editor, Key(ui::kbCtrlQ));
     Press(editor, CharKey('1'));
     EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
-    // Overwrite on a full buffer is refused too and leaves no selection behind.
+    // Overwrite on a full buffer replaces the character (there is no room
+    // to keep it for undo) and leaves no selection behind.
     Press(editor, Key(ui::kbIns));
     Type(editor, "x");
-    EXPECT_EQ(EncodeMarked(editor), "abcde|fghij");
+    EXPECT_EQ(EncodeMarked(editor), "abcdex|ghij");
 }
 
 TEST(EditorEditing, EnterOnAFullBufferStops)

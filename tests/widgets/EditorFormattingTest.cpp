@@ -23,11 +23,35 @@ using test::Type;
 // Nine words of four letters and a blank: 45 columns.
 const std::string NineWords = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii ";
 
+std::size_t LongestLine(const std::string& text)
+{
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\r', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 2;
+    }
+    return longest;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::string spaced = text;
+    std::replace_if(
+        spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::istringstream in(spaced);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
 class Formatting : public ::testing::Test {
 protected:
     Formatting()
         : Editor(1000, 46, 5, [this](EditorRequest& r) {
               Requests.push_back(r.Code);
+              Last = r;
               return RequestCancelled;
           })
     {
@@ -40,6 +64,7 @@ protected:
     }
     EditorBuffer Editor;
     std::vector<std::uint16_t> Requests;
+    EditorRequest Last;
 };
 
 TEST_F(Formatting, WithoutWordWrapTypingScrollsSideways)
@@ -112,14 +137,27 @@ TEST_F(Formatting, WrapWithAutoIndentKeepsTheIndentAfterALongWord)
     EXPECT_EQ(EncodeMarked(Editor), "  " + url + "\r\n  w|");
 }
 
-TEST_F(Formatting, WrapNeedsTwoFreeBytes)
+TEST_F(Formatting, AWrapTurnsTheBlankIntoTheLineBreak)
 {
-    EditorBuffer small(48, 46, 5);
-    small.Format.RightMargin = 46;
-    small.Format.WordWrap = true;
-    LoadMarked(small, NineWords + "j|");
-    Type(small, "k");
-    EXPECT_EQ(EncodeMarked(small), NineWords + "jk|");
+    // The blank before the word that moves down becomes the CR LF: a wrap
+    // costs one byte, and a text with no byte left stays one line.
+    struct Case {
+        int Buffer;
+        std::string After;
+    };
+    const Case cases[] = {
+        {48, "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njk|"},
+        {47, NineWords + "jk|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Buffer);
+        EditorBuffer small(c.Buffer, 46, 5);
+        small.Format.RightMargin = 46;
+        small.Format.WordWrap = true;
+        LoadMarked(small, NineWords + "j|");
+        Type(small, "k");
+        EXPECT_EQ(EncodeMarked(small), c.After);
+    }
 }
 
 TEST_F(Formatting, WrapIsSwitchedOnByItsCommands)
@@ -157,18 +195,6 @@ TEST_F(Formatting, ReformatWrapsAtTheMargin)
     EXPECT_EQ(EncodeMarked(Editor), "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\njjjj kkkk llll\r\n|\r\nnext");
 }
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::string spaced = text;
-    std::replace_if(
-        spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    std::istringstream in(spaced);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 std::size_t ParagraphBreaks(const std::string& text)
 {
     std::size_t count = 0;
@@ -177,10 +203,12 @@ std::size_t ParagraphBreaks(const std::string& text)
     return count;
 }
 
-TEST_F(Formatting, ReformatOnAFullBufferKeepsEveryWordAndParagraph)
+TEST_F(Formatting, ReformatOnAFullBufferDoesEveryJoinInPlace)
 {
     // Two paragraphs of short lines, the first ending in sentences, padded
-    // to leave `free` bytes of the 1000.
+    // to leave `free` bytes of the 1000. Each join turns CR LF into one or
+    // two blanks and each wrap a blank into CR LF, so the whole paragraph
+    // is done even without a byte to spare.
     std::string first;
     for (int i = 0; i < 12; ++i)
         first += "word" + std::to_string(i) + " text" + (i % 2 == 0 ? "." : "") + "\r\n";
@@ -196,25 +224,57 @@ TEST_F(Formatting, ReformatOnAFullBufferKeepsEveryWordAndParagraph)
         EXPECT_EQ(Words(after), Words(text));
         EXPECT_EQ(ParagraphBreaks(after), 1u);
         EXPECT_LE(after.size(), 1000u);
-        if (free < 2) {
-            EXPECT_NE(std::find(Requests.begin(), Requests.end(), request::BufferFull), Requests.end());
-        }
+        EXPECT_LE(LongestLine(after.substr(0, after.find("\r\n\r\n"))), 46u);
+        EXPECT_EQ(after.find("text\r\nword"), std::string::npos) << after;  // every line of it joined
+        EXPECT_TRUE(Requests.empty());
+    }
+}
+
+TEST_F(Formatting, ReformatOfAFullTextJoinsWhatFitsAndStopsBeforeAJoinThatGrows)
+{
+    // "alpha"/"beta" become "alpha beta" in a full text. A lone CR between
+    // a sentence and the next line must become two blanks, one more than
+    // it frees: there the reformat stops and says so, the words apart.
+    struct Case {
+        const char* Name;
+        std::string Paragraph;
+        std::string Joined;
+        bool Stops;
+    };
+    const Case cases[] = {
+        {"a join that shortens", "alpha\r\nbeta", "alpha beta", false},
+        {"a sentence end", "alpha.\r\nbeta", "alpha.  beta", false},
+        {"a join that grows", "alpha.\rbeta", "alpha.\rbeta", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string rest = "\r\n\r\n" + std::string(1000 - c.Paragraph.size() - 4, 'p');
+        Requests.clear();
+        LoadMarked(Editor, "|" + c.Paragraph + rest);
+        Press(Editor, Key(ui::kbCtrlB));
+        EXPECT_EQ(Editor.Text().substr(0, c.Joined.size()), c.Joined);
+        EXPECT_EQ(Editor.Text().substr(Editor.Text().size() - rest.size() + 2), rest.substr(2));
+        EXPECT_EQ(Requests, c.Stops ? std::vector<std::uint16_t>{request::BufferFull} : std::vector<std::uint16_t>{});
     }
 }
 
 TEST_F(Formatting, APasteLargerThanTheRoomIsCutWithOneMessage)
 {
+    // The message counts the pasted characters as the sysop sees them (a
+    // TAB or a line end is one), those that went in and those that did not.
     struct Case {
         int Free;
         std::string Pasted;
         std::string Lands;
         bool Cut;
+        int In;
+        int Out;
     };
     const Case cases[] = {
-        {10, "one\ttwo\r\nthree", "one two\r\nt", true},  // the TAB is blanks to the stop at column 5
-        {10, "abcdefghi\r\nj", "abcdefghi", true},        // never half a line end
-        {10, "a\tb\nc", "a   b\r\nc", false},             // fits: no message
-        {0, "xyz", "", true},
+        {10, "one\ttwo\r\nthree", "one two\r\nt", true, 9, 4},  // the TAB is blanks to the stop at column 5
+        {10, "abcdefghi\r\nj", "abcdefghi", true, 9, 2},        // never half a line end
+        {10, "a\tb\nc", "a   b\r\nc", false, 0, 0},             // fits: no message
+        {0, "xyz", "", true, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Pasted + " into " + std::to_string(c.Free) + " free bytes");
@@ -224,7 +284,37 @@ TEST_F(Formatting, APasteLargerThanTheRoomIsCutWithOneMessage)
         Editor.Format.Paste(Editor, c.Pasted, false);
         EXPECT_EQ(Editor.Text(), c.Lands + "\r\n" + filler + "\r\n");
         EXPECT_EQ(Requests, c.Cut ? std::vector<std::uint16_t>{request::PasteCut} : std::vector<std::uint16_t>{});
+        if (c.Cut) {
+            EXPECT_EQ(Last.Accepted, c.In);
+            EXPECT_EQ(Last.Options, c.Out);
+        }
     }
+}
+
+TEST_F(Formatting, APasteWithWordWrapOnIsWrappedAsTypingWouldBe)
+{
+    // A pasted paragraph of 538 characters lands in lines the margin holds,
+    // exactly as the same text typed; its line ends stay line ends.
+    std::string paragraph;
+    for (int i = 0; paragraph.size() < 538; ++i)
+        paragraph += "word" + std::to_string(i) + (i % 7 == 6 ? ". " : " ");
+    paragraph.resize(538);
+    const std::string pasted = paragraph + "\nsecond line";
+    EditorBuffer typed(1000, 46, 5);
+    typed.Format.RightMargin = 46;
+    typed.Format.WordWrap = true;
+    LoadMarked(typed, "|");
+    Type(typed, paragraph);
+    Press(typed, Key(ui::kbEnter));
+    Type(typed, "second line");
+
+    Editor.Format.WordWrap = true;
+    LoadMarked(Editor, "|");
+    Editor.Format.Paste(Editor, pasted, false);
+    EXPECT_EQ(Editor.Text(), typed.Text());
+    EXPECT_LE(LongestLine(Editor.Text()), 46u);
+    EXPECT_EQ(Words(Editor.Text()), Words(pasted));
+    EXPECT_TRUE(Requests.empty());
 }
 
 TEST_F(Formatting, ReformatOfOneLineLeavesItsBlanks)

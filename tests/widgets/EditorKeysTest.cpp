@@ -16,7 +16,7 @@ TEST(EditorKeys, TablesHoldTheirEntriesInOrder)
     EXPECT_EQ(EditorKeyTable(0).size(), 46u);
     EXPECT_EQ(EditorKeyTable(1).size(), 21u);
     EXPECT_EQ(EditorKeyTable(2).size(), 20u);
-    EXPECT_EQ(EditorKeyTable(3).size(), 4u);
+    EXPECT_EQ(EditorKeyTable(3).size(), 5u);
     EXPECT_EQ(EditorKeyTable(4).size(), 1u);
     // Table 0: Ctrl+A to Ctrl+Z without Ctrl+P, then the special keys.
     auto first = EditorKeyTable(0);
@@ -58,6 +58,7 @@ TEST(EditorKeys, TranslatesKeysThroughTheTables)
         {"Enter is Ctrl+M", 0, ui::kbEnter, 0, K::Command, cmNewLine, 0},
         {"Backspace is Ctrl+H", 0, ui::kbBack, 0, K::Command, cmBackSpace, 0},
         {"Tab is Ctrl+I", 0, ui::kbTab, 0, K::Command, cmTabToStop, 0},
+        {"Ctrl+I told apart from Tab", 0, ui::kbCtrlIApartFromTab, 0, K::Command, cmTabToStop, 0},
         {"Ctrl+Backspace", 0, ui::kbCtrlBack, 0, K::Command, cmDelStart, 0},
         {"Left", 0, ui::kbLeft, 0, K::Command, cmCharLeft, 0},
         {"Shift+Left from the keypad", 0, 0x4B34, ui::shift::LeftShift, K::Command, cmCharLeft, 0},
@@ -82,6 +83,8 @@ TEST(EditorKeys, TranslatesKeysThroughTheTables)
         {"Ctrl+K Escape is unbound", 2, ui::kbEsc, 0, K::Key, 0, 0},
         {"Ctrl+O W", 3, 0x1177, 0, K::Command, cmToggleWrap, 0},
         {"Ctrl+O Ctrl+C", 3, ui::kbCtrlC, 0, K::Command, cmCenterLine, 0},
+        {"Ctrl+O t", 3, 0x1474, 0, K::Command, cmTabToStop, 0},
+        {"Ctrl+O Ctrl+T", 3, ui::kbCtrlT, 0, K::Command, cmTabToStop, 0},
         {"Ctrl+J L", 4, 0x264C, 0, K::Command, cmJumpLine, 0},
         {"Ctrl+J Ctrl+J does not chain", 4, ui::kbCtrlJ, 0, K::Key, 0, 0},
     };

@@ -242,3 +242,59 @@ TEST(NumericField, ShowsTheRangeErrorInAnErrorBox)
 
 }  // namespace
 }  // namespace widgets
+
+namespace widgets {
+namespace {
+
+TEST(NumericField, APasteTakesWhatTypingWouldAndSaysWhatWasLeftOut)
+{
+    // The counter of the description dialog: two digits, 0 to 99.
+    struct Case {
+        std::string Pasted;
+        const char* Expected;
+        const char* Note;  // nullptr: no note
+    };
+    const Case cases[] = {
+        {"42", "42", nullptr},
+        {"7\n", "7", nullptr},
+        {" 42 ", "42", "2 of the 4 pasted characters went in: the field takes digits only."},
+        {"123", "12", "2 of the 3 pasted characters went in: the field holds 2 characters."},
+        {"a1b2c3", "12", "2 of the 6 pasted characters went in: the field takes digits only and holds 2 characters."},
+        {"-5", "5", "1 of the 2 pasted characters went in: the field takes digits only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        ui::MemoryScreen screen(60, 12);
+        WatchingProgram app(screen);
+        auto& dialog = app.Insert(std::make_unique<ui::Group>(ui::Rect(0, 0, 60, 12)));
+        dialog.Options |= ui::option::Selectable;
+        auto& line = dialog.Insert(std::make_unique<NumericInputLine>(ui::Rect(18, 1, 22, 2), 2, 0, 99, 0));
+        line.SetNumber(3);  // selected, as the dialog opens it: the paste replaces it
+        screen.PushIdle();
+        screen.PushKey(ui::kbEnter);
+        std::string pasted = c.Pasted;
+        ui::Event paste = ui::Event::CommandEvent(ui::cmPasteText, &pasted);
+        line.HandleEvent(paste);
+        EXPECT_EQ(line.Data, c.Expected);
+        std::string shown;
+        for (const std::string& row : app.Rows)
+            shown += row + " ";
+        if (c.Note == nullptr) {
+            EXPECT_EQ(screen.ScriptLeft(), 2u);
+        } else {
+            EXPECT_EQ(screen.ScriptLeft(), 0u);
+            std::string words;  // the box's rows as one line of words
+            for (const char ch : shown) {
+                const bool blank = ch == ' ' || ch == '\0' || static_cast<unsigned char>(ch) > 127;
+                if (!blank)
+                    words += ch;
+                else if (!words.empty() && words.back() != ' ')
+                    words += ' ';
+            }
+            EXPECT_NE(words.find(c.Note), std::string::npos) << words;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace widgets
