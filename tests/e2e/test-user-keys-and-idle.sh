@@ -26,10 +26,8 @@ trace=$E2E_TMP/trace
 # Every system call of every thread, with the time it was made; LeakSanitizer
 # cannot run under ptrace.
 e2e_start $s "cd '$area' && strace -f -ttt -o '$trace' '$karvo' FILES.BBS" ASAN_OPTIONS=detect_leaks=0
-e2e_wait $s "O K" 20
-e2e_send $s Escape
-e2e_wait_gone $s "O K"
-e2e_wait $s "line 1 of "
+# A list named on the command line opens with nothing over it.
+e2e_wait $s "line 1 of " 20
 
 # The screen below the menu bar, where the clock ticks.
 below_top() {
