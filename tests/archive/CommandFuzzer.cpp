@@ -164,6 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     list.insert(list.begin(), {".ZIP", pattern + " ", " "});
     const archive::ArchiverCommand command = archive::BuildArchiverCommand(list, name, fileList);
     fs::remove(dir / name);
+    // The caller removes the list file once the archiver has run; one left
+    // behind would make the next input's list take another name.
+    if (!command.ListFile.empty())
+        fs::remove(dir / command.ListFile);
     if (command.Command.empty())
         return 0;  // refused as too long
     const std::optional<std::vector<std::string>> words = SplitShellWords(command.Command);
