@@ -76,6 +76,34 @@ for name in $names; do
     done
 done
 
+# DOS paths (path mapping with drives C: and D: set): a byte of choices, a
+# byte with the path's length, the path, then a file name. The paths are
+# the demo's areas as FILECFG.PRO holds them, in other spellings, with ".."
+# that stays on the drive and that climbs above it, and on an unmapped
+# drive; the names are the demo's files and the lists' entries, and names
+# that hold a separator.
+dos_path_seed() {
+    local choice=$1 path=$2 name=$3
+    { byte "$choice"; byte "${#path}"; printf '%s%s' "$path" "$name"; } | seed dos-paths
+}
+choice=0
+while IFS='|' read -r _ list_path file_path; do
+    [ -n "$file_path" ] || continue
+    choice=$((choice + 1))
+    list_name=${list_path##*\\}
+    dos_path_seed "$choice" "$file_path" "$list_name"
+    dos_path_seed "$((choice + 1))" "${file_path,,}" "${list_name,,}"
+    dos_path_seed "$((choice + 2))" "${file_path//\\//}" "README.TXT"
+    dos_path_seed "$((choice + 3))" "${file_path}..\\..\\..\\" "OUTSIDE.TXT"
+    dos_path_seed "$choice" "${file_path}..\\..\\" "sub/INNER.TXT"
+    dos_path_seed "$choice" "Q${file_path:1}" "$list_name"
+    dos_path_seed "$choice" "${file_path:0:2}${file_path:3}" "..\\$list_name"
+    dos_path_seed "$choice" "$list_path" ".."
+done < <(grep -v '^#' "$root/demo/areas.txt")
+for name in $names; do
+    dos_path_seed 1 'C:\FILES\UTILS\' "$name"
+done
+
 # FILECFG.PRO (area list reader): the whole file and its first record.
 cfg=$stage/demo/c/pb/FILECFG.PRO
 seed filecfg < "$cfg"
@@ -118,6 +146,40 @@ command_seed() {
 command_seed "LISTEDIT.ZIP" "FILE_ID.DIZ LISTEDIT.DOC" '\001\001\007\001\000\001\003'   # %archive %filelist
 command_seed "Utils.arj" "TOOL1.TXT TOOL2.TXT" '\002\001\007\001\000\001\003'             # %archive %ctlfile
 command_seed "docs.lzh" "DOCS.TXT" '\000\001\007\001\001\001\003'                        # %filelist %archive
+
+# Extract commands as the archive view builds them: the archive's type (in
+# the order of tests/archive/ExtractCommandFuzzer.cpp) and a byte that
+# picks the directory to extract into, then the template of the demo's
+# KARVO.CTL group for the type and the archive's host path, each led by its
+# length, then the member names, each led by its length: the files the
+# demo's archives are made of, entries of the real lists, and names that
+# must never reach an archiver.
+extract_types=(ARJ ZIP ZOO LZH ARC RAR 7Z TAR CAB)
+counted() { byte "${#1}"; printf '%s' "$1"; }
+extract_seed() {
+    local type=$1 directory=$2 template=$3 archive=$4 name
+    shift 4
+    {
+        byte "$type"; byte "$directory"; counted "$template"; counted "$archive"
+        for name in "$@"; do counted "$name"; done
+    } | seed extract-command
+}
+mapfile -t templates < <(awk '/^[A-Z0-9]+=/ { key = substr($0, 1, index($0, "=") - 1); getline; print key "|" $0 }' "$ctl")
+folders=("$root"/demo/archives/*/)
+for index in "${!templates[@]}"; do
+    key=${templates[$index]%%|*} template=${templates[$index]#*|}
+    for type in "${!extract_types[@]}"; do
+        [ "${extract_types[$type]}" = "$key" ] || continue
+        folder=${folders[index % ${#folders[@]}]}
+        mapfile -t members < <(cd "$folder" && find . -type f | sed 's|^\./||' | sort)
+        base=${folder%/} && base=${base##*/}
+        archive=files/$base.${key,,}
+        extract_seed "$type" "$index" "$template" "$archive" "${members[@]}"
+        extract_seed "$type" "$((index + 3))" "$template" "-$archive" "${members[@]}" $names
+        extract_seed "$type" "$((index + 5))" "$template" "it's $archive" "-o" "../../etc/passwd" \
+            'C:\AUTOEXEC.BAT' "it's" "a b.txt" '$(id)' "$(printf 'line\nfeed')" '`id`' "${members[@]}"
+    done
+done
 
 # The description editor: buffer size, view width and height, right margin
 # and flags (word wrap, auto-indent, overwrite), then key pairs: 2 and a
@@ -184,8 +246,8 @@ conf=$root/package/karvo.conf
 seed karvo-conf < "$conf"
 grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
 
-for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
-            archive-detection karvo-ctl editor-keys terminal-input karvo-conf; do
+for kind in lists text-lines dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
+            archive-detection karvo-ctl extract-command editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
         exit 1
