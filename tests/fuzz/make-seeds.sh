@@ -39,6 +39,8 @@ seed() {
 }
 # One byte of the given value.
 byte() { printf "\\$(printf %03o "$1")"; }
+# A text led by a byte with its length.
+counted() { byte "${#1}"; printf '%s' "$1"; }
 
 lists=("$real"/*.bbs)
 while IFS= read -r -d '' list; do
@@ -61,6 +63,39 @@ for list in "${lists[@]}"; do
     # each list), then the text (text reader).
     { byte $((index % 16)); slice "$list" 1; } | seed text-lines
 done
+
+# FILE_ID.DIZ imports (description placement): a byte for the most lines
+# taken, a byte for the room left in the store, a byte choosing the line
+# the description goes on, the list (its length in two bytes, low first),
+# the number of new entries and each one's name and description (each led
+# by its length), then the description: slices of the lists, and the
+# demo's FILE_ID.DIZ texts in code page 437 with CR LF ends.
+diz_texts=()
+for diz in "$root"/demo/archives/*/FILE_ID.DIZ; do
+    diz_texts+=("$(iconv -f UTF-8 -t CP437 "$diz" | sed 's/$/\r/')")
+done
+import_seed() {
+    local lines=$1 room=$2 line=$3 list=$4 description=$5 length
+    shift 5
+    length=$(wc -c < "$list")
+    {
+        byte "$lines"; byte "$room"; byte "$line"; byte $((length % 256)); byte $((length / 256))
+        cat "$list"
+        byte $(($# / 2))
+        while [ $# -ge 2 ]; do counted "$1"; counted "$2"; shift 2; done
+        printf '%s' "$description"
+    } | seed description-import
+}
+index=0
+for list in "${lists[@]}"; do
+    index=$((index + 1))
+    slice "$list" 1 > "$stage/slice"
+    diz=${diz_texts[index % ${#diz_texts[@]}]}
+    other=${diz_texts[(index + 3) % ${#diz_texts[@]}]}
+    import_seed 1 0 "$index" "$stage/slice" "$diz" "NEWTOOL$index.ZIP" "$other"
+    import_seed $((index * 2)) 0 $((index * 7)) "$stage/slice" "$other"
+done
+import_seed 1 $((0xF1)) 2 "$stage/slice" "${diz_texts[0]}" "LAST.ZIP" "${diz_texts[1]}" "NEXT.ZIP" "${diz_texts[2]}"
 
 # Pattern and name (DOS pattern matcher): a byte with the pattern's length,
 # the pattern, the name; at most 24 bytes in all. The names are the file
@@ -155,7 +190,6 @@ command_seed "docs.lzh" "DOCS.TXT" '\000\001\007\001\001\001\003'               
 # demo's archives are made of, entries of the real lists, and names that
 # must never reach an archiver.
 extract_types=(ARJ ZIP ZOO LZH ARC RAR 7Z TAR CAB)
-counted() { byte "${#1}"; printf '%s' "$1"; }
 extract_seed() {
     local type=$1 directory=$2 template=$3 archive=$4 name
     shift 4
@@ -246,7 +280,7 @@ conf=$root/package/karvo.conf
 seed karvo-conf < "$conf"
 grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
 
-for kind in lists text-lines dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
+for kind in lists text-lines description-import dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
             archive-detection karvo-ctl extract-command editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
