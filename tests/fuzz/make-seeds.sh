@@ -97,6 +97,40 @@ for list in "${lists[@]}"; do
 done
 import_seed 1 $((0xF1)) 2 "$stage/slice" "${diz_texts[0]}" "LAST.ZIP" "${diz_texts[1]}" "NEXT.ZIP" "${diz_texts[2]}"
 
+# Lists over file directories (Find new, Mark non-existing, the check): a
+# byte of choices (1: the list lies among the files; 2: it is not named
+# FILES.BBS), the list (its length in two bytes, low first), then the
+# directory's entries, each a byte (1: a directory) and its name led by its
+# length. The demo's areas with their files, in other cases too, beside
+# the list's own files, names no list line can hold, a hidden file and a
+# directory; and slices of the real lists over some of the files they name.
+area_seed() {
+    local choices=$1 list=$2 entry length
+    shift 2
+    length=$(wc -c < "$list")
+    {
+        byte "$choices"; byte $((length % 256)); byte $((length / 256))
+        cat "$list"
+        for entry in "$@"; do byte "${entry%%:*}"; counted "${entry#*:}"; done
+    } | seed area-files
+}
+while IFS= read -r -d '' list; do
+    area=$(dirname "$list")
+    slice "$list" 1 > "$stage/slice"
+    mapfile -t files < <(cd "$area" && find . -maxdepth 1 -type f ! -iname 'files.bbs' | sed 's|^\./|0:|' | sort)
+    area_seed 1 "$stage/slice" "${files[@]}"
+    area_seed 3 "$stage/slice" "${files[@],,}" "0:FILES.bak" "0:Upload.lst.recover2" "0:~KV00001.TMP" \
+        "0:a b.txt" "0:+plus.txt" "$(printf '0:\ttab.txt')" "0:.hidden" "1:SUBDIR" "0:files.bbs"
+    area_seed 0 "$stage/slice" "${files[@]^^}" "0:FILES.BBS" "0:FILES.bak" "1:${files[0]#0:}" '0:A\B.ZIP'
+    { printf 'A\\B.ZIP  [00] the name holds a separator\r\n'; cat "$stage/slice"; } > "$stage/backslash"
+    area_seed 1 "$stage/backslash" '0:A\B.ZIP' "${files[@]}"
+done < <(find "$stage/demo" -type f -iname 'files.bbs' -print0 | sort -z)
+for list in "$real"/0[1-6]*.bbs; do
+    slice "$list" 1 > "$stage/slice"
+    mapfile -t files < <(tr -d '\r' < "$stage/slice" | grep -aoE '^[^ +[:cntrl:]][^ ]*' | sed -n '1~2p' | sed 's/^/0:/')
+    area_seed 1 "$stage/slice" "${files[@]}" "0:NEWFILE.ZIP"
+done
+
 # Pattern and name (DOS pattern matcher): a byte with the pattern's length,
 # the pattern, the name; at most 24 bytes in all. The names are the file
 # names of the lists' entries.
@@ -280,7 +314,7 @@ conf=$root/package/karvo.conf
 seed karvo-conf < "$conf"
 grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
 
-for kind in lists text-lines description-import dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
+for kind in lists text-lines description-import area-files dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
             archive-detection karvo-ctl extract-command editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
