@@ -131,6 +131,32 @@ for list in "$real"/0[1-6]*.bbs; do
     area_seed 1 "$stage/slice" "${files[@]}" "0:NEWFILE.ZIP"
 done
 
+# List operations (a script on a list window): a byte for the clipboard's
+# size, the list (its length in two bytes, low first), then the steps of
+# tests/filelist/ListOperationsFuzzer.cpp, each a byte naming it and its
+# bytes: 0 n down, 1 n up, 2 page down, 3 page up, 4 b home or end,
+# 5 mark, 6 unmark all, 7 delete marked, 8 copy, 9 paste, 10 move marked,
+# 11 insert line, 12 delete line, 13 search again for a text, 14 an entry
+# edited (choices, name, counter, description), 15 a comment edited; the
+# texts led by their lengths. Slices of the lists, each with a script that
+# takes every step.
+operations_seed() {
+    local clipboard=$1 list=$2 script=$3 length
+    length=$(wc -c < "$list")
+    { byte "$clipboard"; byte $((length % 256)); byte $((length / 256)); cat "$list"; printf "$script"; } |
+        seed list-operations
+}
+index=0
+for list in "${lists[@]}"; do
+    index=$((index + 1))
+    slice "$list" "$((index % 3 * 4 + 1))" > "$stage/slice"
+    # Mark two entries, copy, paste at the end, move the marks to the top,
+    # search, edit an entry and a comment, insert and delete lines, delete
+    # the marked lines.
+    operations_seed 200 "$stage/slice" '\000\002\005\000\003\005\010\004\001\011\004\000\005\012\015\003zip\000\001\016\007\013NEWNAME.ZIP\012\040A new description\rwith two lines\017\007comment\013\014\000\001\005\007'
+    operations_seed $((index * 20)) "$stage/slice" '\005\005\005\010\011\011\002\003\012\000\010\014\016\006\000\000\004more\007\006\013\013\014'
+done
+
 # Pattern and name (DOS pattern matcher): a byte with the pattern's length,
 # the pattern, the name; at most 24 bytes in all. The names are the file
 # names of the lists' entries.
@@ -314,7 +340,7 @@ conf=$root/package/karvo.conf
 seed karvo-conf < "$conf"
 grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
 
-for kind in lists text-lines description-import area-files dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
+for kind in lists text-lines description-import area-files list-operations dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
             archive-detection karvo-ctl extract-command editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2

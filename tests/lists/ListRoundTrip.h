@@ -82,6 +82,42 @@ enum class Representable {
                // format gives it, and only the others come back whole
 };
 
+// The same rules without the disk, for a check after every step: each
+// row's written line (WrittenLine, as the writer writes it) holds no line
+// end or Ctrl-Z and is no longer than a list line may be, and read as the
+// next line of a list (BuildListRow, as the reader reads it) it comes back
+// as the kind the format gives it and, where that is the row's own kind,
+// as the same line.
+inline std::string ReadBackInMemory(const lists::LineStore& store, Representable representable)
+{
+    std::vector<std::string> written;
+    written.reserve(store.Count());
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        written.push_back(lists::WrittenLine(store.Text(i), store.Kind(i)));
+        if (written.back().find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos)
+            return AtLine("a row is written with a line end or Ctrl-Z in it", i, store.Text(i), written.back());
+        if (written.back().size() > lists::MaxListLineLength)
+            return AtLine("a row is written longer than a list line may be", i, store.Text(i), "");
+    }
+    const std::vector<lists::LineKind> kinds = KindsAsRead({written.begin(), written.end()});
+    lists::ReaderState state = lists::ReaderState::OutsideEntry;
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const lists::ListRow row = lists::BuildListRow(written[i], state, nullptr);
+        if (row.Kind != kinds[i])
+            return AtLine("a line reads as another kind than the format gives it", i, written[i], row.Text);
+        if (store.Kind(i) != kinds[i]) {
+            if (representable == Representable::Always)
+                return AtLine("a line of the store is of a kind its saved line does not read as", i, store.Text(i),
+                              row.Text);
+            continue;
+        }
+        const std::string again = lists::WrittenLine(row.Text, row.Kind);
+        if (again != written[i])
+            return AtLine("a line reads back other than it was saved", i, written[i], again);
+    }
+    return {};
+}
+
 // Saves the store's lines through the list writer to `savedPath`, reads the
 // file back with the list reader (files looked up in `fileDirectory`) into
 // `reloaded`, and gives the first rule broken, or "": the file holds one
