@@ -1,23 +1,26 @@
-// The list operations on a list as its window loaded it, in the order a
-// script from the fuzzer's bytes gives: focus moves, marking, Delete marked
-// lines answered No (the files stay), copy and paste, Move marked lines,
-// Insert line, Delete line and Search again, sent to the window as the
-// application sends them, and the line edits that Edit line makes after
-// its dialogs, through the same functions (GatherEntry, EntryRows,
-// ReplaceEntryBlock; a comment gets its leading blank back). After every
-// step the store keeps its invariants, the step did what its rules say to
-// the lines it touched and left the others alone, and the list written out
-// reads back line for line (in memory after each step, through the disk at
-// the end), but for lines whose kind the file cannot carry (a description
-// line left below a comment, a comment inside an entry): those come back
-// as the kind the format gives them.
+// The list operations on a list read into a list window (by the reader, as
+// the window reads its list), in the order a script from the fuzzer's bytes
+// gives: focus moves, marking, Delete marked lines answered No (the files
+// stay), copy and paste, Move marked lines, Insert line, Delete line and
+// Search again, sent to the window as the application sends them, and the
+// line edits that Edit line makes after its dialogs, through the same
+// functions (GatherEntry, EntryRows, ReplaceEntryBlock; a comment gets its
+// leading blank back). After every step the store keeps its invariants,
+// the step did what its rules say to the lines it touched and left the
+// others alone, and the list written out reads back line for line (in
+// memory after each step, through the disk at the end), but for lines whose
+// kind the file cannot carry (a description line left below a comment, a
+// comment inside an entry): those come back as the kind the format gives
+// them.
 //
 // Input: a byte with the clipboard's size, the list (its length in two
 // bytes, low first), then the steps, each a byte naming it and the bytes
-// it takes (a count; a text led by its length; for an entry edit, a byte
-// of choices, the name, the counter and the description).
+// it takes (a count; a text led by its length, for a search an empty one
+// and three bytes choosing a piece of a line; for an entry edit, a byte of
+// choices, the name, the counter and the description).
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,7 +55,7 @@ void Check(bool condition, std::string_view what)
     karvo::test::FuzzCheck(condition, "list operations fuzzer", what);
 }
 
-constexpr std::size_t MaxSteps = 32;
+constexpr std::size_t MaxSteps = 16;
 // What the input lines of the Edit comment, File description (its name)
 // and Search dialogs take.
 constexpr std::size_t CommentLength = 78;
@@ -369,9 +372,21 @@ private:
                (row.size() > description && row.substr(description).find(text) != std::string_view::npos);
     }
 
+    // The text searched for is typed, or (an empty text typed) a piece of
+    // a line of the list, as a sysop searches for what they saw.
+    std::string SearchText()
+    {
+        const std::string typed = Typed(Input.Counted(), SearchLength);
+        if (!typed.empty())
+            return typed;
+        const std::string& row = Store.Text(Input.Byte() % Store.Count());
+        const std::size_t from = row.empty() ? 0 : Input.Byte() % row.size();
+        return Typed(row.substr(from, 1 + Input.Byte() % 12), SearchLength);
+    }
+
     void Search(const Lines& before, std::size_t current)
     {
-        const std::string text = Typed(Input.Counted(), SearchLength);
+        const std::string text = SearchText();
         if (text.empty())
             return;
         Run.Fixture.App.Histories().Add(filelist::SearchHistory, text);

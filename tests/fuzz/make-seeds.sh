@@ -136,9 +136,10 @@ done
 # tests/filelist/ListOperationsFuzzer.cpp, each a byte naming it and its
 # bytes: 0 n down, 1 n up, 2 page down, 3 page up, 4 b home or end,
 # 5 mark, 6 unmark all, 7 delete marked, 8 copy, 9 paste, 10 move marked,
-# 11 insert line, 12 delete line, 13 search again for a text, 14 an entry
-# edited (choices, name, counter, description), 15 a comment edited; the
-# texts led by their lengths. Slices of the lists, each with a script that
+# 11 insert line, 12 delete line, 13 search again for a text (an empty one
+# and three bytes: a piece of a line), 14 an entry edited (choices, name,
+# counter, description), 15 a comment edited; the texts led by their
+# lengths. Slices of the lists, each with a script that
 # takes every step.
 operations_seed() {
     local clipboard=$1 list=$2 script=$3 length
@@ -153,7 +154,7 @@ for list in "${lists[@]}"; do
     # Mark two entries, copy, paste at the end, move the marks to the top,
     # search, edit an entry and a comment, insert and delete lines, delete
     # the marked lines.
-    operations_seed 200 "$stage/slice" '\000\002\005\000\003\005\010\004\001\011\004\000\005\012\015\003zip\000\001\016\007\013NEWNAME.ZIP\012\040A new description\rwith two lines\017\007comment\013\014\000\001\005\007'
+    operations_seed 200 "$stage/slice" '\000\002\005\000\003\005\010\004\001\011\004\000\005\012\015\003zip\000\001\016\007\013NEWNAME.ZIP\012\040A new description\rwith two lines\017\007comment\013\014\000\001\005\007\015\000\002\005\004'
     operations_seed $((index * 20)) "$stage/slice" '\005\005\005\010\011\011\002\003\012\000\010\014\016\006\000\000\004more\007\006\013\013\014'
 done
 
