@@ -38,21 +38,21 @@ KARVO_BUILD_DIR="$PWD/build/test" tests/e2e/run-all.sh || failures+=("end-to-end
 
 # The fuzz targets and benchmarks come from the lists that the build writes
 # (fuzz-targets.txt, bench-targets.txt: name, executable, seed folder or
-# "-", sources, separated by tabs). read_targets FILE PATTERN reads one into
-# the arrays names, programs and extras, and fails (with a message) when
-# the list is missing or empty, or when a source of the tree that matches
-# PATTERN belongs to no listed target, so that nothing can drop out of the
-# run unnoticed.
+# "-", the target's own run options or "-", sources, separated by tabs).
+# read_targets FILE PATTERN reads one into the arrays names, programs,
+# extras and options, and fails (with a message) when the list is missing
+# or empty, or when a source of the tree that matches PATTERN belongs to no
+# listed target, so that nothing can drop out of the run unnoticed.
 read_targets() {
-    local list=$1 pattern=$2 name program extra sources source
-    names=() programs=() extras=()
+    local list=$1 pattern=$2 name program extra option sources source
+    names=() programs=() extras=() options=()
     local all_sources=" "
     if [ ! -f "$list" ]; then
         echo "$list is missing: the build wrote no list of its targets"
         return 1
     fi
-    while IFS=$'\t' read -r name program extra sources; do
-        names+=("$name") programs+=("$program") extras+=("$extra")
+    while IFS=$'\t' read -r name program extra option sources; do
+        names+=("$name") programs+=("$program") extras+=("$extra") options+=("$option")
         all_sources+="$sources "
     done < "$list"
     if [ ${#names[@]} -eq 0 ]; then
@@ -77,7 +77,10 @@ if command -v clang++ >/dev/null; then
     if read_targets build/fuzz/fuzz-targets.txt '*Fuzzer.cpp'; then
         for i in "${!names[@]}"; do
             name=${names[$i]} fuzzer=${programs[$i]} seeds=${extras[$i]}
-            echo "--- $name"
+            # The target's own options (karvo_fuzzer OPTIONS), one word each.
+            own=()
+            [ "${options[$i]}" = "-" ] || read -r -a own <<< "${options[$i]}"
+            echo "--- $name ${own[*]}"
             if [ ! -x "$fuzzer" ]; then
                 echo "$fuzzer was not built"
                 failures+=("fuzzer $name (not built)")
@@ -95,7 +98,7 @@ if command -v clang++ >/dev/null; then
             mkdir -p "$corpus" "$artifacts"
             if ! (cd build/fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
                     "$fuzzer" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-                    -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$artifacts/log" 2>&1); then
+                    "${own[@]}" -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$artifacts/log" 2>&1); then
                 tail -n 60 "$artifacts/log"
                 failures+=("fuzzer $name")
             else

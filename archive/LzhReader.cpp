@@ -159,17 +159,18 @@ bool LzhReader::ReadHeader(ArchiveEntry& entry)
     } else {
         ReadExtensions(header, 28, 4, needed, found);
     }
-    SetNames(entry, found);
-    entry.Size = found.Original.value_or(Le32(&header[11]));
-    const std::uint32_t stamp = Le32(&header[15]);
-    entry.Time = level <= 1 ? stamp : platform::PackedTimeOf(static_cast<std::time_t>(stamp));
-
     // The 64-bit packed size takes the place of the 32-bit field, with its
-    // meaning: at level 1 it counts the extensions too.
+    // meaning: at level 1 it counts the extensions too. A header the walk
+    // cannot step over ends the listing before it is listed: listed, it
+    // would be read again at every step, and the listing would never end.
     const std::uint64_t dataSize = found.Packed.value_or(compressed);
     const std::uint64_t next = Position + headerSize + dataSize;
     if (next <= Position || next < dataSize)
         return false;
+    SetNames(entry, found);
+    entry.Size = found.Original.value_or(Le32(&header[11]));
+    const std::uint32_t stamp = Le32(&header[15]);
+    entry.Time = level <= 1 ? stamp : platform::PackedTimeOf(static_cast<std::time_t>(stamp));
     Position = next;
     return true;
 }

@@ -63,10 +63,10 @@ endfunction()
 # Fuzz targets and benchmarks are listed in files of the build tree, so
 # that ./test.sh runs what the build made, whatever the generator: one line
 # per target, with tab-separated fields (name, executable, `field`, the
-# sources relative to the repository), and an aggregate target that builds
-# them all. The files are written at generate time by
-# karvo_write_target_lists().
-function(karvo_list_target list target field)
+# run's own options or "-", the sources relative to the repository), and an
+# aggregate target that builds them all. The files are written at generate
+# time by karvo_write_target_lists().
+function(karvo_list_target list target field options)
   set(sources)
   foreach(source ${ARGN})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
@@ -74,23 +74,30 @@ function(karvo_list_target list target field)
   endforeach()
   list(JOIN sources " " sources)
   set_property(GLOBAL APPEND PROPERTY KARVO_${list}_TARGETS ${target})
-  set_property(GLOBAL APPEND PROPERTY KARVO_${list}_LINES "${target}\t$<TARGET_FILE:${target}>\t${field}\t${sources}")
+  set_property(GLOBAL APPEND PROPERTY KARVO_${list}_LINES
+               "${target}\t$<TARGET_FILE:${target}>\t${field}\t${options}\t${sources}")
 endfunction()
 
 # A libFuzzer target (only when KARVO_FUZZ is on). SEEDS names the kind of
 # seed corpus it starts from (a folder that tests/fuzz/make-seeds.sh makes
-# from the real fixtures, in the layout of the target's input).
-#   karvo_fuzzer(target SEEDS kind source...)
+# from the real fixtures, in the layout of the target's input). OPTIONS,
+# when given, are libFuzzer options of the target's own for every run
+# (blank-separated, such as "-max_len=24" for a target that ignores longer
+# inputs).
+#   karvo_fuzzer(target SEEDS kind [OPTIONS "options"] source...)
 function(karvo_fuzzer target)
-  cmake_parse_arguments(PARSE_ARGV 1 FUZZ "" "SEEDS" "")
+  cmake_parse_arguments(PARSE_ARGV 1 FUZZ "" "SEEDS;OPTIONS" "")
   if(NOT FUZZ_SEEDS)
     message(FATAL_ERROR "karvo_fuzzer(${target}): no SEEDS kind given")
+  endif()
+  if(NOT FUZZ_OPTIONS)
+    set(FUZZ_OPTIONS -)
   endif()
   if(KARVO_FUZZ)
     add_executable(${target} ${FUZZ_UNPARSED_ARGUMENTS})
     karvo_test_target(${target})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    karvo_list_target(FUZZ ${target} ${KARVO_SEED_ROOT}/${FUZZ_SEEDS} ${FUZZ_UNPARSED_ARGUMENTS})
+    karvo_list_target(FUZZ ${target} ${KARVO_SEED_ROOT}/${FUZZ_SEEDS} "${FUZZ_OPTIONS}" ${FUZZ_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 
@@ -101,7 +108,7 @@ function(karvo_benchmark target)
     add_executable(${target} ${ARGN})
     karvo_test_target(${target})
     target_link_libraries(${target} PRIVATE benchmark::benchmark)
-    karvo_list_target(BENCH ${target} - ${ARGN})
+    karvo_list_target(BENCH ${target} - - ${ARGN})
   endif()
 endfunction()
 

@@ -143,7 +143,8 @@ std::string_view RowName(std::string_view row)
 
 bool CanStandInListLine(std::string_view name)
 {
-    return !name.empty() && name.size() <= 255 && name.front() != '+' &&
+    // A line that begins with "+" or a TAB continues the entry above it.
+    return !name.empty() && name.size() <= 255 && name.front() != '+' && name.front() != '\t' &&
            name.find_first_of(std::string_view(" \r\n\x1A\\/", 6)) == std::string_view::npos;
 }
 

@@ -49,7 +49,7 @@ std::string_view RowName(std::string_view row);
 
 // Whether a file name can head a list line and read back as the same entry
 // of the same file: no blank, no line end or Ctrl-Z, no path separator, not
-// beginning with "+", at most 255 bytes.
+// beginning with "+" or a TAB, at most 255 bytes.
 bool CanStandInListLine(std::string_view name);
 
 // The line written to the list file for a row of the given kind.

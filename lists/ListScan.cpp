@@ -113,7 +113,10 @@ struct OpenNames {
             Flags[i] = static_cast<std::uint8_t>((open ? IsOpenLine : 0) |
                                                  (store.Kind(i) == LineKind::Continuation ? IsContinuation : 0));
             const std::string_view name = RowName(store.Text(i));
-            if (name.empty() || !open)
+            // A name that is no plain file name (a separator in it) never
+            // reaches the directory: its file is missing, as the list view
+            // shows it, and it takes no file of the directory.
+            if (!open || !platform::IsPlainFileName(name))
                 continue;
             batch[count] = {i, name, NameTable::HashOf(name)};
             Table.Prefetch(batch[count].Hash);

@@ -87,7 +87,9 @@ bool IsPlainFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of("/\\") == std::string_view::npos;
+    // A NUL would end the name at the system call: the file found, erased
+    // or renamed would be the one the part before it names.
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 }  // namespace platform

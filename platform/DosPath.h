@@ -21,8 +21,9 @@ std::optional<std::string> ToHostPath(std::string_view dosPath);
 // or the path is invalid as for ToHostPath (error 3).
 std::optional<std::string> MapDosPath(std::string_view dosPath);
 
-// True for a single name that stays inside its directory: false for "", ".",
-// "..", or a name holding '/' or '\\'.
+// True for a single name that stays inside its directory and names the
+// file it says: false for "", ".", "..", or a name holding '/', '\\' or a
+// NUL.
 bool IsPlainFileName(std::string_view name);
 
 }  // namespace platform

@@ -348,6 +348,18 @@ Bytes Sizes64(std::uint64_t packed, std::uint64_t original)
     return data;
 }
 
+// A 64-bit packed size that would carry the walk past the end of the
+// numbers ends the listing at that header, which is not listed.
+TEST(LzhReader, EndsAtAHeaderWhoseSizeCarriesTheWalkPastAnyFile)
+{
+    Bytes lzh = LzhHeaderWith("FIRST.TXT", 1, {}, 1);
+    const Bytes wraps = LzhHeaderWith("WRAPS.DAT", 0, {{0x42, Sizes64(~std::uint64_t{0} - 8, 1)}}, 0);
+    lzh.insert(lzh.end(), wraps.begin(), wraps.end());
+    PutLzhHeader(lzh, "AFTER.TXT", 1, 0x00210000);
+    const std::vector<ArchiveEntry> expected = {{"FIRST.TXT", 1, platform::PackedTimeOf(0)}};
+    EXPECT_EQ(List(ArchiveType::Lzh, lzh), expected);
+}
+
 // OS-9 LHa's level-2 headers declare two bytes fewer than they take; the
 // extension 0x42 holds 64-bit sizes, which also say where the next header
 // lies, at level 2 and at level 3.

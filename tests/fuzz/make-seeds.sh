@@ -39,6 +39,8 @@ seed() {
 }
 # One byte of the given value.
 byte() { printf "\\$(printf %03o "$1")"; }
+# A text led by a byte with its length.
+counted() { byte "${#1}"; printf '%s' "$1"; }
 
 lists=("$real"/*.bbs)
 while IFS= read -r -d '' list; do
@@ -62,6 +64,100 @@ for list in "${lists[@]}"; do
     { byte $((index % 16)); slice "$list" 1; } | seed text-lines
 done
 
+# FILE_ID.DIZ imports (description placement): a byte for the most lines
+# taken, a byte for the room left in the store, a byte choosing the line
+# the description goes on, the list (its length in two bytes, low first),
+# the number of new entries and each one's name and description (each led
+# by its length), then the description: slices of the lists, and the
+# demo's FILE_ID.DIZ texts in code page 437 with CR LF ends.
+diz_texts=()
+for diz in "$root"/demo/archives/*/FILE_ID.DIZ; do
+    diz_texts+=("$(iconv -f UTF-8 -t CP437 "$diz" | sed 's/$/\r/')")
+done
+import_seed() {
+    local lines=$1 room=$2 line=$3 list=$4 description=$5 length
+    shift 5
+    length=$(wc -c < "$list")
+    {
+        byte "$lines"; byte "$room"; byte "$line"; byte $((length % 256)); byte $((length / 256))
+        cat "$list"
+        byte $(($# / 2))
+        while [ $# -ge 2 ]; do counted "$1"; counted "$2"; shift 2; done
+        printf '%s' "$description"
+    } | seed description-import
+}
+index=0
+for list in "${lists[@]}"; do
+    index=$((index + 1))
+    slice "$list" 1 > "$stage/slice"
+    diz=${diz_texts[index % ${#diz_texts[@]}]}
+    other=${diz_texts[(index + 3) % ${#diz_texts[@]}]}
+    import_seed 1 0 "$index" "$stage/slice" "$diz" "NEWTOOL$index.ZIP" "$other"
+    import_seed $((index * 2)) 0 $((index * 7)) "$stage/slice" "$other"
+done
+import_seed 1 $((0xF1)) 2 "$stage/slice" "${diz_texts[0]}" "LAST.ZIP" "${diz_texts[1]}" "NEXT.ZIP" "${diz_texts[2]}"
+
+# Lists over file directories (Find new, Mark non-existing, the check): a
+# byte of choices (1: the list lies among the files; 2: it is not named
+# FILES.BBS), the list (its length in two bytes, low first), then the
+# directory's entries, each a byte (1: a directory) and its name led by its
+# length. The demo's areas with their files, in other cases too, beside
+# the list's own files, names no list line can hold, a hidden file and a
+# directory; and slices of the real lists over some of the files they name.
+area_seed() {
+    local choices=$1 list=$2 entry length
+    shift 2
+    length=$(wc -c < "$list")
+    {
+        byte "$choices"; byte $((length % 256)); byte $((length / 256))
+        cat "$list"
+        for entry in "$@"; do byte "${entry%%:*}"; counted "${entry#*:}"; done
+    } | seed area-files
+}
+while IFS= read -r -d '' list; do
+    area=$(dirname "$list")
+    slice "$list" 1 > "$stage/slice"
+    mapfile -t files < <(cd "$area" && find . -maxdepth 1 -type f ! -iname 'files.bbs' | sed 's|^\./|0:|' | sort)
+    area_seed 1 "$stage/slice" "${files[@]}"
+    area_seed 3 "$stage/slice" "${files[@],,}" "0:FILES.bak" "0:Upload.lst.recover2" "0:~KV00001.TMP" \
+        "0:a b.txt" "0:+plus.txt" "$(printf '0:\ttab.txt')" "0:.hidden" "1:SUBDIR" "0:files.bbs"
+    area_seed 0 "$stage/slice" "${files[@]^^}" "0:FILES.BBS" "0:FILES.bak" "1:${files[0]#0:}" '0:A\B.ZIP'
+    { printf 'A\\B.ZIP  [00] the name holds a separator\r\n'; cat "$stage/slice"; } > "$stage/backslash"
+    area_seed 1 "$stage/backslash" '0:A\B.ZIP' "${files[@]}"
+done < <(find "$stage/demo" -type f -iname 'files.bbs' -print0 | sort -z)
+for list in "$real"/0[1-6]*.bbs; do
+    slice "$list" 1 > "$stage/slice"
+    mapfile -t files < <(tr -d '\r' < "$stage/slice" | grep -aoE '^[^ +[:cntrl:]][^ ]*' | sed -n '1~2p' | sed 's/^/0:/')
+    area_seed 1 "$stage/slice" "${files[@]}" "0:NEWFILE.ZIP"
+done
+
+# List operations (a script on a list window): a byte for the clipboard's
+# size, the list (its length in two bytes, low first), then the steps of
+# tests/filelist/ListOperationsFuzzer.cpp, each a byte naming it and its
+# bytes: 0 n down, 1 n up, 2 page down, 3 page up, 4 b home or end,
+# 5 mark, 6 unmark all, 7 delete marked, 8 copy, 9 paste, 10 move marked,
+# 11 insert line, 12 delete line, 13 search again for a text (an empty one
+# and three bytes: a piece of a line), 14 an entry edited (choices, name,
+# counter, description), 15 a comment edited; the texts led by their
+# lengths. Slices of the lists, each with a script that
+# takes every step.
+operations_seed() {
+    local clipboard=$1 list=$2 script=$3 length
+    length=$(wc -c < "$list")
+    { byte "$clipboard"; byte $((length % 256)); byte $((length / 256)); cat "$list"; printf "$script"; } |
+        seed list-operations
+}
+index=0
+for list in "${lists[@]}"; do
+    index=$((index + 1))
+    slice "$list" "$((index % 3 * 4 + 1))" > "$stage/slice"
+    # Mark two entries, copy, paste at the end, move the marks to the top,
+    # search, edit an entry and a comment, insert and delete lines, delete
+    # the marked lines.
+    operations_seed 200 "$stage/slice" '\000\002\005\000\003\005\010\004\001\011\004\000\005\012\015\003zip\000\001\016\007\013NEWNAME.ZIP\012\040A new description\rwith two lines\017\007comment\013\014\000\001\005\007\015\000\002\005\004'
+    operations_seed $((index * 20)) "$stage/slice" '\005\005\005\010\011\011\002\003\012\000\010\014\016\006\000\000\004more\007\006\013\013\014'
+done
+
 # Pattern and name (DOS pattern matcher): a byte with the pattern's length,
 # the pattern, the name; at most 24 bytes in all. The names are the file
 # names of the lists' entries.
@@ -74,6 +170,34 @@ for name in $names; do
         [ $((1 + ${#pattern} + ${#name})) -le 24 ] || continue
         { byte "${#pattern}"; printf '%s%s' "$pattern" "$name"; } | seed dos-patterns
     done
+done
+
+# DOS paths (path mapping with drives C: and D: set): a byte of choices, a
+# byte with the path's length, the path, then a file name. The paths are
+# the demo's areas as FILECFG.PRO holds them, in other spellings, with ".."
+# that stays on the drive and that climbs above it, and on an unmapped
+# drive; the names are the demo's files and the lists' entries, and names
+# that hold a separator.
+dos_path_seed() {
+    local choice=$1 path=$2 name=$3
+    { byte "$choice"; byte "${#path}"; printf '%s%s' "$path" "$name"; } | seed dos-paths
+}
+choice=0
+while IFS='|' read -r _ list_path file_path; do
+    [ -n "$file_path" ] || continue
+    choice=$((choice + 1))
+    list_name=${list_path##*\\}
+    dos_path_seed "$choice" "$file_path" "$list_name"
+    dos_path_seed "$((choice + 1))" "${file_path,,}" "${list_name,,}"
+    dos_path_seed "$((choice + 2))" "${file_path//\\//}" "README.TXT"
+    dos_path_seed "$((choice + 3))" "${file_path}..\\..\\..\\" "OUTSIDE.TXT"
+    dos_path_seed "$choice" "${file_path}..\\..\\" "sub/INNER.TXT"
+    dos_path_seed "$choice" "Q${file_path:1}" "$list_name"
+    dos_path_seed "$choice" "${file_path:0:2}${file_path:3}" "..\\$list_name"
+    dos_path_seed "$choice" "$list_path" ".."
+done < <(grep -v '^#' "$root/demo/areas.txt")
+for name in $names; do
+    dos_path_seed 1 'C:\FILES\UTILS\' "$name"
 done
 
 # FILECFG.PRO (area list reader): the whole file and its first record.
@@ -118,6 +242,39 @@ command_seed() {
 command_seed "LISTEDIT.ZIP" "FILE_ID.DIZ LISTEDIT.DOC" '\001\001\007\001\000\001\003'   # %archive %filelist
 command_seed "Utils.arj" "TOOL1.TXT TOOL2.TXT" '\002\001\007\001\000\001\003'             # %archive %ctlfile
 command_seed "docs.lzh" "DOCS.TXT" '\000\001\007\001\001\001\003'                        # %filelist %archive
+
+# Extract commands as the archive view builds them: the archive's type (in
+# the order of tests/archive/ExtractCommandFuzzer.cpp) and a byte that
+# picks the directory to extract into, then the template of the demo's
+# KARVO.CTL group for the type and the archive's host path, each led by its
+# length, then the member names, each led by its length: the files the
+# demo's archives are made of, entries of the real lists, and names that
+# must never reach an archiver.
+extract_types=(ARJ ZIP ZOO LZH ARC RAR 7Z TAR CAB)
+extract_seed() {
+    local type=$1 directory=$2 template=$3 archive=$4 name
+    shift 4
+    {
+        byte "$type"; byte "$directory"; counted "$template"; counted "$archive"
+        for name in "$@"; do counted "$name"; done
+    } | seed extract-command
+}
+mapfile -t templates < <(awk '/^[A-Z0-9]+=/ { key = substr($0, 1, index($0, "=") - 1); getline; print key "|" $0 }' "$ctl")
+folders=("$root"/demo/archives/*/)
+for index in "${!templates[@]}"; do
+    key=${templates[$index]%%|*} template=${templates[$index]#*|}
+    for type in "${!extract_types[@]}"; do
+        [ "${extract_types[$type]}" = "$key" ] || continue
+        folder=${folders[index % ${#folders[@]}]}
+        mapfile -t members < <(cd "$folder" && find . -type f | sed 's|^\./||' | sort)
+        base=${folder%/} && base=${base##*/}
+        archive=files/$base.${key,,}
+        extract_seed "$type" "$index" "$template" "$archive" "${members[@]}"
+        extract_seed "$type" "$((index + 3))" "$template" "-$archive" "${members[@]}" $names
+        extract_seed "$type" "$((index + 5))" "$template" "it's $archive" "-o" "../../etc/passwd" \
+            'C:\AUTOEXEC.BAT' "it's" "a b.txt" '$(id)' "$(printf 'line\nfeed')" '`id`' "${members[@]}"
+    done
+done
 
 # The description editor: buffer size, view width and height, right margin
 # and flags (word wrap, auto-indent, overwrite), then key pairs: 2 and a
@@ -184,8 +341,8 @@ conf=$root/package/karvo.conf
 seed karvo-conf < "$conf"
 grep -v '^#' "$conf" | grep -v '^$' | sed 's/$/\r/' | seed karvo-conf
 
-for kind in lists text-lines dos-patterns filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
-            archive-detection karvo-ctl editor-keys terminal-input karvo-conf; do
+for kind in lists text-lines description-import area-files list-operations dos-patterns dos-paths filecfg archive-zip archive-arj archive-arc archive-lzh archive-zoo \
+            archive-detection karvo-ctl extract-command editor-keys terminal-input karvo-conf; do
     if [ -z "$(ls -A "$out/$kind" 2>/dev/null)" ]; then
         echo "$0: no seeds of kind $kind (is every archiver of the demo installed?)" >&2
         exit 1

@@ -167,6 +167,8 @@ TEST(ListFormat, RowNamesAndListableNames)
         {"", false},
         {"two words", false},
         {"+plus", false},
+        {"\ttab", false},
+        {"in\ttab", true},
         {"cr\rlf", false},
         {"nl\n", false},
         {"eof\x1A", false},

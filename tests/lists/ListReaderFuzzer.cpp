@@ -1,8 +1,12 @@
 // Random bytes as a FILES.BBS: the reader must not crash, a save must keep
-// every line it read, and a second load and save must write the same file.
-// The list's lines are written by the save's own line writer; the rest of a
-// save (temporary name, backup, replacing the list) does not depend on the
-// text and is tested on its own, so each input costs only plain writes.
+// every line it read, and the saved list, read again, must give the same
+// rows and the same file. The list's lines are written by the save's own
+// line writer; the rest of a save (temporary name, backup, replacing the
+// list) does not depend on the text and is tested on its own, so each input
+// costs only plain writes. Each input is loaded from disk once: the saved
+// list is read again by the reader's own row rules in memory, line by line
+// as the reader splits it.
+#include "lists/ListFormat.h"
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "platform/TextWriter.h"
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,7 +36,7 @@ void Check(bool condition, const char* what)
 }
 
 // Plain system calls on a buffer of the whole run: every input is written
-// once and its saves read back twice, so each costs an open, a write or two
+// once and its save read back once, so each costs an open, a write or two
 // reads (the second sees the end), and a close.
 void ReadFile(const std::string& path, std::string& bytes, std::vector<char>& buffer)
 {
@@ -62,9 +67,9 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 // What every input shares, made once for the whole run: the temporary
 // directory with the area's file directory in it (in memory where the host
-// has a tmpfs, since every input is written and saved twice), current for
-// the whole run so that the paths are short, the two line stores (a load
-// empties its store first) and the buffers of the saved files.
+// has a tmpfs, since every input is written and saved), current for the
+// whole run so that the paths are short, the line store (a load empties it
+// first) and the buffers of the saved file.
 struct Workspace {
     static std::filesystem::path Base()
     {
@@ -80,9 +85,7 @@ struct Workspace {
     std::string SavedPath = "SAVED.BBS";
     std::string FileDirectory = "files\\";
     lists::LineStore Store;
-    lists::LineStore Again;
-    std::string FirstSave;
-    std::string SecondSave;
+    std::string Saved;
     // Larger than any input libFuzzer makes here and the CR LF a save may add.
     std::vector<char> ReadBuffer = std::vector<char>(256 * 1024);
 };
@@ -115,19 +118,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(store.Count() == 0, "refused list left lines in the store");
         return 0;
     }
-    Check(Save(store, work.SavedPath), "first save failed");
-    std::string& first = work.FirstSave;
-    ReadFile(work.SavedPath, first, work.ReadBuffer);
+    Check(Save(store, work.SavedPath), "the save failed");
+    std::string& saved = work.Saved;
+    ReadFile(work.SavedPath, saved, work.ReadBuffer);
     const std::string original(reinterpret_cast<const char*>(data), size);
-    Check(!karvotest::FirstLostLine(original, first), "save lost a line");
-    lists::LineStore& again = work.Again;
-    Check(lists::LoadList(again, work.SavedPath, fileDirectory).Usable(), "saved list does not load");
-    Check(Save(again, listPath), "second save failed");
-    ReadFile(listPath, work.SecondSave, work.ReadBuffer);
-    Check(work.SecondSave == first, "second save differs from the first");
+    Check(!karvotest::FirstLostLine(original, saved), "save lost a line");
+    // The saved list read again: every line gives the row it was saved
+    // from (the files it names are missing in both reads), the reader adds
+    // no closing line (the save ends with one), and the rows written again
+    // are the saved file.
+    const std::vector<std::string_view> lines = karvotest::ListLineViews(saved);
+    Check(lines.size() == store.Count(), "the saved list does not read back as one line per row");
+    lists::ReaderState state = lists::ReaderState::OutsideEntry;
+    std::string again;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const lists::ListRow row = lists::BuildListRow(lines[i], state, nullptr);
+        Check(row.Text == store.Text(i) && row.Kind == store.Kind(i), "the saved list reads back as other rows");
+        again.append(lists::WrittenLine(row.Text, row.Kind)).append("\r\n");
+    }
+    Check(store.Count() > 0 && store.Text(store.Count() - 1).empty(), "the list read has no closing empty line");
+    Check(again == saved, "a second save differs from the first");
     // Lines kept past the input look like a leak to the fuzzer, which then
     // runs the input once more to look for one.
     store.Clear();
-    again.Clear();
     return 0;
 }

@@ -40,6 +40,18 @@ std::string Found(const char* name)
     return NoDescriptionRow({name, 0x1C650000, 100});
 }
 
+TEST(MarkMissing, AnEntryWhoseNameHoldsASeparatorIsMissingAndTakesNoFile)
+{
+    // A file of that name on the host is never reached through the list:
+    // the view shows the entry missing, so Mark non-existing marks it, and
+    // the file stays new (for the check, a name no list line can hold).
+    LineStore store;
+    Fill(store, {{"A\\B.ZIP       <MISSING>  [00] ", Entry}, {Indent + "its description", Cont}, {""}});
+    EXPECT_EQ(MarkMissing(store, Files({"A\\B.ZIP"})), 2);
+    GivenFiles files(Files({"A\\B.ZIP"}));
+    EXPECT_EQ(UnlistedNames(store, files), std::vector<std::string>{"A\\B.ZIP"});
+}
+
 TEST(FindNewFiles, AppendsUnlistedFilesInByteOrderBeforeTheClosingEmptyLine)
 {
     LineStore store;

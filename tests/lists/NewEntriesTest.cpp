@@ -43,6 +43,18 @@ TEST(NewEntries, PlansWhatFindNewWouldAddAndWhatItLeavesOut)
     EXPECT_EQ(full.NoRoom, std::vector<std::string>{"B.ZIP"});
 }
 
+TEST(NewEntries, LeaveOutAFileWhoseNameBeginsWithATab)
+{
+    // Its line would read back as a description line of the entry above,
+    // and the file would be new again at every Find new.
+    lists::LineStore store;
+    lists::test::Fill(store, {{"LISTED.ZIP    01/01/00   1k [00] here", Entry}, {"", Comment}});
+    lists::GivenFiles files({File("\tTAB.TXT"), File("IN\tTAB.TXT")});
+    const lists::NewEntryPlan plan = lists::PlanNewEntries(store, files);
+    EXPECT_EQ(plan.Files, std::vector<DirectoryEntry>{File("IN\tTAB.TXT")});
+    EXPECT_EQ(plan.Unlistable, std::vector<std::string>{"\tTAB.TXT"});
+}
+
 TEST(NewEntries, GoBeforeTheClosingEmptyLineWithTheirDescriptions)
 {
     const std::string none = lists::NoDescriptionRow(File("PLAIN.TXT"));

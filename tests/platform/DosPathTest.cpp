@@ -344,6 +344,19 @@ TEST(DosPath, PlainFileNames)
     }
 }
 
+TEST(DosPath, NameHoldingANulNamesNoFile)
+{
+    // The system call would see only the part before the NUL, and find,
+    // describe or erase that file instead.
+    TempDir dir;
+    dir.Write("README.TXT", "x");
+    const std::string name("README.TXT\0.ZIP", 15);
+    EXPECT_FALSE(IsPlainFileName(name));
+    EXPECT_EQ(LookUpPlainFile(dir.Path().string() + "/", name), std::nullopt);
+    EXPECT_EQ(DescribePlainFile(dir.Path().string() + "/", name), std::nullopt);
+    EXPECT_TRUE(LookUpPlainFile(dir.Path().string() + "/", "README.TXT").has_value());
+}
+
 TEST(DosPath, UpperCaseChangesOnlyAsciiLetters)
 {
     EXPECT_EQ(UpperCaseAscii("abc-xyz.Zip \x81\xa4{}"), "ABC-XYZ.ZIP \x81\xa4{}");

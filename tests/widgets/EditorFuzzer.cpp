@@ -7,6 +7,18 @@
 #include "tests/widgets/EditorInvariants.h"
 #include "widgets/EditorBuffer.h"
 
+namespace {
+
+void Check(const std::string& broken)
+{
+    if (!broken.empty()) {
+        std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
 // Input: buffer size, view size, margin and flags, then key pairs.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -24,15 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         editor.SetText(std::string(reinterpret_cast<const char*>(data + i), textLength));
         i += textLength;
     }
+    // The state after every key, read in place; the text and the data
+    // record, which take copies, once the keys are done.
     for (; i + 1 < size; i += 2) {
         const ui::KeyEvent key = widgets::test::KeyFromBytes(data[i], data[i + 1]);
         if (key.KeyCode != 0x0F09)
             editor.HandleKey(key);
-        const std::string broken = widgets::test::CheckEditorInvariants(editor);
-        if (!broken.empty()) {
-            std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
-            std::abort();
-        }
+        Check(widgets::test::CheckEditorState(editor));
     }
+    Check(widgets::test::CheckEditorInvariants(editor));
     return 0;
 }

@@ -8,9 +8,10 @@
 
 namespace widgets::test {
 
-std::string CheckEditorInvariants(const EditorBuffer& editor)
+std::string CheckEditorState(const EditorBuffer& editor)
 {
-    const int length = editor.Store().Length();
+    const EditorText& store = editor.Store();
+    const int length = store.Length();
     if (length + editor.Store().GapLength() != editor.Store().BufferSize())
         return "text length + gap length != buffer size";
     if (length + editor.Undo().Deleted() > editor.Store().BufferSize())
@@ -21,11 +22,15 @@ std::string CheckEditorInvariants(const EditorBuffer& editor)
     if (editor.Motion.GetCursor() != editor.Selection().Start() &&
         editor.Motion.GetCursor() != editor.Selection().End())
         return "cursor not at an end of the selection";
-    const std::string text = editor.Text();
-    const auto crs = std::count(text.begin(), text.end(), '\r');
-    if (editor.Store().LineCount() != crs + 1)
+    int crs = 0, crsBefore = 0;
+    for (int p = 0; p < length; ++p) {
+        if (store.CharAt(p) == '\r') {
+            ++crs;
+            crsBefore += p < editor.Motion.GetCursor() ? 1 : 0;
+        }
+    }
+    if (store.LineCount() != crs + 1)
         return "line count != CRs + 1";
-    const auto crsBefore = std::count(text.begin(), text.begin() + editor.Motion.GetCursor(), '\r');
     if (editor.Motion.GetCursorLine() != crsBefore)
         return "cursor line != CRs before the cursor";
     const int lineStart = StartOfLine(editor.Store(), editor.Motion.GetCursor());
@@ -39,6 +44,17 @@ std::string CheckEditorInvariants(const EditorBuffer& editor)
         return "view column out of range";
     if (editor.View().Updates.GetLock() != 0)
         return "updates left locked";
+    return {};
+}
+
+std::string CheckEditorInvariants(const EditorBuffer& editor)
+{
+    if (std::string broken = CheckEditorState(editor); !broken.empty())
+        return broken;
+    const int length = editor.Store().Length();
+    const std::string text = editor.Text();
+    if (static_cast<int>(text.size()) != length)
+        return "text length differs from the buffer's";
     std::vector<std::uint8_t> record(editor.DataSize(), 0xEE);
     editor.GetData(record);
     if ((record[0] | (record[1] << 8)) != length ||

@@ -13,6 +13,11 @@ namespace widgets::test {
 // otherwise the first broken rule.
 std::string CheckEditorInvariants(const EditorBuffer& editor);
 
+// The same rules read from the buffer in place, without a copy of the text
+// or of the data record: cheap enough for every key of a long run, whose
+// end then takes the whole check.
+std::string CheckEditorState(const EditorBuffer& editor);
+
 // Turns two input bytes into a key: mostly the editor's bound keys and
 // prefixes, otherwise a character or control code, with or without Shift.
 ui::KeyEvent KeyFromBytes(std::uint8_t a, std::uint8_t b);
