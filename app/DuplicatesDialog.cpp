@@ -46,7 +46,7 @@ std::string RowText(lists::DuplicateKind kind, const lists::FilePlace& here, con
 // outside it.
 void FocusLine(filelist::FileListView& view, int line)
 {
-    const int rows = std::max(1, view.Size.Y);
+    const int rows = std::max(1, view.Size().Y);
     if (line < view.TopLine() || line >= view.TopLine() + rows)
         view.ScrollToLine(std::max(0, line - rows / 2));
     view.SetCursorRow(line - view.TopLine());
@@ -61,7 +61,7 @@ std::optional<int> RunDuplicatesDialog(ui::Program& program, const std::string& 
     const int width = std::max(40, std::min(76, screen.X - 4));
     const int height = std::max(10, std::min(20, screen.Y - 4));
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, width, height), title);
-    dialog->Options |= ui::option::Centered;
+    dialog->SetOptions(dialog->Options() | ui::option::Centered);
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(width - 3, 2, width - 2, height - 4)));
     auto& list = dialog->Insert(std::make_unique<ui::ListBox>(ui::Rect(2, 2, width - 3, height - 4), 1, &bar));
     std::vector<std::string> items;

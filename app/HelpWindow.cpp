@@ -148,7 +148,7 @@ void ShowHelp(ui::Program& program, HelpTopic topic)
     const int width = std::min(static_cast<int>(longest) + HelpFrameColumns, std::max(30, screen.X - 2));
     const int height = std::min(22, std::max(8, screen.Y - 2));
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, width, height), "Help");
-    dialog->Options |= ui::option::Centered;
+    dialog->SetOptions(dialog->Options() | ui::option::Centered);
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(width - 3, 1, width - 2, height - 4)));
     auto& list = dialog->Insert(std::make_unique<ui::ListBox>(ui::Rect(2, 1, width - 3, height - 4), 1, &bar));
     list.NewList(lines);

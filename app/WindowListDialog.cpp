@@ -47,7 +47,7 @@ std::string WindowListBox::GetText(int item, int maxLen)
 WindowListDialog::WindowListDialog(const std::vector<WindowListItem>& windows)
     : ui::Dialog(ui::Rect(0, 0, 46, 16), "Window List")
 {
-    Options |= ui::option::CenterX | ui::option::CenterY;
+    SetOptions(Options() | ui::option::CenterX | ui::option::CenterY);
     auto& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(43, 2, 44, 12)));
     List = &Insert(std::make_unique<WindowListBox>(ui::Rect(3, 2, 43, 12), &bar, windows));
     Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 16, 15), "O~K~", ui::cmOK, ui::bfDefault));

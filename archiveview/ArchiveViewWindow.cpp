@@ -179,7 +179,7 @@ std::vector<std::string> FilesWrittenOver(const std::string& directory, const st
 std::uint16_t ShowWholeText(ui::Program& program, const std::string& text, std::uint16_t options)
 {
     constexpr int Width = 64;  // the text takes the box's width less 5
-    const ui::Point room = program.DialogOwner().Size;
+    const ui::Point room = program.DialogOwner().Size();
     const int width = std::min(Width, room.X);
     const int rows = static_cast<int>(ui::WrapText(text, width - 5, room.Y).size());
     const int height = std::min(rows + 5, room.Y);
@@ -274,7 +274,7 @@ void ArchiveEntryList::ShowFocusedPath()
         return;
     const bool any = Focused >= 0 && static_cast<std::size_t>(Focused) < Entries.size();
     const std::string path = any ? ShownName(Entries[static_cast<std::size_t>(Focused)]) : std::string();
-    PathLine->Text = LeftCut(path, static_cast<std::size_t>(std::max(0, PathLine->Size.X)));
+    PathLine->Text = LeftCut(path, static_cast<std::size_t>(std::max(0, PathLine->Size().X)));
     PathLine->DrawView();
 }
 
@@ -319,8 +319,8 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
       IsProtected(std::move(isProtected)),
       Archive(std::move(archive))
 {
-    Options |= ui::option::Centered;
-    const int listEnd = Size.X - RightColumns;
+    SetOptions(Options() | ui::option::Centered);
+    const int listEnd = Size().X - RightColumns;
     const std::size_t listWidth = static_cast<std::size_t>(listEnd - LeftColumns);
     const std::size_t nameWidth =
         std::max(MinNameWidth, std::min(LongestName(items), listWidth - WidthBesideName(items)));
@@ -331,7 +331,7 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
     List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(LeftColumns, 2, listEnd, 12), &bar, std::move(items),
                                                       nameWidth, &pathLine));
     // The buttons keep their places about the middle.
-    const int shift = (Size.X - MinWindowWidth) / 2;
+    const int shift = (Size().X - MinWindowWidth) / 2;
     Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract, ui::bfNormal));
     Insert(
         std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel, ui::bfDefault));

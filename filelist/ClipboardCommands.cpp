@@ -89,8 +89,8 @@ void FocusLine(FileListView& view, int line)
 {
     if (line < view.TopLine())
         view.ScrollToLine(line);
-    else if (line >= view.TopLine() + view.Size.Y)
-        view.ScrollToLine(line - view.Size.Y + 1);
+    else if (line >= view.TopLine() + view.Size().Y)
+        view.ScrollToLine(line - view.Size().Y + 1);
     view.SetCursorRow(line - view.TopLine());
 }
 

@@ -39,7 +39,7 @@ std::size_t LineRoom(std::size_t line, std::string_view name)
 
 FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 13), "File description")
 {
-    Options |= ui::option::Centered;
+    SetOptions(Options() | ui::option::Centered);
     Name = &Insert(std::make_unique<ui::InputLine>(ui::Rect(18, 2, 32, 3), static_cast<int>(DescriptionNameLength)));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 2, 10, 3), "Filename", Name));
     Counter = &Insert(std::make_unique<widgets::NumericInputLine>(

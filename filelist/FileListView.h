@@ -24,7 +24,7 @@ public:
 
     int TopLine() const { return Delta.Y; }
     int LeftColumn() const { return Delta.X; }
-    int CursorRow() const { return Cursor.Y; }
+    int CursorRow() const { return Cursor().Y; }
     // The focused line, kept inside the list.
     int CurrentLine() const;
     void SetCursorRow(int row);

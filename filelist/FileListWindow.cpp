@@ -66,7 +66,7 @@ FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int
                                const lists::LoadProgress& progress)
     : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take()), Context(context)
 {
-    Options |= ui::option::Tileable;
+    SetOptions(Options() | ui::option::Tileable);
     ui::Rect inside = GetExtent();
     inside.Grow(-1, -1);
     HBar = StandardScrollBar(false);
@@ -108,8 +108,8 @@ void FileListWindow::ShowPosition()
         return;
     // The bar makes room for the longest text of this list, so that it
     // keeps its length while the cursor moves.
-    const int columns = ui::Frame::PositionTextColumns(PositionText(View->Store.Count(), Size.X - 6));
-    const ui::Rect bar(2, Size.Y - 1, std::max(3, Size.X - 2 - columns), Size.Y);
+    const int columns = ui::Frame::PositionTextColumns(PositionText(View->Store.Count(), Size().X - 6));
+    const ui::Rect bar(2, Size().Y - 1, std::max(3, Size().X - 2 - columns), Size().Y);
     if (HBar != nullptr && HBar->GetBounds() != bar) {
         HBar->ChangeBounds(bar);
         HBar->DrawView();
@@ -187,12 +187,12 @@ void ShowListWarning(ui::Program& program, std::string_view text)
         return;
     }
     const ui::View& desk = program.DeskTop != nullptr ? static_cast<const ui::View&>(*program.DeskTop) : program;
-    const int width = std::min(desk.Size.X, 76);
+    const int width = std::min(desk.Size().X, 76);
     const int textWidth = width - 5;
-    const int rows = static_cast<int>(ui::WrapText(text, textWidth, desk.Size.Y).size());
-    const int height = std::min(desk.Size.Y, rows + 5);
-    const int x = (desk.Size.X - width) / 2;
-    const int y = (desk.Size.Y - height) / 2;
+    const int rows = static_cast<int>(ui::WrapText(text, textWidth, desk.Size().Y).size());
+    const int height = std::min(desk.Size().Y, rows + 5);
+    const int x = (desk.Size().X - width) / 2;
+    const int y = (desk.Size().Y - height) / 2;
     ui::MessageBoxRect(program, ui::Rect(x, y, x + width, y + height), "\x03" + ui::EscapePercent(text),
                        ui::mfWarning | ui::mfOKButton);
 }
@@ -302,7 +302,7 @@ bool FileListWindow::CloseList()
     // The program destroys a closed window between events, so the window
     // is still here to say whether it left the desktop.
     Close();
-    const bool closed = Owner == nullptr;
+    const bool closed = Owner() == nullptr;
     if (!closed)
         CloseAgreed = false;  // a later close asks again
     return closed;

@@ -27,7 +27,7 @@ constexpr int TextLength = 60;
 std::unique_ptr<ui::Dialog> SearchDialog(ui::InputLine*& text)
 {
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 50, 8), "Search");
-    dialog->Options |= ui::option::Centered;
+    dialog->SetOptions(dialog->Options() | ui::option::Centered);
     text = &dialog->Insert(std::make_unique<ui::InputLine>(ui::Rect(3, 3, 44, 4), TextLength));
     dialog->Insert(std::make_unique<ui::Label>(ui::Rect(2, 2, 16, 3), "~T~ext to find", text));
     dialog->Insert(std::make_unique<ui::History>(ui::Rect(44, 3, 47, 4), text, SearchHistory));
@@ -41,7 +41,7 @@ std::unique_ptr<ui::Dialog> SearchDialog(ui::InputLine*& text)
 // when it lies outside it.
 void FocusLine(FileListView& view, int line)
 {
-    const int rows = std::max(1, view.Size.Y);
+    const int rows = std::max(1, view.Size().Y);
     if (line < view.TopLine() || line >= view.TopLine() + rows)
         view.ScrollToLine(std::max(0, line - rows / 2));
     view.SetCursorRow(line - view.TopLine());

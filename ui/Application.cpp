@@ -109,7 +109,7 @@ void Application::Idle()
 void Application::LayOut()
 {
     const Point screen = ScreenSize();
-    Size = screen;
+    SetBounds(Rect(Origin(), Origin() + screen));
     if (MenuBar != nullptr)
         MenuBar->Locate(MenuBarRect(screen));
     if (StatusLine != nullptr)

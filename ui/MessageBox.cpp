@@ -35,7 +35,7 @@ constexpr int ButtonGap = 2;
 std::unique_ptr<Dialog> BuildBox(const Rect& bounds, std::string text, std::uint16_t options)
 {
     auto dialog = std::make_unique<Dialog>(bounds, Titles[options & 0x3]);
-    const Point size = dialog->Size;
+    const Point size = dialog->Size();
     dialog->Insert(std::make_unique<StaticText>(Rect(3, 2, size.X - 2, size.Y - 3), std::move(text)));
     std::vector<const ButtonKind*> chosen;
     for (const ButtonKind& kind : Buttons)
@@ -92,7 +92,7 @@ std::uint16_t MessageBox(Program& program, std::string_view text, std::uint16_t 
                          std::initializer_list<long> args)
 {
     auto dialog = BuildBox(Rect(0, 0, 40, 9), FormatMessage(text, args), options);
-    dialog->Options |= option::Centered;
+    dialog->SetOptions(dialog->Options() | option::Centered);
     return program.ExecuteDialog(std::move(dialog));
 }
 

@@ -22,7 +22,7 @@ public:
     void SetRange(int min, int max);
     void SetStep(int pg, int ar);
 
-    bool IsVertical() const { return Size.X == 1; }
+    bool IsVertical() const { return Size().X == 1; }
     // Where the indicator stands, counted from the first arrow (1 .. length-2).
     int IndicatorPos() const;
     // The parts of the bar: what a click at a local position hits.

@@ -29,7 +29,7 @@ public:
     AnsweringView(int number, std::string title)
         : ui::View(ui::Rect(0, 0, 1, 1)), Number(number), Title(std::move(title))
     {
-        EventMask = EventMask | ui::EventKind::Broadcast;
+        AcceptEvents(ui::EventKind::Broadcast);
     }
     void Draw() override {}
     void HandleEvent(ui::Event& event) override

@@ -197,7 +197,7 @@ TEST(ClipboardCommands, MoveMarkedKeepsTheLandingLineInView)
     EXPECT_EQ(view.Store.Text(25), " line 10");
     EXPECT_EQ(view.Store.Text(75), " line 75");
     EXPECT_LE(view.TopLine(), 25);
-    EXPECT_GT(view.TopLine() + view.Size.Y, 25);
+    EXPECT_GT(view.TopLine() + view.Size().Y, 25);
 }
 
 }  // namespace

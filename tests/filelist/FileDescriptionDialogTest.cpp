@@ -41,7 +41,7 @@ TEST(FileDescriptionDialog, TakesItsRecordAndOpensInTheEditor)
     EXPECT_EQ(dialog.GetData().Description, "text");
     EXPECT_EQ(dialog.Current, dialog.Description);
     EXPECT_EQ(dialog.Description->Model().Format.RightMargin, 46);
-    EXPECT_EQ(dialog.Description->Size, (ui::Point{46, 5}));
+    EXPECT_EQ(dialog.Description->Size(), (ui::Point{46, 5}));
 }
 
 TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)

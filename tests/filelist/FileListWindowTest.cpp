@@ -167,8 +167,8 @@ TEST(FileListWindow, FrameMarksUnsavedChangesUntilSaved)
     f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
     auto& w = f.Open();
     f.App.Flush();
-    const int bottom = w.Origin.Y + w.Size.Y;  // the desktop starts below the menu bar row
-    const auto markAt = [&] { return f.Screen.CharAt(w.Origin.X + 1, bottom); };
+    const int bottom = w.Origin().Y + w.Size().Y;  // the desktop starts below the menu bar row
+    const auto markAt = [&] { return f.Screen.CharAt(w.Origin().X + 1, bottom); };
     EXPECT_EQ(markAt(), 0xCD);  // the double frame line of the active window
     f.Notify(w, commands::cmInsertLine);
     ASSERT_TRUE(w.Modified);
@@ -193,9 +193,9 @@ TEST(FileListWindow, ALongListShowsTheLineAtTheRightOfTheBottomEdge)
     auto& w = f.Open(0);
     f.App.RedrawAll();
     f.App.Flush();
-    const ui::Point corner = w.MakeGlobal({0, w.Size.Y - 1});
+    const ui::Point corner = w.MakeGlobal({0, w.Size().Y - 1});
     const int bottom = corner.Y;
-    const std::string edge = f.Screen.RowText(bottom, corner.X, w.Size.X);
+    const std::string edge = f.Screen.RowText(bottom, corner.X, w.Size().X);
     // Right-aligned before the resize grip; the bar ends before the room
     // of the longest text, "line 1,500 of 1,500".
     EXPECT_EQ(edge.substr(edge.size() - 24), "\x10\xCD\xCD\xCD\xCD line 1 of 1,500 \xC4\xD9");
@@ -208,7 +208,7 @@ TEST(FileListWindow, ALongListShowsTheLineAtTheRightOfTheBottomEdge)
     auto& small = f.Open(1);
     f.App.RedrawAll();
     f.App.Flush();
-    EXPECT_EQ(f.Screen.RowText(small.MakeGlobal({0, small.Size.Y - 1}).Y).find("line"), std::string::npos);
+    EXPECT_EQ(f.Screen.RowText(small.MakeGlobal({0, small.Size().Y - 1}).Y).find("line"), std::string::npos);
 }
 
 namespace {

@@ -66,9 +66,9 @@ private:
             return {};
         const ui::Point origin = box->MakeGlobal({0, 0});
         std::string text;
-        for (int y = origin.Y + 1; y < origin.Y + box->Size.Y - 1 && y < static_cast<int>(rows.size()); ++y) {
+        for (int y = origin.Y + 1; y < origin.Y + box->Size().Y - 1 && y < static_cast<int>(rows.size()); ++y) {
             std::string row = rows[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(origin.X + 1),
-                                                                       static_cast<std::size_t>(box->Size.X - 2));
+                                                                       static_cast<std::size_t>(box->Size().X - 2));
             for (std::size_t word = row.find_first_not_of(' '); word != std::string::npos;) {
                 const std::size_t end = std::min(row.find(' ', word), row.size());
                 const std::size_t next = row.find_first_not_of(' ', end);

@@ -19,13 +19,13 @@ public:
     Probe(const Rect& r, char fill, bool selectable = true) : View(r), Fill(fill)
     {
         if (selectable)
-            Options |= option::Selectable;
-        EventMask = EventMask | EventKind::Broadcast;
+            SetOptions(Options() | option::Selectable);
+        AcceptEvents(EventKind::Broadcast);
     }
     void Draw() override
     {
-        for (int y = 0; y < Size.Y; ++y)
-            WriteChar(0, y, static_cast<std::uint8_t>(Fill), 0x1F, Size.X);
+        for (int y = 0; y < Size().Y; ++y)
+            WriteChar(0, y, static_cast<std::uint8_t>(Fill), 0x1F, Size().X);
     }
     void HandleEvent(Event& e) override
     {
@@ -102,7 +102,7 @@ TEST(ViewTree, ClippingIsWorkedOutOncePerDrawNotPerWrite)
     group.Insert(std::make_unique<Probe>(Rect(0, 0, 20, 18), 'a'));
     group.Insert(std::make_unique<Probe>(Rect(10, 2, 30, 16), 'b'));
     auto& front = group.Insert(std::make_unique<Probe>(Rect(15, 4, 38, 12), 'c'));
-    front.State |= state::Shadow;
+    front.SetState(state::Shadow, true);
 
     std::uint64_t before = View::RegionWalks();
     program.RedrawAll();
@@ -179,7 +179,8 @@ TEST(Events, KeysGoToTheFocusedViewAndMouseToTheOneUnderIt)
     auto& right = program.Insert(std::make_unique<Probe>(Rect(5, 0, 10, 5), 'r'));
     left.Seen.clear();
     right.Seen.clear();
-    left.EventMask = right.EventMask = EventKind::MouseDown | EventKind::KeyDown;
+    left.SetEventMask(EventKind::MouseDown | EventKind::KeyDown);
+    right.SetEventMask(EventKind::MouseDown | EventKind::KeyDown);
     Event key = Event::KeyPress(kbF2);
     program.HandleEvent(key);
     ASSERT_EQ(right.Seen.size(), 1u);
@@ -326,13 +327,13 @@ TEST(Screen, ResizeLaysOutAgain)
     MemoryScreen screen(20, 5);
     Program program(screen);
     auto& v = program.Insert(std::make_unique<Probe>(Rect(0, 0, 20, 5), 'z'));
-    v.GrowMode = grow::HiX | grow::HiY;
+    v.SetGrowMode(grow::HiX | grow::HiY);
     screen.ResizeTo(30, 8);
     Event e;
     program.GetEvent(e);
     program.Flush();
     EXPECT_EQ(program.ScreenSize(), (Point{30, 8}));
-    EXPECT_EQ(v.Size, (Point{30, 8}));
+    EXPECT_EQ(v.Size(), (Point{30, 8}));
     EXPECT_EQ(screen.RowText(7), std::string(30, 'z'));
 }
 

@@ -44,7 +44,7 @@ struct Fixture {
     void Key(std::uint16_t code, std::uint8_t shiftState = 0)
     {
         Event e = Event::KeyPress(code, shiftState);
-        Line->Owner->HandleEvent(e);
+        Line->Owner()->HandleEvent(e);
     }
     void Type(std::string_view text)
     {
@@ -112,7 +112,7 @@ TEST(InputLine, KeysForTheDialogAreNotConsumed)
 TEST(InputLine, TextIsSelectedWhenTheLineGetsTheFocusAndTypingReplacesIt)
 {
     Fixture f;
-    auto& box = *f.Line->Owner;
+    auto& box = *f.Line->Owner();
     auto& other = box.Insert(std::make_unique<InputLine>(Rect(0, 1, 12, 2), 10));
     f.Line->SetText("old text");
     f.Line->Select();

@@ -23,14 +23,14 @@ namespace {
 // view so that focus can be elsewhere.
 class Host : public ui::Group {
 public:
-    explicit Host(const ui::Rect& r) : ui::Group(r) { Options |= ui::option::Selectable; }
+    explicit Host(const ui::Rect& r) : ui::Group(r) { SetOptions(Options() | ui::option::Selectable); }
     std::string_view GetPalette() const override { return ui::palette::GrayDialog; }
 };
 
 class Other : public ui::View {
 public:
-    explicit Other(const ui::Rect& r) : ui::View(r) { Options |= ui::option::Selectable; }
-    void Draw() override { WriteChar(0, 0, '#', 0x07, Size.X); }
+    explicit Other(const ui::Rect& r) : ui::View(r) { SetOptions(Options() | ui::option::Selectable); }
+    void Draw() override { WriteChar(0, 0, '#', 0x07, Size().X); }
 };
 
 // A 30 x 4 screen with the editor at columns 2 to 21 (20 wide), rows 1 to 3.
