@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/Commands.h"
 #include "filelist/EditCommentDialog.h"
 #include "lists/ListFormat.h"
 #include "ui/Button.h"
@@ -40,6 +41,7 @@ std::size_t LineRoom(std::size_t line, std::string_view name)
 FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 13), "File description")
 {
     SetOptions(Options() | ui::option::Centered);
+    SetHelpContext(commands::hcFileDescription);
     Name = &Insert(std::make_unique<ui::InputLine>(ui::Rect(18, 2, 32, 3), static_cast<int>(DescriptionNameLength)));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 2, 10, 3), "Filename", Name));
     Counter = &Insert(std::make_unique<widgets::NumericInputLine>(
@@ -69,8 +71,8 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
                   std::to_string(request.Options) + " pasted characters did not fit.";
     else if (request.Code == widgets::request::BufferFull)
         message = "The description is full: the rest of the paragraph was left as it is.";
-    if (!message.empty())
-        ui::ShowWarning(GetProgram(), message);
+    if (ui::Program* program = GetProgram(); program != nullptr && !message.empty())
+        ui::ShowWarning(*program, message);
     return widgets::RequestCancelled;
 }
 
@@ -132,7 +134,8 @@ bool FileDescriptionDialog::Valid(std::uint16_t command)
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)
 {
-    ui::ShowError(GetProgram(), message, ui::MessageLayout::AsWritten);
+    if (ui::Program* program = GetProgram())
+        ui::ShowError(*program, message, ui::MessageLayout::AsWritten);
 }
 
 std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,

@@ -58,7 +58,7 @@ FileListView::FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui
     ShowCursor();
     SetCursor(0, 0);
     AcceptEvents(ui::EventKind::MouseWheel);
-    Store.OnCountChanged = [this](int) { UpdateRanges(); };
+    Rows.OnCountChanged = [this](int) { UpdateRanges(); };
 }
 
 std::string_view FileListView::GetPalette() const
@@ -68,7 +68,7 @@ std::string_view FileListView::GetPalette() const
 
 int FileListView::CurrentLine() const
 {
-    const int count = static_cast<int>(Store.Count());
+    const int count = static_cast<int>(Rows.Count());
     const int line = TopLine() + CursorRow();
     return std::max(0, std::min(line, count - 1));
 }
@@ -80,7 +80,7 @@ void FileListView::SetCursorRow(int row)
 
 void FileListView::UpdateRanges()
 {
-    SetLimit(RangeColumns, static_cast<int>(Store.Count()));
+    SetLimit(RangeColumns, static_cast<int>(Rows.Count()));
 }
 
 void FileListView::ScrollToLine(int line)
@@ -98,7 +98,7 @@ void FileListView::KeepCursorInRows()
 
 void FileListView::KeepCursorInList()
 {
-    const int count = static_cast<int>(Store.Count());
+    const int count = static_cast<int>(Rows.Count());
     if (Cursor().Y >= count)
         SetCursor(0, std::max(0, count - 1));
 }
@@ -135,7 +135,7 @@ void FileListView::MoveUp()
 
 void FileListView::MoveDown()
 {
-    if (TopLine() + CursorRow() >= static_cast<int>(Store.Count()) - 1)
+    if (TopLine() + CursorRow() >= static_cast<int>(Rows.Count()) - 1)
         return;
     SetCursor(0, CursorRow() + 1);
     if (CursorRow() >= Size().Y) {
@@ -152,7 +152,7 @@ void FileListView::MoveHome()
 
 void FileListView::MoveEnd()
 {
-    const int count = static_cast<int>(Store.Count());
+    const int count = static_cast<int>(Rows.Count());
     ScrollTo(0, std::max(0, count - Size().Y));
     SetCursor(0, count >= Size().Y ? Size().Y - 1 : count - 1);
 }
@@ -172,7 +172,7 @@ void FileListView::PageUp()
 void FileListView::PageDown()
 {
     const int line = TopLine() + CursorRow();
-    const int last = static_cast<int>(Store.Count()) - 1;
+    const int last = static_cast<int>(Rows.Count()) - 1;
     const int steps = std::max(0, std::min(std::max(0, Size().Y - 1), last - line));
     const int row = std::min(CursorRow() + steps, std::max(0, Size().Y - 1));
     ScrollTo(0, line + steps - row);
@@ -220,14 +220,14 @@ void FileListView::HandleEvent(ui::Event& event)
 void FileListView::ScrollByWheel(int lines)
 {
     // The focus keeps its row, so it moves with the text as the list scrolls.
-    const int last = std::max(0, static_cast<int>(Store.Count()) - Size().Y);
+    const int last = std::max(0, static_cast<int>(Rows.Count()) - Size().Y);
     ScrollTo(LeftColumn(), std::clamp(TopLine() + lines, 0, last));
     Refresh();
 }
 
 void FileListView::FocusRowAt(int row)
 {
-    const int count = static_cast<int>(Store.Count());
+    const int count = static_cast<int>(Rows.Count());
     if (row < 0 || row >= Size().Y || TopLine() + row >= count)
         return;
     SetCursor(0, row);
@@ -246,16 +246,16 @@ void FileListView::Draw()
 {
     if (DrawSuspension > 0)
         return;
-    const int count = static_cast<int>(Store.Count());
+    const int count = static_cast<int>(Rows.Count());
     const int width = std::max(0, Size().X);
     const std::uint8_t markedAttr = GetColor(2);
     const std::string noText;
     std::vector<ui::Cell> row(static_cast<std::size_t>(width));
     for (int r = 0; r < Size().Y; ++r) {
         const int n = TopLine() + r;
-        const std::string& text = n < count ? Store.Text(static_cast<std::size_t>(n)) : noText;
-        const lists::LineKind kind = n < count ? Store.Kind(static_cast<std::size_t>(n)) : lists::LineKind::Comment;
-        const bool marked = n < count && Store.IsMarked(static_cast<std::size_t>(n));
+        const std::string& text = n < count ? Rows.Text(static_cast<std::size_t>(n)) : noText;
+        const lists::LineKind kind = n < count ? Rows.Kind(static_cast<std::size_t>(n)) : lists::LineKind::Comment;
+        const bool marked = n < count && Rows.IsMarked(static_cast<std::size_t>(n));
         const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
         // The colours: one for the whole row, or by column for an entry.
         std::uint8_t attr = CommentAttr;

@@ -125,7 +125,8 @@ bool FileDialog::Valid(std::uint16_t command)
 
 bool FileDialog::Refuse(std::string_view message)
 {
-    ShowError(GetProgram(), message, MessageLayout::AsWritten);
+    if (Program* program = GetProgram())
+        ShowError(*program, message, MessageLayout::AsWritten);
     FileName->Select();
     return false;
 }

@@ -86,13 +86,20 @@ void FileList::FocusItem(int item)
 {
     ListViewer::FocusItem(item);
     if (item >= 0 && item < static_cast<int>(Entries.size()))
-        Message(Owner(), EventKind::Broadcast, cmFileFocused, &Entries[static_cast<std::size_t>(item)]);
+        TellAbout(cmFileFocused, Entries[static_cast<std::size_t>(item)]);
+}
+
+void FileList::TellAbout(std::uint16_t command, const FileEntry& entry)
+{
+    Event event = Event::BroadcastEvent(command, this);
+    event.File = &entry;
+    Message(Owner(), std::move(event));
 }
 
 void FileList::SelectItem(int item)
 {
     if (item >= 0 && item < static_cast<int>(Entries.size()))
-        Message(Owner(), EventKind::Broadcast, cmFileDoubleClicked, &Entries[static_cast<std::size_t>(item)]);
+        TellAbout(cmFileDoubleClicked, Entries[static_cast<std::size_t>(item)]);
 }
 
 FileNameLine::FileNameLine(const Rect& bounds, const std::string& wildcard)
@@ -106,7 +113,7 @@ void FileNameLine::HandleEvent(Event& event)
     InputLine::HandleEvent(event);
     if (event.What != EventKind::Broadcast || event.Command != cmFileFocused || GetState(state::Selected))
         return;
-    const auto* entry = static_cast<const FileEntry*>(event.Info);
+    const FileEntry* entry = event.File;
     if (entry != nullptr)
         SetText(entry->IsDirectory() ? entry->Shown() + WildCard : entry->Rec.Name);
 }
@@ -135,8 +142,8 @@ void FileInfoPane::Draw()
 void FileInfoPane::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
-    if (event.What == EventKind::Broadcast && event.Command == cmFileFocused && event.Info != nullptr) {
-        Focused = *static_cast<const FileEntry*>(event.Info);
+    if (event.What == EventKind::Broadcast && event.Command == cmFileFocused && event.File != nullptr) {
+        Focused = *event.File;
         Shown = true;
         DrawView();
     }

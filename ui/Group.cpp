@@ -328,4 +328,16 @@ std::uint16_t Group::ExecView(View& view)
     return result;
 }
 
+std::uint16_t FocusedHelpContext(const View& root)
+{
+    std::uint16_t context = 0;
+    for (const View* v = &root; v != nullptr;) {
+        if (v->HelpContext() != 0)
+            context = v->HelpContext();
+        const Group* group = v->AsGroup();
+        v = group != nullptr ? group->Current : nullptr;
+    }
+    return context;
+}
+
 }  // namespace ui

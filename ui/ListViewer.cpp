@@ -239,14 +239,14 @@ bool ListViewer::HandleKey(const KeyEvent& key)
 
 void ListViewer::FollowScrollBar(const Event& event)
 {
-    if (event.Command == cmScrollBarClicked && event.Info != nullptr &&
-        (event.Info == HScrollBar || event.Info == VScrollBar)) {
+    if (event.Command == cmScrollBarClicked && event.Subject != nullptr &&
+        (event.Subject == HScrollBar || event.Subject == VScrollBar)) {
         Select();
     } else if (event.Command == cmScrollBarChanged) {
-        if (event.Info != nullptr && event.Info == VScrollBar) {
+        if (event.Subject != nullptr && event.Subject == VScrollBar) {
             if (VScrollBar->Value != Focused)
                 FocusItemNum(VScrollBar->Value);
-        } else if (event.Info != nullptr && event.Info == HScrollBar) {
+        } else if (event.Subject != nullptr && event.Subject == HScrollBar) {
             DrawView();
         }
     }

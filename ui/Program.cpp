@@ -186,7 +186,7 @@ void Program::BetweenEvents()
 
 namespace {
 
-bool InSubtree(const View& root, const void* target)
+bool InSubtree(const View& root, const View* target)
 {
     if (&root == target)
         return true;
@@ -201,7 +201,10 @@ bool InSubtree(const View& root, const void* target)
 
 void Program::ForgetEventsFor(const View& removed)
 {
-    std::erase_if(Pending, [&](const Event& e) { return e.Info != nullptr && InSubtree(removed, e.Info); });
+    std::erase_if(Pending, [&](const Event& e) {
+        return (e.Subject != nullptr && InSubtree(removed, e.Subject)) ||
+               (e.TakenBy != nullptr && InSubtree(removed, e.TakenBy));
+    });
 }
 
 View* Program::SetModalView(View* view)

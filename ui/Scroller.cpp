@@ -22,7 +22,7 @@ void Scroller::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
     if (event.What == EventKind::Broadcast && event.Command == cmScrollBarChanged &&
-        (event.Info == HScrollBar || event.Info == VScrollBar) && event.Info != nullptr)
+        (event.Subject == HScrollBar || event.Subject == VScrollBar) && event.Subject != nullptr)
         ScrollDraw();
 }
 

@@ -23,17 +23,7 @@ std::uint16_t StatusLine::FocusedHelpCtx() const
 {
     // The deepest focused view with a help context of its own decides.
     const Program* program = GetProgram();
-    if (program == nullptr)
-        return 0;
-    std::uint16_t ctx = 0;
-    const View* v = program;
-    while (v != nullptr) {
-        if (v->HelpContext() != 0)
-            ctx = v->HelpContext();
-        const Group* g = v->AsGroup();
-        v = g != nullptr ? g->Current : nullptr;
-    }
-    return ctx;
+    return program != nullptr ? FocusedHelpContext(*program) : 0;
 }
 
 const std::vector<StatusItem>* StatusLine::CurrentItems() const

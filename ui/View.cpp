@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ui/Group.h"
@@ -179,7 +180,7 @@ void View::HandleEvent(Event& event)
 void View::ClearEvent(Event& event)
 {
     event.What = EventKind::Nothing;
-    event.Info = this;
+    event.TakenBy = this;
 }
 
 void View::GetEvent(Event& event)
@@ -294,18 +295,21 @@ Program* View::GetProgram() const
     return const_cast<View*>(v)->AsProgram();
 }
 
-View* Message(View* receiver, EventKind what, std::uint16_t command, void* info)
+View* Message(View* receiver, Event event)
 {
     if (receiver == nullptr)
         return nullptr;
+    receiver->HandleEvent(event);
+    return event.What == EventKind::Nothing ? event.TakenBy : nullptr;
+}
+
+View* Message(View* receiver, EventKind what, std::uint16_t command, View* subject)
+{
     Event event;
     event.What = what;
     event.Command = command;
-    event.Info = info;
-    receiver->HandleEvent(event);
-    if (event.What == EventKind::Nothing)
-        return static_cast<View*>(event.Info);
-    return nullptr;
+    event.Subject = subject;
+    return Message(receiver, std::move(event));
 }
 
 }  // namespace ui

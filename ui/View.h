@@ -247,6 +247,8 @@ private:
 };
 
 // Sends an event to a view and gives the view that cleared it, if any.
-View* Message(View* receiver, EventKind what, std::uint16_t command, void* info);
+View* Message(View* receiver, Event event);
+// The same for a command or broadcast about `subject` (or about nothing).
+View* Message(View* receiver, EventKind what, std::uint16_t command, View* subject = nullptr);
 
 }  // namespace ui

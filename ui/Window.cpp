@@ -40,7 +40,7 @@ bool KeyStep(std::uint16_t key, const Rect& limits, Point size, Point& origin, P
 
 bool AddressedTo(const Event& event, const Window* window)
 {
-    return event.Info == nullptr || event.Info == window;
+    return event.Subject == nullptr || event.Subject == window;
 }
 
 }  // namespace
@@ -149,8 +149,8 @@ void Window::HandleEvent(Event& event)
             FocusNext(event.Key.KeyCode == kbTab);
             break;
         case EventKind::Broadcast:
-            if (event.Command != cmSelectWindowNum || Number == 0 ||
-                reinterpret_cast<std::intptr_t>(event.Info) != Number || !(Options() & option::Selectable))
+            if (event.Command != cmSelectWindowNum || Number == 0 || event.Number != Number ||
+                !(Options() & option::Selectable))
                 return;
             Select();
             break;

@@ -172,9 +172,7 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
         case ui::EventKind::KeyDown: HandleKey(event); break;
         case ui::EventKind::Command: {
             if (event.Command == ui::cmPasteText) {
-                if (event.Info != nullptr)
-                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info),
-                                      !Text.Motion.CursorLineVisible());
+                Text.Format.Paste(Text, event.Text, !Text.Motion.CursorLineVisible());
                 ClearEvent(event);
                 break;
             }
@@ -200,7 +198,7 @@ void DescriptionEditor::HandleKey(ui::Event& event)
         case KeyOutcome::CommandLeft:
             event.What = ui::EventKind::Command;
             event.Command = result.Command;
-            event.Info = nullptr;
+            event.Subject = nullptr;
             break;
         case KeyOutcome::KeyLeft: event.Key = result.Key; break;
     }
@@ -237,13 +235,13 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
 
 bool DescriptionEditor::ScrollBarChanged(const ui::Event& event)
 {
-    if (event.Info == nullptr)
+    if (event.Subject == nullptr)
         return false;
-    if (Horizontal != nullptr && event.Info == Horizontal) {
+    if (Horizontal != nullptr && event.Subject == Horizontal) {
         Text.Motion.ScrollView(Horizontal->Value, Text.View().Line());
         return true;
     }
-    if (Vertical != nullptr && event.Info == Vertical) {
+    if (Vertical != nullptr && event.Subject == Vertical) {
         Text.Motion.ScrollView(Text.View().Column(), Vertical->Value);
         return true;
     }

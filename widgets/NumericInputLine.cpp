@@ -145,7 +145,8 @@ void NumericInputLine::ReportRangeError()
         ReportError(RangeErrorText());
         return;
     }
-    ui::ShowError(GetProgram(), RangeErrorText(), ui::MessageLayout::AsWritten);
+    if (ui::Program* program = GetProgram())
+        ui::ShowError(*program, RangeErrorText(), ui::MessageLayout::AsWritten);
 }
 
 bool NumericInputLine::Valid(std::uint16_t command)

@@ -50,9 +50,9 @@ std::string AreaRecord(const std::string& name, const std::string& list, const s
 // a box is up lets a test read it).
 class WatchedEditor : public app::ListEditorApp {
 public:
-    WatchedEditor(ui::MemoryScreen& screen, filelist::ListContext& context, const platform::Clock& clock,
+    WatchedEditor(ui::MemoryScreen& screen, const filelist::ListShared& shared, const platform::Clock& clock,
                   std::function<std::uint32_t()> freeMemory, std::vector<std::string>& seen)
-        : app::ListEditorApp(screen, context, clock, std::move(freeMemory)), Screen(screen), Seen(seen)
+        : app::ListEditorApp(screen, shared, clock, std::move(freeMemory)), Screen(screen), Seen(seen)
     {
     }
     void Idle() override
@@ -75,7 +75,7 @@ struct AppFixture {
     void Build()
     {
         App = std::make_unique<WatchedEditor>(
-            Screen, Context, Clock,
+            Screen, Shared, Clock,
             [this] {
                 ++FreeAsked;
                 return Free;
@@ -107,7 +107,7 @@ struct AppFixture {
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
-    filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    filelist::ListShared Shared{Numbers, Areas, Clipboard, Archivers};
     std::vector<std::string> Seen;
     std::unique_ptr<app::ListEditorApp> App;
 };
@@ -146,7 +146,7 @@ TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
     f.Screen.PushKey(ui::kbAltQ);
     f.Screen.PushKey(ui::kbEnter);
     f.App->Run();
-    const lists::LineStore& store = window->View->Store;
+    const lists::LineStore& store = window->View().Store();
     EXPECT_TRUE(store.IsMarked(0));
     EXPECT_TRUE(store.IsMarked(1));
     EXPECT_FALSE(store.IsMarked(2));
@@ -189,7 +189,8 @@ TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
     f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
     f.Areas.Add(areas::FileArea("Three", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/three.bbs"));
     for (int area : {1, 2})
-        f.App->GetDesktop().Insert(filelist::OpenListWindow(*f.App, f.Context, f.App->GetDesktop().GetExtent(), area));
+        f.App->GetDesktop().Insert(
+            filelist::OpenListWindow(*f.App, f.App->Lists(), f.App->GetDesktop().GetExtent(), area));
     ASSERT_EQ(f.Windows(), 3u);
     int changed = 0;
     for (const auto& v : f.App->GetDesktop().Subviews())
@@ -220,7 +221,7 @@ TEST(ListEditorApp, DuplicatesListTheOtherPlacesAndEnterGoesToTheEntry)
     f.App->Start({a + "/FILES.BBS"});
     auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->View->CurrentLine(), 0);
+    ASSERT_EQ(window->View().CurrentLine(), 0);
     // The window comes up; the second row is chosen.
     f.Screen.PushIdle();
     f.Screen.PushKey(ui::kbDown);
@@ -229,7 +230,7 @@ TEST(ListEditorApp, DuplicatesListTheOtherPlacesAndEnterGoesToTheEntry)
     ASSERT_FALSE(f.Seen.empty());
     EXPECT_NE(f.Seen.back().find("GAME.ZIP     also listed in Area B as game.zip"), std::string::npos) << f.Seen.back();
     EXPECT_NE(f.Seen.back().find("FIRST.ZIP    same contents as COPY.ZIP in Area B"), std::string::npos);
-    EXPECT_EQ(window->View->CurrentLine(), 1);
+    EXPECT_EQ(window->View().CurrentLine(), 1);
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
 
     // Nothing elsewhere: a box says so.
@@ -347,8 +348,8 @@ TEST(ListEditorApp, QuitStopsAtTheFirstCancelOrFailedSave)
         f.Areas.Add(areas::FileArea("Two", dir + "/gone/", dir + "/gone/two.bbs"));
         f.Areas.Add(areas::FileArea("Three", dir + "/", dir + "/three.bbs"));
         auto& desk = f.App->GetDesktop();
-        auto& two = desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
-        auto& three = desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 2));
+        auto& two = desk.Insert(filelist::OpenListWindow(*f.App, f.App->Lists(), desk.GetExtent(), 1));
+        auto& three = desk.Insert(filelist::OpenListWindow(*f.App, f.App->Lists(), desk.GetExtent(), 2));
         std::filesystem::remove_all(f.Dir.Path() / "gone");  // a save of "Two" fails
         two.SetModified();
         three.SetModified();
@@ -384,11 +385,11 @@ TEST(ListEditorApp, ATerminationSignalKeepsChangedListsBesideThemAndEnds)
     f.App->Start();
     auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(changed, nullptr);
-    changed->View->Store.InsertLineAt(0, " Kept", lists::LineKind::Comment);
+    changed->View().Store().InsertLineAt(0, " Kept", lists::LineKind::Comment);
     changed->SetModified();
     f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
     auto& desk = f.App->GetDesktop();
-    desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
+    desk.Insert(filelist::OpenListWindow(*f.App, f.App->Lists(), desk.GetExtent(), 1));
 
     int pending = 0;
     int ended = 0;

@@ -15,6 +15,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "lists/ListFormat.h"
 #include "lists/StringQueue.h"
+#include "tests/archiveview/RecordingRunner.h"
 #include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -90,7 +91,8 @@ struct ListOps {
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
-    filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    archivetest::RecordingRunner Runner;
+    filelist::ListContext Context{{Numbers, Areas, Clipboard, Archivers}, Runner};
     ui::MemoryScreen Screen{80, 25};
     SnapshotApp App{Screen};
 

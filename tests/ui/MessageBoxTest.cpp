@@ -166,9 +166,6 @@ TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
         EXPECT_NE(program.Rows[6].find("OK"), std::string::npos);
         EXPECT_TRUE(program.Subviews().empty());
     }
-    // Without a program there is nobody to tell, and nothing happens.
-    ShowWarning(static_cast<Program*>(nullptr), "no program");
-    ShowError(static_cast<Program*>(nullptr), "no program");
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ public:
         View::HandleEvent(event);
         if (event.What == EventKind::Broadcast &&
             (event.Command == cmScrollBarChanged || event.Command == cmScrollBarClicked))
-            Heard.push_back({event.Command, event.Info});
+            Heard.push_back({event.Command, event.Subject});
         if (event.What == EventKind::KeyDown && event.Key.KeyCode == Swallow)
             ClearEvent(event);
     }
     struct Note {
         std::uint16_t Command;
-        void* Info;
+        View* Subject;
     };
     std::vector<Note> Heard;
     std::uint16_t Swallow = 0;
@@ -132,7 +132,7 @@ TEST(ScrollBar, ClicksStepTheValueAndTellTheOwner)
         ASSERT_EQ(w.Receiver->Heard.size(), 1 + changes);
         if (changes != 0) {
             EXPECT_EQ(w.Receiver->Heard[1].Command, cmScrollBarChanged);
-            EXPECT_EQ(w.Receiver->Heard[1].Info, w.V);
+            EXPECT_EQ(w.Receiver->Heard[1].Subject, w.V);
         }
     }
 }

@@ -184,8 +184,7 @@ TEST_F(EditorScreen, PastedTextArrivesAsText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Pasted);
         Load(c.Marked);
-        std::string pasted = c.Pasted;
-        ui::Event event = ui::Event::CommandEvent(ui::cmPasteText, &pasted);
+        ui::Event event = ui::Event::TextCommand(ui::cmPasteText, c.Pasted);
         Editor->HandleEvent(event);
         EXPECT_EQ(event.What, ui::EventKind::Nothing);
         EXPECT_EQ(Editor->Model().Text(), c.Expected);
