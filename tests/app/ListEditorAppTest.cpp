@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ListCommands.h"
 #include "filelist/ListContext.h"
 #include "filelist/WindowNumberSet.h"
 #include "lists/StringQueue.h"
@@ -23,6 +26,7 @@
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
+#include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -160,6 +164,57 @@ TEST(ListEditorApp, ListCommandsWithoutAWindowDoNothing)
                             commands::cmWindowZoom})
         f.Command(c);
     EXPECT_EQ(f.Windows(), 0u);
+}
+
+// A window that only notes the notifications it is sent.
+class NotedWindow : public ui::View {
+public:
+    NotedWindow() : ui::View(ui::Rect(0, 0, 10, 5))
+    {
+        SetOptions(Options() | ui::option::Selectable);
+        AcceptEvents(ui::EventKind::Broadcast);
+    }
+    void Draw() override {}
+    void HandleEvent(ui::Event& event) override
+    {
+        if (event.What == ui::EventKind::Broadcast)
+            Heard.push_back(event.Command);
+    }
+    std::vector<std::uint16_t> Heard;
+};
+
+// Each row of the list commands' table stands in the menus it names, with
+// its key, and is sent to the active window as a notification.
+TEST(ListEditorApp, EveryListCommandIsInItsMenusAndReachesTheActiveWindow)
+{
+    AppFixture f;
+    f.Build();
+    const std::unique_ptr<ui::MenuBar> bar = f.App->InitMenuBar(f.App->GetExtent());
+    const std::pair<std::uint8_t, std::size_t> menus[] = {{filelist::listmenu::File, 1},
+                                                          {filelist::listmenu::List, 2},
+                                                          {filelist::listmenu::Window, 3},
+                                                          {filelist::listmenu::Archive, 4}};
+    auto& window = f.App->GetDesktop().Insert(std::make_unique<NotedWindow>());
+    ASSERT_EQ(f.App->ActiveWindow(), &window);
+    window.Heard.clear();  // the focus it got
+    std::vector<std::uint16_t> sent;
+    for (const filelist::ListCommand& row : filelist::ListCommands()) {
+        SCOPED_TRACE(std::string(row.MenuText));
+        for (const auto& [menu, index] : menus) {
+            const std::vector<ui::MenuItem>& items = bar->Items.Items.at(index).SubMenu->Items;
+            const auto item = std::find_if(items.begin(), items.end(),
+                                           [&](const ui::MenuItem& i) { return i.Command == row.Command; });
+            EXPECT_EQ(item != items.end(), (row.Menus & menu) != 0) << "menu " << index;
+            if (item != items.end()) {
+                EXPECT_EQ(item->Name, row.MenuText);
+                EXPECT_EQ(item->KeyCode, row.Key);
+                EXPECT_EQ(item->KeyText, row.KeyText);
+            }
+        }
+        f.Command(row.Command);
+        sent.push_back(row.Command);
+    }
+    EXPECT_EQ(window.Heard, sent);
 }
 
 TEST(ListEditorApp, ClosingTheLastWindowAsksForAListAgain)

@@ -217,6 +217,32 @@ TEST(Events, BroadcastReachesEveryViewUntilCleared)
     EXPECT_EQ(c.Seen.size(), 1u);
 }
 
+// Commands carry their values in fields of their types: a queued paste
+// holds its own text, a command about a view names the view itself, and a
+// number arrives as a number.
+TEST(Events, CarryTheirValuesTyped)
+{
+    MemoryScreen screen(20, 5);
+    Program program(screen);
+    auto& a = program.Insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), 'a'));
+    std::string text = "pasted";
+    program.PutEvent(Event::TextCommand(cmPasteText, text));
+    text = "changed";
+    program.PutEvent(Event::CommandEvent(cmListItemSelected, &a));
+    Event event;
+    program.GetEvent(event);
+    EXPECT_EQ(event.Command, cmPasteText);
+    EXPECT_EQ(event.Text, "pasted");
+    program.GetEvent(event);
+    EXPECT_EQ(event.Subject, &a);
+    a.Seen.clear();
+    Event select = Event::BroadcastEvent(cmSelectWindowNum);
+    select.Number = 3;
+    Message(&program, select);
+    ASSERT_EQ(a.Seen.size(), 1u);
+    EXPECT_EQ(a.Seen[0].Number, 3);
+}
+
 TEST(ModalLoop, EndsWithTheCommandAndGivesIdleTicks)
 {
     MemoryScreen screen(20, 5);
