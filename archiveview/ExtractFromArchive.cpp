@@ -101,6 +101,14 @@ ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverL
                                   std::string_view archivePath, std::string_view member,
                                   std::string_view extractDirectory, ArchiverRunner& runner)
 {
+    return ExtractForImport(program, archivers, archive::ArchiveFile::Open(archivePath).Identified(), member,
+                            extractDirectory, runner);
+}
+
+ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
+                                  const archive::ArchiveIdentity& archive, std::string_view member,
+                                  std::string_view extractDirectory, ArchiverRunner& runner)
+{
     using Outcome = ImportExtraction::Outcome;
     if (!archive::IsExistingDirectory(extractDirectory)) {
         ReportMissingDirectory(program, extractDirectory);
@@ -110,7 +118,7 @@ ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverL
     if (!directory)
         return {Outcome::NoDirectory, std::nullopt};
     const archive::ArchiverCommand command =
-        BuildExtractCommand(program, archivers, archivePath, {std::string(member)}, directory->Path());
+        BuildExtractCommand(program, archivers, archive, {std::string(member)}, directory->Path());
     if (command.Command.empty())
         return {command.Warning.empty() ? Outcome::Unhandled : Outcome::Refused, std::nullopt};
     RunArchiverCommand(runner, command);

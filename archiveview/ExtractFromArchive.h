@@ -78,6 +78,11 @@ struct ImportExtraction {
 ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
                                   std::string_view archivePath, std::string_view member,
                                   std::string_view extractDirectory, ArchiverRunner& runner);
+// The same for an archive whose type and host path the import found out
+// already (reading its description): the file is not looked at again.
+ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
+                                  const archive::ArchiveIdentity& archive, std::string_view member,
+                                  std::string_view extractDirectory, ArchiverRunner& runner);
 
 // The box for an extract directory that is not there.
 void ReportMissingDirectory(ui::Program& program, std::string_view directory);

@@ -147,7 +147,7 @@ void ImportDiz(ListTarget& target)
     }
     const ListContext& context = target.Context();
     const archiveview::ImportExtraction extracted = archiveview::ExtractForImport(
-        program, context.Archivers, archive.Path, member, archive::ExtractDirectory(), context.Archiver);
+        program, context.Archivers, found.Archive, member, archive::ExtractDirectory(), context.Archiver);
     if (extracted.What == archiveview::ImportExtraction::Outcome::Unhandled)
         archiveview::ReportUnhandledArchive(program, archive.Path);
     if (!extracted.Member)

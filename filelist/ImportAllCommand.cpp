@@ -49,11 +49,11 @@ private:
 
 // The member lands in a directory of its own, never beside the sysop's files.
 archiveview::ImportExtraction ExtractQuietly(ui::Program& program, const ListContext& context,
-                                             const std::string& archivePath, const std::string& directory,
+                                             const archive::ArchiveIdentity& archive, const std::string& directory,
                                              const std::string& member)
 {
     QuietArchiverRunner quiet(program);
-    return archiveview::ExtractForImport(program, context.Archivers, archivePath, member, directory, quiet);
+    return archiveview::ExtractForImport(program, context.Archivers, archive, member, directory, quiet);
 }
 
 // Holds the list views' drawing while one entry's description goes in: the
@@ -99,7 +99,7 @@ Outcome ImportOne(ListTarget& target, const std::string& directory, std::size_t 
     if (!platform::IsPlainFileName(found.Member))
         return Outcome::Unreadable;
     const archiveview::ImportExtraction extracted =
-        ExtractQuietly(program, target.Context(), path, directory, found.Member);
+        ExtractQuietly(program, target.Context(), found.Archive, directory, found.Member);
     // A copy the stopped archiver may have half written is never imported.
     if (extracted.What == archiveview::ImportExtraction::Outcome::NoDirectory || program.EndIsPending())
         return Outcome::Stopped;
