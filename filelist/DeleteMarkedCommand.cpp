@@ -53,7 +53,6 @@ private:
 // own files never touched.
 lists::ListedFiles AreaFiles(const ListTarget& target, AreaFileChecks& checks)
 {
-    const std::string listPath = target.ListPath();
     return {
         [&checks](const std::string& row) {
             const std::string_view name = lists::RowName(row);
@@ -64,9 +63,9 @@ lists::ListedFiles AreaFiles(const ListTarget& target, AreaFileChecks& checks)
             const std::string_view name = lists::RowName(row);
             return platform::IsPlainFileName(name) && checks.Of(name).Refusal == platform::FileRefusal::ReadOnly;
         },
-        [&checks, listPath](const std::string& row) {
+        [&checks, &target](const std::string& row) {
             const lists::ListOwnFile own =
-                lists::OwnFileOfListIn(lists::RowName(row), checks.DirectoryPath(), listPath);
+                lists::OwnFileOfListIn(lists::RowName(row), checks.DirectoryPath(), target.ListPath());
             return own == lists::ListOwnFile::None ? std::string() : "is " + lists::OwnFileWords(own);
         },
     };

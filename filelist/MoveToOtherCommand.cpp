@@ -184,17 +184,17 @@ void MoveLines(ui::Program& program, lists::LineStore& source, lists::LineStore&
     for (const std::size_t i : plan.Staying)
         for (std::size_t j = i; j < source.EntryBlockEnd(i); ++j)
             source.SetMark(j, false);
+    // The rows are taken first: the destination may be the source's own list.
+    std::vector<lists::LineStore::NewLine> moving;
+    for (std::size_t i = 0; i < source.Count(); ++i)
+        if (source.IsMarked(i))
+            moving.push_back({source.Text(i), source.Kind(i)});
     std::size_t at = destination.AppendPosition();
-    const std::size_t count = source.Count();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!source.IsMarked(i))
+    for (const lists::LineStore::NewLine& line : moving) {
+        destination.InsertLineAt(at++, line.Text, line.Kind);
+        if (line.Kind != lists::LineKind::FileEntry || plan.KeepFiles)
             continue;
-        const std::string text = source.Text(i);
-        const lists::LineKind kind = source.Kind(i);
-        destination.InsertLineAt(at++, text, kind);
-        if (kind != lists::LineKind::FileEntry || plan.KeepFiles)
-            continue;
-        const std::string_view name = lists::RowName(text);
+        const std::string_view name = lists::RowName(line.Text);
         const auto checked = plan.Checked.find(name);
         const platform::FileCheck check = checked != plan.Checked.end() ? checked->second : platform::FileCheck{};
         if (MoveEntryFile(program, plan.Files, name, check))

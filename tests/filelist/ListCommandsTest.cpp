@@ -46,7 +46,7 @@ TEST(ListCommands, EveryRowHasItsOwnCommandKeyMenuAndHandler)
 // given; any other command is left alone.
 TEST(ListCommands, DispatchRunsTheRowOfTheCommandOnTheTarget)
 {
-    constexpr std::array table = {
+    constexpr std::array Table = {
         ListCommand{1, listmenu::List, true, "~O~ne", 0, "", "", "", false, "", 0,
                     [](ListTarget& target) { target.SetModified(true); }},
         ListCommand{2, listmenu::List, false, "~T~wo", 0, "", "", "", false, "", 0,
@@ -61,12 +61,12 @@ TEST(ListCommands, DispatchRunsTheRowOfTheCommandOnTheTarget)
     f.AddArea("A");
     f.Dir.Write("FILES.BBS", " one\r\n two\r\n");
     FileListWindow& window = f.Open();
-    EXPECT_TRUE(RunListCommand(2, window, table));
+    EXPECT_TRUE(RunListCommand(2, window, Table));
     EXPECT_TRUE(window.Lines().IsMarked(0));
     EXPECT_FALSE(window.IsModified());  // marks are not saved
-    EXPECT_FALSE(RunListCommand(3, window, table));
+    EXPECT_FALSE(RunListCommand(3, window, Table));
     EXPECT_FALSE(window.IsModified());
-    EXPECT_TRUE(RunListCommand(1, window, table));
+    EXPECT_TRUE(RunListCommand(1, window, Table));
     EXPECT_TRUE(window.IsModified());
 }
 
@@ -87,7 +87,7 @@ TEST(ListCommands, HelpLinesComeFromTheRowsInTheirPlaces)
     for (const auto& key : keys)
         EXPECT_EQ(HelpKeyName(key.KeyText), key.Name);
 
-    constexpr std::array table = {
+    constexpr std::array Table = {
         ListCommand{1, listmenu::List, true, "~A~", 0, "F2", "", "", false, "", 0, nullptr},
         ListCommand{2, listmenu::List, false, "~B~", 0, "@B", "", "second", false, "", 2, nullptr},
         ListCommand{3, listmenu::List, false, "~C~", 0, "^C", "", "", true, "", 0, nullptr},
@@ -97,7 +97,7 @@ TEST(ListCommands, HelpLinesComeFromTheRowsInTheirPlaces)
                     "E",
                     "", "", true, "", 0, nullptr},
     };
-    EXPECT_EQ(ListCommandHelp(table),
+    EXPECT_EQ(ListCommandHelp(Table),
               (std::vector<HelpLine>{{"Alt-L D, Shift-E", "first"}, {"Alt-B, Ctrl-C", "second"}}));
 }
 
