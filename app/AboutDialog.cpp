@@ -143,8 +143,8 @@ std::uint8_t AboutDialog::PageColor(int index) const
 void AboutDialog::Draw()
 {
     ui::Dialog::Draw();
-    const int bufferWidth = Size.X - 1;
-    const int shown = Size.X - 2;
+    const int bufferWidth = Size().X - 1;
+    const int shown = Size().X - 2;
     if (shown <= 0)
         return;
     std::vector<ui::Cell> line(static_cast<std::size_t>(bufferWidth));
@@ -205,7 +205,7 @@ void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::strin
     auto dialog = std::make_unique<AboutDialog>(ui::Rect(0, 0, 33, 19), "About", ui::kbNoKey, clock);
     dialog->ArchiversLine = std::move(archiversLine);
     dialog->SettingsLine = std::move(settingsLine);
-    dialog->Options |= ui::option::CenterX | ui::option::CenterY;
+    dialog->SetOptions(dialog->Options() | ui::option::CenterX | ui::option::CenterY);
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(2, 16, 30, 18), "O K", ui::cmCancel, ui::bfDefault));
     program.ExecuteDialog(std::move(dialog));
 }

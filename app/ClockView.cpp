@@ -40,8 +40,8 @@ int ClockView::MsUntilNextSecond() const
 
 void ClockView::Draw()
 {
-    std::string text = TimeText.substr(0, static_cast<std::size_t>(Size.X));
-    text.resize(static_cast<std::size_t>(Size.X), ' ');
+    std::string text = TimeText.substr(0, static_cast<std::size_t>(Size().X));
+    text.resize(static_cast<std::size_t>(Size().X), ' ');
     WriteText(0, 0, text, ClockAttr);
 }
 

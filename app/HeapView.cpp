@@ -20,9 +20,9 @@ void HeapView::Draw()
 {
     ++Draws;
     std::string text = std::to_string(LastShown);
-    if (static_cast<int>(text.size()) < Size.X)
-        text.insert(0, static_cast<std::size_t>(Size.X) - text.size(), ' ');
-    WriteText(0, 0, text.substr(text.size() - static_cast<std::size_t>(Size.X)), HeapAttr);
+    if (static_cast<int>(text.size()) < Size().X)
+        text.insert(0, static_cast<std::size_t>(Size().X) - text.size(), ' ');
+    WriteText(0, 0, text.substr(text.size() - static_cast<std::size_t>(Size().X)), HeapAttr);
 }
 
 void HeapView::Update(int second)

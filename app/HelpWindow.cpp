@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
+#include "filelist/ListCommands.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
@@ -19,28 +21,15 @@ struct KeyText {
     const char* Does;
 };
 
-const KeyText ListKeys[] = {
+// The list window's keys around those of its commands (filelist/ListCommands).
+const KeyText ListMoveKeys[] = {
     {"Up Down PgUp PgDn", "move the focus; Home, End: first, last line"},
-    {"Enter", "edit the entry or comment"},
-    {"Ins, Del", "insert a comment line, delete the line"},
-    {"F7, Shift-F7", "search for a text, search for it again"},
-    {"Alt-A", "find new files: an entry for each unlisted one"},
-    {"Alt-Q", "mark the entries whose file is gone"},
-    {"Alt-M, Alt-U", "mark the line, unmark all lines"},
-    {"Alt-D", "delete the marked lines (and their files)"},
-    {"Alt-V, Alt-B", "move the marked lines here, to another window"},
-    {"Ctrl-Ins, Shift-Ins", "copy the marked lines, paste them"},
-    {"Alt-F4", "insert a text file"},
-    {"F4", "view the entry's archive"},
-    {"Alt-I", "import the archive's FILE_ID.DIZ for the entry"},
-    {"Alt-G", "import all descriptions that are missing"},
-    {"Alt-L P", "the duplicates of this area (List, Duplicates)"},
-    {"F2, Alt-F2", "save the list, save all lists"},
-    {"F3, Alt-F3", "open a list, close this one"},
-    {"F5, Ctrl-F5", "zoom, move or resize the window"},
-    {"F6, Shift-F6", "next, previous window"},
-    {"Alt-0, Alt-1..9", "list of windows, window by number"},
-    {"F10, Alt-X", "menu, quit"},
+};
+
+const KeyText ListWindowKeys[] = {
+    {"F2, Alt-F2", "save the list, save all lists"},          {"F3, Alt-F3", "open a list, close this one"},
+    {"F5, Ctrl-F5", "zoom, move or resize the window"},       {"F6, Shift-F6", "next, previous window"},
+    {"Alt-0, Alt-1..9", "list of windows, window by number"}, {"F10, Alt-X", "menu, quit"},
 };
 
 const KeyText EditorKeys[] = {
@@ -94,14 +83,18 @@ const char* const NightlyJobs[] = {
     "(karvo --help and man karvo say more)",
 };
 
+void AddKey(std::vector<std::string>& lines, std::string_view key, std::string_view does)
+{
+    std::string line = " " + std::string(key);
+    line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+    lines.push_back(line + std::string(does));
+}
+
 template <std::size_t N>
 void AddKeys(std::vector<std::string>& lines, const KeyText (&keys)[N])
 {
-    for (const KeyText& key : keys) {
-        std::string line = std::string(" ") + key.Key;
-        line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
-        lines.push_back(line + key.Does);
-    }
+    for (const KeyText& key : keys)
+        AddKey(lines, key.Key, key.Does);
 }
 
 }  // namespace
@@ -112,7 +105,10 @@ std::vector<std::string> HelpLines(HelpTopic topic)
     switch (topic) {
         case HelpTopic::ListWindow:
             lines.push_back("Keys of the list window");
-            AddKeys(lines, ListKeys);
+            AddKeys(lines, ListMoveKeys);
+            for (const filelist::HelpLine& command : filelist::ListCommandHelp())
+                AddKey(lines, command.Keys, command.Does);
+            AddKeys(lines, ListWindowKeys);
             break;
         case HelpTopic::DescriptionEditor:
             lines.push_back("Keys of the description editor");
@@ -149,7 +145,7 @@ void ShowHelp(ui::Program& program, HelpTopic topic)
     const int width = std::min(static_cast<int>(longest) + HelpFrameColumns, std::max(30, screen.X - 2));
     const int height = std::min(22, std::max(8, screen.Y - 2));
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, width, height), "Help");
-    dialog->Options |= ui::option::Centered;
+    dialog->SetOptions(dialog->Options() | ui::option::Centered);
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(width - 3, 1, width - 2, height - 4)));
     auto& list = dialog->Insert(std::make_unique<ui::ListBox>(ui::Rect(2, 1, width - 3, height - 4), 1, &bar));
     list.NewList(lines);

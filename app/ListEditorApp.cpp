@@ -12,19 +12,16 @@
 
 #include "app/AboutDialog.h"
 #include "app/ClockView.h"
-#include "app/DuplicatesDialog.h"
 #include "app/HeapView.h"
 #include "app/HelpWindow.h"
 #include "app/RuntimeErrorReport.h"
 #include "app/WindowListDialog.h"
-#include "archiveview/ArchiveViewWindow.h"
+#include "archive/ArchiverCommand.h"
 #include "areas/AreaList.h"
 #include "areas/AreaListReader.h"
 #include "commands/Commands.h"
-#include "filelist/FileDescriptionDialog.h"
-#include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
-#include "filelist/ListContext.h"
+#include "filelist/ListCommands.h"
 #include "filelist/OpenFileListDialog.h"
 #include "lists/RecoveryCopy.h"
 #include "platform/CommandInterpreter.h"
@@ -44,23 +41,15 @@ namespace app {
 
 namespace {
 
-bool IsListCommand(std::uint16_t command)
-{
-    return command == commands::cmSaveList || (command >= commands::cmFindNew && command <= commands::cmMoveMarked) ||
-           (command >= commands::cmUnmarkAll && command <= commands::cmMoveToOther) ||
-           command == commands::cmCopyLines || command == commands::cmPasteLines || command == commands::cmImportDiz ||
-           command == commands::cmImportAllDiz || command == commands::cmSearch || command == commands::cmSearchNext;
-}
-
 // "~"-marked hot letters; "@" stands for Alt, "^" for Ctrl and 0x18 (an up
 // arrow) for Shift in the key texts.
 const std::string ShiftMark = "\x18";
 
 }  // namespace
 
-ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context, const platform::Clock& clock,
-                             std::function<std::uint32_t()> freeMemory)
-    : ui::Application(backend), Context(context), SystemClock(clock), FreeMemory(std::move(freeMemory))
+ListEditorApp::ListEditorApp(ui::ScreenBackend& backend, const filelist::ListShared& shared,
+                             const platform::Clock& clock, std::function<std::uint32_t()> freeMemory)
+    : ui::Application(backend), Context{shared, *this}, SystemClock(clock), FreeMemory(std::move(freeMemory))
 {
     BuildViews();
 }
@@ -114,12 +103,12 @@ void ListEditorApp::ShowUnopenable(const std::vector<UnopenableList>& unopenable
     }
     // A box as wide as the longest line where the screen has room, each
     // list on a row of its own.
-    const ui::Point room = GetDesktop().Size;
+    const ui::Point room = GetDesktop().Size();
     const int width = std::clamp(static_cast<int>(longest) + 6, 40, std::max(40, room.X - 2));
     const int rows = static_cast<int>(unopenable.size()) * (static_cast<int>(longest) / (width - 5) + 1) + 1;
     const int height = std::clamp(rows + 6, 9, std::max(9, room.Y));
     const ui::Rect bounds((room.X - width) / 2, (room.Y - height) / 2, (room.X + width) / 2, (room.Y + height) / 2);
-    ui::MessageBoxRect(*this, bounds, ui::EscapePercent(text), ui::mfError | ui::mfOKButton);
+    ui::AskIn(*this, bounds, text, ui::mfError | ui::mfOKButton, ui::MessageLayout::AsWritten);
 }
 
 void ListEditorApp::OpenWindow(int areaIndex)
@@ -177,6 +166,19 @@ namespace {
 using ui::Item;
 using ui::Separator;
 
+// The list commands of one menu, from the table, each group after a
+// separator.
+void AddListCommands(ui::Menu& menu, std::uint8_t which)
+{
+    for (const filelist::ListCommand& row : filelist::ListCommands()) {
+        if ((row.Menus & which) == 0)
+            continue;
+        if (row.StartsGroup && !menu.Items.empty() && !menu.Items.back().IsSeparator())
+            menu.Items.push_back(Separator());
+        menu.Items.push_back(Item(std::string(row.MenuText), row.Command, row.Key, std::string(row.KeyText)));
+    }
+}
+
 ui::Menu SystemMenu()
 {
     ui::Menu menu;
@@ -191,7 +193,7 @@ ui::Menu FileMenu()
     ui::Menu menu;
     menu.Items.push_back(Item("~O~pen", commands::cmOpenList, ui::kbF3, "F3"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~S~ave", commands::cmSaveList, ui::kbF2, "F2"));
+    AddListCommands(menu, filelist::listmenu::File);
     menu.Items.push_back(Item("S~a~ve all", commands::cmSaveAll, ui::kbAltF2, "@F2"));
     menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~C~lose", commands::cmCloseList, ui::kbAltF3, "@F3"));
@@ -202,27 +204,7 @@ ui::Menu FileMenu()
 ui::Menu ListMenu()
 {
     ui::Menu menu;
-    menu.Items.push_back(Item("~F~ind new", commands::cmFindNew, ui::kbAltA, "@A"));
-    menu.Items.push_back(Item("~M~ark non-existing", commands::cmMarkMissing, ui::kbAltQ, "@Q"));
-    menu.Items.push_back(Item("M~a~rk line", commands::cmMarkLine, ui::kbAltM, "@M"));
-    menu.Items.push_back(Item("~U~nmark all lines", commands::cmUnmarkAll, ui::kbAltU, "@U"));
-    menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~S~earch...", commands::cmSearch, ui::kbF7, "F7"));
-    menu.Items.push_back(Item("Search a~g~ain", commands::cmSearchNext, ui::kbShiftF7, ShiftMark + "F7"));
-    menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~D~elete marked lines", commands::cmDeleteMarked, ui::kbAltD, "@D"));
-    menu.Items.push_back(Item("M~o~ve marked lines", commands::cmMoveMarked, ui::kbAltV, "@V"));
-    menu.Items.push_back(Item("Move to other ~w~indow", commands::cmMoveToOther, ui::kbAltB, "@B"));
-    menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~E~dit line", commands::cmEditLine, ui::kbEnter, "Enter"));
-    menu.Items.push_back(Item("~I~nsert line", commands::cmInsertLine, ui::kbIns, "Ins"));
-    menu.Items.push_back(Item("D~e~lete line", commands::cmDeleteLine, ui::kbDel, "Del"));
-    menu.Items.push_back(Item("Insert ~t~ext from file", commands::cmInsertText, ui::kbAltF4, "@F4"));
-    menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~V~iew archive", commands::cmViewArchive, ui::kbF4, "F4"));
-    menu.Items.push_back(Item("Import all des~c~riptions", commands::cmImportAllDiz, ui::kbAltG, "@G"));
-    menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("Du~p~licates", commands::cmShowDuplicates));
+    AddListCommands(menu, filelist::listmenu::List);
     return menu;
 }
 
@@ -236,8 +218,7 @@ ui::Menu WindowMenu()
     menu.Items.push_back(Item("~N~ext", commands::cmWindowNext, ui::kbF6, "F6"));
     menu.Items.push_back(Item("~P~revious", commands::cmWindowPrev, ui::kbShiftF6, ShiftMark + "F6"));
     menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("C~o~py", commands::cmCopyLines, ui::kbCtrlIns, "^Ins"));
-    menu.Items.push_back(Item("~P~aste", commands::cmPasteLines, ui::kbShiftIns, ShiftMark + "Ins"));
+    AddListCommands(menu, filelist::listmenu::Window);
     menu.Items.push_back(Separator());
     menu.Items.push_back(Item("~L~ist of windows", commands::cmWindowList, ui::kbAlt0, "@0"));
     return menu;
@@ -246,9 +227,7 @@ ui::Menu WindowMenu()
 ui::Menu ArchiveMenu()
 {
     ui::Menu menu;
-    menu.Items.push_back(Item("~V~iew archive", commands::cmViewArchive, ui::kbF4, "F4"));
-    menu.Items.push_back(Separator());
-    menu.Items.push_back(Item("~I~mport FILE_ID.DIZ", commands::cmImportDiz, ui::kbAltI, "@I"));
+    AddListCommands(menu, filelist::listmenu::Archive);
     return menu;
 }
 
@@ -280,10 +259,15 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
         {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
          ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll},
          ui::StatusItem{"~Tab~/~Shift-Tab~ Other field", 0, 0}, ui::StatusItem{"~Ctrl-O T~ Tab stop", 0, 0}}});
-    defs.push_back(ui::StatusDef{0,
-                                 0xFFFF,
-                                 {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
-                                  ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}}});
+    const std::vector<ui::StatusItem> always = {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
+                                                ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}};
+    // In a list window the list commands' hints follow.
+    std::vector<ui::StatusItem> inList = always;
+    for (const filelist::ListCommand& row : filelist::ListCommands())
+        if (!row.StatusHint.empty())
+            inList.push_back(ui::StatusItem{std::string(row.StatusHint), row.Key, row.Command});
+    defs.push_back(ui::StatusDef{commands::hcListWindow, commands::hcListWindow, std::move(inList)});
+    defs.push_back(ui::StatusDef{0, 0xFFFF, always});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
 }
 
@@ -354,30 +338,48 @@ void ListEditorApp::GetEvent(ui::Event& event)
     }
 }
 
+namespace {
+
+// The help topic of a help context; the desktop's for none of them.
+HelpTopic TopicOf(std::uint16_t helpContext)
+{
+    switch (helpContext) {
+        case commands::hcFileDescription:
+        case widgets::hcDescriptionEditor: return HelpTopic::DescriptionEditor;
+        case commands::hcArchiveView: return HelpTopic::ArchiveView;
+        case commands::hcListWindow: return HelpTopic::ListWindow;
+        default: return HelpTopic::Desktop;
+    }
+}
+
+}  // namespace
+
 HelpTopic ListEditorApp::FocusedTopic() const
 {
+    // A menu or a dialog of its own (the search, a question) names no keys:
+    // then the active window's are shown.
     const ui::View* modal = ModalView();
-    if (dynamic_cast<const filelist::FileDescriptionDialog*>(modal) != nullptr)
-        return HelpTopic::DescriptionEditor;
-    if (dynamic_cast<const archiveview::ArchiveViewWindow*>(modal) != nullptr)
-        return HelpTopic::ArchiveView;
-    if (dynamic_cast<const filelist::FileListWindow*>(ActiveWindow()) != nullptr)
-        return HelpTopic::ListWindow;
-    return HelpTopic::Desktop;
+    if (modal != nullptr && modal != this) {
+        const HelpTopic topic = TopicOf(ui::FocusedHelpContext(*modal));
+        if (topic != HelpTopic::Desktop)
+            return topic;
+    }
+    const ui::View* active = ActiveWindow();
+    return active != nullptr ? TopicOf(ui::FocusedHelpContext(*active)) : HelpTopic::Desktop;
 }
 
 void ListEditorApp::HandleEvent(ui::Event& event)
 {
-    if (event.What == ui::EventKind::Command && RouteCommand(event.Command, event.Info)) {
+    if (event.What == ui::EventKind::Command && RouteCommand(event.Command)) {
         ClearEvent(event);
         return;
     }
     ui::Application::HandleEvent(event);
 }
 
-bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
+bool ListEditorApp::RouteCommand(std::uint16_t command)
 {
-    if (IsListCommand(command)) {
+    if (filelist::FindListCommand(command) != nullptr) {
         if (ui::View* w = ActiveWindow())
             ui::Message(w, ui::EventKind::Broadcast, command, nullptr);
         return true;
@@ -385,9 +387,6 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
     switch (command) {
         case commands::cmAbout: ShowAbout(); return true;
         case commands::cmQuitAll: QuitAll(); return true;
-        case commands::cmRunCommand:
-            RunCommand(info != nullptr ? std::string_view(*static_cast<const std::string*>(info)) : std::string_view());
-            return true;
         case commands::cmDosShell: RunCommand(""); return true;
         case commands::cmOpenList: OpenList(); return true;
         case commands::cmCloseList:
@@ -410,10 +409,6 @@ bool ListEditorApp::RouteCommand(std::uint16_t command, void* info)
             }
             return true;
         case commands::cmWindowList: RunWindowListDialog(*this, Context.Numbers); return true;
-        case commands::cmShowDuplicates:
-            if (auto* list = dynamic_cast<filelist::FileListWindow*>(ActiveWindow()))
-                ShowDuplicates(*this, Context, *list);
-            return true;
         default: return false;
     }
 }
@@ -474,6 +469,11 @@ void ListEditorApp::ShowAbout()
     ShowAboutBox(*this, SystemClock, ArchiversLine, SettingsLine);
 }
 
+void ListEditorApp::RunArchiver(const archive::ArchiverCommand& command)
+{
+    RunCommand("/c " + command.Command);
+}
+
 void ListEditorApp::RunCommand(std::string_view tail)
 {
     // The tail is not cut to 255 characters: the archiver commands quote
@@ -493,14 +493,14 @@ std::vector<std::string> ListEditorApp::KeepUnsavedLists()
         return report;
     for (const auto& view : DeskTop->Subviews()) {
         const auto* list = dynamic_cast<const filelist::FileListWindow*>(view.get());
-        if (list == nullptr || !list->Modified)
+        if (list == nullptr || !list->IsModified())
             continue;
-        const lists::RecoveryResult kept = lists::WriteRecoveryCopy(list->View->Store, list->ListPath);
+        const lists::RecoveryResult kept = lists::WriteRecoveryCopy(list->Lines(), list->ListPath());
         if (kept.Written)
-            report.push_back("karvo: the unsaved changes of " + list->ListPath + " are in " + kept.Path +
+            report.push_back("karvo: the unsaved changes of " + list->ListPath() + " are in " + kept.Path +
                              (kept.NotBeside.empty() ? "" : " (not beside the list: " + kept.NotBeside + ")"));
         else
-            report.push_back("karvo: the unsaved changes of " + list->ListPath +
+            report.push_back("karvo: the unsaved changes of " + list->ListPath() +
                              " could not be kept: " + std::string(RuntimeErrorText(kept.Error.Code)));
     }
     return report;

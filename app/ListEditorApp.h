@@ -9,13 +9,12 @@
 
 #include "app/HelpWindow.h"
 #include "app/NamedLists.h"
+#include "archiveview/ArchiverRunner.h"
+#include "filelist/ListContext.h"
 #include "ui/Application.h"
 
 namespace platform {
 class Clock;
-}
-namespace filelist {
-struct ListContext;
 }
 
 namespace app {
@@ -25,12 +24,14 @@ class HeapView;
 
 // The editor's application object: menus and status line, the routing of
 // every command (list commands to the active list window, the all-window
-// commands to every window), the closing rule, the command interpreter, and
-// the clock and free-memory gadgets. main() builds it once.
-class ListEditorApp : public ui::Application {
+// commands to every window), the closing rule, the command interpreter (on
+// which the archivers run, the screen given up meanwhile), and the clock
+// and free-memory gadgets. main() builds it once. It owns the context that
+// every list window shares.
+class ListEditorApp : public ui::Application, public archiveview::ArchiverRunner {
 public:
     // Builds the desktop, menu bar and status line.
-    ListEditorApp(ui::ScreenBackend& backend, filelist::ListContext& context, const platform::Clock& clock,
+    ListEditorApp(ui::ScreenBackend& backend, const filelist::ListShared& shared, const platform::Clock& clock,
                   std::function<std::uint32_t()> freeMemory);
     ~ListEditorApp() override;
 
@@ -55,7 +56,10 @@ public:
     // Opens a list given by its path: the area whose list it is, else a
     // window over the list and the directory it lies in.
     void OpenListPath(const std::string& listPath);
+    // Runs the command interpreter with a tail ("/c " and a command line,
+    // or nothing for an interactive shell), the screen given up meanwhile.
     void RunCommand(std::string_view tail);
+    void RunArchiver(const archive::ArchiverCommand& command) override;
     void OpenList();
     void CloseActiveList();
     // Closes the list windows front to back, each asking about unsaved
@@ -95,8 +99,12 @@ public:
     HeapView* Heap = nullptr;
     ClockView* Clock = nullptr;
 
-    // The help for the window that has the focus (a dialog that is up first).
+    // The help for the focused views, by their help context: those of a
+    // dialog that is up, else those of the active window.
     HelpTopic FocusedTopic() const;
+
+    // What every list window shares.
+    filelist::ListContext& Lists() { return Context; }
 
 private:
     bool ShowingHelp = false;
@@ -110,12 +118,12 @@ private:
     // (a test's EndProcess may return).
     bool EndIfPending();
     void GiveBackTerminal(const std::string& why);
-    bool RouteCommand(std::uint16_t command, void* info);
+    bool RouteCommand(std::uint16_t command);
     void PlaceGadgets();
 
     void OpenWindow(int areaIndex);
 
-    filelist::ListContext& Context;
+    filelist::ListContext Context;
     const platform::Clock& SystemClock;
     std::function<std::uint32_t()> FreeMemory;
 };

@@ -2,30 +2,14 @@
 
 #include <memory>
 
-#include "commands/Commands.h"
-#include "filelist/FileListWindow.h"
+#include "filelist/ListTarget.h"
 #include "filelist/WindowNumberSet.h"
-#include "filelist/WindowQuery.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 
 namespace app {
-
-namespace {
-
-// Windows answer cmFindWindow without clearing it, so a broadcast to the
-// program reaches every one of them.
-filelist::WindowQuery FindWindow(ui::Program& program, std::uint8_t number)
-{
-    filelist::WindowQuery query;
-    query.Number = number;
-    ui::Message(&program, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
-    return query;
-}
-
-}  // namespace
 
 WindowListBox::WindowListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar,
                              const std::vector<WindowListItem>& windows)
@@ -47,7 +31,7 @@ std::string WindowListBox::GetText(int item, int maxLen)
 WindowListDialog::WindowListDialog(const std::vector<WindowListItem>& windows)
     : ui::Dialog(ui::Rect(0, 0, 46, 16), "Window List")
 {
-    Options |= ui::option::CenterX | ui::option::CenterY;
+    SetOptions(Options() | ui::option::CenterX | ui::option::CenterY);
     auto& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(43, 2, 44, 12)));
     List = &Insert(std::make_unique<WindowListBox>(ui::Rect(3, 2, 43, 12), &bar, windows));
     Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 16, 15), "O~K~", ui::cmOK, ui::bfDefault));
@@ -65,30 +49,25 @@ void WindowListDialog::SetData(const Data& data)
     List->SetValue(data.Focused);
 }
 
-std::vector<WindowListItem> CollectWindowList(ui::Program& program, const filelist::WindowNumberSet& numbers)
+std::vector<WindowListItem> CollectWindowList(const filelist::WindowNumberSet& numbers)
 {
     std::vector<WindowListItem> items;
-    for (int n = 0; n <= 255; ++n) {
-        if (!numbers.Contains(n))
-            continue;
-        const filelist::WindowQuery query = FindWindow(program, static_cast<std::uint8_t>(n));
-        if (!query.Title.empty())
-            items.push_back({query.Title, static_cast<std::uint8_t>(n)});
-    }
+    for (int n = 0; n <= filelist::WindowNumberSet::Last; ++n)
+        if (const filelist::ListTarget* window = numbers.WindowAt(n))
+            items.push_back({window->ListTitle(), static_cast<std::uint8_t>(n)});
     return items;
 }
 
 std::optional<std::uint8_t> RunWindowListDialog(ui::Program& program, const filelist::WindowNumberSet& numbers)
 {
-    const std::vector<WindowListItem> items = CollectWindowList(program, numbers);
+    const std::vector<WindowListItem> items = CollectWindowList(numbers);
     WindowListDialog::Data data;
     const std::uint16_t result = program.ExecuteDialog(std::make_unique<WindowListDialog>(items), data);
     if (result != ui::cmOK || data.Focused < 0 || static_cast<std::size_t>(data.Focused) >= items.size())
         return std::nullopt;
     const std::uint8_t number = items[static_cast<std::size_t>(data.Focused)].Number;
-    const filelist::WindowQuery query = FindWindow(program, number);
-    if (query.Window != nullptr)
-        query.Window->Select();
+    if (filelist::ListTarget* window = numbers.WindowAt(number))
+        window->BringToFront();
     return number;
 }
 

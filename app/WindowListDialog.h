@@ -54,9 +54,8 @@ public:
     WindowListBox* List = nullptr;
 };
 
-// Asks every window, by cmFindWindow, for each number in the set, and gives
-// the ones that answered in ascending number.
-std::vector<WindowListItem> CollectWindowList(ui::Program& program, const filelist::WindowNumberSet& numbers);
+// The open list windows of the set, in ascending number.
+std::vector<WindowListItem> CollectWindowList(const filelist::WindowNumberSet& numbers);
 
 // Runs the Window List; on OK with a row chosen, brings that window to the
 // front of the desktop, where it becomes the active window. Gives the

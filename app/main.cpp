@@ -42,13 +42,13 @@ int RunEditor(const app::NamedLists& lists, const app::StartSettings& settings)
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
     lists::StringQueue clipboard(lists::StringQueue::ClipboardSize);
-    filelist::ListContext context{numbers, areaList, clipboard, archivers};
+    const filelist::ListShared shared{numbers, areaList, clipboard, archivers};
     platform::SystemClock clock;
 
     app::InstallRuntimeErrorReport(&ui::NcursesScreen::RestoreTerminalFromSignal);
     const app::TerminationSignals signals;
     ui::NcursesScreen screen;
-    app::ListEditorApp editor(screen, context, clock, [] { return platform::FreeMemory(); });
+    app::ListEditorApp editor(screen, shared, clock, [] { return platform::FreeMemory(); });
     editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
     editor.SettingsLine = app::AboutSettingsLine(settings, platform::GetEnv("HOME"));
     editor.PendingSignal = &app::TerminationSignals::Pending;

@@ -11,12 +11,12 @@
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
 #include "archiveview/ExtractFromArchive.h"
+#include "commands/Commands.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp437.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
 #include "ui/StaticText.h"
@@ -179,14 +179,14 @@ std::vector<std::string> FilesWrittenOver(const std::string& directory, const st
 std::uint16_t ShowWholeText(ui::Program& program, const std::string& text, std::uint16_t options)
 {
     constexpr int Width = 64;  // the text takes the box's width less 5
-    const ui::Point room = program.DialogOwner().Size;
+    const ui::Point room = program.DialogOwner().Size();
     const int width = std::min(Width, room.X);
     const int rows = static_cast<int>(ui::WrapText(text, width - 5, room.Y).size());
     const int height = std::min(rows + 5, room.Y);
     const int left = (room.X - width) / 2;
     const int top = (room.Y - height) / 2;
-    return ui::MessageBoxRect(program, ui::Rect(left, top, left + width, top + height), ui::EscapePercent(text),
-                              options);
+    return ui::AskIn(program, ui::Rect(left, top, left + width, top + height), text, options,
+                     ui::MessageLayout::AsWritten);
 }
 
 std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
@@ -274,14 +274,14 @@ void ArchiveEntryList::ShowFocusedPath()
         return;
     const bool any = Focused >= 0 && static_cast<std::size_t>(Focused) < Entries.size();
     const std::string path = any ? ShownName(Entries[static_cast<std::size_t>(Focused)]) : std::string();
-    PathLine->Text = LeftCut(path, static_cast<std::size_t>(std::max(0, PathLine->Size.X)));
+    PathLine->Text = LeftCut(path, static_cast<std::size_t>(std::max(0, PathLine->Size().X)));
     PathLine->DrawView();
 }
 
 void ArchiveEntryList::HandleEvent(ui::Event& event)
 {
     ui::ListViewer::HandleEvent(event);
-    if (event.What != ui::EventKind::Broadcast || event.Command != ui::cmListItemSelected || event.Info != this)
+    if (event.What != ui::EventKind::Broadcast || event.Command != ui::cmListItemSelected || event.Subject != this)
         return;
     if (Focused >= 0 && static_cast<std::size_t>(Focused) < Entries.size()) {
         ArchiveEntryItem& item = Entries[static_cast<std::size_t>(Focused)];
@@ -309,18 +309,22 @@ std::string ExtractDirectoryLine(std::string_view shownDirectory, std::size_t wi
     return line.substr(0, width);
 }
 
-ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                                     const archive::ArchiverList& archivers, ProtectedFileTest isProtected,
-                                     std::string extractDirectory, archive::ArchiveIdentity archive, int maxWidth)
+ArchiveViewWindow::ArchiveViewWindow(ui::Program& program, ArchiverRunner& runner, std::string archiveName,
+                                     std::vector<ArchiveEntryItem> items, const archive::ArchiverList& archivers,
+                                     ProtectedFileTest isProtected, std::string extractDirectory,
+                                     archive::ArchiveIdentity archive, int maxWidth)
     : ui::Dialog(ui::Rect(12, 3, 12 + WindowWidth(items, maxWidth), 3 + WindowHeight), archiveName),
       ArchiveName(std::move(archiveName)),
       ExtractTo(std::move(extractDirectory)),
+      Host(program),
+      Runner(runner),
       Archivers(archivers),
       IsProtected(std::move(isProtected)),
       Archive(std::move(archive))
 {
-    Options |= ui::option::Centered;
-    const int listEnd = Size.X - RightColumns;
+    SetOptions(Options() | ui::option::Centered);
+    SetHelpContext(commands::hcArchiveView);
+    const int listEnd = Size().X - RightColumns;
     const std::size_t listWidth = static_cast<std::size_t>(listEnd - LeftColumns);
     const std::size_t nameWidth =
         std::max(MinNameWidth, std::min(LongestName(items), listWidth - WidthBesideName(items)));
@@ -331,7 +335,7 @@ ArchiveViewWindow::ArchiveViewWindow(std::string archiveName, std::vector<Archiv
     List = &Insert(std::make_unique<ArchiveEntryList>(ui::Rect(LeftColumns, 2, listEnd, 12), &bar, std::move(items),
                                                       nameWidth, &pathLine));
     // The buttons keep their places about the middle.
-    const int shift = (Size.X - MinWindowWidth) / 2;
+    const int shift = (Size().X - MinWindowWidth) / 2;
     Insert(std::make_unique<ui::Button>(ui::Rect(6 + shift, 13, 17 + shift, 15), "~E~xtract", cmExtract, ui::bfNormal));
     Insert(
         std::make_unique<ui::Button>(ui::Rect(29 + shift, 13, 40 + shift, 15), "~C~lose", ui::cmCancel, ui::bfDefault));
@@ -347,7 +351,7 @@ void ArchiveViewWindow::HandleEvent(ui::Event& event)
     }
 }
 
-std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract(ui::Program& program) const
+std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract() const
 {
     const std::string directory = archive::ShownDirectory(ExtractTo);
     const std::vector<std::string> marked = List->MarkedNames();
@@ -364,14 +368,14 @@ std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract(ui::Pr
     if (refused.empty())
         return marked;
     if (marked.empty()) {
-        ShowWholeText(program,
+        ShowWholeText(Host,
                       "Nothing was extracted: the archive holds " + NameList(refused) +
                           ", which would be written over the files of a list in " + directory +
                           ". Mark the members to extract.",
                       ui::mfWarning | ui::mfOKButton);
         return std::nullopt;
     }
-    ShowWholeText(program,
+    ShowWholeText(Host,
                   "Not extracted: " + NameList(refused) + ". No member is written over the files of a list in " +
                       directory + " (the list, its backup, recovery copies, its lock and save files).",
                   ui::mfWarning | ui::mfOKButton);
@@ -382,14 +386,11 @@ std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract(ui::Pr
 
 void ArchiveViewWindow::Extract()
 {
-    ui::Program* program = GetProgram();
-    if (program == nullptr)
-        return;
     if (!archive::IsExistingDirectory(ExtractTo)) {
-        ReportMissingDirectory(*program, ExtractTo);
+        ReportMissingDirectory(Host, ExtractTo);
         return;
     }
-    const std::optional<std::vector<std::string>> names = NamesToExtract(*program);
+    const std::optional<std::vector<std::string>> names = NamesToExtract();
     if (!names)
         return;
     // The archivers are told to overwrite without asking (KARVO.CTL's -o
@@ -401,26 +402,26 @@ void ArchiveViewWindow::Extract()
         std::copy_if(names->begin(), names->end(), std::back_inserter(written), archive::IsSafeMemberName);
     const std::string directory = archive::ShownDirectory(ExtractTo);
     const std::vector<std::string> existing = FilesWrittenOver(directory, written);
-    if (!existing.empty() && ShowWholeText(*program,
+    if (!existing.empty() && ShowWholeText(Host,
                                            "Extracting writes over files already in " + directory + ": " +
                                                NameList(existing) + ". Write over them?",
                                            ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
         return;
-    const archive::ArchiverCommand command =
-        Archive.HostPath.empty() ? BuildExtractCommand(*program, Archivers, ArchiveName, *names, ExtractTo)
-                                 : BuildExtractCommand(*program, Archivers, Archive, *names, ExtractTo);
+    const archive::ArchiverCommand command = Archive.HostPath.empty()
+                                                 ? BuildExtractCommand(Host, Archivers, ArchiveName, *names, ExtractTo)
+                                                 : BuildExtractCommand(Host, Archivers, Archive, *names, ExtractTo);
     if (command.Command.empty()) {
         // A reason given already (members refused, a command too long) is
         // the whole answer.
         if (command.Warning.empty())
-            ui::ShowWarning(*program, "Don't know how to handle this archive", ui::MessageLayout::AsWritten);
+            ui::ShowWarning(Host, "Don't know how to handle this archive", ui::MessageLayout::AsWritten);
         return;
     }
-    RunArchiver(*program, command);
+    RunArchiverCommand(Runner, command);
 }
 
-void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path,
-                 const ProtectedFileTest& isProtected)
+void ShowArchive(ui::Program& program, ArchiverRunner& runner, const archive::ArchiverList& archivers,
+                 std::string_view path, const ProtectedFileTest& isProtected)
 {
     Listing listing = ReadListing(path);
     if (!listing.Opened) {
@@ -430,9 +431,9 @@ void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, s
     if (listing.ReadFailed)
         ui::ShowWarning(program,
                         "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
-    program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(std::string(path), std::move(listing.Items), archivers,
-                                                              isProtected, archive::ExtractDirectory(),
-                                                              std::move(listing.Archive), program.ScreenSize().X));
+    program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(
+        program, runner, std::string(path), std::move(listing.Items), archivers, isProtected,
+        archive::ExtractDirectory(), std::move(listing.Archive), program.ScreenSize().X));
 }
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)

@@ -22,9 +22,10 @@ class StaticText;
 
 namespace archiveview {
 
-// The Extract button's command. It shares its number with the list windows'
-// cmFindWindow broadcast, but it is a command event that the modal archive
-// view handles and clears itself, so the two never meet.
+class ArchiverRunner;
+
+// The Extract button's command, a command event that the modal archive
+// view handles and clears itself.
 constexpr std::uint16_t cmExtract = 2000;
 
 // One stored file of the archive being shown, as the reader listed it, with
@@ -115,16 +116,16 @@ private:
 // into the directory it shows under its title. It is 51 columns wide, or
 // wider, up to `maxWidth`, where the names need it; under the list it shows
 // the focused member's whole path. ShowArchive owns it for the time it
-// runs.
+// runs in `program`; `runner` runs the archiver.
 class ArchiveViewWindow : public ui::Dialog {
 public:
     // `archive` is what the listing found out about the file (its type and
     // host path), so that Extract does not look at the file again; left
     // empty, Extract finds it out from the archive's name.
-    ArchiveViewWindow(std::string archiveName, std::vector<ArchiveEntryItem> items,
-                      const archive::ArchiverList& archivers, ProtectedFileTest isProtected,
-                      std::string extractDirectory = archive::ExtractDirectory(), archive::ArchiveIdentity archive = {},
-                      int maxWidth = 80);
+    ArchiveViewWindow(ui::Program& program, ArchiverRunner& runner, std::string archiveName,
+                      std::vector<ArchiveEntryItem> items, const archive::ArchiverList& archivers,
+                      ProtectedFileTest isProtected, std::string extractDirectory = archive::ExtractDirectory(),
+                      archive::ArchiveIdentity archive = {}, int maxWidth = 80);
 
     void HandleEvent(ui::Event& event) override;
     // Runs the archiver on the marked members (on every member when none is
@@ -141,18 +142,21 @@ private:
     // The names to hand to the archiver, less those refused (and named to
     // the sysop) because they would be written over a list's own file;
     // nothing when the extraction is off.
-    std::optional<std::vector<std::string>> NamesToExtract(ui::Program& program) const;
+    std::optional<std::vector<std::string>> NamesToExtract() const;
 
+    ui::Program& Host;
+    ArchiverRunner& Runner;
     const archive::ArchiverList& Archivers;
     ProtectedFileTest IsProtected;
     archive::ArchiveIdentity Archive;
 };
 
 // Lists the archive at `path` (a DOS path) and shows it in an archive view
-// until the sysop closes it. The archive file is closed before the window
-// opens, so the archiver can open it.
-void ShowArchive(ui::Program& program, const archive::ArchiverList& archivers, std::string_view path,
-                 const ProtectedFileTest& isProtected);
+// until the sysop closes it; Extract runs the archiver through `runner`.
+// The archive file is closed before the window opens, so the archiver can
+// open it.
+void ShowArchive(ui::Program& program, ArchiverRunner& runner, const archive::ArchiverList& archivers,
+                 std::string_view path, const ProtectedFileTest& isProtected);
 
 // The box ShowArchive shows for a path that names no archive it can list.
 void ReportUnknownArchive(ui::Program& program, std::string_view path);

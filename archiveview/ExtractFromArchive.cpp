@@ -6,11 +6,10 @@
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
 #include "archive/ExtractDirectory.h"
-#include "commands/Commands.h"
+#include "archiveview/ArchiverRunner.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
-#include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 
@@ -65,10 +64,9 @@ archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive
     return command;
 }
 
-void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command)
+void RunArchiverCommand(ArchiverRunner& runner, const archive::ArchiverCommand& command)
 {
-    std::string tail = "/c " + command.Command;
-    ui::Message(&program, ui::EventKind::Command, commands::cmRunCommand, &tail);
+    runner.RunArchiver(command);
     if (!command.ListFile.empty())
         platform::EraseFile(command.ListFile);
 }
@@ -101,7 +99,15 @@ std::string ImportedMember::Problem() const
 
 ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
                                   std::string_view archivePath, std::string_view member,
-                                  std::string_view extractDirectory, const ArchiverRunner& run)
+                                  std::string_view extractDirectory, ArchiverRunner& runner)
+{
+    return ExtractForImport(program, archivers, archive::ArchiveFile::Open(archivePath).Identified(), member,
+                            extractDirectory, runner);
+}
+
+ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
+                                  const archive::ArchiveIdentity& archive, std::string_view member,
+                                  std::string_view extractDirectory, ArchiverRunner& runner)
 {
     using Outcome = ImportExtraction::Outcome;
     if (!archive::IsExistingDirectory(extractDirectory)) {
@@ -112,10 +118,10 @@ ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverL
     if (!directory)
         return {Outcome::NoDirectory, std::nullopt};
     const archive::ArchiverCommand command =
-        BuildExtractCommand(program, archivers, archivePath, {std::string(member)}, directory->Path());
+        BuildExtractCommand(program, archivers, archive, {std::string(member)}, directory->Path());
     if (command.Command.empty())
         return {command.Warning.empty() ? Outcome::Unhandled : Outcome::Refused, std::nullopt};
-    run(command);
+    RunArchiverCommand(runner, command);
     return {Outcome::Ran, ImportedMember(std::move(*directory), std::string(member))};
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,8 @@ class Program;
 }
 
 namespace archiveview {
+
+class ArchiverRunner;
 
 // The command that extracts the members `names` of the archive at
 // `archivePath` (a DOS path) into `directory` (a DOS directory path). The
@@ -33,15 +34,9 @@ archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive
                                              const archive::ArchiveIdentity& identity,
                                              const std::vector<std::string>& names, std::string_view directory);
 
-// Hands the command to the application's command interpreter; returns when
-// the archiver has ended, after removing the KARVO.ARC written for it. Its
-// exit status is not looked at.
-void RunArchiver(ui::Program& program, const archive::ArchiverCommand& command);
-
-// How an import has its archiver run: on the terminal (one import) or
-// away from it (a run over a whole list). It returns when the archiver has
-// ended.
-using ArchiverRunner = std::function<void(const archive::ArchiverCommand&)>;
+// Runs the command through `runner`; returns when the archiver has ended,
+// after removing the KARVO.ARC written for it.
+void RunArchiverCommand(ArchiverRunner& runner, const archive::ArchiverCommand& command);
 
 // One member extracted for an import, in a directory made for it alone.
 // The directory, and everything the archiver put in it, goes with this
@@ -77,10 +72,17 @@ struct ImportExtraction {
 // import: into a fresh private directory made inside `extractDirectory` (a
 // DOS directory path), else in the system's temporary directory when no
 // directory can be made there. A file of the sysop's in the extract
-// directory, one of the member's name included, stays as it was.
+// directory, one of the member's name included, stays as it was. `runner`
+// runs the archiver: on the terminal (one import) or away from it (a run
+// over a whole list).
 ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
                                   std::string_view archivePath, std::string_view member,
-                                  std::string_view extractDirectory, const ArchiverRunner& run);
+                                  std::string_view extractDirectory, ArchiverRunner& runner);
+// The same for an archive whose type and host path the import found out
+// already (reading its description): the file is not looked at again.
+ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverList& archivers,
+                                  const archive::ArchiveIdentity& archive, std::string_view member,
+                                  std::string_view extractDirectory, ArchiverRunner& runner);
 
 // The box for an extract directory that is not there.
 void ReportMissingDirectory(ui::Program& program, std::string_view directory);

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 // The editor's own command numbers (the framework's are in ui/Commands.h and
-// lie below 1000). List commands reach the active list window as
-// notifications; cmSaveAll and cmCloseAll reach every window.
+// lie below 1000). List commands (the rows of filelist/ListCommands) reach
+// the active list window as notifications; cmSaveAll and cmCloseAll reach
+// every window.
 namespace commands {
 
 constexpr std::uint16_t cmAbout = 1000;           // show the About box
 constexpr std::uint16_t cmQuitAll = 1001;         // close every list, then quit
-constexpr std::uint16_t cmRunCommand = 1002;      // run the command interpreter; Info: the tail (std::string*)
 constexpr std::uint16_t cmDosShell = 1003;        // run the command interpreter interactively
 constexpr std::uint16_t cmKeysHelp = 1004;        // the keys of the focused window
 constexpr std::uint16_t cmOpenList = 1100;        // Open filelist dialog, then open the area
@@ -41,6 +41,12 @@ constexpr std::uint16_t cmWindowNext = 1307;      // next window
 constexpr std::uint16_t cmWindowPrev = 1308;      // previous window
 constexpr std::uint16_t cmImportDiz = 1401;       // import the archive's FILE_ID.DIZ
 constexpr std::uint16_t cmImportAllDiz = 1402;    // import FILE_ID.DIZ for every entry without a description
-constexpr std::uint16_t cmFindWindow = 2000;      // broadcast: which window has this number? Info: WindowQuery*
+
+// Help contexts of the program's views: the status line and F1 follow the
+// deepest focused view that has one (the description editor's is
+// widgets::hcDescriptionEditor).
+constexpr std::uint16_t hcListWindow = 0x1100;       // a list window
+constexpr std::uint16_t hcArchiveView = 0x1200;      // the archive view
+constexpr std::uint16_t hcFileDescription = 0x1300;  // the File description dialog
 
 }  // namespace commands

@@ -9,15 +9,11 @@
 #include "archiveview/ArchiveViewWindow.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "areas/AreaList.h"
-#include "commands/Commands.h"
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListTarget.h"
 #include "filelist/ListsOwnFiles.h"
-#include "filelist/WindowNumberSet.h"
-#include "filelist/WindowQuery.h"
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
 #include "lists/ListScan.h"
@@ -38,12 +34,12 @@ constexpr std::string_view DizName = "FILE_ID.DIZ";
 
 // The entry line that the current line belongs to, or none when the list is
 // empty or the current line is a comment.
-std::optional<std::size_t> CurrentEntryLine(const FileListWindow& window)
+std::optional<std::size_t> CurrentEntryLine(const ListTarget& target)
 {
-    const lists::LineStore& store = window.View->Store;
+    const lists::LineStore& store = target.Lines();
     if (store.Count() == 0)
         return std::nullopt;
-    const std::size_t line = store.OwningLine(static_cast<std::size_t>(window.View->CurrentLine()));
+    const std::size_t line = store.OwningLine(static_cast<std::size_t>(target.CurrentLine()));
     if (store.Kind(line) != lists::LineKind::FileEntry)
         return std::nullopt;
     return line;
@@ -54,27 +50,28 @@ struct EntryArchive {
     bool Confined = true;  // false when the name would reach outside it
 };
 
-EntryArchive ArchiveOf(const FileListWindow& window, std::size_t line)
+EntryArchive ArchiveOf(const ListTarget& target, std::size_t line)
 {
-    const std::string_view name = lists::RowName(window.View->Store.Text(line));
-    return {window.FileDirectory + std::string(name), platform::IsPlainFileName(name)};
+    const std::string_view name = lists::RowName(target.Lines().Text(line));
+    return {target.FileDirectory() + std::string(name), platform::IsPlainFileName(name)};
 }
 
 }  // namespace
 
-void ViewArchive(FileListWindow& window)
+void ViewArchive(ListTarget& target)
 {
-    ui::Program* program = window.GetProgram();
-    const std::optional<std::size_t> line = CurrentEntryLine(window);
-    if (program == nullptr || !line)
+    ui::Program& program = target.Program();
+    const std::optional<std::size_t> line = CurrentEntryLine(target);
+    if (!line)
         return;
-    const EntryArchive archive = ArchiveOf(window, *line);
+    const EntryArchive archive = ArchiveOf(target, *line);
     if (!archive.Confined) {
-        archiveview::ReportUnknownArchive(*program, archive.Path);
+        archiveview::ReportUnknownArchive(program, archive.Path);
         return;
     }
-    const std::vector<std::string> lists = ListsOfTheRun(*program, window.Context);
-    archiveview::ShowArchive(*program, window.Context.Archivers, archive.Path,
+    const ListContext& context = target.Context();
+    const std::vector<std::string> lists = ListsOfTheRun(context);
+    archiveview::ShowArchive(program, context.Archiver, context.Archivers, archive.Path,
                              [&lists](const std::string& hostPath) { return IsOwnFileOfAList(lists, hostPath); });
 }
 
@@ -83,18 +80,16 @@ namespace {
 // The description read in-process, put in place as one extracted by the
 // archiver would be: through a file of its own in a private directory
 // when it goes below a description the entry has already.
-void ImportText(FileListWindow& window, std::size_t line, const std::string& text)
+void ImportText(ListTarget& target, std::size_t line, const std::string& text)
 {
     std::vector<std::string> lines = lists::DescriptionLinesOf(text);
-    if (lists::LacksDescription(window.View->Store, line) && ReplaceWithLines(window, line, lines)) {
-        window.View->Refresh();
+    if (lists::LacksDescription(target.Lines(), line) && ReplaceWithLines(target, line, lines))
         return;
-    }
     std::optional<platform::PrivateDirectory> directory =
         platform::PrivateDirectory::MakeIn(platform::SystemTemporaryDirectory(), ".karvo-import-");
     if (!directory) {
-        ui::ShowWarning(window.GetProgram(), "No directory for the description could be made: " +
-                                                 std::string(platform::LastErrorText()) + ".");
+        ui::ShowWarning(target.Program(), "No directory for the description could be made: " +
+                                              std::string(platform::LastErrorText()) + ".");
         return;
     }
     const std::string copy = directory->Path() + std::string(DizName);
@@ -103,72 +98,70 @@ void ImportText(FileListWindow& window, std::size_t line, const std::string& tex
     for (std::size_t i = 0; written && i < lines.size(); ++i)
         written = writer->WriteLine(lines[i]);
     if (!written || !writer->Commit()) {
-        ui::ShowWarning(window.GetProgram(), "The description could not be kept for inserting: " +
-                                                 std::string(platform::LastErrorText()) + ".");
+        ui::ShowWarning(target.Program(), "The description could not be kept for inserting: " +
+                                              std::string(platform::LastErrorText()) + ".");
         return;
     }
-    InsertTextFromFile(window, copy);
+    InsertTextFromFile(target, copy);
 }
 
 }  // namespace
 
-void ImportDiz(FileListWindow& window)
+void ImportDiz(ListTarget& target)
 {
-    ui::Program* program = window.GetProgram();
-    const std::optional<std::size_t> line = CurrentEntryLine(window);
-    if (program == nullptr || !line)
+    ui::Program& program = target.Program();
+    const std::optional<std::size_t> line = CurrentEntryLine(target);
+    if (!line)
         return;
-    const EntryArchive archive = ArchiveOf(window, *line);
+    const EntryArchive archive = ArchiveOf(target, *line);
     if (!archive.Confined) {
-        archiveview::ReportUnhandledArchive(*program, archive.Path);
+        archiveview::ReportUnhandledArchive(program, archive.Path);
         return;
     }
     // Read in-process where the member can be decompressed here; the
     // archiver of KARVO.CTL only where it cannot.
     const archive::DescriptionText found = archive::ReadDescription(archive.Path);
-    const std::string name(lists::RowName(window.View->Store.Text(*line)));
+    const std::string name(lists::RowName(target.Lines().Text(*line)));
     switch (found.What) {
-        case archive::DescriptionText::Outcome::Read: ImportText(window, *line, found.Text); return;
+        case archive::DescriptionText::Outcome::Read: ImportText(target, *line, found.Text); return;
         case archive::DescriptionText::Outcome::NotAnArchive:
-            archiveview::ReportUnhandledArchive(*program, archive.Path);
+            archiveview::ReportUnhandledArchive(program, archive.Path);
             return;
         case archive::DescriptionText::Outcome::NoDescription:
-            ui::ShowWarning(*program, name + " holds no FILE_ID.DIZ or DESC.SDI.");
+            ui::ShowWarning(program, name + " holds no FILE_ID.DIZ or DESC.SDI.");
             return;
         case archive::DescriptionText::Outcome::TooLarge:
-            ui::ShowWarning(*program, "The " + found.Member + " of " + name + " is larger than " +
-                                          std::to_string(archive::MaxDescriptionSize / 1024) +
-                                          " KB: it is no description, and nothing was imported.");
+            ui::ShowWarning(program, "The " + found.Member + " of " + name + " is larger than " +
+                                         std::to_string(archive::MaxDescriptionSize / 1024) +
+                                         " KB: it is no description, and nothing was imported.");
             return;
         case archive::DescriptionText::Outcome::Damaged:
-            ui::ShowWarning(*program, name + " is damaged: its description cannot be read.");
+            ui::ShowWarning(program, name + " is damaged: its description cannot be read.");
             return;
         case archive::DescriptionText::Outcome::NeedsArchiver: break;
     }
     const std::string member = found.Member.empty() ? std::string(DizName) : found.Member;
     if (!platform::IsPlainFileName(member)) {
-        ui::ShowWarning(*program, "The description of " + name + " has no plain name and is not extracted.");
+        ui::ShowWarning(program, "The description of " + name + " has no plain name and is not extracted.");
         return;
     }
+    const ListContext& context = target.Context();
     const archiveview::ImportExtraction extracted = archiveview::ExtractForImport(
-        *program, window.Context.Archivers, archive.Path, member, archive::ExtractDirectory(),
-        [program](const archive::ArchiverCommand& command) { archiveview::RunArchiver(*program, command); });
+        program, context.Archivers, found.Archive, member, archive::ExtractDirectory(), context.Archiver);
     if (extracted.What == archiveview::ImportExtraction::Outcome::Unhandled)
-        archiveview::ReportUnhandledArchive(*program, archive.Path);
+        archiveview::ReportUnhandledArchive(program, archive.Path);
     if (!extracted.Member)
         return;
     if (const std::string problem = extracted.Member->Problem(); !problem.empty()) {
-        ui::ShowWarning(*program, "Cannot open the input file (" + member + "): " + problem + ".");
+        ui::ShowWarning(program, "Cannot open the input file (" + member + "): " + problem + ".");
         return;
     }
     // An entry that only says it has no description gets the archive's in
     // its place; any other keeps its own and gets the lines below it. The
     // extracted copy goes with its private directory.
     const std::string diz = extracted.Member->Path();
-    if (lists::LacksDescription(window.View->Store, *line) && ReplaceFromExtracted(window, *line, diz))
-        window.View->Refresh();
-    else
-        InsertTextFromFile(window, diz);
+    if (!lists::LacksDescription(target.Lines(), *line) || !ReplaceFromExtracted(target, *line, diz))
+        InsertTextFromFile(target, diz);
 }
 
 }  // namespace filelist

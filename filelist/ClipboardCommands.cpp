@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListTarget.h"
 #include "lists/DeleteMarked.h"
 #include "lists/DirectoryScan.h"
 #include "lists/ListFormat.h"
@@ -17,7 +16,6 @@
 #include "platform/AsciiText.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
-#include "ui/Program.h"
 
 namespace filelist {
 
@@ -66,13 +64,13 @@ struct CopyCount {
     int Marked = 0;
 };
 
-CopyCount CopyMarked(FileListWindow& window)
+CopyCount CopyMarked(const ListTarget& target)
 {
-    lists::StringQueue& clipboard = window.Context.Clipboard;
+    lists::StringQueue& clipboard = target.Context().Clipboard;
     // A new queue also clears the status that an earlier overflow left, which
     // would otherwise refuse every later string.
     clipboard = lists::StringQueue(clipboard.BlockSize());
-    const lists::LineStore& store = window.View->Store;
+    const lists::LineStore& store = target.Lines();
     CopyCount count;
     for (std::size_t i = 0; i < store.Count(); ++i) {
         if (!store.IsMarked(i))
@@ -85,46 +83,39 @@ CopyCount CopyMarked(FileListWindow& window)
     return count;
 }
 
-void FocusLine(FileListView& view, int line)
+// The focus goes to `line`, the view scrolled just enough to show it.
+void FocusLine(ListTarget& target, int line)
 {
-    if (line < view.TopLine())
-        view.ScrollToLine(line);
-    else if (line >= view.TopLine() + view.Size.Y)
-        view.ScrollToLine(line - view.Size.Y + 1);
-    view.SetCursorRow(line - view.TopLine());
+    int top = target.Focus().TopLine;
+    if (line < top)
+        top = line;
+    else if (line >= top + target.VisibleRows())
+        top = line - target.VisibleRows() + 1;
+    target.SetFocus({top, line - top});
 }
 
-}  // namespace
-
-void CopyLines(FileListWindow& window)
+// Takes the clipboard's lines into the store at `position`, rebuilt by the
+// reader's rules; false, with the clipboard as it was, when they do not fit.
+bool InsertClipboard(const ListTarget& target, lists::LineStore& store, std::size_t position)
 {
-    const CopyCount count = CopyMarked(window);
-    if (count.Copied < count.Marked)
-        ui::ShowWarning(window.GetProgram(), "The clipboard is full: only " + std::to_string(count.Copied) + " of " +
-                                                 std::to_string(count.Marked) + " marked lines were copied.");
-}
-
-void PasteLinesAt(FileListWindow& window, std::size_t position)
-{
-    lists::StringQueue& clipboard = window.Context.Clipboard;
-    lists::LineStore& store = window.View->Store;
+    lists::StringQueue& clipboard = target.Context().Clipboard;
     std::vector<std::string> texts = clipboard.TakeAll();
     if (store.Count() + texts.size() > lists::LineStore::MaxLines) {
         clipboard = lists::StringQueue(clipboard.BlockSize());
         for (const std::string& text : texts)
             clipboard.PutString(text);
-        ui::ShowWarning(window.GetProgram(), "The list has room for " +
-                                                 ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
-                                                 " more lines, the clipboard holds " + std::to_string(texts.size()) +
-                                                 ". Nothing was pasted.");
-        return;
+        ui::ShowWarning(target.Program(), "The list has room for " +
+                                              ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
+                                              " more lines, the clipboard holds " + std::to_string(texts.size()) +
+                                              ". Nothing was pasted.");
+        return false;
     }
     // Only the names pasted are looked up, each once, not the whole directory.
     std::map<std::string, std::optional<lists::DirectoryEntry>, std::less<>> files;
     const lists::FileLookup lookup = [&](std::string_view name) -> const lists::DirectoryEntry* {
         auto found = files.find(name);
         if (found == files.end())
-            found = files.emplace(std::string(name), lists::LookUpFile(window.FileDirectory, name)).first;
+            found = files.emplace(std::string(name), lists::LookUpFile(target.FileDirectory(), name)).first;
         return found->second ? &*found->second : nullptr;
     };
     lists::ReaderState state = lists::ReaderState::OutsideEntry;
@@ -136,20 +127,34 @@ void PasteLinesAt(FileListWindow& window, std::size_t position)
         lines.push_back({std::move(row.Text), row.Kind});
     }
     store.InsertLinesAt(position, std::move(lines));
-    window.SetModified();
-    window.View->Refresh();
+    return true;
 }
 
-void PasteLines(FileListWindow& window)
+}  // namespace
+
+void CopyLines(ListTarget& target)
 {
-    PasteLinesAt(window, static_cast<std::size_t>(window.View->CurrentLine()));
+    const CopyCount count = CopyMarked(target);
+    if (count.Copied < count.Marked)
+        ui::ShowWarning(target.Program(), "The clipboard is full: only " + std::to_string(count.Copied) + " of " +
+                                              std::to_string(count.Marked) + " marked lines were copied.");
 }
 
-void MoveMarkedLines(FileListWindow& window)
+void PasteLinesAt(ListTarget& target, std::size_t position)
 {
-    FileListView& view = *window.View;
-    lists::LineStore& store = view.Store;
-    const int current = view.CurrentLine();
+    target.ChangeLines(ListChange::Lines,
+                       [&](lists::LineStore& store) { return InsertClipboard(target, store, position); });
+}
+
+void PasteLines(ListTarget& target)
+{
+    PasteLinesAt(target, static_cast<std::size_t>(target.CurrentLine()));
+}
+
+void MoveMarkedLines(ListTarget& target)
+{
+    const lists::LineStore& store = target.Lines();
+    const int current = target.CurrentLine();
     std::size_t marked = 0;
     int markedUpToCurrent = 0;
     for (std::size_t i = 0; i < store.Count(); ++i) {
@@ -162,23 +167,24 @@ void MoveMarkedLines(FileListWindow& window)
     // When every line goes, the list keeps one empty line below the block.
     const std::size_t left = std::max<std::size_t>(store.Count() - marked, 1);
     if (left + marked > lists::LineStore::MaxLines) {
-        ui::ShowWarning(window.GetProgram(), "The list would pass " + ui::GroupDigits(lists::LineStore::MaxLines) +
-                                                 " lines. Nothing was moved.");
+        ui::ShowWarning(target.Program(), "The list would pass " + ui::GroupDigits(lists::LineStore::MaxLines) +
+                                              " lines. Nothing was moved.");
         return;
     }
-    const CopyCount count = CopyMarked(window);
+    const CopyCount count = CopyMarked(target);
     if (count.Copied < count.Marked) {
-        ui::ShowWarning(window.GetProgram(), "The marked lines do not fit the clipboard (" +
-                                                 std::to_string(count.Copied) + " of " + std::to_string(count.Marked) +
-                                                 "). Nothing was moved.");
+        ui::ShowWarning(target.Program(), "The marked lines do not fit the clipboard (" + std::to_string(count.Copied) +
+                                              " of " + std::to_string(count.Marked) + "). Nothing was moved.");
         return;
     }
-    lists::DeleteMarkedLines(store, false, lists::ListedFiles{});
-    const int position = std::clamp(current - markedUpToCurrent, 0, static_cast<int>(store.Count()));
-    PasteLinesAt(window, static_cast<std::size_t>(position));
-    FocusLine(view, position);
-    window.SetModified();
-    view.Refresh();
+    // The block leaves and comes back in one change of the list.
+    target.ChangeLines(ListChange::Lines, [&](lists::LineStore& lines) {
+        lists::DeleteMarkedLines(lines, false, lists::ListedFiles{});
+        const int position = std::clamp(current - markedUpToCurrent, 0, static_cast<int>(lines.Count()));
+        InsertClipboard(target, lines, static_cast<std::size_t>(position));
+        FocusLine(target, position);
+        return true;
+    });
 }
 
 }  // namespace filelist

@@ -1,41 +1,71 @@
 #include "filelist/DeleteMarkedCommand.h"
 
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "archive/FileUtilities.h"
 #include "filelist/DiskChange.h"
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
+#include "filelist/ListMessages.h"
+#include "filelist/ListTarget.h"
 #include "filelist/StrangeFilesDialog.h"
 #include "lists/DeleteMarked.h"
 #include "lists/ListFormat.h"
 #include "lists/ListOwnFiles.h"
 #include "platform/DosPath.h"
+#include "platform/Files.h"
+#include "platform/ListedFiles.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
-#include "ui/Program.h"
 
 namespace filelist {
 
 namespace {
 
-// The files of the window's directory that its entries name: erased as
+// The one look at each file the marked entries name, for the whole
+// command: its question, the entries kept for a read-only file and the
+// erase all use it.
+class AreaFileChecks {
+public:
+    explicit AreaFileChecks(std::string directory) : Directory(std::move(directory)) {}
+
+    const platform::FileCheck& Of(std::string_view name)
+    {
+        auto found = Checked.find(name);
+        if (found == Checked.end())
+            found = Checked
+                        .emplace(std::string(name), platform::CheckListedFile(Directory + std::string(name),
+                                                                              platform::FileUse::EraseOrMove))
+                        .first;
+        return found->second;
+    }
+    const std::string& DirectoryPath() const { return Directory; }
+
+private:
+    std::string Directory;
+    std::map<std::string, platform::FileCheck, std::less<>> Checked;
+};
+
+// The files of the target's directory that its entries name: erased as
 // plain files only, read-only ones kept with their entries, and the list's
 // own files never touched.
-lists::ListedFiles AreaFiles(const FileListWindow& window)
+lists::ListedFiles AreaFiles(const ListTarget& target, AreaFileChecks& checks)
 {
-    const std::string directory = window.FileDirectory;
-    const std::string listPath = window.ListPath;
     return {
-        [directory](const std::string& row) { return archive::EraseListedFile(directory, row); },
-        [directory](const std::string& row) {
+        [&checks](const std::string& row) {
             const std::string_view name = lists::RowName(row);
-            return platform::IsPlainFileName(name) &&
-                   archive::ListedFileProblem(directory + std::string(name), true) == "is read-only";
+            return platform::IsPlainFileName(name) && checks.Of(name).Refusal == platform::FileRefusal::None &&
+                   platform::EraseFile(checks.DirectoryPath() + std::string(name));
         },
-        [directory, listPath](const std::string& row) {
-            const lists::ListOwnFile own = lists::OwnFileOfListIn(lists::RowName(row), directory, listPath);
+        [&checks](const std::string& row) {
+            const std::string_view name = lists::RowName(row);
+            return platform::IsPlainFileName(name) && checks.Of(name).Refusal == platform::FileRefusal::ReadOnly;
+        },
+        [&checks, &target](const std::string& row) {
+            const lists::ListOwnFile own =
+                lists::OwnFileOfListIn(lists::RowName(row), checks.DirectoryPath(), target.ListPath());
             return own == lists::ListOwnFile::None ? std::string() : "is " + lists::OwnFileWords(own);
         },
     };
@@ -43,12 +73,14 @@ lists::ListedFiles AreaFiles(const FileListWindow& window)
 
 // Whether erasing the marked entries' files would erase any file at all:
 // only then are the files and the list changed in one step.
-bool ErasesAnyFile(const lists::LineStore& store, const lists::ListedFiles& files, const std::string& directory)
+bool ErasesAnyFile(const lists::LineStore& store, const lists::ListedFiles& files, AreaFileChecks& checks)
 {
     for (const std::string& row : lists::FilesToErase(store, files)) {
-        const std::string path = directory + std::string(lists::RowName(row));
-        if (platform::IsPlainFileName(lists::RowName(row)) && archive::ListedFileProblem(path, true).empty() &&
-            archive::FileExists(path))
+        const std::string_view name = lists::RowName(row);
+        if (!platform::IsPlainFileName(name))
+            continue;
+        const platform::FileCheck& check = checks.Of(name);
+        if (check.Refusal == platform::FileRefusal::None && check.Exists)
             return true;
     }
     return false;
@@ -56,28 +88,27 @@ bool ErasesAnyFile(const lists::LineStore& store, const lists::ListedFiles& file
 
 }  // namespace
 
-void RunDeleteMarked(FileListWindow& window, bool ask)
+void RunDeleteMarked(ListTarget& target, bool ask)
 {
-    ui::Program* program = window.GetProgram();
+    ui::Program& program = target.Program();
     // Marks made while the directory could not be read say nothing about
     // which files are gone.
-    if (ask && RefuseUnreadableArea(program, window, "Delete marked lines"))
+    if (ask && RefuseUnreadableArea(target, "Delete marked lines"))
         return;
     bool eraseFiles = false;
-    if (ask && program != nullptr) {
-        const std::uint16_t answer = ui::MessageBox(*program,
-                                                    "\x03"
-                                                    "Delete the selected files also from disk?",
-                                                    ui::mfConfirmation | ui::mfYesNoCancel);
+    if (ask) {
+        const std::uint16_t answer =
+            ui::Ask(program, "Delete the selected files also from disk?", ui::mfConfirmation | ui::mfYesNoCancel);
         if (answer != ui::cmYes && answer != ui::cmNo)
             return;
         eraseFiles = answer == ui::cmYes;
     }
-    lists::ListedFiles files = AreaFiles(window);
+    AreaFileChecks checks(target.FileDirectory());
+    lists::ListedFiles files = AreaFiles(target, checks);
     lists::DeleteMarkedResult result;
-    if (eraseFiles && program != nullptr && ErasesAnyFile(window.View->Store, files, window.FileDirectory)) {
-        DiskChange change(*program, "Delete marked lines", "erased");
-        change.Add(window);
+    if (eraseFiles && ErasesAnyFile(target.Lines(), files, checks)) {
+        DiskChange change(program, "Delete marked lines", "erased");
+        change.Add(target);
         const lists::ListedFileEraser erase = files.Erase;
         files.Erase = [&](const std::string& row) {
             const bool erased = erase(row);
@@ -85,24 +116,25 @@ void RunDeleteMarked(FileListWindow& window, bool ask)
                 change.Touched(std::string(lists::RowName(row)));
             return erased;
         };
-        if (!change.Run([&] { result = lists::DeleteMarkedLines(window.View->Store, true, files); }))
+        const bool done = target.ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
+            return change.Run([&] { result = lists::DeleteMarkedLines(store, true, files); });
+        });
+        if (!done)
             return;
     } else {
-        result = lists::DeleteMarkedLines(window.View->Store, eraseFiles, files);
-        window.SetModified();
+        target.ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
+            result = lists::DeleteMarkedLines(store, eraseFiles, files);
+            return true;
+        });
     }
-    window.View->UpdateRanges();
-    window.View->Refresh();
-    if (program == nullptr)
-        return;
     if (!result.Kept.empty()) {
         std::string names;
         for (const std::string& name : result.Kept)
             names += (names.empty() ? "" : ", ") + name;
-        ui::ShowWarning(*program, "Read-only, not erased; their entries stay: " + names + ".");
+        ui::ShowWarning(program, "Read-only, not erased; their entries stay: " + names + ".");
     }
     if (result.EraseFailed)
-        ShowStrangeFiles(*program, result.FailedNames.TakeAll());
+        ShowStrangeFiles(program, result.FailedNames.TakeAll());
 }
 
 }  // namespace filelist

@@ -24,10 +24,8 @@ bool ConfirmDiscard(ui::Dialog& dialog)
     };
     const Place kept =
         field != nullptr ? Place{field->CurPos, field->FirstPos, field->SelStart, field->SelEnd} : Place{};
-    const bool discard = ui::MessageBox(*program,
-                                        "\x03"
-                                        "Discard the changes?",
-                                        ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
+    const bool discard =
+        ui::Ask(*program, "Discard the changes?", ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
     if (!discard && field != nullptr) {
         field->CurPos = kept.CurPos;
         field->FirstPos = kept.FirstPos;

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
+#include "filelist/ListTarget.h"
 #include "lists/ListLock.h"
 #include "lists/ListWriter.h"
 #include "lists/RecoveryCopy.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
 #include "ui/Commands.h"
-#include "ui/Desktop.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 
 namespace filelist {
@@ -36,7 +34,7 @@ DiskChange::DiskChange(ui::Program& program, std::string command, std::string fi
 {
 }
 
-void DiskChange::Add(FileListWindow& window)
+void DiskChange::Add(ListTarget& window)
 {
     if (std::find(Windows.begin(), Windows.end(), &window) == Windows.end())
         Windows.push_back(&window);
@@ -58,7 +56,7 @@ bool DiskChange::Run(const std::function<void()>& change)
         return false;
     // Until they are written the lists hold changes of their files: a
     // program ended meanwhile (a hangup during a question) keeps them.
-    for (FileListWindow* window : Windows)
+    for (ListTarget* window : Windows)
         window->SetModified();
     change();
     WriteLists(locked.Locks);
@@ -68,25 +66,25 @@ bool DiskChange::Run(const std::function<void()>& change)
 bool DiskChange::TakeLocks(lists::ListLockResult& locked)
 {
     std::vector<std::string> paths;
-    for (const FileListWindow* window : Windows) {
+    for (const ListTarget* window : Windows) {
         // A directory that takes no new file takes no new list either: the
         // change would be done and its lists not written.
-        const std::string refusal = platform::DirectoryRefusesNewFiles(lists::ListFileOnDisk(window->ListPath));
+        const std::string refusal = platform::DirectoryRefusesNewFiles(lists::ListFileOnDisk(window->ListPath()));
         if (!refusal.empty()) {
             ShowListWarning(Program,
-                            Command + " is not done: " + window->ListPath + " cannot be saved: " + refusal + ".");
+                            Command + " is not done: " + window->ListPath() + " cannot be saved: " + refusal + ".");
             return false;
         }
-        paths.push_back(window->ListPath);
+        paths.push_back(window->ListPath());
     }
     for (;;) {
-        locked = lists::LockLists(paths, Windows.front()->Context.SavePatience);
+        locked = lists::LockLists(paths, Windows.front()->Context().SavePatience);
         const std::string& path = paths[std::min(locked.List, paths.size() - 1)];
         switch (locked.Outcome) {
             case lists::ListLockOutcome::Taken: return true;
             case lists::ListLockOutcome::Busy:
             case lists::ListLockOutcome::BusyHere:
-                if (!AskToTryAgain(&Program, path, locked.Outcome == lists::ListLockOutcome::BusyHere))
+                if (!AskToTryAgain(Program, path, locked.Outcome == lists::ListLockOutcome::BusyHere))
                     return false;
                 continue;
             case lists::ListLockOutcome::SameFile:
@@ -104,19 +102,19 @@ bool DiskChange::TakeLocks(lists::ListLockResult& locked)
 bool DiskChange::MayGoAhead()
 {
     // Someone else's save: their version goes only if the sysop says so.
-    for (const FileListWindow* window : Windows) {
-        if (platform::StampOf(window->ListPath) != window->DiskVersionSeen() &&
-            !AskToOverwrite(&Program, window->ListPath))
+    for (const ListTarget* window : Windows) {
+        if (platform::StampOf(window->ListPath()) != window->DiskVersionSeen() &&
+            !AskToOverwrite(Program, window->ListPath()))
             return false;
     }
     // Earlier changes would reach the disk unasked.
-    for (FileListWindow* window : Windows) {
-        if (!window->Modified)
+    for (ListTarget* window : Windows) {
+        if (!window->IsModified())
             continue;
-        window->Select();
-        const std::string text =
-            ListQuestion(window->ListPath, "has changes not saved yet. " + Command + " saves them with it now. Go on?");
-        if (ui::MessageBox(Program, text, ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+        window->BringToFront();
+        const std::string text = ListQuestion(
+            window->ListPath(), "has changes not saved yet. " + Command + " saves them with it now. Go on?");
+        if (ui::Ask(Program, text, ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
             return false;
     }
     return true;
@@ -124,8 +122,8 @@ bool DiskChange::MayGoAhead()
 
 void DiskChange::WriteLists(const lists::ListLocks& locks)
 {
-    for (FileListWindow* window : Windows) {
-        const lists::SaveResult saved = lists::SaveLockedList(window->View->Store, window->ListPath, locks);
+    for (ListTarget* window : Windows) {
+        const lists::SaveResult saved = lists::SaveLockedList(window->Lines(), window->ListPath(), locks);
         // A failed save ends its notes with the failure, which the recovery
         // message below says in its own words.
         const std::size_t notes =
@@ -139,12 +137,12 @@ void DiskChange::WriteLists(const lists::ListLocks& locks)
     }
 }
 
-void DiskChange::KeepInRecoveryCopy(FileListWindow& window, const std::string& why)
+void DiskChange::KeepInRecoveryCopy(ListTarget& window, const std::string& why)
 {
     window.SetModified();
-    const lists::RecoveryResult copy = lists::WriteRecoveryCopy(window.View->Store, window.ListPath);
+    const lists::RecoveryResult copy = lists::WriteRecoveryCopy(window.Lines(), window.ListPath());
     const std::string copyFailure = copy.Written ? std::string() : platform::LastErrorText();
-    std::string text = window.ListPath + " could not be saved (" + why + ").";
+    std::string text = window.ListPath() + " could not be saved (" + why + ").";
     if (!Files.empty())
         text += " The files " + FilesDone + ": " + Joined(Files) + ".";
     if (copy.Written)

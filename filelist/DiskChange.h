@@ -15,7 +15,7 @@ class Program;
 
 namespace filelist {
 
-class FileListWindow;
+class ListTarget;
 
 // One list command's change of files on disk, done together with the lists
 // that name them: a command that erases, moves or renames files writes
@@ -28,7 +28,8 @@ class FileListWindow;
 // change, and the lists are written under the same locks. A list that
 // cannot be written then is kept in a recovery copy, and one message names
 // it, the copy and the files concerned; its window keeps the lines and
-// stays changed. The command that runs it owns it for that one run.
+// stays changed. The command that runs it owns it for that one run, inside
+// the windows' ChangeLines: their lines, written here, stay unmodified.
 class DiskChange {
 public:
     // `command` names the command in its messages ("Delete marked lines");
@@ -36,7 +37,7 @@ public:
     DiskChange(ui::Program& program, std::string command, std::string filesDone);
 
     // A list the change writes; a window given twice is written once.
-    void Add(FileListWindow& window);
+    void Add(ListTarget& window);
     // A file the change acted on, named when a list cannot be written.
     void Touched(std::string name);
 
@@ -49,12 +50,12 @@ private:
     bool TakeLocks(lists::ListLockResult& locked);
     bool MayGoAhead();
     void WriteLists(const lists::ListLocks& locks);
-    void KeepInRecoveryCopy(FileListWindow& window, const std::string& why);
+    void KeepInRecoveryCopy(ListTarget& window, const std::string& why);
 
     ui::Program& Program;
     std::string Command;
     std::string FilesDone;
-    std::vector<FileListWindow*> Windows;
+    std::vector<ListTarget*> Windows;
     std::vector<std::string> Files;
 };
 

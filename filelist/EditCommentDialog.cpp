@@ -13,7 +13,7 @@ namespace filelist {
 
 EditCommentDialog::EditCommentDialog() : ui::Dialog(ui::Rect(0, 0, 52, 8), "Edit comment")
 {
-    Options |= ui::option::Centered;
+    SetOptions(Options() | ui::option::Centered);
     Comment = &Insert(std::make_unique<ui::InputLine>(ui::Rect(2, 3, 50, 4), CommentLength));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 2, 10, 3), "Comment:", Comment));
     Insert(std::make_unique<ui::Button>(ui::Rect(11, 5, 21, 7), "O~K~", ui::cmOK, ui::bfDefault));

@@ -5,8 +5,7 @@
 #include "filelist/DiskChange.h"
 #include "filelist/EditCommentDialog.h"
 #include "filelist/FileDescriptionDialog.h"
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
+#include "filelist/ListTarget.h"
 #include "lists/DirectoryScan.h"
 #include "lists/ListOwnFiles.h"
 #include "platform/AsciiText.h"
@@ -361,28 +360,21 @@ bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t li
     return EditStoreLine(program, store, line, EntryFiles{fileDirectory, {}, {}});
 }
 
-void EditLine(FileListWindow& window)
+void EditLine(ListTarget& target)
 {
-    ui::Program* program = window.GetProgram();
-    if (program == nullptr)
-        return;
-    const auto line = static_cast<std::size_t>(window.View->CurrentLine());
-    // A rename is saved with the list at once; the list then holds no
-    // unsaved change but for what its save could not write.
-    bool saved = false;
-    const EntryFiles files{window.FileDirectory, window.ListPath,
+    ui::Program& program = target.Program();
+    const auto line = static_cast<std::size_t>(target.CurrentLine());
+    // A rename is saved with the list at once (in the same change, which
+    // then leaves the list unmodified), but for what its save could not write.
+    const EntryFiles files{target.FileDirectory(), target.ListPath(),
                            [&](std::string_view from, std::string_view to, const std::function<void()>& apply) {
-                               DiskChange change(*program, "Edit line", "renamed");
-                               change.Add(window);
+                               DiskChange change(program, "Edit line", "renamed");
+                               change.Add(target);
                                change.Touched(std::string(from) + " to " + std::string(to));
-                               saved = change.Run(apply);
-                               return saved;
+                               return change.Run(apply);
                            }};
-    if (!EditStoreLine(*program, window.View->Store, line, files))
-        return;
-    if (!saved)
-        window.SetModified();
-    window.View->Refresh();
+    target.ChangeLines(ListChange::Lines,
+                       [&](lists::LineStore& store) { return EditStoreLine(program, store, line, files); });
 }
 
 }  // namespace filelist

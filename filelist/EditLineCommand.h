@@ -16,7 +16,7 @@ class Program;
 
 namespace filelist {
 
-class FileListWindow;
+class ListTarget;
 
 // The longest description the File description dialog takes, line breaks
 // (CR LF) counted.
@@ -70,7 +70,7 @@ struct EntryFiles {
 bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, const EntryFiles& files);
 bool EditStoreLine(ui::Program& program, lists::LineStore& store, std::size_t line, std::string_view fileDirectory);
 
-// cmEditLine on the window's current line.
-void EditLine(FileListWindow& window);
+// cmEditLine on the target's current line.
+void EditLine(ListTarget& target);
 
 }  // namespace filelist

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/Commands.h"
 #include "filelist/DiscardQuestion.h"
 #include "filelist/EditCommentDialog.h"
 #include "lists/ListFormat.h"
@@ -41,7 +42,8 @@ std::size_t LineRoom(std::size_t line, std::string_view name)
 
 FileDescriptionDialog::FileDescriptionDialog() : ui::Dialog(ui::Rect(0, 0, 66, 13), "File description")
 {
-    Options |= ui::option::Centered;
+    SetOptions(Options() | ui::option::Centered);
+    SetHelpContext(commands::hcFileDescription);
     Name = &Insert(std::make_unique<ui::InputLine>(ui::Rect(18, 2, 32, 3), static_cast<int>(DescriptionNameLength)));
     Insert(std::make_unique<ui::Label>(ui::Rect(1, 2, 10, 3), "Filename", Name));
     Counter = &Insert(std::make_unique<widgets::NumericInputLine>(
@@ -69,18 +71,21 @@ std::uint16_t FileDescriptionDialog::AnswerEditor(const widgets::EditorRequest& 
     // given up for room in the note line, which does not take the keys
     // typed after it. The other requests keep their silent Cancel.
     const std::string limit = std::to_string(DescriptionBufferSize);
+    ui::Program* program = GetProgram();
     switch (request.Code) {
         case widgets::request::PasteCut: {
             const int pasted = request.Accepted + request.Options;
-            ui::ShowWarning(GetProgram(),
-                            "The description is full: " +
-                                (request.Accepted == 0 ? std::string("none") : std::to_string(request.Accepted)) +
-                                " of the " + std::to_string(pasted) + " pasted characters went in. It holds " + limit +
-                                " characters, a line end counting two.");
+            if (program != nullptr)
+                ui::ShowWarning(*program,
+                                "The description is full: " +
+                                    (request.Accepted == 0 ? std::string("none") : std::to_string(request.Accepted)) +
+                                    " of the " + std::to_string(pasted) + " pasted characters went in. It holds " +
+                                    limit + " characters, a line end counting two.");
             break;
         }
         case widgets::request::BufferFull:
-            ui::ShowWarning(GetProgram(), "The description is full (" + limit +
+            if (program != nullptr)
+                ui::ShowWarning(*program, "The description is full (" + limit +
                                               " characters): the rest of the paragraph was left as it is.");
             break;
         case widgets::request::OutOfMemory:
@@ -201,7 +206,8 @@ bool FileDescriptionDialog::RefuseLongLine()
 
 void FileDescriptionDialog::ShowRangeError(const std::string& message)
 {
-    ui::ShowError(GetProgram(), message, ui::MessageLayout::AsWritten);
+    if (ui::Program* program = GetProgram())
+        ui::ShowError(*program, message, ui::MessageLayout::AsWritten);
 }
 
 std::uint16_t RunFileDescriptionDialog(ui::Program& program, std::string& name, std::uint8_t& counter,

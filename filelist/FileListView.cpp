@@ -53,12 +53,12 @@ FileListView::FileListView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui
                            int& drawSuspension)
     : ui::Scroller(bounds, hScrollBar, vScrollBar), DrawSuspension(drawSuspension)
 {
-    GrowMode = ui::grow::HiX | ui::grow::HiY;
-    Options |= ui::option::Selectable;
+    SetGrowMode(ui::grow::HiX | ui::grow::HiY);
+    SetOptions(Options() | ui::option::Selectable);
     ShowCursor();
     SetCursor(0, 0);
-    EventMask = EventMask | ui::EventKind::MouseWheel;
-    Store.OnCountChanged = [this](int) { UpdateRanges(); };
+    AcceptEvents(ui::EventKind::MouseWheel);
+    Rows.OnCountChanged = [this](int) { UpdateRanges(); };
 }
 
 std::string_view FileListView::GetPalette() const
@@ -68,7 +68,7 @@ std::string_view FileListView::GetPalette() const
 
 int FileListView::CurrentLine() const
 {
-    const int count = static_cast<int>(Store.Count());
+    const int count = static_cast<int>(Rows.Count());
     const int line = TopLine() + CursorRow();
     return std::max(0, std::min(line, count - 1));
 }
@@ -80,7 +80,7 @@ void FileListView::SetCursorRow(int row)
 
 void FileListView::UpdateRanges()
 {
-    SetLimit(RangeColumns, static_cast<int>(Store.Count()));
+    SetLimit(RangeColumns, static_cast<int>(Rows.Count()));
 }
 
 void FileListView::ScrollToLine(int line)
@@ -90,16 +90,16 @@ void FileListView::ScrollToLine(int line)
 
 void FileListView::KeepCursorInRows()
 {
-    if (Cursor.Y < 0)
+    if (Cursor().Y < 0)
         SetCursor(0, 0);
-    else if (Cursor.Y >= Size.Y)
-        SetCursor(0, std::max(0, Size.Y - 1));
+    else if (Cursor().Y >= Size().Y)
+        SetCursor(0, std::max(0, Size().Y - 1));
 }
 
 void FileListView::KeepCursorInList()
 {
-    const int count = static_cast<int>(Store.Count());
-    if (Cursor.Y >= count)
+    const int count = static_cast<int>(Rows.Count());
+    if (Cursor().Y >= count)
         SetCursor(0, std::max(0, count - 1));
 }
 
@@ -135,12 +135,12 @@ void FileListView::MoveUp()
 
 void FileListView::MoveDown()
 {
-    if (TopLine() + CursorRow() >= static_cast<int>(Store.Count()) - 1)
+    if (TopLine() + CursorRow() >= static_cast<int>(Rows.Count()) - 1)
         return;
     SetCursor(0, CursorRow() + 1);
-    if (CursorRow() >= Size.Y) {
+    if (CursorRow() >= Size().Y) {
         ScrollTo(0, TopLine() + 1);
-        SetCursor(0, Size.Y - 1);
+        SetCursor(0, Size().Y - 1);
     }
 }
 
@@ -152,9 +152,9 @@ void FileListView::MoveHome()
 
 void FileListView::MoveEnd()
 {
-    const int count = static_cast<int>(Store.Count());
-    ScrollTo(0, std::max(0, count - Size.Y));
-    SetCursor(0, count >= Size.Y ? Size.Y - 1 : count - 1);
+    const int count = static_cast<int>(Rows.Count());
+    ScrollTo(0, std::max(0, count - Size().Y));
+    SetCursor(0, count >= Size().Y ? Size().Y - 1 : count - 1);
 }
 
 // A page is a window's height less one line, as that many single steps
@@ -162,7 +162,7 @@ void FileListView::MoveEnd()
 void FileListView::PageUp()
 {
     const int line = TopLine() + CursorRow();
-    const int steps = std::min(std::max(0, Size.Y - 1), line);
+    const int steps = std::min(std::max(0, Size().Y - 1), line);
     const int row = std::max(CursorRow() - steps, 0);
     ScrollTo(0, line - steps - row);
     SetCursor(0, row);
@@ -172,9 +172,9 @@ void FileListView::PageUp()
 void FileListView::PageDown()
 {
     const int line = TopLine() + CursorRow();
-    const int last = static_cast<int>(Store.Count()) - 1;
-    const int steps = std::max(0, std::min(std::max(0, Size.Y - 1), last - line));
-    const int row = std::min(CursorRow() + steps, std::max(0, Size.Y - 1));
+    const int last = static_cast<int>(Rows.Count()) - 1;
+    const int steps = std::max(0, std::min(std::max(0, Size().Y - 1), last - line));
+    const int row = std::min(CursorRow() + steps, std::max(0, Size().Y - 1));
     ScrollTo(0, line + steps - row);
     SetCursor(0, row);
     Refresh();
@@ -220,15 +220,15 @@ void FileListView::HandleEvent(ui::Event& event)
 void FileListView::ScrollByWheel(int lines)
 {
     // The focus keeps its row, so it moves with the text as the list scrolls.
-    const int last = std::max(0, static_cast<int>(Store.Count()) - Size.Y);
+    const int last = std::max(0, static_cast<int>(Rows.Count()) - Size().Y);
     ScrollTo(LeftColumn(), std::clamp(TopLine() + lines, 0, last));
     Refresh();
 }
 
 void FileListView::FocusRowAt(int row)
 {
-    const int count = static_cast<int>(Store.Count());
-    if (row < 0 || row >= Size.Y || TopLine() + row >= count)
+    const int count = static_cast<int>(Rows.Count());
+    if (row < 0 || row >= Size().Y || TopLine() + row >= count)
         return;
     SetCursor(0, row);
     Refresh();
@@ -246,16 +246,16 @@ void FileListView::Draw()
 {
     if (DrawSuspension > 0)
         return;
-    const int count = static_cast<int>(Store.Count());
-    const int width = std::max(0, Size.X);
+    const int count = static_cast<int>(Rows.Count());
+    const int width = std::max(0, Size().X);
     const std::uint8_t markedAttr = GetColor(2);
     const std::string noText;
     std::vector<ui::Cell> row(static_cast<std::size_t>(width));
-    for (int r = 0; r < Size.Y; ++r) {
+    for (int r = 0; r < Size().Y; ++r) {
         const int n = TopLine() + r;
-        const std::string& text = n < count ? Store.Text(static_cast<std::size_t>(n)) : noText;
-        const lists::LineKind kind = n < count ? Store.Kind(static_cast<std::size_t>(n)) : lists::LineKind::Comment;
-        const bool marked = n < count && Store.IsMarked(static_cast<std::size_t>(n));
+        const std::string& text = n < count ? Rows.Text(static_cast<std::size_t>(n)) : noText;
+        const lists::LineKind kind = n < count ? Rows.Kind(static_cast<std::size_t>(n)) : lists::LineKind::Comment;
+        const bool marked = n < count && Rows.IsMarked(static_cast<std::size_t>(n));
         const bool focused = r == CursorRow() && n < count && GetState(ui::state::Active);
         // The colours: one for the whole row, or by column for an entry.
         std::uint8_t attr = CommentAttr;

@@ -24,7 +24,7 @@ public:
 
     int TopLine() const { return Delta.Y; }
     int LeftColumn() const { return Delta.X; }
-    int CursorRow() const { return Cursor.Y; }
+    int CursorRow() const { return Cursor().Y; }
     // The focused line, kept inside the list.
     int CurrentLine() const;
     void SetCursorRow(int row);
@@ -46,7 +46,10 @@ public:
     // the list.
     void Refresh();
 
-    lists::LineStore Store;
+    // The lines: the window changes them through its one step
+    // (FileListWindow::ChangeLines), the view only draws them.
+    lists::LineStore& Store() { return Rows; }
+    const lists::LineStore& Store() const { return Rows; }
     // Called after each drawing of the rows, so that the window can show
     // the new position.
     std::function<void()> OnDrawn;
@@ -55,6 +58,7 @@ private:
     void KeepCursorInRows();
     void KeepCursorInList();
 
+    lists::LineStore Rows;
     // The list module's drawing-suspension counter, shared by every list view.
     int& DrawSuspension;
 };

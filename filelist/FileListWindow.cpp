@@ -4,20 +4,11 @@
 
 #include "areas/AreaList.h"
 #include "commands/Commands.h"
-#include "filelist/ArchiveCommands.h"
-#include "filelist/ClipboardCommands.h"
-#include "filelist/DeleteMarkedCommand.h"
-#include "filelist/EditLineCommand.h"
 #include "filelist/FileListView.h"
-#include "filelist/FindNewCommand.h"
-#include "filelist/ImportAllCommand.h"
-#include "filelist/InsertDeleteLine.h"
-#include "filelist/InsertTextCommand.h"
+#include "filelist/ListCommands.h"
 #include "filelist/ListContext.h"
-#include "filelist/MoveToOtherCommand.h"
-#include "filelist/SearchCommand.h"
+#include "filelist/ListMessages.h"
 #include "filelist/WindowNumberSet.h"
-#include "filelist/WindowQuery.h"
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "ui/Commands.h"
@@ -28,7 +19,6 @@
 #include "ui/Program.h"
 #include "ui/ProgressLine.h"
 #include "ui/ScrollBar.h"
-#include "ui/StaticText.h"
 
 namespace filelist {
 
@@ -54,41 +44,36 @@ std::string SaveQuestion(std::string_view listPath)
     return ListQuestion(listPath, "Text has been changed. Save it?");
 }
 
-bool AskYesNo(ui::Program* program, const std::string& text)
-{
-    return program != nullptr &&
-           ui::MessageBox(*program, text, ui::mfWarning | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
-}
-
 }  // namespace
 
-FileListWindow::FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex,
+FileListWindow::FileListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds, int areaIndex,
                                const lists::LoadProgress& progress)
-    : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take()), Context(context)
+    : ui::Window(bounds, AreaName(context, areaIndex), context.Numbers.Take(*this)), Host(program), Shared(context)
 {
-    Options |= ui::option::Tileable;
+    SetOptions(Options() | ui::option::Tileable);
+    SetHelpContext(commands::hcListWindow);
     ui::Rect inside = GetExtent();
     inside.Grow(-1, -1);
     HBar = StandardScrollBar(false);
     ui::ScrollBar* v = StandardScrollBar(true);
-    View = &Insert(std::make_unique<FileListView>(inside, HBar, v, Context.DrawSuspension));
-    View->OnDrawn = [this] { ShowPosition(); };
+    ListView = &Insert(std::make_unique<FileListView>(inside, HBar, v, Shared.DrawSuspension));
+    ListView->OnDrawn = [this] { ShowPosition(); };
 
-    const areas::FileArea& area = Context.Areas.At(static_cast<std::size_t>(areaIndex));
-    AreaIndex = areaIndex;
-    FileDirectory = area.FilePath;
-    ListPath = area.ListPath;
+    const areas::FileArea& area = Shared.Areas.At(static_cast<std::size_t>(areaIndex));
+    Area = areaIndex;
+    Directory = area.FilePath;
+    List = area.ListPath;
     RememberDiskVersion();
-    Loaded = lists::LoadList(View->Store, ListPath, FileDirectory, progress);
-    Problem = Loaded.Unreadable ? Loaded.Problem : std::string{};
-    DirectoryProblem = Loaded.DirectoryProblem;
-    View->UpdateRanges();
+    Loaded = lists::LoadList(ListView->Store(), List, Directory, progress);
+    ReadProblem = Loaded.Unreadable ? Loaded.Problem : std::string{};
+    FileDirectoryProblem = Loaded.DirectoryProblem;
+    ListView->UpdateRanges();
     Modified = false;
 }
 
 std::string FileListWindow::PositionText(std::size_t line, int maxSize) const
 {
-    const std::size_t count = View->Store.Count();
+    const std::size_t count = ListView->Store().Count();
     if (count < PositionShownFrom)
         return {};
     std::string text = "line " + ui::GroupDigits(line) + " of " + ui::GroupDigits(count);
@@ -99,7 +84,7 @@ std::string FileListWindow::PositionText(std::size_t line, int maxSize) const
 
 std::string FileListWindow::GetPositionText(int maxSize)
 {
-    return PositionText(static_cast<std::size_t>(View->CurrentLine()) + 1, maxSize);
+    return PositionText(static_cast<std::size_t>(ListView->CurrentLine()) + 1, maxSize);
 }
 
 void FileListWindow::ShowPosition()
@@ -108,8 +93,8 @@ void FileListWindow::ShowPosition()
         return;
     // The bar makes room for the longest text of this list, so that it
     // keeps its length while the cursor moves.
-    const int columns = ui::Frame::PositionTextColumns(PositionText(View->Store.Count(), Size.X - 6));
-    const ui::Rect bar(2, Size.Y - 1, std::max(3, Size.X - 2 - columns), Size.Y);
+    const int columns = ui::Frame::PositionTextColumns(PositionText(ListView->Store().Count(), Size().X - 6));
+    const ui::Rect bar(2, Size().Y - 1, std::max(3, Size().X - 2 - columns), Size().Y);
     if (HBar != nullptr && HBar->GetBounds() != bar) {
         HBar->ChangeBounds(bar);
         HBar->DrawView();
@@ -119,20 +104,20 @@ void FileListWindow::ShowPosition()
 
 void FileListWindow::RememberDiskVersion()
 {
-    DiskVersion = platform::StampOf(ListPath);
+    DiskVersion = platform::StampOf(List);
 }
 
 FileListWindow::~FileListWindow()
 {
     if (!NumberGiven)
-        Context.Numbers.Release(Number);
+        Shared.Numbers.Release(Number);
 }
 
 void FileListWindow::Closed()
 {
     // The next window opened may take the number at once, before this one
     // is destroyed.
-    Context.Numbers.Release(Number);
+    Shared.Numbers.Release(Number);
     NumberGiven = true;
 }
 
@@ -145,95 +130,51 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
     {
         ui::ProgressLine line(program);
         const std::string& listPath = context.Areas.At(static_cast<std::size_t>(areaIndex)).ListPath;
-        window = std::make_unique<FileListWindow>(context, bounds, areaIndex, [&](std::size_t lines) {
+        window = std::make_unique<FileListWindow>(program, context, bounds, areaIndex, [&](std::size_t lines) {
             return line.Step("Reading " + listPath + ": " + std::to_string(lines) + " lines   Esc stops");
         });
     }
     if (window->WasCancelled())
         return nullptr;
-    if (!window->Problem.empty()) {
-        ui::ShowError(program, window->ListPath + " cannot be read: " + window->Problem + ". The list is not opened.");
+    if (!window->Problem().empty()) {
+        ui::ShowError(program,
+                      window->ListPath() + " cannot be read: " + window->Problem() + ". The list is not opened.");
         return nullptr;
     }
     if (window->IsUsable()) {
-        if (!window->DirectoryProblem.empty())
-            ui::ShowWarning(program, "The file directory " + window->FileDirectory + " cannot be read: " +
-                                         window->DirectoryProblem + ". Its files show as <UNKNOWN>.");
+        if (!window->DirectoryProblem().empty())
+            ui::ShowWarning(program, "The file directory " + window->FileDirectory() + " cannot be read: " +
+                                         window->DirectoryProblem() + ". Its files show as <UNKNOWN>.");
         return window;
     }
-    ui::ShowError(program, window->ListPath + " cannot be opened: " + RefusalReason(window->LoadOutcome()) +
+    ui::ShowError(program, window->ListPath() + " cannot be opened: " + RefusalReason(window->LoadOutcome()) +
                                ". Nothing was changed.");
     return nullptr;
 }
 
-std::string ListQuestion(std::string_view listPath, std::string_view question)
-{
-    // The message box has four rows of 35 columns: the path takes what the
-    // question leaves of them (at most three), its end kept.
-    constexpr std::size_t Row = 35;
-    const std::size_t questionRows = std::clamp<std::size_t>((question.size() + Row - 1) / Row, 1, 3);
-    const std::size_t maxPath = Row * (4 - questionRows);
-    std::string path(listPath);
-    if (path.size() > maxPath)
-        path = "..." + path.substr(path.size() - (maxPath - 3));
-    return "\x03" + ui::EscapePercent(path) + "\r\x03" + ui::EscapePercent(question);
-}
-
-void ShowListWarning(ui::Program& program, std::string_view text)
-{
-    // The standard box has four rows of 35 columns.
-    if (ui::WrapText(text, 35, 5).size() <= 4) {
-        ui::ShowWarning(program, text);
-        return;
-    }
-    const ui::View& desk = program.DeskTop != nullptr ? static_cast<const ui::View&>(*program.DeskTop) : program;
-    const int width = std::min(desk.Size.X, 76);
-    const int textWidth = width - 5;
-    const int rows = static_cast<int>(ui::WrapText(text, textWidth, desk.Size.Y).size());
-    const int height = std::min(desk.Size.Y, rows + 5);
-    const int x = (desk.Size.X - width) / 2;
-    const int y = (desk.Size.Y - height) / 2;
-    ui::MessageBoxRect(program, ui::Rect(x, y, x + width, y + height), "\x03" + ui::EscapePercent(text),
-                       ui::mfWarning | ui::mfOKButton);
-}
-
-bool AskToTryAgain(ui::Program* program, std::string_view listPath, bool here)
-{
-    return AskYesNo(program, ListQuestion(listPath, here ? "is being saved by another window; try again?"
-                                                         : "is being saved by another karvo; try again?"));
-}
-
-bool AskToOverwrite(ui::Program* program, std::string_view listPath)
-{
-    return AskYesNo(program, ListQuestion(listPath, "has been changed on disk since it was read. Overwrite it?"));
-}
-
 bool FileListWindow::SaveList()
 {
-    ui::Program* program = GetProgram();
     // The check against a save by someone else is made under the list's
     // lock, so that none can come between it and the rename; when the
     // sysop lets their version go, the save expects that one.
     lists::ExpectedVersion expected{DiskVersion};
     for (;;) {
-        const lists::SaveResult saved = lists::SaveList(View->Store, ListPath, expected, Context.SavePatience);
+        const lists::SaveResult saved = lists::SaveList(ListView->Store(), List, expected, Shared.SavePatience);
         switch (saved.Refused) {
             case lists::SaveRefusal::None: break;
             case lists::SaveRefusal::Busy:
             case lists::SaveRefusal::BusyHere:
-                if (!AskToTryAgain(program, ListPath, saved.Refused == lists::SaveRefusal::BusyHere))
+                if (!AskToTryAgain(Host, List, saved.Refused == lists::SaveRefusal::BusyHere))
                     return false;
                 continue;
             case lists::SaveRefusal::ChangedOnDisk:
-                if (!AskToOverwrite(program, ListPath))
+                if (!AskToOverwrite(Host, List))
                     return false;
                 expected.Stamp = saved.Version;
                 continue;
         }
-        if (program != nullptr) {
-            for (const std::string& message : saved.Messages)
-                ShowListWarning(*program, message);
-        }
+        for (const std::string& message : saved.Messages)
+            ShowListWarning(Host, message);
         if (!saved.Written)
             return false;
         MarkSaved(saved.Version);
@@ -245,16 +186,8 @@ void FileListWindow::MarkSaved(const std::optional<platform::FileStamp>& version
 {
     SetModified(false);
     DiskVersion = version;
-}
-
-bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command)
-{
-    const std::string problem = platform::DirectoryProblem(window.FileDirectory);
-    if (problem.empty())
-        return false;
-    ui::ShowError(program, std::string(command) + " is not done: the file directory " + window.FileDirectory +
-                               " cannot be read (" + problem + ").");
-    return true;
+    if (Changing)
+        SavedInChange = true;
 }
 
 void FileListWindow::SetModified(bool modified)
@@ -270,12 +203,9 @@ bool FileListWindow::MayDiscardChanges()
 {
     if (!Modified || CloseAgreed)
         return true;
-    ui::Program* program = GetProgram();
-    if (program == nullptr)
-        return false;  // nobody to ask: the changes stay
     // The question is about this list: it comes to the front first.
     Select();
-    switch (ui::MessageBox(*program, SaveQuestion(ListPath), ui::mfWarning | ui::mfYesNoCancel)) {
+    switch (ui::Ask(Host, SaveQuestion(List), ui::mfWarning | ui::mfYesNoCancel)) {
         case ui::cmYes: return SaveList();
         case ui::cmNo: return true;
         default: return false;
@@ -296,90 +226,93 @@ bool FileListWindow::CloseList()
     // Close asks Valid again; the answer just given holds for this close.
     CloseAgreed = true;
     if (GetProgram() == nullptr) {
-        Close();  // outside a program the window goes at once: nothing may follow
+        Close();  // outside a program's tree the window goes at once: nothing may follow
         return true;
     }
     // The program destroys a closed window between events, so the window
     // is still here to say whether it left the desktop.
     Close();
-    const bool closed = Owner == nullptr;
+    const bool closed = Owner() == nullptr;
     if (!closed)
         CloseAgreed = false;  // a later close asks again
     return closed;
 }
 
-void FileListWindow::MarkLine()
+const lists::LineStore& FileListWindow::Lines() const
 {
-    lists::LineStore& store = View->Store;
-    if (store.Count() == 0)
-        return;
-    std::size_t i = static_cast<std::size_t>(View->CurrentLine());
-    if (store.Kind(i) == lists::LineKind::Continuation) {
-        const std::size_t owner = store.OwningLine(i);
-        View->SetCursorRow(static_cast<int>(owner) - View->TopLine());
-        i = owner;
-    }
-    auto toggle = [&](std::size_t line) {
-        store.SetMark(line, !store.IsMarked(line));
-        View->MoveDown();
-    };
-    toggle(i);
-    if (store.Kind(i) == lists::LineKind::FileEntry) {
-        for (std::size_t j = i + 1; j < store.Count() && store.Kind(j) == lists::LineKind::Continuation; ++j)
-            toggle(j);
-    }
-    View->Refresh();
+    return ListView->Store();
 }
 
-void FileListWindow::UnmarkAll()
+bool FileListWindow::ChangeLines(ListChange what, const std::function<bool(lists::LineStore&)>& change)
 {
-    lists::LineStore& store = View->Store;
-    for (std::size_t i = 0; i < store.Count(); ++i)
-        store.SetMark(i, false);
-    View->Refresh();
+    Changing = true;
+    SavedInChange = false;
+    const bool changed = change(ListView->Store());
+    Changing = false;
+    if (!changed)
+        return false;
+    ListView->UpdateRanges();
+    ListView->Refresh();
+    if (what == ListChange::Lines && !SavedInChange)
+        SetModified();
+    return true;
 }
 
-void FileListWindow::AnswerQuery(WindowQuery& query)
+int FileListWindow::CurrentLine() const
 {
-    if (query.Number != Number)
-        return;
-    query.Title = Title;
-    query.AreaIndex = static_cast<std::uint16_t>(AreaIndex);
-    query.Window = this;
+    return ListView->CurrentLine();
+}
+
+ListFocus FileListWindow::Focus() const
+{
+    return {ListView->TopLine(), ListView->CursorRow()};
+}
+
+int FileListWindow::VisibleRows() const
+{
+    return ListView->Size().Y;
+}
+
+void FileListWindow::SetFocus(const ListFocus& focus)
+{
+    if (focus.TopLine != ListView->TopLine())
+        ListView->ScrollToLine(focus.TopLine);
+    // The scroller may not reach the asked top: the cursor stays on the line.
+    ListView->SetCursorRow(focus.TopLine + focus.CursorRow - ListView->TopLine());
+}
+
+void FileListWindow::MoveDown()
+{
+    ListView->MoveDown();
+}
+
+void FileListWindow::Redraw()
+{
+    ListView->Refresh();
+}
+
+ListTarget* FileListWindow::WindowForArea(int areaIndex, const std::function<bool(const ListTarget&)>& fits)
+{
+    for (int number = 0; number <= WindowNumberSet::Last; ++number) {
+        ListTarget* open = Shared.Numbers.WindowAt(number);
+        if (open != nullptr && open->AreaIndex() == areaIndex)
+            return fits(*open) ? open : nullptr;
+    }
+    ui::Group& desktop = Host.DialogOwner();
+    std::unique_ptr<FileListWindow> opened = OpenListWindow(Host, Shared, desktop.GetExtent(), areaIndex);
+    if (opened == nullptr || !fits(*opened))
+        return nullptr;
+    return &desktop.Insert(std::move(opened));
 }
 
 void FileListWindow::HandleEvent(ui::Event& event)
 {
     if (event.What == ui::EventKind::Broadcast) {
-        switch (event.Command) {
-            case commands::cmSaveList:
-                if (Modified)
-                    SaveList();
-                break;
-            case commands::cmCloseList:
-                CloseList();  // a closed window has left the desktop: nothing more for it
-                return;
-            case commands::cmMarkLine: MarkLine(); break;
-            case commands::cmUnmarkAll: UnmarkAll(); break;
-            case commands::cmEditLine: EditLine(*this); break;
-            case commands::cmInsertLine: InsertLine(*this); break;
-            case commands::cmDeleteLine: DeleteLine(*this); break;
-            case commands::cmFindNew: RunFindNew(*this); break;
-            case commands::cmMarkMissing: RunMarkNonExisting(*this); break;
-            case commands::cmDeleteMarked: RunDeleteMarked(*this, true); break;
-            case commands::cmCopyLines: CopyLines(*this); break;
-            case commands::cmPasteLines: PasteLines(*this); break;
-            case commands::cmMoveMarked: MoveMarkedLines(*this); break;
-            case commands::cmMoveToOther: MoveToOtherWindow(*this); break;
-            case commands::cmInsertText: InsertTextFromFile(*this); break;
-            case commands::cmViewArchive: ViewArchive(*this); break;
-            case commands::cmImportDiz: ImportDiz(*this); break;
-            case commands::cmImportAllDiz: ImportAllDescriptions(*this); break;
-            case commands::cmSearch: SearchList(*this); break;
-            case commands::cmSearchNext: SearchAgain(*this); break;
-            case commands::cmFindWindow: AnswerQuery(*static_cast<WindowQuery*>(event.Info)); break;
-            default: break;
+        if (event.Command == commands::cmCloseList) {
+            CloseList();  // a closed window has left the desktop: nothing more for it
+            return;
         }
+        RunListCommand(event.Command, *this);
     }
     ui::Window::HandleEvent(event);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "filelist/ListTarget.h"
 #include "lists/ListReader.h"
 #include "platform/Files.h"
 #include "ui/Window.h"
@@ -18,17 +19,19 @@ namespace filelist {
 
 class FileListView;
 struct ListContext;
-struct WindowQuery;
 
 // One open area list on the desktop: the area's identity, the window
 // number, the changed flag and the view with the lines. It answers the list
-// commands that the application delivers to it as notifications.
-class FileListWindow : public ui::Window {
+// commands that the application delivers to it as notifications, handing
+// each to its row of the command table (filelist/ListCommands) with itself
+// as the command's target.
+class FileListWindow : public ui::Window, public ListTarget {
 public:
     // Builds the window for an area and reads its list, telling `progress`
     // how far it got. Check IsUsable() before inserting it: a list that does
-    // not fit, or whose reading was stopped, is not opened.
-    FileListWindow(ListContext& context, const ui::Rect& bounds, int areaIndex,
+    // not fit, or whose reading was stopped, is not opened. The window is
+    // shown in `program`, which runs its dialogs.
+    FileListWindow(ui::Program& program, ListContext& context, const ui::Rect& bounds, int areaIndex,
                    const lists::LoadProgress& progress = {});
     ~FileListWindow() override;
 
@@ -41,7 +44,6 @@ public:
     // Closing and quitting ask first when the list has unsaved changes, and
     // refuse when the sysop cancels or the save fails.
     bool Valid(std::uint16_t command) override;
-    bool IsModified() const override { return Modified; }
 
     // Whether the list could be read into the window.
     bool IsUsable() const { return Loaded.Usable(); }
@@ -49,38 +51,46 @@ public:
     const lists::LoadResult& LoadOutcome() const { return Loaded; }
     // Whether the sysop stopped the reading of the list.
     bool WasCancelled() const { return Loaded.Cancelled; }
+    // Why the list could not be read at all (no window is then shown), and
+    // why its file directory could not be read; "" when they could.
+    const std::string& Problem() const { return ReadProblem; }
+    const std::string& DirectoryProblem() const { return FileDirectoryProblem; }
 
-    // Saves the list under its lock; false when it was not saved (a
-    // failure, shown to the sysop; the sysop kept a list changed on disk by
-    // someone else, or gave up on one that another karvo was saving).
-    bool SaveList();
     // Asks about unsaved changes (Yes saves, No discards, Cancel or Escape
     // keeps the window) and closes the window unless that refused; true when
     // it closed. A closed window has left the desktop and is destroyed
     // between two events of the program's loop.
     bool CloseList();
-    void MarkLine();
-    void UnmarkAll();
-    void AnswerQuery(WindowQuery& query);
-    // Sets or clears the changed flag and redraws the frame's mark.
-    void SetModified(bool modified = true);
-    // The list file as this window last read or wrote it (none: there was
-    // no file), to tell a save by someone else.
-    const std::optional<platform::FileStamp>& DiskVersionSeen() const { return DiskVersion; }
-    // After the list was written as `version` by a save of this window's
-    // lines: the changes are saved.
-    void MarkSaved(const std::optional<platform::FileStamp>& version);
 
-    int AreaIndex = 0;
-    std::string FileDirectory;
-    std::string ListPath;
-    // Why the list could not be read at all (no window is then shown), and
-    // why its file directory could not be read, when they could not.
-    std::string Problem;
-    std::string DirectoryProblem;
-    bool Modified = false;
-    FileListView* View = nullptr;
-    ListContext& Context;
+    // The view of the lines.
+    FileListView& View() { return *ListView; }
+    const FileListView& View() const { return *ListView; }
+
+    // What the list commands work on.
+    const lists::LineStore& Lines() const override;
+    bool ChangeLines(ListChange what, const std::function<bool(lists::LineStore&)>& change) override;
+    int CurrentLine() const override;
+    ListFocus Focus() const override;
+    int VisibleRows() const override;
+    void SetFocus(const ListFocus& focus) override;
+    void MoveDown() override;
+    void Redraw() override;
+    int AreaIndex() const override { return Area; }
+    const std::string& ListTitle() const override { return Title; }
+    const std::string& FileDirectory() const override { return Directory; }
+    const std::string& ListPath() const override { return List; }
+    bool IsModified() const override { return Modified; }
+    void SetModified(bool modified = true) override;
+    // Saves the list under its lock; false when it was not saved (a
+    // failure, shown to the sysop; the sysop kept a list changed on disk by
+    // someone else, or gave up on one that another karvo was saving).
+    bool SaveList() override;
+    const std::optional<platform::FileStamp>& DiskVersionSeen() const override { return DiskVersion; }
+    void MarkSaved(const std::optional<platform::FileStamp>& version) override;
+    void BringToFront() override { Select(); }
+    ui::Program& Program() const override { return Host; }
+    ListContext& Context() const override { return Shared; }
+    ListTarget* WindowForArea(int areaIndex, const std::function<bool(const ListTarget&)>& fits) override;
 
 protected:
     void Closed() override;
@@ -93,37 +103,27 @@ private:
     bool MayDiscardChanges();
     void RememberDiskVersion();
 
+    ui::Program& Host;
+    ListContext& Shared;
+    int Area = 0;
+    std::string Directory;
+    std::string List;
+    std::string ReadProblem;
+    std::string FileDirectoryProblem;
+    bool Modified = false;
+    FileListView* ListView = nullptr;
     lists::LoadResult Loaded;
     ui::ScrollBar* HBar = nullptr;
     bool CloseAgreed = false;  // the question was answered for this close
     bool NumberGiven = false;  // back to the number set, at close
+    // Whether a change of the lines is under way, and whether its lines
+    // were saved with it (ChangeLines).
+    bool Changing = false;
+    bool SavedInChange = false;
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;
 };
-
-// A question about a list for a message box: the list's path, its end
-// kept where it would leave the question no room, then the question.
-std::string ListQuestion(std::string_view listPath, std::string_view question);
-
-// A warning about a list, in the standard box when it fits there, else in
-// a box wide and high enough for it (one that names a list, a copy and
-// files, or a long host path).
-void ShowListWarning(ui::Program& program, std::string_view text);
-
-// The questions of a save that met another one. Each names the list (its
-// path shortened to fit the box) and gives true when the sysop answers Yes;
-// without a program there is nobody to ask, and the answer is No.
-// "... is being saved by another karvo; try again?" (or by another window
-// of this one, `here`):
-bool AskToTryAgain(ui::Program* program, std::string_view listPath, bool here);
-// "... has been changed on disk since it was read. Overwrite it?":
-bool AskToOverwrite(ui::Program* program, std::string_view listPath);
-
-// True, after telling the sysop (when there is a program), when the area's file directory cannot be
-// read (or lies on an unmapped drive): `command` then does nothing, since
-// such a directory would look empty.
-bool RefuseUnreadableArea(ui::Program* program, const FileListWindow& window, std::string_view command);
 
 // Builds a list window for an area, with the reading's progress in the
 // status line when it takes long (Escape stops it), and, when its list does

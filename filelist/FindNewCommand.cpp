@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
+#include "filelist/ListTarget.h"
 #include "lists/DirectoryScan.h"
 #include "lists/ListScan.h"
 #include "platform/DosPath.h"
@@ -35,27 +34,20 @@ void ReportLeftOut(ui::Program& program, const lists::FindNewResult& result)
         ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
 }
 
-// Progress of the directory scan in the status line of a program, when
-// there is one.
+// Progress of the directory scan in the status line.
 class ScanProgressLine {
 public:
-    explicit ScanProgressLine(ui::Program* program)
-    {
-        if (program != nullptr)
-            Line.emplace(*program);
-    }
+    explicit ScanProgressLine(ui::Program& program) : Line(program) {}
     lists::ScanProgress Callback()
     {
-        if (!Line)
-            return {};
         return [this](std::size_t found) {
-            return Line->Step(
+            return Line.Step(
                 [found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
         };
     }
 
 private:
-    std::optional<ui::ProgressLine> Line;
+    ui::ProgressLine Line;
 };
 
 // What the area's file directory is to the two commands: there and
@@ -87,62 +79,55 @@ AreaDirectory LookAtDirectory(const std::string& directory)
     return {.Problem = problem};
 }
 
-bool RefusedFor(ui::Program* program, const FileListWindow& window, const AreaDirectory& directory,
-                std::string_view command)
+bool RefusedFor(const ListTarget& target, const AreaDirectory& directory, std::string_view command)
 {
     if (directory.Problem.empty())
         return false;
-    ui::ShowError(program, std::string(command) + " is not done: the file directory " + window.FileDirectory +
-                               " cannot be read (" + directory.Problem + ").");
+    ui::ShowError(target.Program(), std::string(command) + " is not done: the file directory " +
+                                        target.FileDirectory() + " cannot be read (" + directory.Problem + ").");
     return true;
 }
 
 // Marking every entry of a list is what a missing or emptied directory
 // (an unmounted disk) does, so it is asked first.
-bool MayMarkEveryEntry(ui::Program& program, const FileListWindow& window, std::size_t entries, bool missing)
+bool MayMarkEveryEntry(const ListTarget& target, std::size_t entries, bool missing)
 {
-    const std::string where = window.FileDirectory + (missing ? " (the directory does not exist)" : "");
+    const std::string where = target.FileDirectory() + (missing ? " (the directory does not exist)" : "");
     const std::string question =
         entries == 1 ? "The one listed file is not in " + where + ". Mark it?"
                      : "None of the " + ui::GroupDigits(entries) + " listed files is in " + where + ". Mark them all?";
-    return ui::MessageBox(program, "\x03" + ui::EscapePercent(question),
-                          ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
+    return ui::Ask(target.Program(), question, ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) == ui::cmYes;
 }
 
 }  // namespace
 
-void RunFindNew(FileListWindow& window)
+void RunFindNew(ListTarget& target)
 {
-    ui::Program* program = window.GetProgram();
-    const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
-    if (RefusedFor(program, window, directory, "Find new files"))
+    ui::Program& program = target.Program();
+    const AreaDirectory directory = LookAtDirectory(target.FileDirectory());
+    if (RefusedFor(target, directory, "Find new files"))
         return;
     if (directory.Missing) {
-        if (program != nullptr)
-            ui::MessageBox(*program,
-                           "\x03" + ui::EscapePercent("The file directory " + window.FileDirectory +
-                                                      " does not exist: there is nothing to find."),
-                           ui::mfInformation | ui::mfOKButton);
+        ui::ShowInformation(
+            program, "The file directory " + target.FileDirectory() + " does not exist: there is nothing to find.");
         return;
     }
     ScanProgressLine progress(program);
-    const lists::FindNewResult result =
-        lists::FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
-    if (result.Modified())
-        window.SetModified();
-    window.View->UpdateRanges();
-    window.View->Refresh();
-    if (program != nullptr)
-        ReportLeftOut(*program, result);
+    lists::FindNewResult result;
+    target.ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
+        result = lists::FindNewFiles(store, target.FileDirectory(), target.ListPath(), progress.Callback());
+        return result.Modified();
+    });
+    ReportLeftOut(program, result);
 }
 
-void RunMarkNonExisting(FileListWindow& window)
+void RunMarkNonExisting(ListTarget& target)
 {
-    ui::Program* program = window.GetProgram();
-    const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
-    if (RefusedFor(program, window, directory, "Mark non-existing"))
+    ui::Program& program = target.Program();
+    const AreaDirectory directory = LookAtDirectory(target.FileDirectory());
+    if (RefusedFor(target, directory, "Mark non-existing"))
         return;
-    lists::LineStore& store = window.View->Store;
+    const lists::LineStore& store = target.Lines();
     std::optional<std::vector<std::size_t>> lines;
     if (directory.Missing) {
         lists::GivenFiles none({});
@@ -150,11 +135,11 @@ void RunMarkNonExisting(FileListWindow& window)
     } else {
         ScanProgressLine progress(program);
         bool stopped = false;
-        lines = lists::LinesWithoutFile(store, window.FileDirectory, progress.Callback(), stopped);
+        lines = lists::LinesWithoutFile(store, target.FileDirectory(), progress.Callback(), stopped);
         if (stopped)
             return;
         if (!lines) {  // readable a moment ago, but not to its end
-            ui::ShowError(program, "Mark non-existing is not done: the file directory " + window.FileDirectory +
+            ui::ShowError(program, "Mark non-existing is not done: the file directory " + target.FileDirectory() +
                                        " cannot be read (" + platform::LastErrorText() + ").");
             return;
         }
@@ -165,12 +150,13 @@ void RunMarkNonExisting(FileListWindow& window)
     std::size_t missing = 0;
     for (const std::size_t line : *lines)
         missing += store.Kind(line) == lists::LineKind::FileEntry ? 1 : 0;
-    if (entries > 0 && missing == entries && program != nullptr &&
-        !MayMarkEveryEntry(*program, window, entries, directory.Missing))
+    if (entries > 0 && missing == entries && !MayMarkEveryEntry(target, entries, directory.Missing))
         return;
-    for (const std::size_t line : *lines)
-        store.SetMark(line, true);
-    window.View->Refresh();
+    target.ChangeLines(ListChange::Marks, [&](lists::LineStore& marked) {
+        for (const std::size_t line : *lines)
+            marked.SetMark(line, true);
+        return true;
+    });
 }
 
 }  // namespace filelist

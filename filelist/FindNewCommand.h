@@ -2,15 +2,15 @@
 
 namespace filelist {
 
-class FileListWindow;
+class ListTarget;
 
-// Appends an entry for every file of the window's file directory that its
+// Appends an entry for every file of the target's file directory that its
 // list does not name, and tells the sysop about files that could not be
 // added (no room left, or a name no list line can hold).
-void RunFindNew(FileListWindow& window);
+void RunFindNew(ListTarget& target);
 
-// Marks every entry of the window's list whose file is gone from its file
+// Marks every entry of the target's list whose file is gone from its file
 // directory, together with its continuation lines.
-void RunMarkNonExisting(FileListWindow& window);
+void RunMarkNonExisting(ListTarget& target);
 
 }  // namespace filelist

@@ -6,16 +6,15 @@
 #include "archive/ArchiveDescription.h"
 #include "archive/ArchiverCommand.h"
 #include "archive/ExtractDirectory.h"
+#include "archiveview/ArchiverRunner.h"
 #include "archiveview/ExtractFromArchive.h"
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListTarget.h"
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
 #include "platform/CommandInterpreter.h"
 #include "platform/DosPath.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ProgressLine.h"
 
@@ -30,41 +29,67 @@ std::string Counted(int count, const std::string& one, const std::string& many)
 
 // Runs the archiver with its input and output away from the terminal: the
 // screen stays as it is between the archives of one run, and no archiver
-// can stop the run with a question. The member lands in a directory of its
-// own, never beside the sysop's files.
+// can stop the run with a question. The program keeps the terminal, so that
+// a hangup reaches it; a termination signal ends the archiver, and its
+// private directory goes with what it may have half written.
+class QuietArchiverRunner : public archiveview::ArchiverRunner {
+public:
+    explicit QuietArchiverRunner(ui::Program& program) : Program(program) {}
+
+    void RunArchiver(const archive::ArchiverCommand& command) override
+    {
+        platform::RunCommandInterpreter(
+            "/c " + command.Command + " </dev/null >/dev/null 2>&1", [this] { return Program.EndIsPending(); },
+            platform::ChildTerminal::Kept);
+    }
+
+private:
+    ui::Program& Program;
+};
+
+// The member lands in a directory of its own, never beside the sysop's files.
 archiveview::ImportExtraction ExtractQuietly(ui::Program& program, const ListContext& context,
-                                             const std::string& archivePath, const std::string& directory,
+                                             const archive::ArchiveIdentity& archive, const std::string& directory,
                                              const std::string& member)
 {
-    // The program keeps the terminal, so that a hangup reaches it; a
-    // termination signal ends the archiver, and its private directory goes
-    // with what it may have half written.
-    return archiveview::ExtractForImport(program, context.Archivers, archivePath, member, directory,
-                                         [&program](const archive::ArchiverCommand& command) {
-                                             platform::RunCommandInterpreter(
-                                                 "/c " + command.Command + " </dev/null >/dev/null 2>&1",
-                                                 [&program] { return program.EndIsPending(); },
-                                                 platform::ChildTerminal::Kept);
-                                         });
+    QuietArchiverRunner quiet(program);
+    return archiveview::ExtractForImport(program, context.Archivers, archive, member, directory, quiet);
 }
+
+// Holds the list views' drawing while one entry's description goes in: the
+// run draws the list once, at its end, although each entry marks the list
+// modified at once (a signal in the middle keeps what came in).
+class DrawingHeld {
+public:
+    explicit DrawingHeld(ListContext& context) : Suspension(context.DrawSuspension) { ++Suspension; }
+    ~DrawingHeld() { --Suspension; }
+    DrawingHeld(const DrawingHeld&) = delete;
+    DrawingHeld& operator=(const DrawingHeld&) = delete;
+
+private:
+    int& Suspension;
+};
 
 // Stopped: no archive can be imported now (no directory to extract into
 // could be made), so the run ends.
 enum class Outcome { Skipped, Imported, WithoutDiz, Unreadable, Stopped };
 
-Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::string& directory, std::size_t line)
+Outcome ImportOne(ListTarget& target, const std::string& directory, std::size_t line)
 {
-    const std::string name(lists::RowName(window.View->Store.Text(line)));
+    ui::Program& program = target.Program();
+    const std::string name(lists::RowName(target.Lines().Text(line)));
     if (!platform::IsPlainFileName(name))
         return Outcome::Skipped;
-    const std::string path = window.FileDirectory + name;
+    const std::string path = target.FileDirectory() + name;
     // Read in-process wherever the member can be decompressed here: no
     // file is written and no archiver started.
     const archive::DescriptionText found = archive::ReadDescription(path);
     switch (found.What) {
-        case archive::DescriptionText::Outcome::Read:
-            return ReplaceWithLines(window, line, lists::DescriptionLinesOf(found.Text)) ? Outcome::Imported
+        case archive::DescriptionText::Outcome::Read: {
+            const DrawingHeld held(target.Context());
+            return ReplaceWithLines(target, line, lists::DescriptionLinesOf(found.Text)) ? Outcome::Imported
                                                                                          : Outcome::Unreadable;
+        }
         case archive::DescriptionText::Outcome::NotAnArchive: return Outcome::Skipped;
         case archive::DescriptionText::Outcome::NoDescription: return Outcome::WithoutDiz;
         case archive::DescriptionText::Outcome::TooLarge:
@@ -74,13 +99,14 @@ Outcome ImportOne(FileListWindow& window, ui::Program& program, const std::strin
     if (!platform::IsPlainFileName(found.Member))
         return Outcome::Unreadable;
     const archiveview::ImportExtraction extracted =
-        ExtractQuietly(program, window.Context, path, directory, found.Member);
+        ExtractQuietly(program, target.Context(), found.Archive, directory, found.Member);
     // A copy the stopped archiver may have half written is never imported.
     if (extracted.What == archiveview::ImportExtraction::Outcome::NoDirectory || program.EndIsPending())
         return Outcome::Stopped;
     if (!extracted.Member || !extracted.Member->Problem().empty())
         return Outcome::Unreadable;
-    return ReplaceFromExtracted(window, line, extracted.Member->Path()) ? Outcome::Imported : Outcome::Unreadable;
+    const DrawingHeld held(target.Context());
+    return ReplaceFromExtracted(target, line, extracted.Member->Path()) ? Outcome::Imported : Outcome::Unreadable;
 }
 
 }  // namespace
@@ -95,34 +121,31 @@ std::string ImportSummary(const ImportTally& tally)
     return text + ".";
 }
 
-bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member)
+bool ReplaceFromExtracted(ListTarget& target, std::size_t line, const std::string& member)
 {
     const std::optional<std::vector<std::string>> lines = lists::ReadDescriptionFile(member);
-    return lines && ReplaceWithLines(window, line, *lines);
+    return lines && ReplaceWithLines(target, line, *lines);
 }
 
-bool ReplaceWithLines(FileListWindow& window, std::size_t line, std::vector<std::string> lines)
+bool ReplaceWithLines(ListTarget& target, std::size_t line, std::vector<std::string> lines)
 {
-    if (!lists::ReplaceDescription(window.View->Store, line, std::move(lines)))
-        return false;
-    window.SetModified();
-    return true;
+    return target.ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
+        return lists::ReplaceDescription(store, line, std::move(lines));
+    });
 }
 
-ImportTally ImportAllDescriptions(FileListWindow& window)
+ImportTally ImportAllDescriptions(ListTarget& target)
 {
     ImportTally tally;
-    ui::Program* program = window.GetProgram();
-    if (program == nullptr)
-        return tally;
-    const std::vector<std::size_t> lines = lists::EntriesLackingDescription(window.View->Store);
+    ui::Program& program = target.Program();
+    const std::vector<std::size_t> lines = lists::EntriesLackingDescription(target.Lines());
     const std::string directory = archive::ExtractDirectory();
     if (!lines.empty() && !archive::IsExistingDirectory(directory)) {
-        archiveview::ReportMissingDirectory(*program, directory);
+        archiveview::ReportMissingDirectory(program, directory);
         return tally;
     }
     {
-        ui::ProgressLine progress(*program);
+        ui::ProgressLine progress(program);
         // From the bottom up, so that the description lines put below one
         // entry leave the positions of the entries still to do as they are.
         for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -131,7 +154,7 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
                 tally.Cancelled = true;
                 break;
             }
-            const Outcome outcome = ImportOne(window, *program, directory, lines[lines.size() - 1 - n]);
+            const Outcome outcome = ImportOne(target, directory, lines[lines.size() - 1 - n]);
             switch (outcome) {
                 case Outcome::Imported: ++tally.Imported; break;
                 case Outcome::WithoutDiz: ++tally.WithoutDiz; break;
@@ -143,9 +166,8 @@ ImportTally ImportAllDescriptions(FileListWindow& window)
                 break;
         }
     }
-    window.View->UpdateRanges();
-    window.View->Refresh();
-    ui::MessageBox(*program, "\x03" + ui::EscapePercent(ImportSummary(tally)), ui::mfInformation | ui::mfOKButton);
+    target.Redraw();
+    ui::ShowInformation(program, ImportSummary(tally));
     return tally;
 }
 

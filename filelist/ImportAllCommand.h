@@ -5,7 +5,7 @@
 
 namespace filelist {
 
-class FileListWindow;
+class ListTarget;
 
 struct ImportTally {
     int Imported = 0;        // entries that got their archive's description
@@ -23,13 +23,14 @@ std::string ImportSummary(const ImportTally& tally);
 // made for that import, puts its text in place of the missing description
 // and removes that directory; then tells the sysop the tally. Entries with a
 // description are never touched, nor is any file in the extract directory.
-ImportTally ImportAllDescriptions(FileListWindow& window);
+ImportTally ImportAllDescriptions(ListTarget& target);
 
 // Puts the lines of the extracted file `member` (a DOS path) in place of
 // the entry's missing description; false when it could not be read or held
 // no text. The file is left for the caller.
-bool ReplaceFromExtracted(FileListWindow& window, std::size_t line, const std::string& member);
-// The same for lines read already (in-process from the archive).
-bool ReplaceWithLines(FileListWindow& window, std::size_t line, std::vector<std::string> lines);
+bool ReplaceFromExtracted(ListTarget& target, std::size_t line, const std::string& member);
+// The same for lines read already (in-process from the archive). Each is
+// one change of the list, drawn at once.
+bool ReplaceWithLines(ListTarget& target, std::size_t line, std::vector<std::string> lines);
 
 }  // namespace filelist

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
-#include "ui/Program.h"
 
 namespace filelist {
 
@@ -29,31 +26,24 @@ ListFocus DeleteOwningBlock(lists::LineStore& store, const ListFocus& focus)
     return {focus.TopLine, newLast - focus.TopLine};
 }
 
-void InsertLine(FileListWindow& window)
+void InsertLine(ListTarget& target)
 {
-    lists::LineStore& store = window.View->Store;
-    const auto line = static_cast<std::size_t>(window.View->CurrentLine());
-    if (!store.InsertLineAt(std::min(line, store.Count()), {}, lists::LineKind::Comment)) {
-        ui::ShowWarning(window.GetProgram(), "The list cannot hold more than " +
-                                                 ui::GroupDigits(lists::LineStore::MaxLines) +
-                                                 " lines. No line is inserted.");
-        return;
-    }
-    window.SetModified();
-    window.View->Refresh();
+    const auto line = static_cast<std::size_t>(target.CurrentLine());
+    const bool inserted = target.ChangeLines(ListChange::Lines, [line](lists::LineStore& store) {
+        return store.InsertLineAt(std::min(line, store.Count()), {}, lists::LineKind::Comment);
+    });
+    if (!inserted)
+        ui::ShowWarning(target.Program(), "The list cannot hold more than " +
+                                              ui::GroupDigits(lists::LineStore::MaxLines) +
+                                              " lines. No line is inserted.");
 }
 
-void DeleteLine(FileListWindow& window)
+void DeleteLine(ListTarget& target)
 {
-    FileListView& view = *window.View;
-    const ListFocus after = DeleteOwningBlock(view.Store, {view.TopLine(), view.CursorRow()});
-    if (after.TopLine != view.TopLine())
-        view.ScrollToLine(after.TopLine);
-    // The scroller may not reach the asked top: keep the cursor on the line.
-    const int line = after.TopLine + after.CursorRow;
-    view.SetCursorRow(line - view.TopLine());
-    window.SetModified();
-    view.Refresh();
+    target.ChangeLines(ListChange::Lines, [&target](lists::LineStore& store) {
+        target.SetFocus(DeleteOwningBlock(store, target.Focus()));
+        return true;
+    });
 }
 
 }  // namespace filelist

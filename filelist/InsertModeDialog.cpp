@@ -12,13 +12,13 @@ namespace filelist {
 
 InsertModeDialog::InsertModeDialog() : ui::Dialog(ui::Rect(0, 0, 49, 7), "Dialog Design")
 {
-    Options |= ui::option::Centered;
+    SetOptions(Options() | ui::option::Centered);
     Insert(std::make_unique<ui::StaticText>(ui::Rect(4, 2, 45, 3),
                                             "\x03"
                                             "Insert as file-description or as comment?"));
     auto& description = Insert(std::make_unique<ui::Button>(ui::Rect(6, 4, 16, 6), "~D~esc", ui::cmYes, ui::bfDefault));
     auto comment = std::make_unique<ui::Button>(ui::Rect(19, 4, 30, 6), "~C~omment", ui::cmNo, ui::bfNormal);
-    comment->Options |= ui::option::CenterX;
+    comment->SetOptions(comment->Options() | ui::option::CenterX);
     Insert(std::move(comment));
     Insert(std::make_unique<ui::Button>(ui::Rect(32, 4, 42, 6), "Cancel", ui::cmCancel, ui::bfNormal));
     description.Select();

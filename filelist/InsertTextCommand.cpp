@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/InsertModeDialog.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListTarget.h"
 #include "filelist/ListsOwnFiles.h"
 #include "lists/LineStore.h"
 #include "lists/ListFormat.h"
@@ -56,10 +55,10 @@ std::string Percent(std::size_t count, std::size_t total)
 
 // Description lines go after the current entry's last continuation line;
 // anything else goes before the current line.
-std::size_t InsertionPosition(const FileListView& view)
+std::size_t InsertionPosition(const ListTarget& target)
 {
-    const lists::LineStore& store = view.Store;
-    const std::size_t current = static_cast<std::size_t>(view.CurrentLine());
+    const lists::LineStore& store = target.Lines();
+    const std::size_t current = static_cast<std::size_t>(target.CurrentLine());
     if (current < store.Count() && store.Kind(current) == lists::LineKind::FileEntry)
         return store.EntryBlockEnd(current);
     return std::min(current, store.Count());
@@ -100,14 +99,11 @@ void OfferToErase(ui::Program& program, const ListContext& context, const std::s
     // The text may have come from a list's own file (the list itself, its
     // backup, a recovery copy): that is never offered for erasing.
     const std::optional<std::string> host = platform::ToHostPath(name);
-    if (host && IsOwnFileOfAList(ListsOfTheRun(program, context), *host)) {
+    if (host && IsOwnFileOfAList(ListsOfTheRun(context), *host)) {
         ui::ShowWarning(program, name + " belongs to a list. It is not erased.");
         return;
     }
-    if (ui::MessageBox(program,
-                       "\x03"
-                       "Erase file from disk?",
-                       ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
+    if (ui::Ask(program, "Erase file from disk?", ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
         return;
     // As DOS would, a read-only file stays.
     if (platform::StatusOf(name).ReadOnly) {
@@ -118,35 +114,32 @@ void OfferToErase(ui::Program& program, const ListContext& context, const std::s
         ui::ShowWarning(program, "There was an error while erasing " + name + ".");
 }
 
-void InsertText(FileListWindow& window, std::string name, bool named)
+void InsertText(ListTarget& target, std::string name, bool named)
 {
-    ui::Program* program = window.GetProgram();
-    if (program == nullptr)
-        return;
-    FileListView& view = *window.View;
-    lists::LineStore& store = view.Store;
-    const std::size_t position = InsertionPosition(view);
+    ui::Program& program = target.Program();
+    const lists::LineStore& store = target.Lines();
+    const std::size_t position = InsertionPosition(target);
     std::uint16_t mode = ui::cmYes;
     if (!named) {
-        mode = ChooseFileToInsert(*program, name);
+        mode = ChooseFileToInsert(program, name);
         if (mode != ui::cmYes && mode != ui::cmNo) {
-            view.Refresh();
+            target.Redraw();
             return;
         }
     }
     const ReadText text = ReadRows(name, mode == ui::cmYes, lists::LineStore::MaxLines - store.Count());
     if (!text.Opened) {
-        ui::ShowWarning(*program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ui::ShowWarning(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
         return;
     }
     if (text.Failed) {
-        ui::ShowWarning(*program, "Error reading " + name + ". Nothing was inserted.");
+        ui::ShowWarning(program, "Error reading " + name + ". Nothing was inserted.");
         return;
     }
     if (text.TooLong) {
-        ui::ShowWarning(*program, name + " has more lines than the list has room for (" +
-                                      ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
-                                      "). Nothing was inserted.");
+        ui::ShowWarning(program, name + " has more lines than the list has room for (" +
+                                     ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
+                                     "). Nothing was inserted.");
         return;
     }
     const lists::LineKind kind = mode == ui::cmYes ? lists::LineKind::Continuation : lists::LineKind::Comment;
@@ -154,11 +147,12 @@ void InsertText(FileListWindow& window, std::string name, bool named)
     lines.reserve(text.Rows.size());
     for (const std::string& row : text.Rows)
         lines.push_back({row, kind});
-    store.InsertLinesAt(position, std::move(lines));
-    window.SetModified();
+    target.ChangeLines(ListChange::Lines, [&](lists::LineStore& changed) {
+        changed.InsertLinesAt(position, std::move(lines));
+        return true;
+    });
     if (!named)  // a named file is the caller's, which removes it itself
-        OfferToErase(*program, window.Context, name);
-    view.Refresh();
+        OfferToErase(program, target.Context(), name);
 }
 
 }  // namespace
@@ -177,8 +171,8 @@ std::optional<std::string> TextCheckQuestion(std::string_view firstBytes)
     }
     if (control + high == 0)
         return std::nullopt;
-    return "Current file contains \xF1" + Percent(control, bytes.size()) + "%% Non-Ascii and \xF1" +
-           Percent(high, bytes.size()) + "%% High-Ascii symbols. Continue with loading?";
+    return "Current file contains \xF1" + Percent(control, bytes.size()) + "% Non-Ascii and \xF1" +
+           Percent(high, bytes.size()) + "% High-Ascii symbols. Continue with loading?";
 }
 
 std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
@@ -206,20 +200,20 @@ std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
     }
     if (const std::optional<std::string> question = TextCheckQuestion(bytes)) {
         // Only Yes goes on: Escape leaves the file out, as No does.
-        if (ui::MessageBox(program, "\x03" + *question, ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+        if (ui::Ask(program, *question, ui::mfWarning | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
             return ui::cmCancel;
     }
     return RunInsertModeDialog(program);
 }
 
-void InsertTextFromFile(FileListWindow& window)
+void InsertTextFromFile(ListTarget& target)
 {
-    InsertText(window, {}, false);
+    InsertText(target, {}, false);
 }
 
-void InsertTextFromFile(FileListWindow& window, std::string_view fileName)
+void InsertTextFromFile(ListTarget& target, std::string_view fileName)
 {
-    InsertText(window, std::string(fileName), true);
+    InsertText(target, std::string(fileName), true);
 }
 
 }  // namespace filelist

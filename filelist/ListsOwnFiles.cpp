@@ -4,31 +4,22 @@
 #include <optional>
 
 #include "areas/AreaList.h"
-#include "commands/Commands.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListTarget.h"
 #include "filelist/WindowNumberSet.h"
-#include "filelist/WindowQuery.h"
 #include "lists/ListOwnFiles.h"
 #include "platform/Files.h"
-#include "ui/Program.h"
 
 namespace filelist {
 
-std::vector<std::string> ListsOfTheRun(ui::Program& program, const ListContext& context)
+std::vector<std::string> ListsOfTheRun(const ListContext& context)
 {
     std::vector<std::string> lists;
     for (std::size_t i = 0; i < context.Areas.Count(); ++i)
         lists.push_back(context.Areas.At(i).ListPath);
-    for (int number = 0; number <= 255; ++number) {
-        if (!context.Numbers.Contains(number))
-            continue;
-        WindowQuery query;
-        query.Number = static_cast<std::uint8_t>(number);
-        ui::Message(&program, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
-        if (query.Window != nullptr)
-            lists.push_back(query.Window->ListPath);
-    }
+    for (int number = 0; number <= WindowNumberSet::Last; ++number)
+        if (const ListTarget* window = context.Numbers.WindowAt(number))
+            lists.push_back(window->ListPath());
     return lists;
 }
 

@@ -3,10 +3,6 @@
 #include <string>
 #include <vector>
 
-namespace ui {
-class Program;
-}
-
 namespace filelist {
 
 struct ListContext;
@@ -14,7 +10,7 @@ struct ListContext;
 // The lists of the run: of every configured area and of every open window
 // (a list opened by its path has an area of its own, but a window may show
 // a list no area names).
-std::vector<std::string> ListsOfTheRun(ui::Program& program, const ListContext& context);
+std::vector<std::string> ListsOfTheRun(const ListContext& context);
 
 // Whether the host path names one of the own files (the list, its backup,
 // a recovery copy, its lock or a save's temporary file) of one of `lists`,

@@ -1,54 +1,32 @@
 #include "filelist/MoveToOtherCommand.h"
 
 #include <filesystem>
-#include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "archive/FileUtilities.h"
-#include "commands/Commands.h"
 #include "filelist/DiskChange.h"
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
+#include "filelist/ListTarget.h"
 #include "filelist/OpenFileListDialog.h"
-#include "filelist/WindowNumberSet.h"
-#include "filelist/WindowQuery.h"
 #include "lists/DeleteMarked.h"
 #include "lists/ListFormat.h"
 #include "lists/ListOwnFiles.h"
+#include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/ListedFiles.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
-#include "ui/Program.h"
 
 namespace filelist {
 
 namespace {
-
-ui::Group& DesktopOf(ui::Program& program)
-{
-    return program.DeskTop != nullptr ? *program.DeskTop : program;
-}
-
-FileListWindow* FindAreaWindow(ui::Program& program, const ListContext& context, int areaIndex)
-{
-    for (int number = 0; number <= 255; ++number) {
-        if (!context.Numbers.Contains(number))
-            continue;
-        WindowQuery query;
-        query.Number = static_cast<std::uint8_t>(number);
-        ui::Message(&DesktopOf(program), ui::EventKind::Broadcast, commands::cmFindWindow, &query);
-        if (query.Window != nullptr && query.AreaIndex == areaIndex)
-            return query.Window;
-    }
-    return nullptr;
-}
 
 // Two file directories are one when their host directories are the same
 // directory on disk (the drive mapping, case variants and links aside).
@@ -78,63 +56,48 @@ struct FileMove {
     bool SameDrive = false;
 };
 
-// Moves the file of an entry; true when it is in the target directory now.
-bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view name)
+// Moves the file of an entry, whose refusals the plan looked at
+// (`source`); true when it is in the target directory now. Whether the
+// source is there is asked again: an entry listed twice finds its file
+// moved already.
+bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view name, const platform::FileCheck& source)
 {
     // A name that is not a plain name would reach outside the directories.
     if (!platform::IsPlainFileName(name))
         return false;
-    const std::string source = move.SourceDirectory + std::string(name);
+    const std::string sourcePath = move.SourceDirectory + std::string(name);
     const std::string target = move.TargetDirectory + std::string(name);
-    const std::string renameFailed = "Error renaming " + source + " to " + target;
+    const std::string renameFailed = "Error renaming " + sourcePath + " to " + target;
     const auto byCopy = [&] {
-        const archive::MoveResult moved = archive::MoveFileByCopy(source, target);
+        const platform::MoveResult moved = platform::MoveFileByCopy(sourcePath, target, source);
         for (const std::string& warning : moved.Warnings)
             ui::ShowWarning(program, warning);
         return moved.Moved;
     };
-    if (archive::FileExists(target)) {
+    if (platform::FileExists(target)) {
         // Without a source to take its place the other area's file stays;
         // the sysop hears of the failed move as usual.
-        if (!archive::FileExists(source)) {
+        if (!platform::FileExists(sourcePath)) {
             if (move.SameDrive)
                 ui::ShowWarning(program, renameFailed);
             else
                 byCopy();
             return false;
         }
-        if (ui::MessageBox(program,
-                           "\x03"
-                           "File already exist in that window. Overwrite?",
-                           ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
+        if (ui::Ask(program, "File already exist in that window. Overwrite?", ui::mfWarning | ui::mfOKCancel) !=
+            ui::cmOK)
             return false;
         if (!platform::EraseFile(target))
             ui::ShowWarning(program, "Unable to erase the file " + target);
     }
     if (!move.SameDrive)
         return byCopy();
-    if (platform::RenameFile(source, target))
+    if (platform::RenameFile(sourcePath, target))
         return true;
     if (platform::LastExtendedError().Code == platform::dosError::NotSameDevice)
         return byCopy();
     ui::ShowWarning(program, renameFailed);
     return false;
-}
-
-// Why the file of an entry stays where it is, and its entry with it: not a
-// plain file that may move, or one of the own files of either list. ""
-// when it may move.
-std::string WhyNotMoved(const FileListWindow& from, const FileListWindow& to, std::string_view name)
-{
-    const lists::ListOwnFile own = lists::OwnFileOfListIn(name, from.FileDirectory, from.ListPath);
-    if (own != lists::ListOwnFile::None)
-        return "is " + lists::OwnFileWords(own, from.ListPath);
-    const lists::ListOwnFile theirs = lists::OwnFileOfListIn(name, to.FileDirectory, to.ListPath);
-    if (theirs != lists::ListOwnFile::None)
-        return "would take the place of " + lists::OwnFileWords(theirs, to.ListPath);
-    if (!platform::IsPlainFileName(name))
-        return "";
-    return archive::ListedFileProblem(from.FileDirectory + std::string(name), true);
 }
 
 std::size_t MarkedCount(const lists::LineStore& store)
@@ -145,128 +108,135 @@ std::size_t MarkedCount(const lists::LineStore& store)
     return marked;
 }
 
-bool HasRoom(ui::Program& program, const FileListWindow& target, std::size_t lines)
+bool HasRoom(ui::Program& program, const ListTarget& target, std::size_t lines)
 {
-    const std::size_t count = target.View->Store.Count();
+    const std::size_t count = target.Lines().Count();
     if (count + lines <= lists::LineStore::MaxLines)
         return true;
-    ui::ShowWarning(program, "The list of " + target.Title + " has room for " +
+    ui::ShowWarning(program, "The list of " + target.ListTitle() + " has room for " +
                                  ui::GroupDigits(lists::LineStore::MaxLines - count) + " more lines, " +
                                  std::to_string(lines) + " are marked. Nothing was moved.");
     return false;
 }
 
-// The window of the area the lines go to, opened when none shows it; none
-// when it could not be opened or has no room for the marked lines.
-FileListWindow* TargetWindow(ui::Program& program, FileListWindow& window, int areaIndex)
-{
-    const std::size_t marked = MarkedCount(window.View->Store);
-    if (FileListWindow* open = FindAreaWindow(program, window.Context, areaIndex))
-        return HasRoom(program, *open, marked) ? open : nullptr;
-    ui::Group& desktop = DesktopOf(program);
-    std::unique_ptr<FileListWindow> opened = OpenListWindow(program, window.Context, desktop.GetExtent(), areaIndex);
-    if (opened == nullptr || !HasRoom(program, *opened, marked))
-        return nullptr;
-    return &desktop.Insert(std::move(opened));
-}
-
 // What a move will do, settled before anything changes: the entries whose
 // files may not move stay here (a directory, a dot-file, a device, a
-// read-only file, one of the lists' own files), and whether any file moves
-// at all.
+// read-only file, one of the lists' own files), whether any file moves at
+// all, and the one look at each file that moves.
 struct MovePlan {
     FileMove Files;
     bool KeepFiles = false;  // one directory: only lines move
     std::vector<std::size_t> Staying;
     std::string Refused;  // the names that stay, each with its reason
     bool MovesFiles = false;
+    std::map<std::string, platform::FileCheck, std::less<>> Checked;  // by name
 };
 
-MovePlan PlanMove(const FileListWindow& window, const FileListWindow& target)
+// Why the file of an entry stays where it is, and its entry with it: one
+// of the own files of either list, or not a plain file that may move (as
+// `check` found it). "" when it may move.
+std::string WhyNotMoved(const ListTarget& from, const ListTarget& to, std::string_view name,
+                        const platform::FileCheck& check)
+{
+    const lists::ListOwnFile own = lists::OwnFileOfListIn(name, from.FileDirectory(), from.ListPath());
+    if (own != lists::ListOwnFile::None)
+        return "is " + lists::OwnFileWords(own, from.ListPath());
+    const lists::ListOwnFile theirs = lists::OwnFileOfListIn(name, to.FileDirectory(), to.ListPath());
+    if (theirs != lists::ListOwnFile::None)
+        return "would take the place of " + lists::OwnFileWords(theirs, to.ListPath());
+    if (!platform::IsPlainFileName(name))
+        return "";
+    return platform::RefusalWords(check.Refusal);
+}
+
+MovePlan PlanMove(const ListTarget& from, const ListTarget& to)
 {
     MovePlan plan;
-    plan.Files = {window.FileDirectory, target.FileDirectory, SameDrive(window.FileDirectory, target.FileDirectory)};
-    plan.KeepFiles = SameDirectory(window.FileDirectory, target.FileDirectory);
-    const lists::LineStore& source = window.View->Store;
+    plan.Files = {from.FileDirectory(), to.FileDirectory(), SameDrive(from.FileDirectory(), to.FileDirectory())};
+    plan.KeepFiles = SameDirectory(from.FileDirectory(), to.FileDirectory());
+    const lists::LineStore& source = from.Lines();
     for (std::size_t i = 0; i < source.Count() && !plan.KeepFiles; ++i) {
         if (!source.IsMarked(i) || source.Kind(i) != lists::LineKind::FileEntry)
             continue;
         const std::string_view name = lists::RowName(source.Text(i));
-        if (const std::string problem = WhyNotMoved(window, target, name); !problem.empty()) {
+        const platform::FileCheck check =
+            platform::IsPlainFileName(name) ? platform::CheckListedFile(plan.Files.SourceDirectory + std::string(name),
+                                                                        platform::FileUse::EraseOrMove)
+                                            : platform::FileCheck{};
+        if (const std::string problem = WhyNotMoved(from, to, name, check); !problem.empty()) {
             plan.Refused += (plan.Refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
             plan.Staying.push_back(i);
-        } else if (platform::IsPlainFileName(name) &&
-                   archive::FileExists(plan.Files.SourceDirectory + std::string(name))) {
-            plan.MovesFiles = true;
+            continue;
         }
+        plan.Checked.emplace(std::string(name), check);
+        if (platform::IsPlainFileName(name) && check.Exists)
+            plan.MovesFiles = true;
     }
     return plan;
 }
 
-// Appends the marked lines to the target's list, before its closing empty
-// line, moving the files of the entries that may move, and deletes the
-// lines here; the entries that stay are unmarked first.
-void MoveLines(ui::Program& program, FileListWindow& window, FileListWindow& target, const MovePlan& plan,
+// Appends the marked lines to the destination's list, before its closing
+// empty line, moving the files of the entries that may move, and deletes
+// the lines from the source; the entries that stay are unmarked first.
+void MoveLines(ui::Program& program, lists::LineStore& source, lists::LineStore& destination, const MovePlan& plan,
                DiskChange& change)
 {
-    lists::LineStore& source = window.View->Store;
-    lists::LineStore& destination = target.View->Store;
     for (const std::size_t i : plan.Staying)
         for (std::size_t j = i; j < source.EntryBlockEnd(i); ++j)
             source.SetMark(j, false);
+    // The rows are taken first: the destination may be the source's own list.
+    std::vector<lists::LineStore::NewLine> moving;
+    for (std::size_t i = 0; i < source.Count(); ++i)
+        if (source.IsMarked(i))
+            moving.push_back({source.Text(i), source.Kind(i)});
     std::size_t at = destination.AppendPosition();
-    const std::size_t count = source.Count();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!source.IsMarked(i))
+    for (const lists::LineStore::NewLine& line : moving) {
+        destination.InsertLineAt(at++, line.Text, line.Kind);
+        if (line.Kind != lists::LineKind::FileEntry || plan.KeepFiles)
             continue;
-        const std::string text = source.Text(i);
-        const lists::LineKind kind = source.Kind(i);
-        destination.InsertLineAt(at++, text, kind);
-        if (kind == lists::LineKind::FileEntry && !plan.KeepFiles &&
-            MoveEntryFile(program, plan.Files, lists::RowName(text)))
-            change.Touched(std::string(lists::RowName(text)));
+        const std::string_view name = lists::RowName(line.Text);
+        const auto checked = plan.Checked.find(name);
+        const platform::FileCheck check = checked != plan.Checked.end() ? checked->second : platform::FileCheck{};
+        if (MoveEntryFile(program, plan.Files, name, check))
+            change.Touched(std::string(name));
     }
     lists::DeleteMarkedLines(source, false, lists::ListedFiles{});
 }
 
 }  // namespace
 
-void MoveToOtherWindow(FileListWindow& window)
+void MoveToOtherWindow(ListTarget& target)
 {
-    ui::Program* program = window.GetProgram();
-    if (program == nullptr)
-        return;
     if (const std::optional<int> area =
-            filelist::RunOpenFileListDialog(*program, window.Context.Areas, MoveToAreaTitle))
-        MoveMarkedToArea(window, *area);
+            filelist::RunOpenFileListDialog(target.Program(), target.Context().Areas, MoveToAreaTitle))
+        MoveMarkedToArea(target, *area);
 }
 
-void MoveMarkedToArea(FileListWindow& window, int areaIndex)
+void MoveMarkedToArea(ListTarget& target, int areaIndex)
 {
-    ui::Program* program = window.GetProgram();
-    if (program == nullptr)
+    ui::Program& program = target.Program();
+    const std::size_t marked = MarkedCount(target.Lines());
+    ListTarget* destination =
+        target.WindowForArea(areaIndex, [&](const ListTarget& window) { return HasRoom(program, window, marked); });
+    if (destination == nullptr)
         return;
-    FileListWindow* target = TargetWindow(*program, window, areaIndex);
-    if (target == nullptr)
-        return;
-    const MovePlan plan = PlanMove(window, *target);
-    DiskChange change(*program, "Move to other window", "moved");
-    const auto moveLines = [&] { MoveLines(*program, window, *target, plan, change); };
+    const MovePlan plan = PlanMove(target, *destination);
+    DiskChange change(program, "Move to other window", "moved");
     // Files that move are written into both lists at once.
     if (plan.MovesFiles) {
-        change.Add(window);
-        change.Add(*target);
-        if (!change.Run(moveLines))
-            return;
-    } else {
-        moveLines();
-        target->SetModified();
-        window.SetModified();
+        change.Add(target);
+        change.Add(*destination);
     }
+    // The lines leave one list and come into the other in one change of each.
+    const bool moved = target.ChangeLines(ListChange::Lines, [&](lists::LineStore& source) {
+        return destination->ChangeLines(ListChange::Lines, [&](lists::LineStore& lines) {
+            return change.Run([&] { MoveLines(program, source, lines, plan, change); });
+        });
+    });
+    if (!moved)
+        return;
     if (!plan.Refused.empty())
-        ShowListWarning(*program, "Not moved, the entries stay in this list: " + plan.Refused + ".");
-    target->View->Refresh();
-    window.View->Refresh();
+        ShowListWarning(program, "Not moved, the entries stay in this list: " + plan.Refused + ".");
 }
 
 }  // namespace filelist

@@ -38,7 +38,7 @@ void AreaListBox::SelectItem(int item)
 std::optional<int> RunOpenFileListDialog(ui::Program& program, areas::AreaList& areas, const std::string& title)
 {
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, 46, 16), title);
-    dialog->Options |= ui::option::Centered;
+    dialog->SetOptions(dialog->Options() | ui::option::Centered);
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(43, 2, 44, 12)));
     auto& list = dialog->Insert(std::make_unique<AreaListBox>(ui::Rect(3, 2, 43, 12), &bar, areas));
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 16, 15), "O~K~", ui::cmOK, ui::bfDefault));

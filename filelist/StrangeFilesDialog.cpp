@@ -29,7 +29,7 @@ std::string StrangeFilesList::GetText(int item, int maxLen)
 StrangeFilesDialog::StrangeFilesDialog(std::vector<std::string> names)
     : ui::Dialog(ui::Rect(0, 0, 46, 16), "Strange files")
 {
-    Options |= ui::option::Centered;
+    SetOptions(Options() | ui::option::Centered);
     auto& bar = Insert(std::make_unique<ui::ScrollBar>(ui::Rect(43, 2, 44, 12)));
     List = &Insert(std::make_unique<StrangeFilesList>(ui::Rect(3, 2, 43, 12), &bar, std::move(names)));
     Insert(std::make_unique<ui::Button>(ui::Rect(6, 13, 16, 15), "O~K~", ui::cmOK, ui::bfDefault));

@@ -1,32 +1,43 @@
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <cstddef>
 
 namespace filelist {
 
-// The numbers 0 to 255 of the open list windows. A window takes the lowest
-// free number from 1 on (255 when 1 to 254 are taken) and gives it back
-// when it is destroyed.
+class ListTarget;
+
+// The open list windows by their numbers, 0 to 255: a window takes the
+// lowest free number from 1 on (255 when 1 to 254 are taken) at its
+// construction and gives it back when it closes or is destroyed. Whoever
+// needs a window by its number (the Window List, Move to other window)
+// finds it here.
 class WindowNumberSet {
 public:
-    int Take()
+    static constexpr int Last = 255;
+
+    int Take(ListTarget& window)
     {
         int n = 1;
-        while (n < 255 && Numbers.test(static_cast<std::size_t>(n)))
+        while (n < Last && Windows[Index(n)] != nullptr)
             ++n;
-        Numbers.set(static_cast<std::size_t>(n));
+        Windows[Index(n)] = &window;
         return n;
     }
     void Release(int n)
     {
-        if (n >= 0 && n <= 255)
-            Numbers.reset(static_cast<std::size_t>(n));
+        if (n >= 0 && n <= Last)
+            Windows[Index(n)] = nullptr;
     }
-    bool Contains(int n) const { return n >= 0 && n <= 255 && Numbers.test(static_cast<std::size_t>(n)); }
-    void Clear() { Numbers.reset(); }
+    bool Contains(int n) const { return WindowAt(n) != nullptr; }
+    // The window of that number, or none.
+    ListTarget* WindowAt(int n) const { return n >= 0 && n <= Last ? Windows[Index(n)] : nullptr; }
+    void Clear() { Windows.fill(nullptr); }
 
 private:
-    std::bitset<256> Numbers;
+    static std::size_t Index(int n) { return static_cast<std::size_t>(n); }
+
+    std::array<ListTarget*, Last + 1> Windows{};
 };
 
 }  // namespace filelist

@@ -76,8 +76,9 @@ void Application::HandleEvent(Event& event)
     if (event.What == EventKind::KeyDown && DeskTop != nullptr) {
         const std::uint16_t key = event.Key.KeyCode;
         if (key >= kbAlt1 && key <= kbAlt9) {
-            const std::intptr_t number = ((key - kbAlt1) >> 8) + 1;
-            if (Message(DeskTop, EventKind::Broadcast, cmSelectWindowNum, reinterpret_cast<void*>(number)) != nullptr)
+            Event select = Event::BroadcastEvent(cmSelectWindowNum);
+            select.Number = ((key - kbAlt1) >> 8) + 1;
+            if (Message(DeskTop, std::move(select)) != nullptr)
                 ClearEvent(event);
         }
         return;
@@ -109,7 +110,7 @@ void Application::Idle()
 void Application::LayOut()
 {
     const Point screen = ScreenSize();
-    Size = screen;
+    SetBounds(Rect(Origin(), Origin() + screen));
     if (MenuBar != nullptr)
         MenuBar->Locate(MenuBarRect(screen));
     if (StatusLine != nullptr)

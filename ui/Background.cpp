@@ -6,7 +6,7 @@ namespace ui {
 
 Background::Background(const Rect& bounds, std::uint8_t pattern) : View(bounds), Pattern(pattern)
 {
-    GrowMode = grow::HiX | grow::HiY;
+    SetGrowMode(grow::HiX | grow::HiY);
 }
 
 std::string_view Background::GetPalette() const
@@ -16,8 +16,8 @@ std::string_view Background::GetPalette() const
 
 void Background::Draw()
 {
-    for (int y = 0; y < Size.Y; ++y)
-        WriteChar(0, y, Pattern, GetColor(1), Size.X);
+    for (int y = 0; y < Size().Y; ++y)
+        WriteChar(0, y, Pattern, GetColor(1), Size().X);
 }
 
 }  // namespace ui

@@ -20,8 +20,8 @@ constexpr std::uint8_t ShadowBottom = 0xDF;  // upper half block under the face
 Button::Button(const Rect& bounds, std::string title, std::uint16_t command, std::uint8_t flags)
     : View(bounds), Title(std::move(title)), Command(command), Flags(flags), AmDefault((flags & bfDefault) != 0)
 {
-    Options |= option::Selectable | option::FirstClick | option::PreProcess | option::PostProcess;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetOptions(Options() | option::Selectable | option::FirstClick | option::PreProcess | option::PostProcess);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view Button::GetPalette() const
@@ -49,20 +49,20 @@ std::pair<std::uint8_t, std::uint8_t> Button::FaceColors() const
 // below; pressed, the face moves one column right over its shadow.
 void Button::DrawState(bool down)
 {
-    if (Size.X <= 0 || Size.Y <= 0)
+    if (Size().X <= 0 || Size().Y <= 0)
         return;
     const auto [face, hot] = FaceColors();
     const std::uint8_t shadow = GetColor(8);
-    const int right = Size.X - 1;
-    const int titleRow = Size.Y / 2 - 1;
+    const int right = Size().X - 1;
+    const int titleRow = Size().Y / 2 - 1;
     const std::string shown = WithoutTildes(Title);
-    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)));
-    for (int y = 0; y <= Size.Y - 2; ++y) {
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size().X)));
+    for (int y = 0; y <= Size().Y - 2; ++y) {
         std::fill(row.begin(), row.end(), Cell{' ', face});
         row[0].Attr = shadow;
         int start = 1;
         if (down) {
-            if (Size.X > 1)
+            if (Size().X > 1)
                 row[1].Attr = shadow;
             start = 2;
         } else if (right > 0) {
@@ -81,9 +81,9 @@ void Button::DrawState(bool down)
     }
     std::fill(row.begin(), row.end(), Cell{down ? static_cast<std::uint8_t>(' ') : ShadowBottom, shadow});
     row[0].Char = ' ';
-    if (Size.X > 1)
+    if (Size().X > 1)
         row[1].Char = ' ';
-    WriteCells(0, Size.Y - 1, row);
+    WriteCells(0, Size().Y - 1, row);
 }
 
 void Button::HandleEvent(Event& event)
@@ -122,10 +122,10 @@ void Button::TrackMouse(Event& event)
 void Button::HandleKey(Event& event)
 {
     const char hot = HotKey(Title);
-    const bool plainLetter = Owner == nullptr || Owner->Phase == DeliveryPhase::PostProcess ||
-                             (Owner->Phase == DeliveryPhase::Focused && GetState(state::Focused));
+    const bool plainLetter = Owner() == nullptr || Owner()->Phase == DeliveryPhase::PostProcess ||
+                             (Owner()->Phase == DeliveryPhase::Focused && GetState(state::Focused));
     const bool spaceOnFocused = GetState(state::Focused) && event.Key.CharCode() == ' ' &&
-                                (Owner == nullptr || Owner->Phase == DeliveryPhase::Focused);
+                                (Owner() == nullptr || Owner()->Phase == DeliveryPhase::Focused);
     if (IsHotKeyPress(event.Key, hot, plainLetter) || spaceOnFocused) {
         Press();
         ClearEvent(event);
@@ -176,18 +176,18 @@ void Button::MakeDefault(bool enable)
 {
     if (Flags & bfDefault)
         return;
-    if (Owner != nullptr)
-        Message(Owner, EventKind::Broadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
+    if (Owner() != nullptr)
+        Message(Owner(), EventKind::Broadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
     AmDefault = enable;
     DrawView();
 }
 
 void Button::Press()
 {
-    if (Command != cmCancel && Owner != nullptr)
-        Message(Owner, EventKind::Broadcast, cmRecordHistory, nullptr);
+    if (Command != cmCancel && Owner() != nullptr)
+        Message(Owner(), EventKind::Broadcast, cmRecordHistory, nullptr);
     if (Flags & bfBroadcast) {
-        Message(Owner, EventKind::Broadcast, Command, this);
+        Message(Owner(), EventKind::Broadcast, Command, this);
         return;
     }
     PutEvent(Event::CommandEvent(Command, this));

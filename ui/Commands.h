@@ -36,15 +36,15 @@ constexpr std::uint16_t cmFileOpen = 70;  // the file dialog's Open button
 constexpr std::uint16_t cmReceivedFocus = 50;
 constexpr std::uint16_t cmReleasedFocus = 51;
 constexpr std::uint16_t cmCommandSetChanged = 52;
-constexpr std::uint16_t cmScrollBarChanged = 53;
-constexpr std::uint16_t cmScrollBarClicked = 54;
-constexpr std::uint16_t cmSelectWindowNum = 55;  // Info: the window number (as an integer)
-constexpr std::uint16_t cmListItemSelected = 56;
-constexpr std::uint16_t cmPasteText = 57;  // Info: the pasted text (const std::string*), CP437 with CR, LF, TAB
+constexpr std::uint16_t cmScrollBarChanged = 53;  // Subject: the scroll bar
+constexpr std::uint16_t cmScrollBarClicked = 54;  // Subject: the scroll bar
+constexpr std::uint16_t cmSelectWindowNum = 55;   // Number: the window number
+constexpr std::uint16_t cmListItemSelected = 56;  // Subject: the list
+constexpr std::uint16_t cmPasteText = 57;         // Text: the pasted text, CP437 with CR, LF, TAB
 constexpr std::uint16_t cmRecordHistory = 60;
 constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;
-constexpr std::uint16_t cmFileFocused = 71;        // Info: the file dialog's entry now focused
-constexpr std::uint16_t cmFileDoubleClicked = 72;  // Info: the file dialog's entry chosen
+constexpr std::uint16_t cmFileFocused = 71;        // File: the file dialog's entry now focused
+constexpr std::uint16_t cmFileDoubleClicked = 72;  // File: the file dialog's entry chosen
 
 }  // namespace ui

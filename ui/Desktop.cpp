@@ -24,7 +24,7 @@ Point MinSizeOf(View& view)
 
 Desktop::Desktop(const Rect& bounds) : Group(bounds)
 {
-    GrowMode = grow::HiX | grow::HiY;
+    SetGrowMode(grow::HiX | grow::HiY);
     Pattern = &Insert(std::make_unique<Background>(GetExtent(), PatternChar));
 }
 
@@ -33,7 +33,7 @@ std::vector<View*> Desktop::Windows() const
     std::vector<View*> windows;
     for (auto r = Subviews().rbegin(); r != Subviews().rend(); ++r) {
         View* v = r->get();
-        if (v != Pattern && v->GetState(state::Visible) && (v->Options & option::Selectable))
+        if (v != Pattern && v->GetState(state::Visible) && (v->Options() & option::Selectable))
             windows.push_back(v);
     }
     return windows;
@@ -42,7 +42,7 @@ std::vector<View*> Desktop::Windows() const
 std::vector<View*> Desktop::TileableWindows() const
 {
     std::vector<View*> windows = Windows();
-    std::erase_if(windows, [](View* v) { return !(v->Options & option::Tileable); });
+    std::erase_if(windows, [](View* v) { return !(v->Options() & option::Tileable); });
     return windows;
 }
 
@@ -111,7 +111,7 @@ void Desktop::ChangeBounds(const Rect& bounds)
     std::vector<View*> covering;
     for (View* v : Windows()) {
         const Rect r = v->GetBounds();
-        if ((v->GrowMode & grow::Rel) != 0 && r.A.X <= 0 && r.A.Y <= 0 && r.B.X >= Size.X && r.B.Y >= Size.Y)
+        if ((v->GrowMode() & grow::Rel) != 0 && r.A.X <= 0 && r.A.Y <= 0 && r.B.X >= Size().X && r.B.Y >= Size().Y)
             covering.push_back(v);
     }
     Group::ChangeBounds(bounds);
@@ -121,8 +121,8 @@ void Desktop::ChangeBounds(const Rect& bounds)
     // Windows that now stick out are moved back in as far as they fit.
     for (View* v : Windows()) {
         Rect r = v->GetBounds();
-        const int dx = r.B.X > Size.X ? std::max(Size.X - r.B.X, -r.A.X) : 0;
-        const int dy = r.B.Y > Size.Y ? std::max(Size.Y - r.B.Y, -r.A.Y) : 0;
+        const int dx = r.B.X > Size().X ? std::max(Size().X - r.B.X, -r.A.X) : 0;
+        const int dy = r.B.Y > Size().Y ? std::max(Size().Y - r.B.Y, -r.A.Y) : 0;
         if (dx != 0 || dy != 0)
             v->Locate(r.Move(dx, dy));
     }

@@ -10,7 +10,7 @@ namespace ui {
 
 Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title), 0)
 {
-    GrowMode = 0;
+    SetGrowMode(0);
     OwnSize = bounds.Size();
     Flags = wfMove | wfClose;
     Palette = WindowPalette::Gray;
@@ -18,18 +18,18 @@ Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move
 
 void Dialog::CalcBounds(Rect& bounds, Point delta)
 {
-    if ((Options & option::Centered) == 0 || Owner == nullptr) {
+    if ((Options() & option::Centered) == 0 || Owner() == nullptr) {
         Window::CalcBounds(bounds, delta);
         return;
     }
     bounds = GetBounds();
-    const Point room = Owner->Size;
+    const Point room = Owner()->Size();
     const Point size{std::min(OwnSize.X, room.X), std::min(OwnSize.Y, room.Y)};
-    if (Options & option::CenterX)
+    if (Options() & option::CenterX)
         bounds.A.X = (room.X - size.X) / 2;
     else
         bounds.A.X = std::clamp(bounds.A.X, 0, std::max(0, room.X - size.X));
-    if (Options & option::CenterY)
+    if (Options() & option::CenterY)
         bounds.A.Y = (room.Y - size.Y) / 2;
     else
         bounds.A.Y = std::clamp(bounds.A.Y, 0, std::max(0, room.Y - size.Y));
@@ -39,15 +39,14 @@ void Dialog::CalcBounds(Rect& bounds, Point delta)
 void Dialog::ChangeBounds(const Rect& bounds)
 {
     const bool own = bounds.Size() == OwnSize;
-    if (!own && OwnLayout.empty() && Size == OwnSize)
+    if (!own && OwnLayout.empty() && Size() == OwnSize)
         ForEach([&](View& v) { OwnLayout.push_back(v.GetBounds()); });
     if (!own || OwnLayout.empty()) {
         Window::ChangeBounds(bounds);
         return;
     }
     // Growing back by the grow modes would not undo what shrinking clamped.
-    Origin = bounds.A;
-    Size = bounds.Size();
+    SetBounds(bounds);
     Lock();
     std::size_t i = 0;
     ForEach([&](View& v) {

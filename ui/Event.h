@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "ui/Geometry.h"
 
 namespace ui {
+
+class View;
+struct FileEntry;
 
 // What an event is; the values are bits so that views can keep a mask of the
 // kinds they accept.
@@ -70,14 +75,23 @@ struct MouseEvent {
     bool operator==(const MouseEvent&) const = default;
 };
 
-// One event. Command and broadcast events carry a command number and an
-// optional pointer whose meaning the command defines (a query record, a text).
+// One event. Beside its number a command or broadcast carries what its
+// command defines (ui/Commands.h says which), each in a field of its type:
+// the view it is about (the scroll bar that moved, the list whose item was
+// chosen, the button pressed, the window to zoom, the view that got the
+// focus), a number (the window to select), a text (a paste), or the file
+// dialog's entry concerned.
 struct Event {
     EventKind What = EventKind::Nothing;
     KeyEvent Key;
     MouseEvent Mouse;
     std::uint16_t Command = 0;
-    void* Info = nullptr;
+    View* Subject = nullptr;
+    int Number = 0;
+    std::string Text;
+    const FileEntry* File = nullptr;
+    // The view that took the event (ClearEvent sets it), for the sender.
+    View* TakenBy = nullptr;
 
     bool Is(EventKind kind) const { return Any(What & kind); }
 
@@ -88,20 +102,27 @@ struct Event {
         e.Key = {keyCode, shiftState};
         return e;
     }
-    static Event CommandEvent(std::uint16_t command, void* info = nullptr)
+    static Event CommandEvent(std::uint16_t command, View* subject = nullptr)
     {
         Event e;
         e.What = EventKind::Command;
         e.Command = command;
-        e.Info = info;
+        e.Subject = subject;
         return e;
     }
-    static Event BroadcastEvent(std::uint16_t command, void* info = nullptr)
+    static Event BroadcastEvent(std::uint16_t command, View* subject = nullptr)
     {
         Event e;
         e.What = EventKind::Broadcast;
         e.Command = command;
-        e.Info = info;
+        e.Subject = subject;
+        return e;
+    }
+    // A command that carries a text (a paste, say).
+    static Event TextCommand(std::uint16_t command, std::string text)
+    {
+        Event e = CommandEvent(command);
+        e.Text = std::move(text);
         return e;
     }
     static Event MouseAt(EventKind kind, Point where, std::uint8_t buttons = button::Left, bool isDouble = false)

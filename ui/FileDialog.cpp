@@ -75,7 +75,7 @@ FileDialog::FileDialog(std::string_view wildcard, std::string_view title, std::s
                        std::uint16_t historyId, std::string& chosen)
     : Dialog(Rect(0, 0, 49, 19), std::string(title)), Chosen(chosen)
 {
-    Options |= option::Centered;
+    SetOptions(Options() | option::Centered);
     const std::string full = CombineDosPath(".\\", wildcard.empty() ? "*.*" : wildcard);
     std::tie(Directory, WildCard) = SplitDirectory(full);
     if (WildCard.empty())
@@ -125,7 +125,8 @@ bool FileDialog::Valid(std::uint16_t command)
 
 bool FileDialog::Refuse(std::string_view message)
 {
-    ShowError(GetProgram(), message, MessageLayout::AsWritten);
+    if (Program* program = GetProgram())
+        ShowError(*program, message, MessageLayout::AsWritten);
     FileName->Select();
     return false;
 }

@@ -86,19 +86,26 @@ void FileList::FocusItem(int item)
 {
     ListViewer::FocusItem(item);
     if (item >= 0 && item < static_cast<int>(Entries.size()))
-        Message(Owner, EventKind::Broadcast, cmFileFocused, &Entries[static_cast<std::size_t>(item)]);
+        TellAbout(cmFileFocused, Entries[static_cast<std::size_t>(item)]);
+}
+
+void FileList::TellAbout(std::uint16_t command, const FileEntry& entry)
+{
+    Event event = Event::BroadcastEvent(command, this);
+    event.File = &entry;
+    Message(Owner(), std::move(event));
 }
 
 void FileList::SelectItem(int item)
 {
     if (item >= 0 && item < static_cast<int>(Entries.size()))
-        Message(Owner, EventKind::Broadcast, cmFileDoubleClicked, &Entries[static_cast<std::size_t>(item)]);
+        TellAbout(cmFileDoubleClicked, Entries[static_cast<std::size_t>(item)]);
 }
 
 FileNameLine::FileNameLine(const Rect& bounds, const std::string& wildcard)
     : InputLine(bounds, NameLength), WildCard(wildcard)
 {
-    EventMask = EventMask | EventKind::Broadcast;
+    AcceptEvents(EventKind::Broadcast);
 }
 
 void FileNameLine::HandleEvent(Event& event)
@@ -106,7 +113,7 @@ void FileNameLine::HandleEvent(Event& event)
     InputLine::HandleEvent(event);
     if (event.What != EventKind::Broadcast || event.Command != cmFileFocused || GetState(state::Selected))
         return;
-    const auto* entry = static_cast<const FileEntry*>(event.Info);
+    const FileEntry* entry = event.File;
     if (entry != nullptr)
         SetText(entry->IsDirectory() ? entry->Shown() + WildCard : entry->Rec.Name);
 }
@@ -114,29 +121,29 @@ void FileNameLine::HandleEvent(Event& event)
 FileInfoPane::FileInfoPane(const Rect& bounds, const std::string& dir, const std::string& wildcard)
     : View(bounds), Directory(dir), WildCard(wildcard)
 {
-    EventMask = EventMask | EventKind::Broadcast;
+    AcceptEvents(EventKind::Broadcast);
 }
 
 void FileInfoPane::Draw()
 {
     const std::uint8_t color = GetColor(InfoPaneColor);
-    for (int y = 0; y < Size.Y; ++y)
-        WriteChar(0, y, ' ', color, Size.X);
+    for (int y = 0; y < Size().Y; ++y)
+        WriteChar(0, y, ' ', color, Size().X);
     // A long path shows its end, where the names that matter are.
     std::string path = Directory + WildCard;
-    const auto room = static_cast<std::size_t>(std::max(0, Size.X - 2));
+    const auto room = static_cast<std::size_t>(std::max(0, Size().X - 2));
     if (path.size() > room)
         path = path.substr(path.size() - room);
     WriteText(1, 0, path, color);
-    if (Size.Y > 1 && Shown)
+    if (Size().Y > 1 && Shown)
         WriteText(1, 1, EntryLine(), color);
 }
 
 void FileInfoPane::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
-    if (event.What == EventKind::Broadcast && event.Command == cmFileFocused && event.Info != nullptr) {
-        Focused = *static_cast<const FileEntry*>(event.Info);
+    if (event.What == EventKind::Broadcast && event.Command == cmFileFocused && event.File != nullptr) {
+        Focused = *event.File;
         Shown = true;
         DrawView();
     }

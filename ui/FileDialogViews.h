@@ -9,7 +9,7 @@
 
 // The views of the open-file dialog, owned by it: the file list, the name
 // line and the information pane. They talk through the cmFileFocused and
-// cmFileDoubleClicked broadcasts, whose Info is the FileEntry concerned.
+// cmFileDoubleClicked broadcasts, which carry the FileEntry concerned.
 namespace ui {
 
 // One line of the file list: a file, a directory, or the way up.
@@ -38,6 +38,8 @@ public:
     void SelectItem(int item) override;
 
 private:
+    void TellAbout(std::uint16_t command, const FileEntry& entry);
+
     std::vector<FileEntry> Entries;
 };
 

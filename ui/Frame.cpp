@@ -35,8 +35,8 @@ int ZoomIconX(int width)
 
 Frame::Frame(const Rect& bounds) : View(bounds)
 {
-    GrowMode = grow::HiX | grow::HiY;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetGrowMode(grow::HiX | grow::HiY);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view Frame::GetPalette() const
@@ -46,14 +46,14 @@ std::string_view Frame::GetPalette() const
 
 Window* Frame::OwnerWindow() const
 {
-    return dynamic_cast<Window*>(Owner);
+    return dynamic_cast<Window*>(Owner());
 }
 
 void Frame::SetState(std::uint16_t flag, bool enable)
 {
-    const std::uint16_t before = State;
+    const std::uint16_t before = StateFlags();
     View::SetState(flag, enable);
-    if ((flag & state::Dragging) && before != State)
+    if ((flag & state::Dragging) && before != StateFlags())
         DrawView();
 }
 
@@ -74,10 +74,10 @@ void Frame::Draw()
     }
     const FrameChars& c = active && !dragging ? Double : Single;
     // The frame also blanks the window's inside, behind its other views.
-    for (int y = 1; y < Size.Y - 1; ++y) {
+    for (int y = 1; y < Size().Y - 1; ++y) {
         WriteChar(0, y, c.Vertical, frameAttr, 1);
-        WriteChar(1, y, ' ', frameAttr, Size.X - 2);
-        WriteChar(Size.X - 1, y, c.Vertical, frameAttr, 1);
+        WriteChar(1, y, ' ', frameAttr, Size().X - 2);
+        WriteChar(Size().X - 1, y, c.Vertical, frameAttr, 1);
     }
     DrawTop(window, frameAttr, titleAttr, active);
     DrawBottom(window, frameAttr, active);
@@ -88,7 +88,7 @@ void Frame::DrawTop(Window* window, std::uint8_t frameAttr, std::uint8_t titleAt
     const bool dragging = GetState(state::Dragging);
     const FrameChars& c = active && !dragging ? Double : Single;
     const std::uint8_t iconAttr = GetColor(5);
-    const int width = Size.X;
+    const int width = Size().X;
     WriteChar(0, 0, c.TopLeft, frameAttr, 1);
     WriteChar(1, 0, c.Horizontal, frameAttr, std::max(0, width - 2));
     WriteChar(width - 1, 0, c.TopRight, frameAttr, 1);
@@ -134,7 +134,7 @@ void Frame::DrawBottomEdge()
 {
     if (!Exposed())
         return;
-    for (const Group* g = Owner; g != nullptr; g = g->Owner)
+    for (const Group* g = Owner(); g != nullptr; g = g->Owner())
         if (g->LockCountForDrawing() > 0)
             return;
     const bool active = GetState(state::Active);
@@ -146,28 +146,28 @@ void Frame::DrawBottom(Window* window, std::uint8_t frameAttr, bool active)
 {
     const bool dragging = GetState(state::Dragging);
     const FrameChars& c = active && !dragging ? Double : Single;
-    const int y = Size.Y - 1;
+    const int y = Size().Y - 1;
     if (y <= 0)
         return;
     WriteChar(0, y, c.BottomLeft, frameAttr, 1);
-    WriteChar(1, y, c.Horizontal, frameAttr, std::max(0, Size.X - 2));
-    WriteChar(Size.X - 1, y, c.BottomRight, frameAttr, 1);
-    if (window != nullptr && window->IsModified() && Size.X > 2)
+    WriteChar(1, y, c.Horizontal, frameAttr, std::max(0, Size().X - 2));
+    WriteChar(Size().X - 1, y, c.BottomRight, frameAttr, 1);
+    if (window != nullptr && window->IsModified() && Size().X > 2)
         WriteChar(ModifiedMarkX, y, ModifiedMark, frameAttr, 1);
     if (active && window != nullptr && (window->Flags & wfGrow)) {
         // The resize grip: drag it to change the window's size.
         const std::uint8_t iconAttr = GetColor(5);
-        WriteChar(Size.X - 2, y, Single.Horizontal, iconAttr, 1);
-        WriteChar(Size.X - 1, y, Single.BottomRight, iconAttr, 1);
+        WriteChar(Size().X - 2, y, Single.Horizontal, iconAttr, 1);
+        WriteChar(Size().X - 1, y, Single.BottomRight, iconAttr, 1);
     }
     if (window == nullptr)
         return;
     // Right-aligned before the resize grip, clear of the corner.
-    const std::string text = window->GetPositionText(Size.X - 6);
+    const std::string text = window->GetPositionText(Size().X - 6);
     const int columns = PositionTextColumns(text);
-    if (columns == 0 || columns > Size.X - 4)
+    if (columns == 0 || columns > Size().X - 4)
         return;
-    const int at = Size.X - 2 - columns;
+    const int at = Size().X - 2 - columns;
     WriteChar(at, y, ' ', frameAttr, 1);
     WriteText(at + 1, y, text, frameAttr);
     WriteChar(at + columns - 1, y, ' ', frameAttr, 1);
@@ -199,14 +199,14 @@ void Frame::HandleEvent(Event& event)
         ClearEvent(event);
         if (TrackIcon(event, CloseIconX))
             PutEvent(Event::CommandEvent(cmClose, window));
-    } else if (active && (window->Flags & wfZoom) && onIcon(ZoomIconX(Size.X))) {
+    } else if (active && (window->Flags & wfZoom) && onIcon(ZoomIconX(Size().X))) {
         ClearEvent(event);
-        if (TrackIcon(event, ZoomIconX(Size.X)))
+        if (TrackIcon(event, ZoomIconX(Size().X)))
             PutEvent(Event::CommandEvent(cmZoom, window));
     } else if (active && (window->Flags & wfZoom) && local.Y == 0 && event.Mouse.Double) {
         ClearEvent(event);
         PutEvent(Event::CommandEvent(cmZoom, window));
-    } else if (local.Y == 0 || (local.Y == Size.Y - 1 && local.X >= Size.X - 2)) {
+    } else if (local.Y == 0 || (local.Y == Size().Y - 1 && local.X >= Size().X - 2)) {
         const Event press = event;
         ClearEvent(event);
         window->DragWindow(&press, local.Y == 0 ? drag::Move : drag::Grow);

@@ -10,9 +10,9 @@ namespace ui {
 
 Group::Group(const Rect& bounds) : View(bounds)
 {
-    Options |= option::Selectable;
-    EventMask = EventKind::MouseDown | EventKind::MouseUp | EventKind::MouseMove | EventKind::MouseAuto |
-                EventKind::MouseWheel | EventKind::KeyDown | EventKind::Command | EventKind::Broadcast;
+    OptionBits |= option::Selectable;
+    AcceptedEvents = EventKind::MouseDown | EventKind::MouseUp | EventKind::MouseMove | EventKind::MouseAuto |
+                     EventKind::MouseWheel | EventKind::KeyDown | EventKind::Command | EventKind::Broadcast;
 }
 
 Group::~Group()
@@ -26,12 +26,12 @@ Group::~Group()
 void Group::InsertView(std::unique_ptr<View> view, View* target)
 {
     View* raw = view.get();
-    raw->Owner = this;
+    raw->OwnerGroup = this;
     raw->InsertSequence = NextSequence++;
-    if (raw->Options & option::CenterX)
-        raw->Origin.X = (Size.X - raw->Size.X) / 2;
-    if (raw->Options & option::CenterY)
-        raw->Origin.Y = (Size.Y - raw->Size.Y) / 2;
+    if (raw->OptionBits & option::CenterX)
+        raw->Place.X = (Dimensions.X - raw->Dimensions.X) / 2;
+    if (raw->OptionBits & option::CenterY)
+        raw->Place.Y = (Dimensions.Y - raw->Dimensions.Y) / 2;
     auto at = Children.end();
     if (target != nullptr) {
         at = std::find_if(Children.begin(), Children.end(), [&](const auto& c) { return c.get() == target; });
@@ -39,7 +39,7 @@ void Group::InsertView(std::unique_ptr<View> view, View* target)
     Children.insert(at, std::move(view));
     if (GetState(state::Active))
         raw->SetState(state::Active, true);
-    if (raw->GetState(state::Visible) && (raw->Options & option::Selectable))
+    if (raw->GetState(state::Visible) && (raw->OptionBits & option::Selectable))
         SetCurrent(raw);
     else
         raw->DrawView();
@@ -63,7 +63,7 @@ std::unique_ptr<View> Group::Remove(View& view)
         View* next = nullptr;
         for (auto r = Children.rbegin(); r != Children.rend(); ++r) {
             View* c = r->get();
-            if (c != &view && c->GetState(state::Visible) && (c->Options & option::Selectable)) {
+            if (c != &view && c->GetState(state::Visible) && (c->OptionBits & option::Selectable)) {
                 next = c;
                 break;
             }
@@ -72,7 +72,7 @@ std::unique_ptr<View> Group::Remove(View& view)
     }
     std::unique_ptr<View> owned = std::move(*it);
     Children.erase(it);
-    owned->Owner = nullptr;
+    owned->OwnerGroup = nullptr;
     owned->SetState(state::Active | state::Selected | state::Focused, false);
     if (program != nullptr)
         program->ForgetEventsFor(*owned);
@@ -155,10 +155,10 @@ bool Group::FocusNext(bool forwards)
     for (std::size_t step = 1; step <= n; ++step) {
         const std::size_t i = forwards ? (start + step) % n : (start + n - step % n) % n;
         View* v = order[i];
-        if (v->GetState(state::Visible) && !v->GetState(state::Disabled) && (v->Options & option::Selectable)) {
+        if (v->GetState(state::Visible) && !v->GetState(state::Disabled) && (v->OptionBits & option::Selectable)) {
             if (v == Current)
                 return true;
-            if (Current != nullptr && (Current->Options & option::Validate) && !Current->Valid(cmReleasedFocus))
+            if (Current != nullptr && (Current->OptionBits & option::Validate) && !Current->Valid(cmReleasedFocus))
                 return false;
             v->Select();
             return true;
@@ -197,9 +197,9 @@ void Group::DeliverFocused(Event& event)
     auto deliver = [&](std::uint16_t phaseOption) {
         Phase = phaseOption == option::PreProcess ? DeliveryPhase::PreProcess : DeliveryPhase::PostProcess;
         ForEach([&](View& v) {
-            if (event.What == EventKind::Nothing || !(v.Options & phaseOption) || &v == Current)
+            if (event.What == EventKind::Nothing || !(v.OptionBits & phaseOption) || &v == Current)
                 return;
-            if (v.GetState(state::Disabled) || !Any(v.EventMask & event.What))
+            if (v.GetState(state::Disabled) || !Any(v.AcceptedEvents & event.What))
                 return;
             v.HandleEvent(event);
         });
@@ -207,7 +207,7 @@ void Group::DeliverFocused(Event& event)
     deliver(option::PreProcess);
     Phase = DeliveryPhase::Focused;
     if (event.What != EventKind::Nothing && Current != nullptr && !Current->GetState(state::Disabled) &&
-        Any(Current->EventMask & event.What))
+        Any(Current->AcceptedEvents & event.What))
         Current->HandleEvent(event);
     if (event.What != EventKind::Nothing)
         deliver(option::PostProcess);
@@ -225,14 +225,14 @@ void Group::HandleEvent(Event& event)
         for (auto r = Children.rbegin(); r != Children.rend(); ++r) {
             View* v = r->get();
             if (v->ContainsMouse(event)) {
-                if (!v->GetState(state::Disabled) && Any(v->EventMask & event.What))
+                if (!v->GetState(state::Disabled) && Any(v->AcceptedEvents & event.What))
                     v->HandleEvent(event);
                 break;
             }
         }
     } else if (event.Is(EventKind::Broadcast)) {
         ForEach([&](View& v) {
-            if (event.What != EventKind::Nothing && Any(v.EventMask & EventKind::Broadcast))
+            if (event.What != EventKind::Nothing && Any(v.AcceptedEvents & EventKind::Broadcast))
                 v.HandleEvent(event);
         });
     }
@@ -240,14 +240,14 @@ void Group::HandleEvent(Event& event)
 
 void Group::ChangeBounds(const Rect& bounds)
 {
-    const Point delta{bounds.Width() - Size.X, bounds.Height() - Size.Y};
+    const Point delta{bounds.Width() - Dimensions.X, bounds.Height() - Dimensions.Y};
     if (delta.X == 0 && delta.Y == 0) {
-        Origin = bounds.A;
+        Place = bounds.A;
         DrawView();
         return;
     }
-    Origin = bounds.A;
-    Size = bounds.Size();
+    Place = bounds.A;
+    Dimensions = bounds.Size();
     Lock();
     ForEach([&](View& v) {
         Rect r;
@@ -272,7 +272,7 @@ void Group::SetState(std::uint16_t flag, bool enable)
 bool Group::Valid(std::uint16_t command)
 {
     if (command == cmReleasedFocus)
-        return Current == nullptr || !(Current->Options & option::Validate) || Current->Valid(command);
+        return Current == nullptr || !(Current->OptionBits & option::Validate) || Current->Valid(command);
     for (const auto& c : Children)
         if (!c->Valid(command))
             return false;
@@ -310,9 +310,9 @@ void Group::EndModal(std::uint16_t command)
 
 std::uint16_t Group::ExecView(View& view)
 {
-    const std::uint16_t saveOptions = view.Options;
+    const std::uint16_t saveOptions = view.OptionBits;
     View* saveCurrent = Current;
-    if (view.Owner == nullptr)
+    if (view.OwnerGroup == nullptr)
         return cmCancel;
     view.SetState(state::Modal, true);
     view.Select();
@@ -322,10 +322,22 @@ std::uint16_t Group::ExecView(View& view)
     view.SetState(state::Modal, false);
     if (program != nullptr)
         program->SetModalView(saveTop);
-    view.Options = saveOptions;
-    if (saveCurrent != nullptr && saveCurrent->Owner == this && saveCurrent != &view)
+    view.OptionBits = saveOptions;
+    if (saveCurrent != nullptr && saveCurrent->OwnerGroup == this && saveCurrent != &view)
         SetCurrent(saveCurrent);
     return result;
+}
+
+std::uint16_t FocusedHelpContext(const View& root)
+{
+    std::uint16_t context = 0;
+    for (const View* v = &root; v != nullptr;) {
+        if (v->HelpContext() != 0)
+            context = v->HelpContext();
+        const Group* group = v->AsGroup();
+        v = group != nullptr ? group->Current : nullptr;
+    }
+    return context;
 }
 
 }  // namespace ui

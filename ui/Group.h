@@ -90,4 +90,9 @@ protected:
     std::uint32_t NextSequence = 1;
 };
 
+// The help context that the focused views below `root` (itself included)
+// give: the deepest one along the chain of current views that has one, 0
+// when none has.
+std::uint16_t FocusedHelpContext(const View& root);
+
 }  // namespace ui

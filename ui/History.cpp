@@ -51,19 +51,19 @@ public:
         const bool chooseByMouse = event.What == EventKind::MouseDown && event.Mouse.Double;
         const bool chooseByKey = event.What == EventKind::KeyDown && event.Key.KeyCode == kbEnter;
         if (chooseByKey || (event.What == EventKind::KeyDown && event.Key.KeyCode == kbEsc)) {
-            if (Owner != nullptr)
-                Owner->EndModal(chooseByKey ? cmOK : cmCancel);
+            if (Owner() != nullptr)
+                Owner()->EndModal(chooseByKey ? cmOK : cmCancel);
             ClearEvent(event);
             return;
         }
         ListViewer::HandleEvent(event);
-        if (chooseByMouse && Owner != nullptr)
-            Owner->EndModal(cmOK);
+        if (chooseByMouse && Owner() != nullptr)
+            Owner()->EndModal(cmOK);
     }
     void SelectItem(int) override
     {
-        if (Owner != nullptr)
-            Owner->EndModal(cmOK);
+        if (Owner() != nullptr)
+            Owner()->EndModal(cmOK);
     }
     std::string Selection() const
     {
@@ -113,8 +113,8 @@ constexpr std::uint8_t IconRight = 0xDD;
 History::History(const Rect& bounds, InputLine* link, std::uint16_t historyId)
     : View(bounds), Link(link), HistoryId(historyId)
 {
-    Options |= option::PostProcess;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetOptions(Options() | option::PostProcess);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view History::GetPalette() const
@@ -124,7 +124,7 @@ std::string_view History::GetPalette() const
 
 void History::Draw()
 {
-    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', GetColor(2)});
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size().X)), Cell{' ', GetColor(2)});
     const std::uint8_t icon[] = {IconLeft, '~', IconArrow, '~', IconRight};
     PutHotText(row, 0, std::string_view(reinterpret_cast<const char*>(icon), sizeof icon), GetColor(2), GetColor(1));
     WriteCells(0, 0, row);
@@ -153,7 +153,7 @@ void History::RecordHistory()
 bool History::OpenList()
 {
     Program* program = GetProgram();
-    if (Link == nullptr || Owner == nullptr || program == nullptr)
+    if (Link == nullptr || Owner() == nullptr || program == nullptr)
         return false;
     Link->Select();
     if (!Link->GetState(state::Selected))
@@ -165,19 +165,19 @@ bool History::OpenList()
     r.B.X = std::max(r.B.X + 1, GetBounds().B.X);
     r.A.Y -= 1;
     r.B.Y += 7;
-    r.Intersect(Owner->GetExtent());
+    r.Intersect(Owner()->GetExtent());
     r.B.Y -= 1;
     if (r.Height() < 3 || r.Width() < 4)
         return false;
     auto popup = std::make_unique<HistoryWindow>(r, std::move(entries));
     // Inserted unselectable, so that the run below saves the line as the
     // dialog's current view and gives the focus back to it afterwards.
-    popup->Options &= static_cast<std::uint16_t>(~option::Selectable);
-    HistoryWindow& window = Owner->Insert(std::move(popup));
-    window.Options |= option::Selectable;
-    const std::uint16_t result = Owner->ExecView(window);
+    popup->SetOptions(popup->Options() & static_cast<std::uint16_t>(~option::Selectable));
+    HistoryWindow& window = Owner()->Insert(std::move(popup));
+    window.SetOptions(window.Options() | option::Selectable);
+    const std::uint16_t result = Owner()->ExecView(window);
     const std::string chosen = window.Selection();
-    Owner->Remove(window);
+    Owner()->Remove(window);
     if (result != cmOK || chosen.empty())
         return false;
     Link->SetText(chosen);

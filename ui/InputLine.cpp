@@ -60,8 +60,8 @@ std::string PasteNote(std::size_t pasted, std::size_t placed, std::size_t refuse
 
 InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), MaxLen(std::clamp(maxLen, 0, LongestText))
 {
-    State |= state::CursorVis;
-    Options |= option::Selectable | option::FirstClick;
+    SetStateBits(state::CursorVis, true);
+    SetOptions(Options() | option::Selectable | option::FirstClick);
     SetCursor(1, 0);
 }
 
@@ -75,7 +75,7 @@ bool InputLine::CanScroll(int delta) const
     if (delta < 0)
         return FirstPos > 0;
     if (delta > 0)
-        return Length() - FirstPos + 2 > Size.X;
+        return Length() - FirstPos + 2 > Size().X;
     return false;
 }
 
@@ -84,12 +84,12 @@ bool InputLine::CanScroll(int delta) const
 void InputLine::Draw()
 {
     const std::uint8_t color = GetColor(GetState(state::Focused) ? 2 : 1);
-    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', color});
-    const int shown = std::max(0, Size.X - 2);
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size().X)), Cell{' ', color});
+    const int shown = std::max(0, Size().X - 2);
     for (int i = 0; i < shown && FirstPos + i < Length(); ++i)
         row[static_cast<std::size_t>(i + 1)].Char =
             static_cast<std::uint8_t>(Data[static_cast<std::size_t>(FirstPos + i)]);
-    if (CanScroll(1) && Size.X > 0)
+    if (CanScroll(1) && Size().X > 0)
         row.back() = Cell{RightArrow, GetColor(4)};
     if (GetState(state::Selected)) {
         if (CanScroll(-1))
@@ -107,7 +107,7 @@ void InputLine::Refresh()
     CurPos = std::clamp(CurPos, 0, Length());
     if (FirstPos > CurPos)
         FirstPos = CurPos;
-    FirstPos = std::max(FirstPos, CurPos - Size.X + 2);
+    FirstPos = std::max(FirstPos, CurPos - Size().X + 2);
     FirstPos = std::max(0, FirstPos);
     SetCursor(CurPos - FirstPos + 1, 0);
     DrawView();
@@ -118,7 +118,7 @@ void InputLine::SelectAll(bool enable)
     SelStart = 0;
     SelEnd = enable ? Length() : 0;
     CurPos = SelEnd;
-    FirstPos = std::max(0, CurPos - Size.X + 2);
+    FirstPos = std::max(0, CurPos - Size().X + 2);
     Refresh();
 }
 
@@ -158,7 +158,7 @@ int InputLine::MouseDelta(const Event& event) const
     const Point local = MakeLocal(event.Mouse.Where);
     if (local.X <= 0)
         return -1;
-    if (local.X >= Size.X - 1)
+    if (local.X >= Size().X - 1)
         return 1;
     return 0;
 }
@@ -187,8 +187,7 @@ void InputLine::HandleEvent(Event& event)
         if (HandleKey(event.Key))
             ClearEvent(event);
     } else if (event.What == EventKind::Command && event.Command == cmPasteText) {
-        if (event.Info != nullptr)
-            Paste(*static_cast<const std::string*>(event.Info));
+        Paste(event.Text);
         ClearEvent(event);
     }
 }
@@ -212,8 +211,8 @@ void InputLine::Paste(std::string_view text)
     }
     SelStart = SelEnd = 0;
     Refresh();
-    if (placed < line.size())
-        ShowWarning(GetProgram(), PasteNote(line.size(), placed, refused, TakenCharacters(), MaxLen));
+    if (Program* program = GetProgram(); program != nullptr && placed < line.size())
+        ShowWarning(*program, PasteNote(line.size(), placed, refused, TakenCharacters(), MaxLen));
 }
 
 bool InputLine::HasRoomForChar() const
@@ -313,7 +312,7 @@ void InputLine::DeleteSelection()
     CurPos = SelStart;
     SelStart = SelEnd = 0;
     // Scroll back so that text fills the field again after a deletion.
-    FirstPos = std::min(FirstPos, std::max(0, Length() - Size.X + 2));
+    FirstPos = std::min(FirstPos, std::max(0, Length() - Size().X + 2));
 }
 
 void InputLine::InsertChar(std::uint8_t ch)

@@ -11,8 +11,8 @@ namespace ui {
 
 Label::Label(const Rect& bounds, std::string text, View* link) : View(bounds), Text(std::move(text)), Link(link)
 {
-    Options |= option::PreProcess | option::PostProcess;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetOptions(Options() | option::PreProcess | option::PostProcess);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view Label::GetPalette() const
@@ -24,7 +24,7 @@ void Label::Draw()
 {
     const std::uint8_t text = GetColor(Light ? 2 : 1);
     const std::uint8_t hot = GetColor(Light ? 4 : 3);
-    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', text});
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size().X)), Cell{' ', text});
     PutHotText(row, 1, Text, text, hot);
     WriteCells(0, 0, row);
 }
@@ -35,7 +35,7 @@ void Label::HandleEvent(Event& event)
     switch (event.What) {
         case EventKind::MouseDown: FocusLink(event); break;
         case EventKind::KeyDown: {
-            const bool plainToo = Owner == nullptr || Owner->Phase == DeliveryPhase::PostProcess;
+            const bool plainToo = Owner() == nullptr || Owner()->Phase == DeliveryPhase::PostProcess;
             if (IsHotKeyPress(event.Key, HotKey(Text), plainToo))
                 FocusLink(event);
             break;
@@ -52,7 +52,7 @@ void Label::HandleEvent(Event& event)
 
 void Label::FocusLink(Event& event)
 {
-    if (Link != nullptr && (Link->Options & option::Selectable) && !Link->GetState(state::Disabled))
+    if (Link != nullptr && (Link->Options() & option::Selectable) && !Link->GetState(state::Disabled))
         Link->Select();
     ClearEvent(event);
 }

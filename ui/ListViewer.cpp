@@ -24,8 +24,8 @@ constexpr int AutosToSkip = 4;
 ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
     : View(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols))
 {
-    Options |= option::Selectable | option::FirstClick;
-    EventMask = EventMask | EventKind::Broadcast | EventKind::MouseWheel;
+    SetOptions(Options() | option::Selectable | option::FirstClick);
+    AcceptEvents(EventKind::Broadcast | EventKind::MouseWheel);
     SetBarSteps();
 }
 
@@ -33,12 +33,12 @@ void ListViewer::SetBarSteps()
 {
     if (VScrollBar != nullptr) {
         if (NumCols == 1)
-            VScrollBar->SetStep(std::max(1, Size.Y - 1), 1);
+            VScrollBar->SetStep(std::max(1, Size().Y - 1), 1);
         else
-            VScrollBar->SetStep(Size.Y * NumCols, Size.Y);
+            VScrollBar->SetStep(Size().Y * NumCols, Size().Y);
     }
     if (HScrollBar != nullptr)
-        HScrollBar->SetStep(Size.X / NumCols, 1);
+        HScrollBar->SetStep(Size().X / NumCols, 1);
 }
 
 void ListViewer::ChangeBounds(const Rect& bounds)
@@ -67,8 +67,8 @@ bool ListViewer::IsSelected(int item)
 // each column holds the divider.
 void ListViewer::Draw()
 {
-    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)));
-    for (int y = 0; y < Size.Y; ++y) {
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size().X)));
+    for (int y = 0; y < Size().Y; ++y) {
         for (int col = 0; col < NumCols; ++col)
             DrawCell(row, y, col);
         WriteCells(0, y, row);
@@ -78,10 +78,10 @@ void ListViewer::Draw()
 void ListViewer::DrawCell(std::vector<Cell>& row, int y, int col)
 {
     const bool active = GetState(state::Selected) && GetState(state::Active);
-    const int colWidth = std::max(1, Size.X / NumCols);
-    const int item = col * Size.Y + y + TopItem;
+    const int colWidth = std::max(1, Size().X / NumCols);
+    const int item = col * Size().Y + y + TopItem;
     const int x = col * colWidth;
-    const int end = col == NumCols - 1 ? Size.X : x + colWidth;
+    const int end = col == NumCols - 1 ? Size().X : x + colWidth;
     const bool divided = col < NumCols - 1;
     const int textEnd = end - (divided ? 1 : 0);
     std::uint8_t color = GetColor(active ? 1 : 2);
@@ -123,11 +123,11 @@ void ListViewer::SetRange(int range)
 void ListViewer::FocusItem(int item)
 {
     Focused = item;
-    const int page = Size.Y * NumCols;
+    const int page = Size().Y * NumCols;
     if (item < TopItem)
-        TopItem = NumCols == 1 ? item : item - item % std::max(1, Size.Y);
+        TopItem = NumCols == 1 ? item : item - item % std::max(1, Size().Y);
     else if (item >= TopItem + page)
-        TopItem = NumCols == 1 ? item - Size.Y + 1 : item - item % std::max(1, Size.Y) - Size.Y * (NumCols - 1);
+        TopItem = NumCols == 1 ? item - Size().Y + 1 : item - item % std::max(1, Size().Y) - Size().Y * (NumCols - 1);
     TopItem = std::max(0, TopItem);
     if (VScrollBar != nullptr && VScrollBar->Value != item)
         VScrollBar->SetValue(item);
@@ -143,13 +143,13 @@ void ListViewer::FocusItemNum(int item)
 
 void ListViewer::SelectItem(int)
 {
-    Message(Owner, EventKind::Broadcast, cmListItemSelected, this);
+    Message(Owner(), EventKind::Broadcast, cmListItemSelected, this);
 }
 
 int ListViewer::ItemAt(Point local) const
 {
-    const int colWidth = std::max(1, Size.X / NumCols);
-    return local.Y + Size.Y * std::min(NumCols - 1, local.X / colWidth) + TopItem;
+    const int colWidth = std::max(1, Size().X / NumCols);
+    return local.Y + Size().Y * std::min(NumCols - 1, local.X / colWidth) + TopItem;
 }
 
 void ListViewer::HandleEvent(Event& event)
@@ -169,7 +169,7 @@ void ListViewer::HandleEvent(Event& event)
             ClearEvent(event);
             break;
         case EventKind::Broadcast:
-            if (Options & option::Selectable)
+            if (Options() & option::Selectable)
                 FollowScrollBar(event);
             break;
         default: break;
@@ -187,16 +187,16 @@ void ListViewer::TrackMouse(Event& event)
             item = ItemAt(local);
         } else if (NumCols == 1) {
             if (event.What == EventKind::MouseAuto && ++autos % AutosToSkip == 0)
-                item = local.Y < 0 ? Focused - 1 : (local.Y >= Size.Y ? Focused + 1 : Focused);
+                item = local.Y < 0 ? Focused - 1 : (local.Y >= Size().Y ? Focused + 1 : Focused);
         } else if (event.What == EventKind::MouseAuto) {
             if (local.X < 0)
-                item = Focused - Size.Y;
-            else if (local.X >= Size.X)
-                item = Focused + Size.Y;
+                item = Focused - Size().Y;
+            else if (local.X >= Size().X)
+                item = Focused + Size().Y;
             else if (local.Y < 0)
-                item = Focused - Focused % Size.Y;
-            else if (local.Y >= Size.Y)
-                item = Focused - Focused % Size.Y + Size.Y - 1;
+                item = Focused - Focused % Size().Y;
+            else if (local.Y >= Size().Y)
+                item = Focused - Focused % Size().Y + Size().Y - 1;
         }
         if (item != Focused)
             FocusItemNum(item);
@@ -218,15 +218,15 @@ bool ListViewer::HandleKey(const KeyEvent& key)
         case kbRight:
             if (NumCols == 1)
                 return false;
-            item = Focused + Size.Y;
+            item = Focused + Size().Y;
             break;
         case kbLeft:
             if (NumCols == 1)
                 return false;
-            item = Focused - Size.Y;
+            item = Focused - Size().Y;
             break;
-        case kbPgDn: item = Focused + Size.Y * NumCols; break;
-        case kbPgUp: item = Focused - Size.Y * NumCols; break;
+        case kbPgDn: item = Focused + Size().Y * NumCols; break;
+        case kbPgUp: item = Focused - Size().Y * NumCols; break;
         case kbHome: item = 0; break;
         case kbEnd: item = Range - 1; break;
         case kbCtrlPgDn: item = Range - 1; break;
@@ -239,14 +239,14 @@ bool ListViewer::HandleKey(const KeyEvent& key)
 
 void ListViewer::FollowScrollBar(const Event& event)
 {
-    if (event.Command == cmScrollBarClicked && event.Info != nullptr &&
-        (event.Info == HScrollBar || event.Info == VScrollBar)) {
+    if (event.Command == cmScrollBarClicked && event.Subject != nullptr &&
+        (event.Subject == HScrollBar || event.Subject == VScrollBar)) {
         Select();
     } else if (event.Command == cmScrollBarChanged) {
-        if (event.Info != nullptr && event.Info == VScrollBar) {
+        if (event.Subject != nullptr && event.Subject == VScrollBar) {
             if (VScrollBar->Value != Focused)
                 FocusItemNum(VScrollBar->Value);
-        } else if (event.Info != nullptr && event.Info == HScrollBar) {
+        } else if (event.Subject != nullptr && event.Subject == HScrollBar) {
             DrawView();
         }
     }

@@ -26,7 +26,7 @@ public:
     virtual std::string GetText(int item, int maxLen);
     virtual bool IsSelected(int item);
     virtual void FocusItem(int item);
-    // Tells the owner that the item was chosen (cmListItemSelected, Info =
+    // Tells the owner that the item was chosen (cmListItemSelected, Subject =
     // this list).
     virtual void SelectItem(int item);
     // Focuses the item, kept within the list.

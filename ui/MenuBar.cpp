@@ -12,9 +12,9 @@ namespace ui {
 MenuBar::MenuBar(const Rect& bounds, Menu menu) : MenuView(bounds, nullptr, nullptr), Items(std::move(menu))
 {
     MenuData = &Items;
-    Options |= option::PreProcess;
-    GrowMode = grow::HiX;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetOptions(Options() | option::PreProcess);
+    SetGrowMode(grow::HiX);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 Rect MenuBar::GetItemRect(int index) const
@@ -30,13 +30,13 @@ Rect MenuBar::GetItemRect(int index) const
 
 void MenuBar::Draw()
 {
-    WriteChar(0, 0, ' ', GetColor(1), Size.X);
+    WriteChar(0, 0, ' ', GetColor(1), Size().X);
     for (int i = 0; i < static_cast<int>(Items.Items.size()); ++i) {
         const MenuItem& item = Items.Items[static_cast<std::size_t>(i)];
         if (item.IsSeparator())
             continue;
         const Rect r = GetItemRect(i);
-        if (r.B.X > Size.X)
+        if (r.B.X > Size().X)
             break;
         const bool selected = i == CurrentItem;
         const std::uint8_t color = ItemColor(item, selected, false);

@@ -35,7 +35,7 @@ int InnerWidth(const Menu& menu)
 
 MenuBox::MenuBox(const Rect& bounds, Menu* menu, MenuView* parent) : MenuView(bounds, menu, parent)
 {
-    State |= state::Shadow;
+    SetStateBits(state::Shadow, true);
 }
 
 Rect MenuBox::BoundsFor(const Menu& menu, Point at, Point screen)
@@ -52,23 +52,23 @@ Rect MenuBox::BoundsFor(const Menu& menu, Point at, Point screen)
 
 Rect MenuBox::GetItemRect(int index) const
 {
-    return Rect(1, index + 1, Size.X - 1, index + 2);
+    return Rect(1, index + 1, Size().X - 1, index + 2);
 }
 
 void MenuBox::Draw()
 {
     const std::uint8_t frame = GetColor(1);
-    const int inner = Size.X - 2;
+    const int inner = Size().X - 2;
     WriteChar(0, 0, TopLeft, frame, 1);
     WriteChar(1, 0, Horizontal, frame, inner);
-    WriteChar(Size.X - 1, 0, TopRight, frame, 1);
+    WriteChar(Size().X - 1, 0, TopRight, frame, 1);
     for (int i = 0; i < static_cast<int>(MenuData->Items.size()); ++i) {
         const MenuItem& item = MenuData->Items[static_cast<std::size_t>(i)];
         const int y = i + 1;
         if (item.IsSeparator()) {
             WriteChar(0, y, TeeLeft, frame, 1);
             WriteChar(1, y, Horizontal, frame, inner);
-            WriteChar(Size.X - 1, y, TeeRight, frame, 1);
+            WriteChar(Size().X - 1, y, TeeRight, frame, 1);
             continue;
         }
         const bool selected = i == CurrentItem;
@@ -77,15 +77,15 @@ void MenuBox::Draw()
         WriteChar(1, y, ' ', color, inner);
         WriteMarked(2, y, item.Name, color, ItemColor(item, selected, true));
         if (item.SubMenu)
-            WriteChar(Size.X - 3, y, SubMenuMark, color, 1);
+            WriteChar(Size().X - 3, y, SubMenuMark, color, 1);
         else if (!item.KeyText.empty())
-            WriteText(Size.X - 2 - static_cast<int>(item.KeyText.size()), y, item.KeyText, color);
-        WriteChar(Size.X - 1, y, Vertical, frame, 1);
+            WriteText(Size().X - 2 - static_cast<int>(item.KeyText.size()), y, item.KeyText, color);
+        WriteChar(Size().X - 1, y, Vertical, frame, 1);
     }
-    const int bottom = Size.Y - 1;
+    const int bottom = Size().Y - 1;
     WriteChar(0, bottom, BottomLeft, frame, 1);
     WriteChar(1, bottom, Horizontal, frame, inner);
-    WriteChar(Size.X - 1, bottom, BottomRight, frame, 1);
+    WriteChar(Size().X - 1, bottom, BottomRight, frame, 1);
 }
 
 void MenuBox::Highlight(int index)

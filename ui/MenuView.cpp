@@ -24,7 +24,7 @@ std::uint16_t SearchKey(const MenuView& view, const Menu& menu, std::uint16_t ke
 
 MenuView::MenuView(const Rect& bounds, Menu* menu, MenuView* parent) : View(bounds), MenuData(menu), ParentMenu(parent)
 {
-    EventMask = EventMask | EventKind::Broadcast;
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view MenuView::GetPalette() const

@@ -7,7 +7,6 @@
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/StaticText.h"
 
@@ -35,7 +34,7 @@ constexpr int ButtonGap = 2;
 std::unique_ptr<Dialog> BuildBox(const Rect& bounds, std::string text, std::uint16_t options)
 {
     auto dialog = std::make_unique<Dialog>(bounds, Titles[options & 0x3]);
-    const Point size = dialog->Size;
+    const Point size = dialog->Size();
     dialog->Insert(std::make_unique<StaticText>(Rect(3, 2, size.X - 2, size.Y - 3), std::move(text)));
     std::vector<const ButtonKind*> chosen;
     for (const ButtonKind& kind : Buttons)
@@ -92,40 +91,66 @@ std::uint16_t MessageBox(Program& program, std::string_view text, std::uint16_t 
                          std::initializer_list<long> args)
 {
     auto dialog = BuildBox(Rect(0, 0, 40, 9), FormatMessage(text, args), options);
-    dialog->Options |= option::Centered;
+    dialog->SetOptions(dialog->Options() | option::Centered);
     return program.ExecuteDialog(std::move(dialog));
 }
 
 namespace {
 
-void ShowPlain(Program* program, std::string_view text, std::uint16_t kind, MessageLayout layout)
+constexpr char CentreMark = '\x03';
+constexpr char BoxLineBreak = '\r';
+
+// Plain text in the box's own form: every "%" doubled, each line (the text
+// between "\n"s) after the centring mark when it is centred, the lines
+// joined by the box's line break.
+std::string BoxText(std::string_view text, MessageLayout layout)
 {
-    if (program == nullptr)
-        return;
-    const std::string shown = (layout == MessageLayout::Centred ? "\x03" : "") + EscapePercent(text);
-    MessageBox(*program, shown, kind | mfOKButton);
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool lineStart = true;
+    for (const char c : text) {
+        if (lineStart && layout == MessageLayout::Centred)
+            out.push_back(CentreMark);
+        lineStart = c == '\n';
+        if (lineStart) {
+            out.push_back(BoxLineBreak);
+            continue;
+        }
+        out.push_back(c);
+        if (c == '%')
+            out.push_back('%');
+    }
+    if (lineStart && layout == MessageLayout::Centred)
+        out.push_back(CentreMark);
+    return out;
 }
 
 }  // namespace
 
-void ShowWarning(Program& program, std::string_view text, MessageLayout layout)
+std::uint16_t Ask(Program& program, std::string_view text, std::uint16_t options, MessageLayout layout)
 {
-    ShowPlain(&program, text, mfWarning, layout);
+    return MessageBox(program, BoxText(text, layout), options);
 }
 
-void ShowWarning(Program* program, std::string_view text, MessageLayout layout)
+std::uint16_t AskIn(Program& program, const Rect& bounds, std::string_view text, std::uint16_t options,
+                    MessageLayout layout)
 {
-    ShowPlain(program, text, mfWarning, layout);
+    return MessageBoxRect(program, bounds, BoxText(text, layout), options);
+}
+
+void ShowWarning(Program& program, std::string_view text, MessageLayout layout)
+{
+    Ask(program, text, mfWarning | mfOKButton, layout);
 }
 
 void ShowError(Program& program, std::string_view text, MessageLayout layout)
 {
-    ShowPlain(&program, text, mfError, layout);
+    Ask(program, text, mfError | mfOKButton, layout);
 }
 
-void ShowError(Program* program, std::string_view text, MessageLayout layout)
+void ShowInformation(Program& program, std::string_view text, MessageLayout layout)
 {
-    ShowPlain(program, text, mfError, layout);
+    Ask(program, text, mfInformation | mfOKButton, layout);
 }
 
 }  // namespace ui

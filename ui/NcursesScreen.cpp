@@ -550,12 +550,8 @@ std::optional<Event> NcursesScreen::NextEvent(int timeoutMs)
 
 Event NcursesScreen::Deliver(DecodedInput& input)
 {
-    if (input.What == DecodedInput::Kind::Paste) {
-        PastedTexts.push_back(std::move(input.Text));
-        if (PastedTexts.size() > 4)
-            PastedTexts.pop_front();
-        return Event::CommandEvent(cmPasteText, &PastedTexts.back());
-    }
+    if (input.What == DecodedInput::Kind::Paste)
+        return Event::TextCommand(cmPasteText, std::move(input.Text));
     LastShift = input.What == DecodedInput::Kind::Key ? input.Input.Key.Shift : input.Input.Mouse.Shift;
     return input.Input;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,9 +88,6 @@ private:
     Point KnownSize;  // the size last reported, whoever resized curses since
     int ShapeSent = ShapeUnknown;
     bool ShapeChanged = false;  // a shape was sent since the terminal was taken
-    // The texts of the last few paste events, which point at them: a paste
-    // event may wait in a queue while the next one is read.
-    std::deque<std::string> PastedTexts;
 
     // The output: the terminal's picture and the program's, the bytes of one
     // update, and the cursor codes of this terminal.

@@ -27,7 +27,7 @@ Program::Program(ScreenBackend& backend)
     ScreenDims = backend.Size();
     ForgetCells();
     Disabled.assign(65536, false);
-    State = state::Visible | state::Selected | state::Focused | state::Active | state::Exposed;
+    SetStateBits(state::Visible | state::Selected | state::Focused | state::Active | state::Exposed, true);
 }
 
 Program::~Program() = default;
@@ -186,7 +186,7 @@ void Program::BetweenEvents()
 
 namespace {
 
-bool InSubtree(const View& root, const void* target)
+bool InSubtree(const View& root, const View* target)
 {
     if (&root == target)
         return true;
@@ -201,7 +201,10 @@ bool InSubtree(const View& root, const void* target)
 
 void Program::ForgetEventsFor(const View& removed)
 {
-    std::erase_if(Pending, [&](const Event& e) { return e.Info != nullptr && InSubtree(removed, e.Info); });
+    std::erase_if(Pending, [&](const Event& e) {
+        return (e.Subject != nullptr && InSubtree(removed, e.Subject)) ||
+               (e.TakenBy != nullptr && InSubtree(removed, e.TakenBy));
+    });
 }
 
 View* Program::SetModalView(View* view)
@@ -218,9 +221,9 @@ Group& Program::DialogOwner()
 
 std::uint16_t Program::ExecuteView(View& view)
 {
-    if (view.Owner == nullptr)
+    if (view.Owner() == nullptr)
         return cmCancel;
-    return view.Owner->ExecView(view);
+    return view.Owner()->ExecView(view);
 }
 
 std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, const std::function<void()>& load,
@@ -326,14 +329,14 @@ void Program::UpdateCursor()
         Screen.SetCursor({0, 0}, CursorShape::Hidden);
         return;
     }
-    if (!v->GetExtent().Contains(v->Cursor)) {
+    if (!v->GetExtent().Contains(v->Cursor())) {
         Screen.SetCursor({0, 0}, CursorShape::Hidden);
         return;
     }
     // The cursor shows only where the view itself is visible on the screen.
-    const Point global = v->MakeGlobal(v->Cursor);
+    const Point global = v->MakeGlobal(v->Cursor());
     const View* child = v;
-    for (const Group* g = v->Owner; g != nullptr; child = g, g = g->Owner) {
+    for (const Group* g = v->Owner(); g != nullptr; child = g, g = g->Owner()) {
         if (!g->MouseInView(global)) {
             Screen.SetCursor({0, 0}, CursorShape::Hidden);
             return;

@@ -19,7 +19,7 @@ constexpr std::uint8_t PageArea = 0xB1, Indicator = 0xFE;
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds)
 {
-    GrowMode = IsVertical() ? grow::LoX | grow::HiX | grow::HiY : grow::LoY | grow::HiX | grow::HiY;
+    SetGrowMode(IsVertical() ? grow::LoX | grow::HiX | grow::HiY : grow::LoY | grow::HiX | grow::HiY);
 }
 
 std::string_view ScrollBar::GetPalette() const
@@ -29,7 +29,7 @@ std::string_view ScrollBar::GetPalette() const
 
 int ScrollBar::Length() const
 {
-    return std::max(3, IsVertical() ? Size.Y : Size.X);
+    return std::max(3, IsVertical() ? Size().Y : Size().X);
 }
 
 int ScrollBar::IndicatorPos() const
@@ -44,7 +44,7 @@ int ScrollBar::IndicatorPos() const
 void ScrollBar::Draw()
 {
     // Palette: 1 page area, 2 arrows, 3 indicator.
-    const int length = IsVertical() ? Size.Y : Size.X;
+    const int length = IsVertical() ? Size().Y : Size().X;
     if (length <= 0)
         return;
     const int pos = IndicatorPos();
@@ -73,8 +73,8 @@ void ScrollBar::SetParams(int value, int min, int max, int pgStep, int arStep)
     ArStep = arStep;
     if (changed)
         DrawView();
-    if (oldValue != Value && Owner != nullptr)
-        Message(Owner, EventKind::Broadcast, cmScrollBarChanged, this);
+    if (oldValue != Value && Owner() != nullptr)
+        Message(Owner(), EventKind::Broadcast, cmScrollBarChanged, this);
 }
 
 void ScrollBar::SetValue(int value)
@@ -97,7 +97,7 @@ ScrollBar::Part ScrollBar::PartAt(Point local) const
     if (!GetExtent().Contains(local))
         return Part::None;
     const int at = IsVertical() ? local.Y : local.X;
-    const int length = IsVertical() ? Size.Y : Size.X;
+    const int length = IsVertical() ? Size().Y : Size().X;
     if (at == 0)
         return Part::ArrowBack;
     if (at == length - 1)
@@ -124,8 +124,8 @@ void ScrollBar::HandleEvent(Event& event)
     View::HandleEvent(event);
     switch (event.What) {
         case EventKind::MouseDown: {
-            if (Owner != nullptr)
-                Message(Owner, EventKind::Broadcast, cmScrollBarClicked, this);
+            if (Owner() != nullptr)
+                Message(Owner(), EventKind::Broadcast, cmScrollBarClicked, this);
             const Part part = PartAt(MakeLocal(event.Mouse.Where));
             if (part == Part::Indicator)
                 DragIndicator(event);
@@ -155,7 +155,7 @@ void ScrollBar::RepeatClicks(Event& event, Part part)
 
 void ScrollBar::DragIndicator(Event& event)
 {
-    const int length = IsVertical() ? Size.Y : Size.X;
+    const int length = IsVertical() ? Size().Y : Size().X;
     const int track = length - 3;
     Event tracked = event;
     while (MouseEvent(tracked, EventKind::MouseMove | EventKind::MouseAuto)) {

@@ -7,7 +7,7 @@ namespace ui {
 // A vertical (one column wide) or horizontal scroll bar: arrows at the ends,
 // the page area between them and the indicator at the position of Value.
 // Every change of Value is told to the owner with the cmScrollBarChanged
-// broadcast (Info: the bar). With the PostProcess option the bar also
+// broadcast (Subject: the bar). With the PostProcess option the bar also
 // answers the keys the focused view leaves alone. Owned by its window.
 class ScrollBar : public View {
 public:
@@ -22,7 +22,7 @@ public:
     void SetRange(int min, int max);
     void SetStep(int pg, int ar);
 
-    bool IsVertical() const { return Size.X == 1; }
+    bool IsVertical() const { return Size().X == 1; }
     // Where the indicator stands, counted from the first arrow (1 .. length-2).
     int IndicatorPos() const;
     // The parts of the bar: what a click at a local position hits.

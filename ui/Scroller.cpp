@@ -8,9 +8,9 @@ namespace ui {
 
 Scroller::Scroller(const Rect& bounds, ScrollBar* h, ScrollBar* v) : View(bounds), HScrollBar(h), VScrollBar(v)
 {
-    Options |= option::Selectable;
-    GrowMode = grow::HiX | grow::HiY;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetOptions(Options() | option::Selectable);
+    SetGrowMode(grow::HiX | grow::HiY);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view Scroller::GetPalette() const
@@ -22,7 +22,7 @@ void Scroller::HandleEvent(Event& event)
 {
     View::HandleEvent(event);
     if (event.What == EventKind::Broadcast && event.Command == cmScrollBarChanged &&
-        (event.Info == HScrollBar || event.Info == VScrollBar) && event.Info != nullptr)
+        (event.Subject == HScrollBar || event.Subject == VScrollBar) && event.Subject != nullptr)
         ScrollDraw();
 }
 
@@ -31,7 +31,7 @@ void Scroller::ScrollDraw()
     const Point d{HScrollBar != nullptr ? HScrollBar->Value : 0, VScrollBar != nullptr ? VScrollBar->Value : 0};
     if (d == Delta)
         return;
-    SetCursor(Cursor.X + Delta.X - d.X, Cursor.Y + Delta.Y - d.Y);
+    SetCursor(Cursor().X + Delta.X - d.X, Cursor().Y + Delta.Y - d.Y);
     Delta = d;
     if (DrawLock != 0)
         DrawFlag = true;
@@ -63,17 +63,16 @@ void Scroller::SetLimit(int x, int y)
     Limit = {x, y};
     ++DrawLock;
     if (HScrollBar != nullptr)
-        HScrollBar->SetParams(HScrollBar->Value, 0, x - Size.X, Size.X - 1, HScrollBar->ArStep);
+        HScrollBar->SetParams(HScrollBar->Value, 0, x - Size().X, Size().X - 1, HScrollBar->ArStep);
     if (VScrollBar != nullptr)
-        VScrollBar->SetParams(VScrollBar->Value, 0, y - Size.Y, Size.Y - 1, VScrollBar->ArStep);
+        VScrollBar->SetParams(VScrollBar->Value, 0, y - Size().Y, Size().Y - 1, VScrollBar->ArStep);
     --DrawLock;
     CheckDraw();
 }
 
 void Scroller::ChangeBounds(const Rect& bounds)
 {
-    Origin = bounds.A;
-    Size = bounds.Size();
+    SetBounds(bounds);
     ++DrawLock;
     SetLimit(Limit.X, Limit.Y);
     --DrawLock;

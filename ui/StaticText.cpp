@@ -74,9 +74,9 @@ std::string_view StaticText::GetPalette() const
 void StaticText::Draw()
 {
     const std::uint8_t color = GetColor(1);
-    const std::vector<TextRow> rows = WrapText(GetText(), Size.X, Size.Y);
-    for (int y = 0; y < Size.Y; ++y) {
-        WriteChar(0, y, ' ', color, Size.X);
+    const std::vector<TextRow> rows = WrapText(GetText(), Size().X, Size().Y);
+    for (int y = 0; y < Size().Y; ++y) {
+        WriteChar(0, y, ' ', color, Size().X);
         if (y < static_cast<int>(rows.size()))
             WriteText(rows[static_cast<std::size_t>(y)].Indent, y, rows[static_cast<std::size_t>(y)].Text, color);
     }

@@ -10,8 +10,8 @@ namespace ui {
 
 StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs) : View(bounds), Defs(std::move(defs))
 {
-    GrowMode = grow::LoY | grow::HiX | grow::HiY;
-    EventMask = EventMask | EventKind::Broadcast;
+    SetGrowMode(grow::LoY | grow::HiX | grow::HiY);
+    AcceptEvents(EventKind::Broadcast);
 }
 
 std::string_view StatusLine::GetPalette() const
@@ -23,17 +23,7 @@ std::uint16_t StatusLine::FocusedHelpCtx() const
 {
     // The deepest focused view with a help context of its own decides.
     const Program* program = GetProgram();
-    if (program == nullptr)
-        return 0;
-    std::uint16_t ctx = 0;
-    const View* v = program;
-    while (v != nullptr) {
-        if (v->HelpCtx != 0)
-            ctx = v->HelpCtx;
-        const Group* g = v->AsGroup();
-        v = g != nullptr ? g->Current : nullptr;
-    }
-    return ctx;
+    return program != nullptr ? FocusedHelpContext(*program) : 0;
 }
 
 const std::vector<StatusItem>* StatusLine::CurrentItems() const
@@ -67,7 +57,7 @@ void StatusLine::Draw()
 {
     // Palette: 1 normal, 2 disabled, 3 shortcut, 4 selected, 5 selected
     // disabled, 6 selected shortcut.
-    WriteChar(0, 0, ' ', GetColor(1), Size.X);
+    WriteChar(0, 0, ' ', GetColor(1), Size().X);
     const std::vector<StatusItem>* items = CurrentItems();
     if (items == nullptr)
         return;
@@ -76,7 +66,7 @@ void StatusLine::Draw()
         if (item.Text.empty())
             continue;
         const int width = MarkedTextWidth(item.Text) + 2;
-        if (at + width > Size.X)
+        if (at + width > Size().X)
             break;
         const bool enabled = CommandEnabled(item.Command);
         const bool pressed = &item == Pressed;

@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ui/Group.h"
@@ -11,17 +12,30 @@ namespace ui {
 
 View::View(const Rect& bounds)
 {
-    Origin = bounds.A;
-    Size = bounds.Size();
+    Place = bounds.A;
+    Dimensions = bounds.Size();
 }
 
 View::~View() = default;
 
 void View::ChangeBounds(const Rect& bounds)
 {
-    Origin = bounds.A;
-    Size = bounds.Size();
+    SetBounds(bounds);
     DrawView();
+}
+
+void View::SetBounds(const Rect& bounds)
+{
+    Place = bounds.A;
+    Dimensions = bounds.Size();
+}
+
+void View::SetStateBits(std::uint16_t flags, bool enable)
+{
+    if (enable)
+        StateBits |= flags;
+    else
+        StateBits &= static_cast<std::uint16_t>(~flags);
 }
 
 namespace {
@@ -45,16 +59,16 @@ void GrowEdge(int& edge, int delta, int size, bool relative, int ownerOld)
 void View::CalcBounds(Rect& bounds, Point delta)
 {
     bounds = GetBounds();
-    const Point ownerSize = Owner != nullptr ? Owner->Size : Point{0, 0};
-    const bool rel = (GrowMode & grow::Rel) != 0;
+    const Point ownerSize = OwnerGroup != nullptr ? OwnerGroup->Dimensions : Point{0, 0};
+    const bool rel = (GrowBits & grow::Rel) != 0;
     const Point oldOwner{ownerSize.X - delta.X, ownerSize.Y - delta.Y};
-    if (GrowMode & grow::LoX)
+    if (GrowBits & grow::LoX)
         GrowEdge(bounds.A.X, delta.X, ownerSize.X, rel, oldOwner.X);
-    if (GrowMode & grow::HiX)
+    if (GrowBits & grow::HiX)
         GrowEdge(bounds.B.X, delta.X, ownerSize.X, rel, oldOwner.X);
-    if (GrowMode & grow::LoY)
+    if (GrowBits & grow::LoY)
         GrowEdge(bounds.A.Y, delta.Y, ownerSize.Y, rel, oldOwner.Y);
-    if (GrowMode & grow::HiY)
+    if (GrowBits & grow::HiY)
         GrowEdge(bounds.B.Y, delta.Y, ownerSize.Y, rel, oldOwner.Y);
     Point min, max;
     SizeLimits(min, max);
@@ -65,8 +79,8 @@ void View::CalcBounds(Rect& bounds, Point delta)
 void View::SizeLimits(Point& min, Point& max)
 {
     min = {0, 0};
-    if (Owner != nullptr)
-        max = Owner->Size;
+    if (OwnerGroup != nullptr)
+        max = OwnerGroup->Dimensions;
     else
         max = {32767, 32767};
 }
@@ -81,35 +95,35 @@ void View::Locate(Rect bounds)
         return;
     const Rect old = GetBounds();
     ChangeBounds(bounds);
-    if (Owner != nullptr && GetState(state::Visible)) {
+    if (OwnerGroup != nullptr && GetState(state::Visible)) {
         (void)old;
-        Owner->DrawView();
+        OwnerGroup->DrawView();
     }
 }
 
 void View::MoveTo(int x, int y)
 {
-    Locate(Rect(x, y, x + Size.X, y + Size.Y));
+    Locate(Rect(x, y, x + Dimensions.X, y + Dimensions.Y));
 }
 
 void View::GrowTo(int x, int y)
 {
-    Locate(Rect(Origin.X, Origin.Y, Origin.X + x, Origin.Y + y));
+    Locate(Rect(Place.X, Place.Y, Place.X + x, Place.Y + y));
 }
 
 Point View::MakeGlobal(Point local) const
 {
-    Point p = local + Origin;
-    for (const Group* g = Owner; g != nullptr; g = g->Owner)
-        p = p + g->Origin;
+    Point p = local + Place;
+    for (const Group* g = OwnerGroup; g != nullptr; g = g->OwnerGroup)
+        p = p + g->Place;
     return p;
 }
 
 Point View::MakeLocal(Point global) const
 {
-    Point p = global - Origin;
-    for (const Group* g = Owner; g != nullptr; g = g->Owner)
-        p = p - g->Origin;
+    Point p = global - Place;
+    for (const Group* g = OwnerGroup; g != nullptr; g = g->OwnerGroup)
+        p = p - g->Place;
     return p;
 }
 
@@ -125,7 +139,7 @@ bool View::ContainsMouse(const Event& event) const
 
 void View::SetCursor(int x, int y)
 {
-    Cursor = {x, y};
+    CursorAt = {x, y};
     CursorChanged();
 }
 
@@ -155,9 +169,9 @@ void View::CursorChanged()
 void View::HandleEvent(Event& event)
 {
     if (event.What == EventKind::MouseDown) {
-        if (!GetState(state::Selected) && !GetState(state::Disabled) && (Options & option::Selectable)) {
+        if (!GetState(state::Selected) && !GetState(state::Disabled) && (OptionBits & option::Selectable)) {
             Select();
-            if (!(Options & option::FirstClick))
+            if (!(OptionBits & option::FirstClick))
                 ClearEvent(event);
         }
     }
@@ -166,21 +180,21 @@ void View::HandleEvent(Event& event)
 void View::ClearEvent(Event& event)
 {
     event.What = EventKind::Nothing;
-    event.Info = this;
+    event.TakenBy = this;
 }
 
 void View::GetEvent(Event& event)
 {
-    if (Owner != nullptr)
-        Owner->GetEvent(event);
+    if (OwnerGroup != nullptr)
+        OwnerGroup->GetEvent(event);
     else
         event = Event{};
 }
 
 void View::PutEvent(const Event& event)
 {
-    if (Owner != nullptr)
-        Owner->PutEvent(event);
+    if (OwnerGroup != nullptr)
+        OwnerGroup->PutEvent(event);
 }
 
 bool View::MouseEvent(Event& event, EventKind mask)
@@ -195,18 +209,18 @@ bool View::MouseEvent(Event& event, EventKind mask)
 
 void View::SetState(std::uint16_t flag, bool enable)
 {
-    const std::uint16_t before = State;
+    const std::uint16_t before = StateBits;
     if (enable)
-        State |= flag;
+        StateBits |= flag;
     else
-        State &= static_cast<std::uint16_t>(~flag);
-    if (before == State)
+        StateBits &= static_cast<std::uint16_t>(~flag);
+    if (before == StateBits)
         return;
     if (flag & state::Visible) {
-        if (Owner != nullptr) {
-            if (!enable && Owner->Current == this)
-                Owner->SetCurrent(nullptr);
-            Owner->DrawView();
+        if (OwnerGroup != nullptr) {
+            if (!enable && OwnerGroup->Current == this)
+                OwnerGroup->SetCurrent(nullptr);
+            OwnerGroup->DrawView();
         }
     }
     if (flag & (state::CursorVis | state::CursorIns | state::Focused))
@@ -217,11 +231,11 @@ void View::SetState(std::uint16_t flag, bool enable)
 
 void View::Select()
 {
-    if (!(Options & option::Selectable) || Owner == nullptr)
+    if (!(OptionBits & option::Selectable) || OwnerGroup == nullptr)
         return;
-    if (Options & option::TopSelect)
+    if (OptionBits & option::TopSelect)
         MakeFirst();
-    Owner->SetCurrent(this);
+    OwnerGroup->SetCurrent(this);
 }
 
 void View::Show()
@@ -235,8 +249,8 @@ void View::Hide()
 
 void View::MakeFirst()
 {
-    if (Owner != nullptr)
-        Owner->BringToFront(*this);
+    if (OwnerGroup != nullptr)
+        OwnerGroup->BringToFront(*this);
 }
 
 std::uint16_t View::Execute()
@@ -246,8 +260,8 @@ std::uint16_t View::Execute()
 
 void View::EndModal(std::uint16_t command)
 {
-    if (Owner != nullptr)
-        Owner->EndModal(command);
+    if (OwnerGroup != nullptr)
+        OwnerGroup->EndModal(command);
 }
 
 bool View::Valid(std::uint16_t)
@@ -276,23 +290,26 @@ void View::DisableCommand(std::uint16_t command)
 Program* View::GetProgram() const
 {
     const View* v = this;
-    while (v->Owner != nullptr)
-        v = v->Owner;
+    while (v->OwnerGroup != nullptr)
+        v = v->OwnerGroup;
     return const_cast<View*>(v)->AsProgram();
 }
 
-View* Message(View* receiver, EventKind what, std::uint16_t command, void* info)
+View* Message(View* receiver, Event event)
 {
     if (receiver == nullptr)
         return nullptr;
+    receiver->HandleEvent(event);
+    return event.What == EventKind::Nothing ? event.TakenBy : nullptr;
+}
+
+View* Message(View* receiver, EventKind what, std::uint16_t command, View* subject)
+{
     Event event;
     event.What = what;
     event.Command = command;
-    event.Info = info;
-    receiver->HandleEvent(event);
-    if (event.What == EventKind::Nothing)
-        return static_cast<View*>(event.Info);
-    return nullptr;
+    event.Subject = subject;
+    return Message(receiver, std::move(event));
 }
 
 }  // namespace ui

@@ -102,8 +102,8 @@ public:
     virtual const Program* AsProgram() const { return nullptr; }
 
     // Geometry, in the owner's coordinates.
-    Rect GetBounds() const { return Rect(Origin, Origin + Size); }
-    Rect GetExtent() const { return Rect(Point{0, 0}, Size); }
+    Rect GetBounds() const { return Rect(Place, Place + Dimensions); }
+    Rect GetExtent() const { return Rect(Point{0, 0}, Dimensions); }
     virtual void ChangeBounds(const Rect& bounds);
     virtual void CalcBounds(Rect& bounds, Point delta);
     virtual void SizeLimits(Point& min, Point& max);
@@ -158,7 +158,7 @@ public:
 
     // State and focus.
     virtual void SetState(std::uint16_t flag, bool enable);
-    bool GetState(std::uint16_t flag) const { return (State & flag) == flag; }
+    bool GetState(std::uint16_t flag) const { return (StateBits & flag) == flag; }
     void Select();
     void Show();
     void Hide();
@@ -180,17 +180,35 @@ public:
     // is not inserted.
     Program* GetProgram() const;
 
-    Group* Owner = nullptr;
-    Point Origin;
-    Point Size;
-    Point Cursor;
-    std::uint16_t State = state::Visible;
-    std::uint16_t Options = 0;
-    std::uint8_t GrowMode = 0;
-    std::uint8_t DragMode = drag::LimitLoY;
-    EventKind EventMask = EventKind::MouseDown | EventKind::KeyDown | EventKind::Command;
-    std::uint16_t HelpCtx = 0;
-    std::uint32_t InsertSequence = 0;  // set by the owner: the order of insertion
+    // Where the view stands: its owner (a back-link; none before it is
+    // inserted), its top left corner in the owner's coordinates and its size.
+    Group* Owner() const { return OwnerGroup; }
+    Point Origin() const { return Place; }
+    Point Size() const { return Dimensions; }
+    // The text cursor's position, in local coordinates.
+    Point Cursor() const { return CursorAt; }
+    // The state bits (ui::state) all at once; SetState changes them.
+    std::uint16_t StateFlags() const { return StateBits; }
+    // The option bits (ui::option).
+    std::uint16_t Options() const { return OptionBits; }
+    void SetOptions(std::uint16_t options) { OptionBits = options; }
+    bool HasOption(std::uint16_t option) const { return (OptionBits & option) != 0; }
+    // How the view follows its owner's size (ui::grow) and how it may be
+    // dragged (ui::drag).
+    std::uint8_t GrowMode() const { return GrowBits; }
+    void SetGrowMode(std::uint8_t mode) { GrowBits = mode; }
+    std::uint8_t DragMode() const { return DragBits; }
+    void SetDragMode(std::uint8_t mode) { DragBits = mode; }
+    // The kinds of event the view takes from its owner.
+    EventKind EventMask() const { return AcceptedEvents; }
+    void SetEventMask(EventKind kinds) { AcceptedEvents = kinds; }
+    void AcceptEvents(EventKind kinds) { AcceptedEvents = AcceptedEvents | kinds; }
+    // The help context: the status line's items and F1's help follow the
+    // deepest focused view that has one (0: none of its own).
+    std::uint16_t HelpContext() const { return HelpCtx; }
+    void SetHelpContext(std::uint16_t context) { HelpCtx = context; }
+    // The order in which the owner took its views (set by the owner).
+    std::uint32_t InsertionOrder() const { return InsertSequence; }
 
 protected:
     // Asks the program to refresh the screen cursor after this event.
@@ -198,6 +216,12 @@ protected:
     // Writes part of the view outside a draw (a frame's bottom line that
     // follows the cursor) through one region worked out for all its writes.
     void DrawPart(const std::function<void()>& part);
+    // Puts the view at `bounds` without drawing (the part of ChangeBounds
+    // that a view's own ChangeBounds keeps).
+    void SetBounds(const Rect& bounds);
+    // Sets or clears state bits without telling anyone (a constructor's
+    // starting state).
+    void SetStateBits(std::uint16_t flags, bool enable);
 
 private:
     void WriteRun(int x, int y, std::span<const Cell> cells, bool down);
@@ -208,9 +232,23 @@ private:
     friend class Group;
     // The region of the draw in progress, or none.
     const VisibleRegion* Region = nullptr;
+
+    Group* OwnerGroup = nullptr;
+    Point Place;
+    Point Dimensions;
+    Point CursorAt;
+    std::uint16_t StateBits = state::Visible;
+    std::uint16_t OptionBits = 0;
+    std::uint8_t GrowBits = 0;
+    std::uint8_t DragBits = drag::LimitLoY;
+    EventKind AcceptedEvents = EventKind::MouseDown | EventKind::KeyDown | EventKind::Command;
+    std::uint16_t HelpCtx = 0;
+    std::uint32_t InsertSequence = 0;
 };
 
 // Sends an event to a view and gives the view that cleared it, if any.
-View* Message(View* receiver, EventKind what, std::uint16_t command, void* info);
+View* Message(View* receiver, Event event);
+// The same for a command or broadcast about `subject` (or about nothing).
+View* Message(View* receiver, EventKind what, std::uint16_t command, View* subject = nullptr);
 
 }  // namespace ui

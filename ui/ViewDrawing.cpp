@@ -20,9 +20,9 @@ namespace {
 void CollectCovers(const View& view, Rect& clip, std::vector<Rect>& covers, std::vector<Rect>* shadows)
 {
     const View* v = &view;
-    for (const Group* g = view.Owner; g != nullptr; v = g, g = g->Owner) {
+    for (const Group* g = view.Owner(); g != nullptr; v = g, g = g->Owner()) {
         const Point o = g->MakeGlobal({0, 0});
-        clip.Intersect(Rect(o, o + g->Size));
+        clip.Intersect(Rect(o, o + g->Size()));
         bool inFront = false;
         for (const auto& child : g->Subviews()) {
             if (child.get() == v) {
@@ -31,7 +31,7 @@ void CollectCovers(const View& view, Rect& clip, std::vector<Rect>& covers, std:
             }
             if (inFront && child->GetState(state::Visible)) {
                 const Point c = child->MakeGlobal({0, 0});
-                covers.emplace_back(c, c + child->Size);
+                covers.emplace_back(c, c + child->Size());
                 if (shadows != nullptr && child->GetState(state::Shadow))
                     child->ShadowRects(*shadows);
             }
@@ -53,7 +53,7 @@ struct OwnedRegion {
 void WorkOutRegion(const View& view, Program& program, OwnedRegion& out)
 {
     ++Walks;
-    Rect clip(view.MakeGlobal({0, 0}), view.MakeGlobal(view.Size));
+    Rect clip(view.MakeGlobal({0, 0}), view.MakeGlobal(view.Size()));
     CollectCovers(view, clip, out.Covers, &out.Shadows);
     const Point screen = program.ScreenSize();
     clip.Intersect(Rect(0, 0, screen.X, screen.Y));
@@ -71,20 +71,20 @@ struct RestoreRegion {
 
 void View::Draw()
 {
-    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Size.X)), Cell{' ', GetColor(1)});
-    for (int y = 0; y < Size.Y; ++y)
+    std::vector<Cell> row(static_cast<std::size_t>(std::max(0, Dimensions.X)), Cell{' ', GetColor(1)});
+    for (int y = 0; y < Dimensions.Y; ++y)
         WriteCells(0, y, row);
 }
 
 bool View::Exposed() const
 {
-    if (!GetState(state::Visible) || Size.X <= 0 || Size.Y <= 0)
+    if (!GetState(state::Visible) || Dimensions.X <= 0 || Dimensions.Y <= 0)
         return false;
     const View* v = this;
-    while (v->Owner != nullptr) {
-        if (!v->Owner->GetState(state::Visible))
+    while (v->Owner() != nullptr) {
+        if (!v->Owner()->GetState(state::Visible))
             return false;
-        v = v->Owner;
+        v = v->Owner();
     }
     return v->AsProgram() != nullptr;
 }
@@ -114,7 +114,7 @@ void View::DrawView()
 {
     if (!Exposed())
         return;
-    for (const Group* g = Owner; g != nullptr; g = g->Owner)
+    for (const Group* g = OwnerGroup; g != nullptr; g = g->Owner())
         if (g->LockCountForDrawing() > 0)
             return;
     Program* program = GetProgram();
@@ -150,14 +150,14 @@ void View::DrawPart(const std::function<void()>& part)
 
 void View::WriteCells(int x, int y, std::span<const Cell> cells)
 {
-    if (y < 0 || y >= Size.Y)
+    if (y < 0 || y >= Dimensions.Y)
         return;
     WriteRun(x, y, cells, false);
 }
 
 void View::WriteColumn(int x, int y, std::span<const Cell> cells)
 {
-    if (x < 0 || x >= Size.X)
+    if (x < 0 || x >= Dimensions.X)
         return;
     WriteRun(x, y, cells, true);
 }
@@ -186,7 +186,7 @@ void View::WriteRun(int x, int y, std::span<const Cell> cells, bool down)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int lx = down ? x : x + static_cast<int>(i);
         const int ly = down ? y + static_cast<int>(i) : y;
-        if (lx < 0 || lx >= Size.X || ly < 0 || ly >= Size.Y)
+        if (lx < 0 || lx >= Dimensions.X || ly < 0 || ly >= Dimensions.Y)
             continue;
         const Point g{origin.X + lx, origin.Y + ly};
         if (!region->Clip.Contains(g) || region->Covered(g))
@@ -201,7 +201,7 @@ bool View::WriteUncoveredRow(const VisibleRegion& region, Point origin, int x, i
     if (gy < region.Clip.A.Y || gy >= region.Clip.B.Y)
         return true;
     const int from = std::max({origin.X + std::max(x, 0), region.Clip.A.X});
-    const int to = std::min({origin.X + x + static_cast<int>(cells.size()), origin.X + Size.X, region.Clip.B.X});
+    const int to = std::min({origin.X + x + static_cast<int>(cells.size()), origin.X + Dimensions.X, region.Clip.B.X});
     if (from >= to)
         return true;
     // The stretches of this row that views in front cover, and those that
@@ -282,7 +282,7 @@ void Group::Draw()
         if (!child.GetState(state::Visible))
             continue;  // an empty rectangle covers nothing
         const Point c = child.MakeGlobal({0, 0});
-        extents[i] = Rect(c, c + child.Size);
+        extents[i] = Rect(c, c + child.Size());
         if (child.GetState(state::Shadow))
             child.ShadowRects(shadows);
     }
@@ -306,7 +306,7 @@ void View::ShadowRects(std::vector<Rect>& rects) const
     // Two columns to the right (from the second row) and one row below
     // (from the third column), in screen coordinates.
     const Point a = MakeGlobal({0, 0});
-    const Point b = MakeGlobal(Size);
+    const Point b = MakeGlobal(Dimensions);
     rects.emplace_back(b.X, a.Y + 1, b.X + ShadowSize.X, b.Y + ShadowSize.Y);
     rects.emplace_back(a.X + ShadowSize.X, b.Y, b.X, b.Y + ShadowSize.Y);
 }
@@ -380,7 +380,7 @@ std::string_view View::GetPalette() const
 std::uint8_t View::GetColor(std::uint8_t index) const
 {
     std::uint8_t color = index;
-    for (const View* v = this; v != nullptr; v = v->Owner) {
+    for (const View* v = this; v != nullptr; v = v->Owner()) {
         const std::string_view p = v->GetPalette();
         if (p.empty())
             continue;

@@ -40,7 +40,7 @@ bool KeyStep(std::uint16_t key, const Rect& limits, Point size, Point& origin, P
 
 bool AddressedTo(const Event& event, const Window* window)
 {
-    return event.Info == nullptr || event.Info == window;
+    return event.Subject == nullptr || event.Subject == window;
 }
 
 }  // namespace
@@ -48,9 +48,9 @@ bool AddressedTo(const Event& event, const Window* window)
 Window::Window(const Rect& bounds, std::string title, int number)
     : Group(bounds), Title(std::move(title)), Number(number), ZoomRect(bounds)
 {
-    State |= state::Shadow;
-    Options |= option::Selectable | option::TopSelect | option::Tileable;
-    GrowMode = grow::All | grow::Rel;
+    SetStateBits(state::Shadow, true);
+    SetOptions(Options() | option::Selectable | option::TopSelect | option::Tileable);
+    SetGrowMode(grow::All | grow::Rel);
     auto frame = std::make_unique<Frame>(GetExtent());
     WindowFrame = frame.get();
     Insert(std::move(frame));
@@ -83,7 +83,7 @@ bool Window::IsZoomed()
 {
     Point min, max;
     SizeLimits(min, max);
-    return Size == max && Origin == Point{0, 0};
+    return Size() == max && Origin() == Point{0, 0};
 }
 
 void Window::Zoom()
@@ -106,10 +106,10 @@ void Window::Close()
         EndModal(cmCancel);
         return;
     }
-    if (!Valid(cmClose) || Owner == nullptr)
+    if (!Valid(cmClose) || Owner() == nullptr)
         return;
     Program* program = GetProgram();
-    std::unique_ptr<View> self = Owner->Remove(*this);
+    std::unique_ptr<View> self = Owner()->Remove(*this);
     Closed();
     if (program != nullptr)
         program->DestroyLater(std::move(self));
@@ -124,9 +124,10 @@ std::string Window::GetPositionText(int)
 
 ScrollBar* Window::StandardScrollBar(bool vertical)
 {
-    const Rect r = vertical ? Rect(Size.X - 1, 1, Size.X, Size.Y - 1) : Rect(2, Size.Y - 1, Size.X - 2, Size.Y);
+    const Rect r =
+        vertical ? Rect(Size().X - 1, 1, Size().X, Size().Y - 1) : Rect(2, Size().Y - 1, Size().X - 2, Size().Y);
     auto bar = std::make_unique<ScrollBar>(r);
-    bar->Options |= option::PostProcess;
+    bar->SetOptions(bar->Options() | option::PostProcess);
     return &Insert(std::move(bar));
 }
 
@@ -148,8 +149,8 @@ void Window::HandleEvent(Event& event)
             FocusNext(event.Key.KeyCode == kbTab);
             break;
         case EventKind::Broadcast:
-            if (event.Command != cmSelectWindowNum || Number == 0 ||
-                reinterpret_cast<std::intptr_t>(event.Info) != Number || !(Options & option::Selectable))
+            if (event.Command != cmSelectWindowNum || Number == 0 || event.Number != Number ||
+                !(Options() & option::Selectable))
                 return;
             Select();
             break;
@@ -187,7 +188,7 @@ void Window::HandleCommand(Event& event)
 
 Rect Window::Limits() const
 {
-    return Owner != nullptr ? Owner->GetExtent() : Rect(0, 0, 32767, 32767);
+    return Owner() != nullptr ? Owner()->GetExtent() : Rect(0, 0, 32767, 32767);
 }
 
 void Window::MoveGrow(Point origin, Point size, std::uint8_t mode)
@@ -218,7 +219,7 @@ void Window::DragWindow(const Event* mouse, std::uint8_t mode)
         allowed |= drag::Move;
     if (Flags & wfGrow)
         allowed |= drag::Grow;
-    mode = static_cast<std::uint8_t>((mode & allowed) | (DragMode & drag::LimitAll));
+    mode = static_cast<std::uint8_t>((mode & allowed) | (DragMode() & drag::LimitAll));
     if ((mode & (drag::Move | drag::Grow)) == 0)
         return;
     SetState(state::Dragging, true);
@@ -231,18 +232,18 @@ void Window::DragWindow(const Event* mouse, std::uint8_t mode)
 
 void Window::DragWithMouse(const Event& mouse, std::uint8_t mode)
 {
-    if (Owner == nullptr)
+    if (Owner() == nullptr)
         return;
     Event event = mouse;
     const bool growing = (mode & drag::Grow) && !(mode & drag::Move);
-    const Point start = Owner->MakeLocal(event.Mouse.Where);
-    const Point grip = growing ? Size - start : Origin - start;
+    const Point start = Owner()->MakeLocal(event.Mouse.Where);
+    const Point grip = growing ? Size() - start : Origin() - start;
     while (MouseEvent(event, EventKind::MouseMove | EventKind::MouseAuto)) {
-        const Point at = Owner->MakeLocal(event.Mouse.Where);
+        const Point at = Owner()->MakeLocal(event.Mouse.Where);
         if (growing)
-            MoveGrow(Origin, at + grip, mode);
+            MoveGrow(Origin(), at + grip, mode);
         else
-            MoveGrow(at + grip, Size, mode);
+            MoveGrow(at + grip, Size(), mode);
     }
 }
 
@@ -268,14 +269,14 @@ void Window::DragWithKeys(std::uint8_t mode)
         if (program != nullptr)
             shiftState |= program->Backend().ShiftState();
         const bool grow = (shiftState & shift::AnyShift) != 0;
-        Point origin = Origin;
+        Point origin = Origin();
         Point delta;
-        if (!KeyStep(key, Limits(), Size, origin, delta))
+        if (!KeyStep(key, Limits(), Size(), origin, delta))
             continue;
         if (grow && (mode & drag::Grow))
-            MoveGrow(Origin, Size + delta, mode);
+            MoveGrow(Origin(), Size() + delta, mode);
         else if (!grow && (mode & drag::Move))
-            MoveGrow(origin + delta, Size, mode);
+            MoveGrow(origin + delta, Size(), mode);
     }
 }
 

@@ -72,7 +72,7 @@ protected:
     virtual void Closed() {}
 
 private:
-    // cmResize, cmZoom and cmClose for this window (Info none or the window).
+    // cmResize, cmZoom and cmClose for this window (Subject none or the window).
     void HandleCommand(Event& event);
     void DragWithKeys(std::uint8_t mode);
     void DragWithMouse(const Event& mouse, std::uint8_t mode);

@@ -30,10 +30,10 @@ DescriptionEditor::DescriptionEditor(const ui::Rect& bounds, int bufferSize, Edi
       Horizontal(horizontal),
       Vertical(vertical)
 {
-    Options |= ui::option::Selectable;
-    GrowMode = ui::grow::HiX | ui::grow::HiY;
-    EventMask = ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command | ui::EventKind::Broadcast;
-    HelpCtx = hcDescriptionEditor;
+    SetOptions(Options() | ui::option::Selectable);
+    SetGrowMode(ui::grow::HiX | ui::grow::HiY);
+    SetEventMask(ui::EventKind::MouseDown | ui::EventKind::KeyDown | ui::EventKind::Command | ui::EventKind::Broadcast);
+    SetHelpContext(hcDescriptionEditor);
     ShowCursor();
     Text.View().Updates.SetSink(this);
 }
@@ -45,9 +45,8 @@ DescriptionEditor::~DescriptionEditor()
 
 void DescriptionEditor::ChangeBounds(const ui::Rect& bounds)
 {
-    Origin = bounds.A;
-    Size = bounds.Size();
-    Text.View().Resize(Size.X, Size.Y, Text.Store().LineCount());
+    SetBounds(bounds);
+    Text.View().Resize(Size().X, Size().Y, Text.Store().LineCount());
 }
 
 std::string_view DescriptionEditor::GetPalette() const
@@ -62,7 +61,7 @@ bool DescriptionEditor::Valid(std::uint16_t)
 
 void DescriptionEditor::Draw()
 {
-    for (int row = 0; row < Size.Y; ++row)
+    for (int row = 0; row < Size().Y; ++row)
         DrawRow(row);
 }
 
@@ -70,7 +69,7 @@ void DescriptionEditor::DrawRow(int row)
 {
     const std::uint8_t normal = GetColor(1);
     const std::uint8_t selected = GetColor(2);
-    const int width = std::max(0, Size.X);
+    const int width = std::max(0, Size().X);
     const int viewColumn = Text.View().Column();
     std::vector<ui::Cell> cells(static_cast<std::size_t>(viewColumn + width), ui::Cell{' ', normal});
     const int lineStart = Text.View().LineStartForRow(Text.Store(), row);
@@ -122,9 +121,9 @@ void DescriptionEditor::ApplyEditorUpdate(std::uint8_t flags)
 void DescriptionEditor::UpdateScrollBars()
 {
     if (Horizontal != nullptr)
-        Horizontal->SetParams(Text.View().Column(), 0, EditorViewport::ColumnLimit - Size.X, Size.X / 2, 1);
+        Horizontal->SetParams(Text.View().Column(), 0, EditorViewport::ColumnLimit - Size().X, Size().X / 2, 1);
     if (Vertical != nullptr)
-        Vertical->SetParams(Text.View().Line(), 0, std::max(0, Text.Store().LineCount() - Size.Y), Size.Y - 1, 1);
+        Vertical->SetParams(Text.View().Line(), 0, std::max(0, Text.Store().LineCount() - Size().Y), Size().Y - 1, 1);
 }
 
 void DescriptionEditor::UpdateEditCommands()
@@ -175,9 +174,7 @@ void DescriptionEditor::HandleEvent(ui::Event& event)
         case ui::EventKind::KeyDown: HandleKey(event); break;
         case ui::EventKind::Command: {
             if (event.Command == ui::cmPasteText) {
-                if (event.Info != nullptr)
-                    Text.Format.Paste(Text, *static_cast<const std::string*>(event.Info),
-                                      !Text.Motion.CursorLineVisible());
+                Text.Format.Paste(Text, event.Text, !Text.Motion.CursorLineVisible());
                 ClearEvent(event);
                 break;
             }
@@ -203,7 +200,7 @@ void DescriptionEditor::HandleKey(ui::Event& event)
         case KeyOutcome::CommandLeft:
             event.What = ui::EventKind::Command;
             event.Command = result.Command;
-            event.Info = nullptr;
+            event.Subject = nullptr;
             break;
         case KeyOutcome::KeyLeft: event.Key = result.Key; break;
     }
@@ -222,16 +219,16 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
             int line = Text.View().Line();
             if (mouse.X < 0)
                 --column;
-            if (mouse.X >= Size.X)
+            if (mouse.X >= Size().X)
                 ++column;
             if (mouse.Y < 0)
                 --line;
-            if (mouse.Y >= Size.Y)
+            if (mouse.Y >= Size().Y)
                 ++line;
             Text.Motion.ScrollView(column, line);
         }
-        const int x = std::clamp(mouse.X, 0, std::max(0, Size.X - 1));
-        const int y = std::clamp(mouse.Y, 0, std::max(0, Size.Y - 1));
+        const int x = std::clamp(mouse.X, 0, std::max(0, Size().X - 1));
+        const int y = std::clamp(mouse.Y, 0, std::max(0, Size().Y - 1));
         Text.Motion.PlaceCursor(Text.View().PositionAt(Text.Store(), x, y), selectMode);
         selectMode |= selectmode::Extend;
         Text.View().Updates.EndUpdate();
@@ -240,13 +237,13 @@ void DescriptionEditor::TrackMouse(ui::Event& event)
 
 bool DescriptionEditor::ScrollBarChanged(const ui::Event& event)
 {
-    if (event.Info == nullptr)
+    if (event.Subject == nullptr)
         return false;
-    if (Horizontal != nullptr && event.Info == Horizontal) {
+    if (Horizontal != nullptr && event.Subject == Horizontal) {
         Text.Motion.ScrollView(Horizontal->Value, Text.View().Line());
         return true;
     }
-    if (Vertical != nullptr && event.Info == Vertical) {
+    if (Vertical != nullptr && event.Subject == Vertical) {
         Text.Motion.ScrollView(Text.View().Column(), Vertical->Value);
         return true;
     }

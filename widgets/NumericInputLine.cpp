@@ -124,8 +124,8 @@ std::string NumericInputLine::BoundText(std::int32_t bound) const
 std::string NumericInputLine::RangeErrorText() const
 {
     std::string text;
-    if (Owner != nullptr) {
-        const std::vector<ui::View*> views = Owner->InInsertionOrder();
+    if (Owner() != nullptr) {
+        const std::vector<ui::View*> views = Owner()->InInsertionOrder();
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             const auto* label = dynamic_cast<const ui::Label*>(*it);
             if (label != nullptr && label->Link == this) {
@@ -145,7 +145,8 @@ void NumericInputLine::ReportRangeError()
         ReportError(RangeErrorText());
         return;
     }
-    ui::ShowError(GetProgram(), RangeErrorText(), ui::MessageLayout::AsWritten);
+    if (ui::Program* program = GetProgram())
+        ui::ShowError(*program, RangeErrorText(), ui::MessageLayout::AsWritten);
 }
 
 bool NumericInputLine::Valid(std::uint16_t command)

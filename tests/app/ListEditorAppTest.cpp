@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "filelist/FileDescriptionDialog.h"
 #include "filelist/FileListView.h"
 #include "filelist/FileListWindow.h"
+#include "filelist/ListCommands.h"
 #include "filelist/ListContext.h"
 #include "filelist/WindowNumberSet.h"
 #include "lists/StringQueue.h"
@@ -24,6 +27,7 @@
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
 #include "ui/MemoryScreen.h"
+#include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -51,9 +55,9 @@ std::string AreaRecord(const std::string& name, const std::string& list, const s
 // a box is up lets a test read it).
 class WatchedEditor : public app::ListEditorApp {
 public:
-    WatchedEditor(ui::MemoryScreen& screen, filelist::ListContext& context, const platform::Clock& clock,
+    WatchedEditor(ui::MemoryScreen& screen, const filelist::ListShared& shared, const platform::Clock& clock,
                   std::function<std::uint32_t()> freeMemory, std::vector<std::string>& seen)
-        : app::ListEditorApp(screen, context, clock, std::move(freeMemory)), Screen(screen), Seen(seen)
+        : app::ListEditorApp(screen, shared, clock, std::move(freeMemory)), Screen(screen), Seen(seen)
     {
     }
     void Idle() override
@@ -76,7 +80,7 @@ struct AppFixture {
     void Build()
     {
         App = std::make_unique<WatchedEditor>(
-            Screen, Context, Clock,
+            Screen, Shared, Clock,
             [this] {
                 ++FreeAsked;
                 return Free;
@@ -108,7 +112,7 @@ struct AppFixture {
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
-    filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    filelist::ListShared Shared{Numbers, Areas, Clipboard, Archivers};
     std::vector<std::string> Seen;
     std::unique_ptr<app::ListEditorApp> App;
 };
@@ -147,7 +151,7 @@ TEST(ListEditorApp, MenuBarAndKeysReachTheActiveList)
     f.Screen.PushKey(ui::kbAltQ);
     f.Screen.PushKey(ui::kbEnter);
     f.App->Run();
-    const lists::LineStore& store = window->View->Store;
+    const lists::LineStore& store = window->View().Store();
     EXPECT_TRUE(store.IsMarked(0));
     EXPECT_TRUE(store.IsMarked(1));
     EXPECT_FALSE(store.IsMarked(2));
@@ -161,6 +165,57 @@ TEST(ListEditorApp, ListCommandsWithoutAWindowDoNothing)
                             commands::cmWindowZoom})
         f.Command(c);
     EXPECT_EQ(f.Windows(), 0u);
+}
+
+// A window that only notes the notifications it is sent.
+class NotedWindow : public ui::View {
+public:
+    NotedWindow() : ui::View(ui::Rect(0, 0, 10, 5))
+    {
+        SetOptions(Options() | ui::option::Selectable);
+        AcceptEvents(ui::EventKind::Broadcast);
+    }
+    void Draw() override {}
+    void HandleEvent(ui::Event& event) override
+    {
+        if (event.What == ui::EventKind::Broadcast)
+            Heard.push_back(event.Command);
+    }
+    std::vector<std::uint16_t> Heard;
+};
+
+// Each row of the list commands' table stands in the menus it names, with
+// its key, and is sent to the active window as a notification.
+TEST(ListEditorApp, EveryListCommandIsInItsMenusAndReachesTheActiveWindow)
+{
+    AppFixture f;
+    f.Build();
+    const std::unique_ptr<ui::MenuBar> bar = f.App->InitMenuBar(f.App->GetExtent());
+    const std::pair<std::uint8_t, std::size_t> menus[] = {{filelist::listmenu::File, 1},
+                                                          {filelist::listmenu::List, 2},
+                                                          {filelist::listmenu::Window, 3},
+                                                          {filelist::listmenu::Archive, 4}};
+    auto& window = f.App->GetDesktop().Insert(std::make_unique<NotedWindow>());
+    ASSERT_EQ(f.App->ActiveWindow(), &window);
+    window.Heard.clear();  // the focus it got
+    std::vector<std::uint16_t> sent;
+    for (const filelist::ListCommand& row : filelist::ListCommands()) {
+        SCOPED_TRACE(std::string(row.MenuText));
+        for (const auto& [menu, index] : menus) {
+            const std::vector<ui::MenuItem>& items = bar->Items.Items.at(index).SubMenu->Items;
+            const auto item = std::find_if(items.begin(), items.end(),
+                                           [&](const ui::MenuItem& i) { return i.Command == row.Command; });
+            EXPECT_EQ(item != items.end(), (row.Menus & menu) != 0) << "menu " << index;
+            if (item != items.end()) {
+                EXPECT_EQ(item->Name, row.MenuText);
+                EXPECT_EQ(item->KeyCode, row.Key);
+                EXPECT_EQ(item->KeyText, row.KeyText);
+            }
+        }
+        f.Command(row.Command);
+        sent.push_back(row.Command);
+    }
+    EXPECT_EQ(window.Heard, sent);
 }
 
 TEST(ListEditorApp, ClosingTheLastWindowAsksForAListAgain)
@@ -278,7 +333,8 @@ TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)
     f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
     f.Areas.Add(areas::FileArea("Three", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/three.bbs"));
     for (int area : {1, 2})
-        f.App->GetDesktop().Insert(filelist::OpenListWindow(*f.App, f.Context, f.App->GetDesktop().GetExtent(), area));
+        f.App->GetDesktop().Insert(
+            filelist::OpenListWindow(*f.App, f.App->Lists(), f.App->GetDesktop().GetExtent(), area));
     ASSERT_EQ(f.Windows(), 3u);
     int changed = 0;
     for (const auto& v : f.App->GetDesktop().Subviews())
@@ -309,7 +365,7 @@ TEST(ListEditorApp, DuplicatesListTheOtherPlacesAndEnterGoesToTheEntry)
     f.App->Start({a + "/FILES.BBS"});
     auto* window = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->View->CurrentLine(), 0);
+    ASSERT_EQ(window->View().CurrentLine(), 0);
     // The window comes up; the second row is chosen.
     f.Screen.PushIdle();
     f.Screen.PushKey(ui::kbDown);
@@ -318,7 +374,7 @@ TEST(ListEditorApp, DuplicatesListTheOtherPlacesAndEnterGoesToTheEntry)
     ASSERT_FALSE(f.Seen.empty());
     EXPECT_NE(f.Seen.back().find("GAME.ZIP     also listed in Area B as game.zip"), std::string::npos) << f.Seen.back();
     EXPECT_NE(f.Seen.back().find("FIRST.ZIP    same contents as COPY.ZIP in Area B"), std::string::npos);
-    EXPECT_EQ(window->View->CurrentLine(), 1);
+    EXPECT_EQ(window->View().CurrentLine(), 1);
     EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
 
     // Nothing elsewhere: a box says so.
@@ -437,8 +493,8 @@ TEST(ListEditorApp, QuitStopsAtTheFirstCancelOrFailedSave)
         f.Areas.Add(areas::FileArea("Two", dir + "/gone/", dir + "/gone/two.bbs"));
         f.Areas.Add(areas::FileArea("Three", dir + "/", dir + "/three.bbs"));
         auto& desk = f.App->GetDesktop();
-        auto& two = desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
-        auto& three = desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 2));
+        auto& two = desk.Insert(filelist::OpenListWindow(*f.App, f.App->Lists(), desk.GetExtent(), 1));
+        auto& three = desk.Insert(filelist::OpenListWindow(*f.App, f.App->Lists(), desk.GetExtent(), 2));
         std::filesystem::remove_all(f.Dir.Path() / "gone");  // a save of "Two" fails
         two.SetModified();
         three.SetModified();
@@ -474,11 +530,11 @@ TEST(ListEditorApp, ATerminationSignalKeepsChangedListsBesideThemAndEnds)
     f.App->Start();
     auto* changed = dynamic_cast<filelist::FileListWindow*>(f.App->ActiveWindow());
     ASSERT_NE(changed, nullptr);
-    changed->View->Store.InsertLineAt(0, " Kept", lists::LineKind::Comment);
+    changed->View().Store().InsertLineAt(0, " Kept", lists::LineKind::Comment);
     changed->SetModified();
     f.Areas.Add(areas::FileArea("Two", f.Dir.Path().string() + "/", f.Dir.Path().string() + "/two.bbs"));
     auto& desk = f.App->GetDesktop();
-    desk.Insert(filelist::OpenListWindow(*f.App, f.Context, desk.GetExtent(), 1));
+    desk.Insert(filelist::OpenListWindow(*f.App, f.App->Lists(), desk.GetExtent(), 1));
 
     int pending = 0;
     int ended = 0;

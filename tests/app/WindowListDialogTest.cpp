@@ -8,12 +8,11 @@
 
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
-#include "commands/Commands.h"
 #include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
 #include "filelist/WindowNumberSet.h"
-#include "filelist/WindowQuery.h"
 #include "lists/StringQueue.h"
+#include "tests/archiveview/RecordingRunner.h"
 #include "tests/support/SnapshotProgram.h"
 #include "ui/Desktop.h"
 #include "ui/Keys.h"
@@ -22,42 +21,27 @@
 
 namespace {
 
-// Stands for a list window: answers cmFindWindow for its number, as list
-// windows do, without clearing the question.
-class AnsweringView : public ui::View {
-public:
-    AnsweringView(int number, std::string title)
-        : ui::View(ui::Rect(0, 0, 1, 1)), Number(number), Title(std::move(title))
-    {
-        EventMask = EventMask | ui::EventKind::Broadcast;
-    }
-    void Draw() override {}
-    void HandleEvent(ui::Event& event) override
-    {
-        if (event.What != ui::EventKind::Broadcast || event.Command != commands::cmFindWindow)
-            return;
-        auto& query = *static_cast<filelist::WindowQuery*>(event.Info);
-        ++Questions;
-        if (query.Number == Number)
-            query.Title = Title;
-    }
-    int Number;
-    std::string Title;
-    int Questions = 0;
-};
-
 using SnapshotProgram = karvo::test::FirstSnapshotProgram;
 
+// List windows in a program without a desktop, over lists that do not
+// exist (each window shows an empty list).
 struct Desk {
     ui::MemoryScreen Screen{80, 25};
     SnapshotProgram Program{Screen};
     filelist::WindowNumberSet Numbers;
+    areas::AreaList Areas;
+    lists::StringQueue Clipboard{1000};
+    archive::ArchiverList Archivers;
+    archivetest::RecordingRunner Runner;
+    filelist::ListContext Context{{Numbers, Areas, Clipboard, Archivers}, Runner};
 
-    AnsweringView& Open(int number, std::string title)
+    // The next window, titled `title`: it takes the lowest free number.
+    filelist::FileListWindow& Open(std::string title)
     {
-        while (!Numbers.Contains(number))
-            Numbers.Take();
-        return Program.Insert(std::make_unique<AnsweringView>(number, std::move(title)));
+        Areas.Add({std::move(title), ".\\", "KARVO-NO-SUCH-DIR\\FILES.BBS"});
+        const int area = static_cast<int>(Areas.Count()) - 1;
+        return Program.Insert(
+            std::make_unique<filelist::FileListWindow>(Program, Context, ui::Rect(0, 0, 20, 5), area));
     }
     // The dialog is 46 by 16, centred on 80 by 25: columns 17 to 62, rows 4
     // to 19; its list covers columns 3 to 42 and rows 2 to 11 inside it.
@@ -73,14 +57,15 @@ std::string Padded(std::string text)
     return text;
 }
 
-TEST(WindowList, CollectsAnsweringWindowsInNumberOrder)
+TEST(WindowList, CollectsTheOpenWindowsInNumberOrder)
 {
     Desk d;
-    d.Open(4, "FOURTH AREA");
-    d.Open(1, "FIRST AREA");
-    d.Open(2, "SECOND AREA");
-    d.Numbers.Take();  // 3: taken, but no window answers
-    const std::vector<app::WindowListItem> items = app::CollectWindowList(d.Program, d.Numbers);
+    d.Open("FIRST AREA");
+    d.Open("SECOND AREA");
+    filelist::FileListWindow& third = d.Open("THIRD AREA");
+    d.Open("FOURTH AREA");
+    third.Close();  // 3 is free again
+    const std::vector<app::WindowListItem> items = app::CollectWindowList(d.Numbers);
     const std::vector<app::WindowListItem> expected{{"FIRST AREA", 1}, {"SECOND AREA", 2}, {"FOURTH AREA", 4}};
     EXPECT_EQ(items, expected);
 }
@@ -88,9 +73,9 @@ TEST(WindowList, CollectsAnsweringWindowsInNumberOrder)
 TEST(WindowList, ShowsTheTitlesBehindTwoBlanks)
 {
     Desk d;
-    d.Open(1, "UPLOADS");
-    d.Open(2, "UPLOADS");
-    d.Open(3, std::string(50, 'L'));
+    d.Open("UPLOADS");
+    d.Open("UPLOADS");
+    d.Open(std::string(50, 'L'));
     d.Screen.PushIdle();
     EXPECT_EQ(app::RunWindowListDialog(d.Program, d.Numbers), std::nullopt);
     ASSERT_FALSE(d.Program.Rows.empty());
@@ -120,9 +105,11 @@ TEST(WindowList, OkGivesTheFocusedWindow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Desk d;
-        d.Open(1, "ONE");
-        d.Open(2, "TWO");
-        d.Open(4, "FOUR");
+        d.Open("ONE");
+        d.Open("TWO");
+        filelist::FileListWindow& three = d.Open("THREE");
+        d.Open("FOUR");
+        three.Close();
         for (std::uint16_t key : c.Keys)
             d.Screen.PushKey(key);
         d.Screen.PushKey('x');  // left over: the dialog ended on the keys above
@@ -158,12 +145,13 @@ TEST(WindowList, OkBringsTheChosenListWindowToTheFront)
             areaList.Add({name, ".\\", "KARVO-NO-SUCH-DIR\\FILES.BBS"});
         lists::StringQueue clipboard(1000);
         archive::ArchiverList archivers;
-        filelist::ListContext context{numbers, areaList, clipboard, archivers};
+        archivetest::RecordingRunner runner;
+        filelist::ListContext context{{numbers, areaList, clipboard, archivers}, runner};
         std::vector<filelist::FileListWindow*> windows;
         for (int area = 0; area < 4; ++area)
             windows.push_back(
-                &desk.Insert(std::make_unique<filelist::FileListWindow>(context, desk.GetExtent(), area)));
-        desk.Remove(*windows[2]);  // closing window 3 leaves 1, 2 and 4
+                &desk.Insert(std::make_unique<filelist::FileListWindow>(program, context, desk.GetExtent(), area)));
+        windows[2]->Close();  // closing window 3 leaves 1, 2 and 4
         windows.erase(windows.begin() + 2);
 
         for (int down = 0; down < row; ++down)

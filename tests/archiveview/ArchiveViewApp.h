@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/Commands.h"
+#include "tests/archiveview/RecordingRunner.h"
 #include "ui/Application.h"
 #include "ui/MemoryScreen.h"
 
@@ -31,11 +31,11 @@ inline bool ShotShows(const std::vector<std::string>& shot, std::string_view tex
 }
 
 // A headless application that takes the place of the editor's for the
-// archive operations: it keeps the tail of every cmRunCommand it is sent
-// (and runs it through OnRunCommand when a test sets one), and a copy of
-// the screen whenever a scripted key or click is about to be handled, so
-// that boxes gone by the end can still be checked.
-class ArchiveViewApp : public ui::Application {
+// archive operations: as the archivers' runner it keeps the tail of every
+// command (RecordingRunner), and it keeps a copy of the screen whenever a
+// scripted key or click is about to be handled, so that boxes gone by the
+// end can still be checked.
+class ArchiveViewApp : public ui::Application, public RecordingRunner {
 public:
     explicit ArchiveViewApp(ui::MemoryScreen& screen) : ui::Application(screen), Screen(screen)
     {
@@ -43,19 +43,6 @@ public:
         // Clicks are never close enough in time to make a double click by
         // accident; a test asks for one explicitly.
         MilliClock = [this] { return Ticks += 10000; };
-    }
-
-    void HandleEvent(ui::Event& event) override
-    {
-        if (event.What == ui::EventKind::Command && event.Command == commands::cmRunCommand) {
-            const std::string tail = *static_cast<const std::string*>(event.Info);
-            Tails.push_back(tail);
-            if (OnRunCommand)
-                OnRunCommand(tail);
-            ClearEvent(event);
-            return;
-        }
-        ui::Application::HandleEvent(event);
     }
 
     void PreviewEvent(ui::Event& event) override
@@ -88,8 +75,6 @@ public:
     }
 
     ui::MemoryScreen& Screen;
-    std::vector<std::string> Tails;
-    std::function<void(const std::string&)> OnRunCommand;
     std::vector<std::vector<std::string>> Shots;
     std::uint64_t Ticks = 0;
 };

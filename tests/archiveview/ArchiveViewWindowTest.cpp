@@ -107,7 +107,7 @@ protected:
         Path = Dir.File("T.ZOO");
     }
 
-    void Show() { archiveview::ShowArchive(App, Archivers, Path, Protected); }
+    void Show() { archiveview::ShowArchive(App, App, Archivers, Path, Protected); }
     // The list's row as the first recorded screen showed it.
     std::string ListRow(int row) const { return App.Shots.at(0).at(ListY + row).substr(ListX, ListWidth); }
     std::string Pad(std::string text) const { return text + std::string(ListWidth - text.size(), ' '); }
@@ -181,7 +181,7 @@ TEST_F(ArchiveViewTest, ExtractWithNothingMarkedOrAnEmptyArchivePassesAnEmptyLis
         App.Tails.clear();
         Screen.PushKey(ui::kbAltE);
         Screen.PushKey(ui::kbEsc);
-        archiveview::ShowArchive(App, Archivers, archive, Protected);
+        archiveview::ShowArchive(App, App, Archivers, archive, Protected);
         EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(archive) + "  "}));
     }
     EXPECT_EQ(App.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
@@ -230,7 +230,7 @@ TEST_F(ArchiveViewTest, AFileThatIsNoKnownArchiveIsReported)
         SCOPED_TRACE(name);
         App.Shots.clear();
         Screen.PushKey(ui::kbEnter);
-        archiveview::ShowArchive(App, Archivers, name,
+        archiveview::ShowArchive(App, App, Archivers, name,
                                  Protected);  // in the current directory, so the box holds it whole
         ASSERT_EQ(App.Shots.size(), 1u);
         EXPECT_TRUE(App.ShowedWrapped(std::string("Cannot identify ") + name + " as a known archive."));
@@ -263,7 +263,7 @@ TEST_F(ArchiveViewTest, RealZipMembersAreExtractedByUnzipIntoTheCurrentDirectory
     Screen.PushKey(ui::kbSpace);
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
+    archiveview::ShowArchive(App, App, Archivers, Dir.File("T.ZIP"), Protected);
 
     // The column is as wide as the longest path.
     EXPECT_TRUE(
@@ -309,7 +309,7 @@ TEST_F(ArchiveViewTest, UnsafeMembersAreLeftOutAndTheRestGoToTheExtractDirectory
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEnter);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
+    archiveview::ShowArchive(App, App, Archivers, Dir.File("T.ZIP"), Protected);
 
     EXPECT_EQ(App.Shots.at(0).at(ListY - 1).substr(ListX, ListWidth),
               Pad(archiveview::ExtractDirectoryLine(Dir.File("out/"), ListWidth)));
@@ -393,7 +393,7 @@ TEST_F(ArchiveViewTest, ExtractRefusesAListsOwnFilesAndAsksBeforeWritingOverAFil
         for (const std::uint16_t key : c.Answers)
             Screen.PushKey(key);
         Screen.PushKey(ui::kbEsc);
-        archiveview::ShowArchive(App, Archivers, c.Archive, Protected);
+        archiveview::ShowArchive(App, App, Archivers, c.Archive, Protected);
         EXPECT_EQ(App.Tails, c.Tails);
         EXPECT_TRUE(App.ShowedWrapped(c.Message)) << c.Message;
         EXPECT_EQ(Screen.ScriptLeft(), 0u);
@@ -422,7 +422,7 @@ TEST_F(ArchiveViewTest, AMemberNamedWithALineFeedIsRefusedAndNothingRuns)
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEnter);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, Dir.File("EVIL.ARJ"), Protected);
+    archiveview::ShowArchive(App, App, Archivers, Dir.File("EVIL.ARJ"), Protected);
 
     EXPECT_EQ(App.Shots.at(0).at(ListY).substr(ListX, 5), "  a\n*");
     EXPECT_TRUE(App.ShowedWrapped("Not extracted: a^J*."));
@@ -494,7 +494,7 @@ TEST_F(ArchiveViewTest, ShowsWholePathsAndTheFocusedOneUnderTheList)
     Screen.PushKey(ui::kbSpace);
     Screen.PushKey(ui::kbAltE);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, Dir.File("T.ZIP"), Protected);
+    archiveview::ShowArchive(App, App, Archivers, Dir.File("T.ZIP"), Protected);
     // The window spans the 80 columns: its list from column 3 to 76, the
     // name column 43 wide from column 5.
     const std::vector<std::string>& first = App.Shots.at(0);
@@ -518,7 +518,7 @@ TEST_F(ArchiveViewTest, ARowWithALargeSizeKeepsItsTime)
     WriteFile(Dir.File("HUGE.ZIP"), MakeZip({{"HUGE.DAT", 5ull << 30, 0, ""}}, "", true));
     Archivers = {{".ZIP", "x %archive %filelist ", " "}};
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, "HUGE.ZIP", Protected);
+    archiveview::ShowArchive(App, App, Archivers, "HUGE.ZIP", Protected);
     EXPECT_TRUE(App.Showed("  HUGE.DAT      5242881 Kb  80/00/00  00:00:00\x1E"));  // then the scroll bar
 }
 
@@ -539,7 +539,7 @@ TEST_F(ArchiveViewTest, ADamagedRarSaysSoAndShowsWhatWasListed)
         App.Shots.clear();
         Screen.PushKey(ui::kbEnter);
         Screen.PushKey(ui::kbEsc);
-        archiveview::ShowArchive(App, Archivers, row.Name, Protected);
+        archiveview::ShowArchive(App, App, Archivers, row.Name, Protected);
         ASSERT_EQ(App.Shots.size(), 2u);
         EXPECT_TRUE(ShotShows(App.Shots[0], std::string("Error reading ") + row.Name +
                                                 ". Only the files listed before the error are shown."));
@@ -549,7 +549,7 @@ TEST_F(ArchiveViewTest, ADamagedRarSaysSoAndShowsWhatWasListed)
     App.Shots.clear();
     WriteFile(Dir.File("WHOLE.RAR"), whole);
     Screen.PushKey(ui::kbEsc);
-    archiveview::ShowArchive(App, Archivers, "WHOLE.RAR", Protected);
+    archiveview::ShowArchive(App, App, Archivers, "WHOLE.RAR", Protected);
     ASSERT_EQ(App.Shots.size(), 1u);
     EXPECT_TRUE(ShotShows(App.Shots[0], "testemptydir"));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ArchiverCommand.h"
+#include "archiveview/ArchiverRunner.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "platform/CommandInterpreter.h"
 #include "tests/archive/TestSupport.h"
@@ -26,6 +27,20 @@ using namespace archivetest;
 using karvo::test::ScopedEnv;
 using karvo::test::TempDir;
 
+// Runs each archiver command for real, keeping it.
+class RunningRunner : public archiveview::ArchiverRunner {
+public:
+    explicit RunningRunner(std::vector<archive::ArchiverCommand>& commands) : Commands(commands) {}
+    void RunArchiver(const archive::ArchiverCommand& command) override
+    {
+        Commands.push_back(command);
+        platform::RunCommandInterpreter("/c " + command.Command);
+    }
+
+private:
+    std::vector<archive::ArchiverCommand>& Commands;
+};
+
 // The extract directory "out" holds the sysop's own FILE_ID.DIZ and
 // KARVO.ARC; the archivers are shell commands run for real in the
 // directory the import made.
@@ -42,11 +57,7 @@ protected:
     ImportExtraction Extract(const ArchiverList& archivers, const std::string& member = "FILE_ID.DIZ",
                              const std::string& directory = {})
     {
-        return ExtractForImport(App, archivers, Zip, member, directory.empty() ? Out : directory,
-                                [this](const archive::ArchiverCommand& command) {
-                                    Commands.push_back(command);
-                                    platform::RunCommandInterpreter("/c " + command.Command);
-                                });
+        return ExtractForImport(App, archivers, Zip, member, directory.empty() ? Out : directory, Runner);
     }
     // What lies in the extract directory besides the sysop's two files.
     std::vector<std::string> Others() const
@@ -70,6 +81,7 @@ protected:
     ui::MemoryScreen Screen{80, 25};
     ArchiveViewApp App{Screen};
     std::vector<archive::ArchiverCommand> Commands;
+    RunningRunner Runner{Commands};
 };
 
 TEST_F(ExtractForImportTest, TheMemberLandsInAPrivateDirectoryThatGoesWithAllInIt)

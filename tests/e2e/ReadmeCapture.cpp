@@ -85,9 +85,9 @@ int main(int argc, char** argv)
     areas::AreaList areas;
     lists::StringQueue clipboard(32000);
     archive::ArchiverList archivers;
-    filelist::ListContext context{numbers, areas, clipboard, archivers};
+    const filelist::ListShared shared{numbers, areas, clipboard, archivers};
     FixedClock clock;
-    CaptureApp editor(screen, context, clock, [] { return 123456u; });
+    CaptureApp editor(screen, shared, clock, [] { return 123456u; });
     editor.Screen = &screen;
     editor.ArchiversLine = "  KARVO.CTL: beside the program";
     screen.PushKey(ui::kbEnter);  // the first area in the Open filelist dialog

@@ -64,7 +64,7 @@ protected:
     }
     void FillList()
     {
-        lists::LineStore& store = Window->View->Store;
+        lists::LineStore& store = Window->View().Store();
         store.Clear();
         kinds::Fill(store, {{"Header", kinds::Comment},
                             {"T.ZIP         01/01/94    1k [00] An archive", Entry},
@@ -73,13 +73,13 @@ protected:
                             {"TEXT.ZIP      01/01/94    1k [00] Text", Entry},
                             {"../OUT.ZIP    01/01/94    1k [00] Outside", Entry},
                             {"", kinds::Comment}});
-        Window->View->UpdateRanges();
-        Window->Modified = false;
+        Window->View().UpdateRanges();
+        Window->SetModified(false);
     }
 
-    void CursorTo(int line) { Window->View->SetCursorRow(line - Window->View->TopLine()); }
+    void CursorTo(int line) { Window->View().SetCursorRow(line - Window->View().TopLine()); }
     void Send(std::uint16_t command) { ui::Message(Window, ui::EventKind::Broadcast, command, nullptr); }
-    lists::LineStore& Store() { return Window->View->Store; }
+    lists::LineStore& Store() { return Window->View().Store(); }
     // An archiver that writes `text` as the member it is asked for, run by
     // the shell in the directory the command changes into.
     void ExtractWritesDiz(const std::string& text)
@@ -96,9 +96,9 @@ protected:
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers = {{".ZIP", "x %archive %filelist ", " "}};
-    filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
     ui::MemoryScreen Screen{80, 25};
     archivetest::ArchiveViewApp App{Screen};
+    filelist::ListContext Context{{Numbers, Areas, Clipboard, Archivers}, App};
     filelist::FileListWindow* Window = nullptr;
 };
 
@@ -171,7 +171,7 @@ TEST_F(ArchiveCommandsTest, ExtractNeverWritesOverTheOwnFilesOfAListInTheExtract
 TEST_F(ArchiveCommandsTest, ViewAndImportOnAnEmptyListDoNothing)
 {
     Store().Clear();
-    Window->View->UpdateRanges();
+    Window->View().UpdateRanges();
     Screen.PushKey(ui::kbEsc);
     filelist::ViewArchive(*Window);
     filelist::ImportDiz(*Window);
@@ -215,7 +215,7 @@ TEST_F(ArchiveCommandsTest, ImportInsertsTheDescriptionWhereTheCurrentLineSays)
         const std::vector<Line> after = LinesOf(Store());
         ASSERT_EQ(after.size(), 9u);
         EXPECT_EQ(std::vector<Line>(after.begin() + 1, after.begin() + 6), c.Expected);
-        EXPECT_TRUE(Window->Modified);
+        EXPECT_TRUE(Window->IsModified());
         EXPECT_EQ(Dir.Read("work/FILE_ID.DIZ"), "the sysop's own");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "work"), {}), 1);
         EXPECT_EQ(Screen.ScriptLeft(), 0u);
@@ -253,7 +253,7 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
         }
         EXPECT_EQ(App.Tails.size(), c.Runs ? 1u : 0u);
         EXPECT_EQ(LinesOf(Store()), before);
-        EXPECT_FALSE(Window->Modified);
+        EXPECT_FALSE(Window->IsModified());
         while (Screen.ScriptLeft() > 0)
             Screen.NextEvent(0);
     }
@@ -278,7 +278,7 @@ TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[4], (Line{Indent + "Best game ever", Cont}));
     EXPECT_EQ(after[5], (Line{Indent + "(c) 1994", Cont}));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->IsModified());
     // Extracted inside KARVO_EXTRACT in a directory that went after the
     // import; the sysop's files there are as they were.
     EXPECT_EQ(Dir.Read("out/file_id.diz"), "the sysop's description");
@@ -339,7 +339,7 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
                               {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
                               {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
                               {"", kinds::Comment}});
-        Window->Modified = false;
+        Window->SetModified(false);
     };
     Store().Clear();
     fill();
@@ -353,7 +353,7 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
                                                    {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
                                                    {"PLAIN.ZIP    24/12/26   1k [00] ", Entry},
                                                    {"", kinds::Comment}}));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->IsModified());
     EXPECT_EQ(Dir.Read("out/FILE_ID.DIZ"), "the sysop's description");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "out"), {}), 1);
     EXPECT_FALSE(Dir.Exists("work/FILE_ID.DIZ"));
@@ -365,7 +365,7 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
     Screen.PushKey(ui::kbEnter);
     EXPECT_EQ(filelist::ImportAllDescriptions(*Window), filelist::ImportTally{});
     EXPECT_TRUE(App.ShowedWrapped("does not exist"));
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->IsModified());
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
 }
 

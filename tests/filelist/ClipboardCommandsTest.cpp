@@ -38,9 +38,9 @@ struct TwoAreas {
 filelist::FileListWindow& WindowWith(ListOps& ops, int area, const std::vector<t::Line>& lines)
 {
     filelist::FileListWindow& window = ops.Open(area);
-    window.View->Store.Clear();
-    t::Fill(window.View->Store, lines);
-    window.View->UpdateRanges();
+    window.View().Store().Clear();
+    t::Fill(window.View().Store(), lines);
+    window.View().UpdateRanges();
     return window;
 }
 
@@ -48,22 +48,22 @@ TEST(ClipboardCommands, CopyInOneWindowPastesRebuiltRowsIntoAnother)
 {
     TwoAreas f;
     filelist::FileListWindow& from = f.Ops.Open(f.First);
-    MarkLines(from.View->Store, {0, 1, 3});
+    MarkLines(from.View().Store(), {0, 1, 3});
     ui::Message(&from, ui::EventKind::Broadcast, commands::cmCopyLines, nullptr);
-    EXPECT_FALSE(from.Modified);
-    EXPECT_EQ(from.View->Store.Count(), 5u);
+    EXPECT_FALSE(from.IsModified());
+    EXPECT_EQ(from.View().Store().Count(), 5u);
 
     filelist::FileListWindow& to = f.Ops.Open(f.Second);
     ui::Message(&to, ui::EventKind::Broadcast, commands::cmPasteLines, nullptr);
     // The entry is looked up in this window's directory, where it is missing;
     // the comment follows an entry's line, so the reader takes it as one more
     // description line.
-    const lists::LineStore& store = to.View->Store;
+    const lists::LineStore& store = to.View().Store();
     EXPECT_EQ(Summary(store), (Lines{"E:FOO.ZIP", "+:by someone", "+:Games section", "E:BAR.ZIP", "C:"}));
     EXPECT_EQ(store.Text(0), "FOO.ZIP         <MISSING>  [05] Great game");
     EXPECT_EQ(store.Text(1), Indent + "by someone");
-    EXPECT_TRUE(to.Modified);
-    EXPECT_EQ(to.View->CurrentLine(), 0);
+    EXPECT_TRUE(to.IsModified());
+    EXPECT_EQ(to.View().CurrentLine(), 0);
 
     filelist::PasteLines(to);  // the first Paste emptied the clipboard
     EXPECT_EQ(store.Count(), 5u);
@@ -81,10 +81,10 @@ TEST(ClipboardCommands, PastedLinesFollowTheReaderRules)
                                                    {"", t::Comment, true},
                                                    {"END", t::Comment}});
     filelist::CopyLines(window);
-    window.View->SetCursorRow(4);
+    window.View().SetCursorRow(4);
     filelist::PasteLines(window);
 
-    const lists::LineStore& store = window.View->Store;
+    const lists::LineStore& store = window.View().Store();
     EXPECT_EQ(store.Text(4), Indent + "orphan line");
     EXPECT_EQ(store.Kind(4), lists::LineKind::Comment);
     // A line without a date and size block keeps all of its text.
@@ -111,13 +111,13 @@ TEST(ClipboardCommands, CopyThatOverflowsTellsHowManyLinesWentAndPasteStopsThere
         "The clipboard is full: only 127 of 200 marked lines were copied."));  // 32000 bytes hold 127 lines of 251
 
     filelist::PasteLines(window);
-    EXPECT_EQ(window.View->Store.Count(), 327u);
+    EXPECT_EQ(window.View().Store().Count(), 327u);
     // A later Copy starts afresh despite the overflow.
-    window.View->Store.Clear();
-    t::Fill(window.View->Store, {{" one", t::Comment, true}});
+    window.View().Store().Clear();
+    t::Fill(window.View().Store(), {{" one", t::Comment, true}});
     filelist::CopyLines(window);
     filelist::PasteLines(window);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"C:one", "C*:one"}));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"C:one", "C*:one"}));
 }
 
 TEST(ClipboardCommands, PasteThatWouldPassTheCapacityChangesNothing)
@@ -132,13 +132,13 @@ TEST(ClipboardCommands, PasteThatWouldPassTheCapacityChangesNothing)
     ops.Answer(ui::kbEnter);
     filelist::PasteLines(window);
     EXPECT_TRUE(ops.App.Saw("Nothing was pasted."));
-    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines - 1);
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(window.View().Store().Count(), lists::LineStore::MaxLines - 1);
+    EXPECT_FALSE(window.IsModified());
 
     // The clipboard kept its lines for a list with room.
-    window.View->Store.RemoveLineAt(5);
+    window.View().Store().RemoveLineAt(5);
     filelist::PasteLines(window);
-    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines);
+    EXPECT_EQ(window.View().Store().Count(), lists::LineStore::MaxLines);
 }
 
 TEST(ClipboardCommands, MoveMarkedPutsTheBlockWhereTheCurrentLineStandsAfterTheDeletion)
@@ -164,19 +164,19 @@ TEST(ClipboardCommands, MoveMarkedPutsTheBlockWhereTheCurrentLineStandsAfterTheD
             ops, area,
             {{" A", t::Comment}, {" B", t::Comment}, {" C", t::Comment}, {" D", t::Comment}, {" E", t::Comment}});
         for (int line : c.Marked)
-            window.View->Store.SetMark(static_cast<std::size_t>(line), true);
-        window.View->SetCursorRow(c.Cursor);
+            window.View().Store().SetMark(static_cast<std::size_t>(line), true);
+        window.View().SetCursorRow(c.Cursor);
         ui::Message(&window, ui::EventKind::Broadcast, commands::cmMoveMarked, nullptr);
         // Pasted lines come back unmarked; the summary shows the block by its texts.
-        Lines after = Summary(window.View->Store);
+        Lines after = Summary(window.View().Store());
         for (std::string& line : after)
             line.erase(std::remove(line.begin(), line.end(), '*'), line.end());
         Lines expected = c.After;
         for (std::string& line : expected)
             line.erase(std::remove(line.begin(), line.end(), '*'), line.end());
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(window.View->CurrentLine(), c.Current);
-        EXPECT_TRUE(window.Modified);
+        EXPECT_EQ(window.View().CurrentLine(), c.Current);
+        EXPECT_TRUE(window.IsModified());
     }
 }
 
@@ -188,16 +188,16 @@ TEST(ClipboardCommands, MoveMarkedKeepsTheLandingLineInView)
     for (int i = 0; i < 100; ++i)
         lines.push_back({" line " + std::to_string(i), t::Comment, i >= 10 && i < 60});
     filelist::FileListWindow& window = WindowWith(ops, area, lines);
-    window.View->ScrollToLine(70);
-    window.View->SetCursorRow(5);  // line 75; 50 marked lines above it
+    window.View().ScrollToLine(70);
+    window.View().SetCursorRow(5);  // line 75; 50 marked lines above it
     filelist::MoveMarkedLines(window);
 
-    const filelist::FileListView& view = *window.View;
+    const filelist::FileListView& view = window.View();
     EXPECT_EQ(view.CurrentLine(), 25);
-    EXPECT_EQ(view.Store.Text(25), " line 10");
-    EXPECT_EQ(view.Store.Text(75), " line 75");
+    EXPECT_EQ(view.Store().Text(25), " line 10");
+    EXPECT_EQ(view.Store().Text(75), " line 75");
     EXPECT_LE(view.TopLine(), 25);
-    EXPECT_GT(view.TopLine() + view.Size.Y, 25);
+    EXPECT_GT(view.TopLine() + view.Size().Y, 25);
 }
 
 }  // namespace

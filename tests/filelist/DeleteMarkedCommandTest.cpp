@@ -26,7 +26,7 @@ struct Fixture {
     filelist::FileListWindow& OpenMarked()
     {
         filelist::FileListWindow& window = Ops.Open(Area);
-        MarkLines(window.View->Store, {0, 1, 2});
+        MarkLines(window.View().Store(), {0, 1, 2});
         return window;
     }
     ListOps Ops;
@@ -42,9 +42,9 @@ TEST(DeleteMarkedCommand, YesErasesTheFilesAndListsThoseThatStayedInStrangeFiles
     f.Ops.Answer(ui::kbEnter);  // the Strange files dialog
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmDeleteMarked, nullptr);
 
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:"}));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:BAR.ZIP", "C:"}));
     // The list on disk names no erased file: it is saved with the erase.
-    EXPECT_FALSE(window.Modified);
+    EXPECT_FALSE(window.IsModified());
     EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA0.BBS"), "BAR.ZIP      [00] bar\r\n\r\n");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
     EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/BAR.ZIP"));
@@ -77,8 +77,8 @@ TEST(DeleteMarkedCommand, NoDeletesOnlyLinesAndCancelNothing)
         filelist::FileListWindow& window = f.OpenMarked();
         f.Ops.Answer(c.Key);
         filelist::RunDeleteMarked(window, true);
-        EXPECT_EQ(Summary(window.View->Store), c.After);
-        EXPECT_EQ(window.Modified, c.Modified);
+        EXPECT_EQ(Summary(window.View().Store()), c.After);
+        EXPECT_EQ(window.IsModified(), c.Modified);
         EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
         EXPECT_EQ(f.Ops.App.Shots.size(), 1u);  // no Strange files dialog
     }
@@ -88,11 +88,11 @@ TEST(DeleteMarkedCommand, EveryLineMarkedLeavesOneUnmarkedEmptyLine)
 {
     Fixture f;
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
-    MarkLines(window.View->Store, {0, 1, 2, 3, 4});
+    MarkLines(window.View().Store(), {0, 1, 2, 3, 4});
     f.Ops.Answer(ui::kbAltN);
     filelist::RunDeleteMarked(window, true);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"C:"}));
-    EXPECT_TRUE(window.View->Store.Text(0).empty());
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"C:"}));
+    EXPECT_TRUE(window.View().Store().Text(0).empty());
 }
 
 }  // namespace

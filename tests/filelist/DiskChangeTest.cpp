@@ -93,7 +93,7 @@ filelist::FileListWindow& OpenFor(Areas& f, const Command& command)
 {
     filelist::FileListWindow& window = f.Ops.Open(f.Games);
     if (command.Marks)
-        MarkLines(window.View->Store, {0, 1});
+        MarkLines(window.View().Store(), {0, 1});
     return window;
 }
 
@@ -125,7 +125,7 @@ TEST(DiskChange, EachCommandWritesItsListsWithItsFiles)
         }
         EXPECT_EQ(f.List(f.Games), c.Games);
         EXPECT_EQ(f.List(f.Other), c.Other);
-        EXPECT_FALSE(window.Modified);
+        EXPECT_FALSE(window.IsModified());
     }
 }
 
@@ -139,14 +139,14 @@ TEST(DiskChange, WhileTheFilesChangeTheListsCountAsChanged)
     filelist::FileListWindow& window = f.Ops.Open(f.Games);
     filelist::FileListWindow& other = f.Ops.Open(f.Other);
     window.Select();
-    MarkLines(window.View->Store, {0, 1});
+    MarkLines(window.View().Store(), {0, 1});
     f.Ops.Answer(ui::kbEnter);  // overwrite their A.ZIP
     filelist::MoveMarkedToArea(window, f.Other);
     ASSERT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
     // The frame of the window in front shows the unsaved mark meanwhile.
     EXPECT_EQ(f.Ops.App.Shots.back()[23][1], '*');
-    EXPECT_FALSE(window.Modified);
-    EXPECT_FALSE(other.Modified);
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_FALSE(other.IsModified());
     EXPECT_EQ(f.Ops.Root.Read("d/OTHER/A.ZIP"), "a");
 }
 
@@ -174,7 +174,7 @@ TEST(DiskChange, ARefusedLockOrANoChangesNothingAtAll)
          }},
         {"the list holds unsaved changes", "has changes not saved yet.",
          [](Areas&, filelist::FileListWindow& window) {
-             window.View->Store.SetText(3, " an earlier change");
+             window.View().Store().SetText(3, " an earlier change");
              window.SetModified();
          }},
     };
@@ -185,10 +185,10 @@ TEST(DiskChange, ARefusedLockOrANoChangesNothingAtAll)
             f.Ops.Context.SavePatience = std::chrono::milliseconds(0);
             filelist::FileListWindow& window = OpenFor(f, command);
             refusal.Prepare(f, window);
-            const Lines lines = Summary(window.View->Store);
+            const Lines lines = Summary(window.View().Store());
             const std::string games = f.List(f.Games);
             const std::string other = f.List(f.Other);
-            const bool modified = window.Modified;
+            const bool modified = window.IsModified();
             command.Run(f, window, [&] {
                 f.Ops.Answer(ui::kbAltN);
                 f.Ops.Answer(ui::kbEnter);  // what the command says then
@@ -200,8 +200,8 @@ TEST(DiskChange, ARefusedLockOrANoChangesNothingAtAll)
             EXPECT_FALSE(f.Ops.Root.Exists("d/OTHER/A.ZIP"));
             EXPECT_EQ(f.List(f.Games), games);
             EXPECT_EQ(f.List(f.Other), other);
-            EXPECT_EQ(Summary(window.View->Store), lines) << "the marks included";
-            EXPECT_EQ(window.Modified, modified);
+            EXPECT_EQ(Summary(window.View().Store()), lines) << "the marks included";
+            EXPECT_EQ(window.IsModified(), modified);
         }
     }
 }
@@ -212,7 +212,7 @@ TEST(DiskChange, ARefusedRenameBringsTheTypedEditBack)
 {
     Areas f;
     filelist::FileListWindow& window = f.Ops.Open(f.Games);
-    window.View->Store.SetText(3, " an earlier change");
+    window.View().Store().SetText(3, " an earlier change");
     window.SetModified();
     f.Ops.Screen.PushText("typed ");  // the description has the focus first
     f.Ops.Screen.PushKey(ui::kbShiftTab);
@@ -235,18 +235,18 @@ TEST(DiskChange, ARefusedRenameBringsTheTypedEditBack)
     EXPECT_TRUE(shownAgain) << "the dialog came back with the typed name and description";
     EXPECT_EQ(f.Ops.Root.Read("c/FILES/A.ZIP"), "a");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/NEW.ZIP"));
-    EXPECT_NE(window.View->Store.Text(0).find("typed first"), std::string::npos) << window.View->Store.Text(0);
-    EXPECT_EQ(lists::RowName(window.View->Store.Text(0)), "A.ZIP");
-    EXPECT_TRUE(window.Modified);
+    EXPECT_NE(window.View().Store().Text(0).find("typed first"), std::string::npos) << window.View().Store().Text(0);
+    EXPECT_EQ(lists::RowName(window.View().Store().Text(0)), "A.ZIP");
+    EXPECT_TRUE(window.IsModified());
 }
 
 TEST(DiskChange, EarlierUnsavedChangesAreSavedWithTheChangeOnYes)
 {
     Areas f;
     filelist::FileListWindow& window = f.Ops.Open(f.Games);
-    window.View->Store.SetText(3, " an earlier change");
+    window.View().Store().SetText(3, " an earlier change");
     window.SetModified();
-    MarkLines(window.View->Store, {0, 1});
+    MarkLines(window.View().Store(), {0, 1});
     f.Ops.Answer(ui::kbAltY);  // also from disk
     f.Ops.Answer(ui::kbAltY);  // and the earlier change with it
     filelist::RunDeleteMarked(window, true);
@@ -255,7 +255,7 @@ TEST(DiskChange, EarlierUnsavedChangesAreSavedWithTheChangeOnYes)
                       "it now. Go on?"));
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/A.ZIP"));
     EXPECT_EQ(f.List(f.Games), "B.ZIP        [00] second\r\n an earlier change\r\n");
-    EXPECT_FALSE(window.Modified);
+    EXPECT_FALSE(window.IsModified());
 }
 
 // The list's own files among an area's files: entries naming them are
@@ -311,7 +311,7 @@ TEST(DiskChange, AListsOwnFilesAreNeverActedOnAsEntries)
             prepare(ops, kind.Name);
             const platform::FileHandle held = holdTemporary(ops);
             filelist::FileListWindow& window = ops.Open(0);
-            MarkLines(window.View->Store, {0, 1});
+            MarkLines(window.View().Store(), {0, 1});
             ops.Answer(ui::kbAltY);
             ops.Answer(ui::kbEnter);
             filelist::RunDeleteMarked(window, true);
@@ -326,12 +326,12 @@ TEST(DiskChange, AListsOwnFilesAreNeverActedOnAsEntries)
             prepare(ops, kind.Name);
             const platform::FileHandle held = holdTemporary(ops);
             filelist::FileListWindow& window = ops.Open(0);
-            MarkLines(window.View->Store, {0, 1});
+            MarkLines(window.View().Store(), {0, 1});
             ops.Answer(ui::kbEnter);
             filelist::MoveMarkedToArea(window, 1);
             stays(ops);
             EXPECT_TRUE(ops.Root.Exists("d/OTHER/PLAIN.ZIP"));
-            EXPECT_EQ(Summary(window.View->Store), (Lines{"E:" + name, "C:"}));
+            EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:" + name, "C:"}));
             EXPECT_TRUE(ops.App.Saw("Not moved, the entries stay in this list: " + name + " is " + kind.Words));
         }
         for (const bool newName : {false, true}) {  // a rename from it or to it
@@ -365,7 +365,7 @@ TEST(DiskChange, AListThatCannotBeWrittenAfterTheFilesMovedIsKeptInARecoveryCopy
 {
     Areas f;
     filelist::FileListWindow& window = f.Ops.Open(f.Games);
-    MarkLines(window.View->Store, {0, 1});
+    MarkLines(window.View().Store(), {0, 1});
     fs::remove(f.Ops.Root / "c/LISTS/AREA0.BBS");
     f.Ops.Root.MakeDirectory("c/LISTS/AREA0.BBS");
     f.Ops.Answer(ui::kbAltY);   // overwrite what is there now
@@ -382,8 +382,8 @@ TEST(DiskChange, AListThatCannotBeWrittenAfterTheFilesMovedIsKeptInARecoveryCopy
         f.Ops.App.Saw("C:\\LISTS\\AREA0.BBS could not be saved (it is a directory). The files moved: "
                       "A.ZIP. The list as it is now is kept in " +
                       copy + " and in its window: save it with F2."));
-    EXPECT_TRUE(window.Modified);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:B.ZIP", "C:"}));
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:B.ZIP", "C:"}));
 }
 
 // A lists' directory that lets the user create no file (a root-owned BBS
@@ -403,7 +403,7 @@ TEST(DiskChange, AListsDirectoryThatTakesNoFileIsNamedBeforeAnyFileChanges)
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(100);
         filelist::FileListWindow& window = f.Ops.Open(f.Games);
-        MarkLines(window.View->Store, {0, 1});
+        MarkLines(window.View().Store(), {0, 1});
         f.Ops.Answer(ui::kbEnter);
         filelist::MoveMarkedToArea(window, f.Other);
         const std::string shown =
@@ -420,7 +420,7 @@ TEST(DiskChange, AListsDirectoryThatTakesNoFileIsNamedBeforeAnyFileChanges)
         for (const std::string& box : f.Ops.App.BoxTexts)
             seen |= blankless(box).find(blankless(shown)) != std::string::npos;
         int wrong = seen ? 0 : 1;
-        wrong |= Summary(window.View->Store) == Lines{"E*:A.ZIP", "+*:its line", "E:B.ZIP", "C:"} ? 0 : 2;
+        wrong |= Summary(window.View().Store()) == Lines{"E*:A.ZIP", "+*:its line", "E:B.ZIP", "C:"} ? 0 : 2;
         ::_exit(wrong);
     }
     int status = 0;

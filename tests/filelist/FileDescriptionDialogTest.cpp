@@ -36,13 +36,8 @@ struct Running {
         for (std::uint16_t key : keys)
             Screen.PushKey(key);
     }
-    // A bracketed paste from the terminal; the text lives as long as the run.
-    void Paste(std::string text)
-    {
-        Pasted.push_back(std::make_unique<std::string>(std::move(text)));
-        Screen.PushEvent(ui::Event::CommandEvent(ui::cmPasteText, Pasted.back().get()));
-    }
-    std::vector<std::unique_ptr<std::string>> Pasted;
+    // A bracketed paste from the terminal.
+    void Paste(std::string text) { Screen.PushEvent(ui::Event::TextCommand(ui::cmPasteText, std::move(text))); }
 };
 
 TEST(FileDescriptionDialog, TakesItsRecordAndOpensInTheEditor)
@@ -54,7 +49,7 @@ TEST(FileDescriptionDialog, TakesItsRecordAndOpensInTheEditor)
     EXPECT_EQ(dialog.GetData().Description, "text");
     EXPECT_EQ(dialog.Current, dialog.Description);
     EXPECT_EQ(dialog.Description->Model().Format.RightMargin, 46);
-    EXPECT_EQ(dialog.Description->Size, (ui::Point{46, 5}));
+    EXPECT_EQ(dialog.Description->Size(), (ui::Point{46, 5}));
 }
 
 TEST(FileDescriptionDialog, OkGivesWhatTheDialogHolds)

@@ -93,7 +93,7 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
         SCOPED_TRACE(kind.Name);
         Fixture f(kind.Name);
         filelist::FileListWindow& window = f.Ops.Open(f.Area);
-        MarkLines(window.View->Store, {0, 1, 2});
+        MarkLines(window.View().Store(), {0, 1, 2});
         f.Ops.Answer(ui::kbEnter);  // Yes, erase the files
         f.Ops.Answer(ui::kbEnter);  // the report
         filelist::RunDeleteMarked(window, true);
@@ -104,10 +104,10 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
         }
         if (std::string(kind.Name) == "RO.ZIP") {
             // As DOS refuses it: the entry stays with its description.
-            EXPECT_EQ(Summary(window.View->Store), (Lines{"E:RO.ZIP", "+:its second line", "C:"}));
+            EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:RO.ZIP", "+:its second line", "C:"}));
             EXPECT_TRUE(f.Ops.App.Saw("Read-only, not erased; their entries stay: RO.ZIP."));
         } else {
-            EXPECT_EQ(Summary(window.View->Store), (Lines{"C:"}));
+            EXPECT_EQ(Summary(window.View().Store()), (Lines{"C:"}));
             // Listed among the strange files.
             EXPECT_EQ(f.Ops.App.Shots.size(), 2u);
             EXPECT_TRUE(f.Ops.App.Saw(kind.Name));
@@ -121,13 +121,13 @@ TEST(FileKindRefusal, MoveToAnotherDriveLeavesTheFileAndItsEntry)
         SCOPED_TRACE(kind.Name);
         Fixture f(kind.Name);
         filelist::FileListWindow& window = f.Ops.Open(f.Area);
-        MarkLines(window.View->Store, {0, 1, 2});
+        MarkLines(window.View().Store(), {0, 1, 2});
         f.Ops.Answer(ui::kbEnter);
         filelist::MoveMarkedToArea(window, f.Other);
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.Ops.Root.Exists("d/FILES/" + std::string(kind.Name)));
         EXPECT_TRUE(f.Ops.Root.Exists("d/FILES/PLAIN.ZIP"));
-        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:" + std::string(kind.Name), "+:its second line", "C:"}));
+        EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:" + std::string(kind.Name), "+:its second line", "C:"}));
         EXPECT_TRUE(
             f.Ops.App.Saw("Not moved, the entries stay in this list: " + std::string(kind.Name) + " " + kind.Reason));
     }
@@ -146,10 +146,10 @@ TEST(FileKindRefusal, EditLineRenamesNothingButRegularFiles)
         f.Ops.Screen.PushText("NEWNAME");
         f.Ops.Screen.PushKey(ui::kbAltK);
         f.Ops.Answer(ui::kbEnter);
-        ASSERT_TRUE(filelist::EditStoreLine(f.Ops.App, window.View->Store, 0, window.FileDirectory));
+        ASSERT_TRUE(filelist::EditStoreLine(f.Ops.App, window.View().Store(), 0, window.FileDirectory()));
         EXPECT_TRUE(f.StillThere(kind.Name));
         EXPECT_FALSE(f.StillThere("NEWNAME"));
-        EXPECT_EQ(Summary(window.View->Store).front(), "E:" + std::string(kind.Name));
+        EXPECT_EQ(Summary(window.View().Store()).front(), "E:" + std::string(kind.Name));
         EXPECT_TRUE(f.Ops.App.Saw(std::string(kind.Name) + " " + kind.Reason + ". The name will not be changed."));
     }
 }
@@ -175,13 +175,13 @@ TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
         filelist::FileListWindow& window = ops.Open(0);
         EXPECT_TRUE(ops.App.Saw(std::string("The file directory ") + c.Directory + " cannot be read: " + c.Reason +
                                 ". Its files show as <UNKNOWN>."));
-        EXPECT_EQ(window.View->Store.Text(0), "A.ZIP           <UNKNOWN>  [00] first");
+        EXPECT_EQ(window.View().Store().Text(0), "A.ZIP           <UNKNOWN>  [00] first");
 
         ops.Answer(ui::kbEnter);
         filelist::RunMarkNonExisting(window);
         ops.Answer(ui::kbEnter);
         filelist::RunFindNew(window);
-        MarkLines(window.View->Store, {1});
+        MarkLines(window.View().Store(), {1});
         ops.Answer(ui::kbEnter);
         filelist::RunDeleteMarked(window, true);
         for (const char* command : {"Mark non-existing", "Find new files", "Delete marked lines"}) {
@@ -189,8 +189,8 @@ TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
             EXPECT_TRUE(ops.App.Saw(std::string(command) + " is not done: the file directory " + c.Directory +
                                     " cannot be read (" + (scan ? c.ScanReason : c.Reason) + ")."));
         }
-        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:A.ZIP", "E*:B.ZIP", "C:"}));
-        EXPECT_FALSE(window.Modified);
+        EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:A.ZIP", "E*:B.ZIP", "C:"}));
+        EXPECT_FALSE(window.IsModified());
         window.SetModified();
         ASSERT_TRUE(window.SaveList());
         EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), "A.ZIP        [00] first\r\nB.ZIP        [00] second\r\n\r\n");
@@ -234,15 +234,15 @@ TEST(FileKindRefusal, MarkNonExistingAndDeleteMarkedHonourEveryEntryOfAFile)
     ops.Root.Write("c/FILES/A.ZIP", "a");
     filelist::FileListWindow& window = ops.Open(area);
     filelist::RunMarkNonExisting(window);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:A.ZIP", "E*:GONE.ZIP", "E:a.zip", "C:"}));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:A.ZIP", "E*:GONE.ZIP", "E:a.zip", "C:"}));
 
     // Erasing the file of one of its entries would leave the other naming
     // a file that is gone.
-    MarkLines(window.View->Store, {0});
+    MarkLines(window.View().Store(), {0});
     ops.Answer(ui::kbEnter);
     ops.Answer(ui::kbEnter);
     filelist::RunDeleteMarked(window, true);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:a.zip", "C:"}));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:a.zip", "C:"}));
     EXPECT_TRUE(ops.Root.Exists("c/FILES/A.ZIP"));
 }
 
@@ -256,7 +256,7 @@ TEST(FileKindRefusal, FindNewLeavesOutTheListsOwnFiles)
         ops.Root.Write(std::string("c/LISTS/") + name, "x");
     filelist::FileListWindow& window = ops.Open(0);
     filelist::RunFindNew(window);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:OLD.ZIP", "E:NEW.ZIP", "C:"}));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:OLD.ZIP", "E:NEW.ZIP", "C:"}));
 }
 
 TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
@@ -271,12 +271,12 @@ TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
     ASSERT_TRUE(first.SaveList());  // nobody else wrote it yet: no question
     const std::string saved = ops.Root.Read("c/LISTS/AREA0.BBS");
 
-    second.View->Store.SetText(0, "B.ZIP           <MISSING>  [00] second");
+    second.View().Store().SetText(0, "B.ZIP           <MISSING>  [00] second");
     ops.Answer(ui::kbAltN);
     EXPECT_FALSE(second.SaveList());
     EXPECT_TRUE(ops.App.Saw("C:\\LISTS\\AREA0.BBS has been changed on disk since it was read. Overwrite it?"));
     EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), saved);
-    EXPECT_TRUE(second.Modified);
+    EXPECT_TRUE(second.IsModified());
 
     ops.Answer(ui::kbAltY);
     ops.Answer(ui::kbEnter);  // the note that a backup exists is not shown; any box is answered
@@ -296,7 +296,7 @@ TEST(FileKindRefusal, AListBeingSavedByAnotherProgramIsNamedAndTheSaveOfferedAga
     const int area = ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
     ops.WriteList(area, "A.ZIP first\r\n\r\n");
     filelist::FileListWindow& window = ops.Open(area);
-    window.View->Store.SetText(0, "B.ZIP           <MISSING>  [00] mine");
+    window.View().Store().SetText(0, "B.ZIP           <MISSING>  [00] mine");
     window.SetModified();
     {
         karvo::test::LockingChild other(*lists::LockFilePath("C:\\LISTS\\AREA0.BBS"));
@@ -307,7 +307,7 @@ TEST(FileKindRefusal, AListBeingSavedByAnotherProgramIsNamedAndTheSaveOfferedAga
         EXPECT_EQ(ops.App.BoxTexts.size(), 2u);  // asked twice
         EXPECT_TRUE(ops.App.Saw("C:\\LISTS\\AREA0.BBS is being saved by another karvo; try again?"));
         EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), "A.ZIP first\r\n\r\n");
-        EXPECT_TRUE(window.Modified);
+        EXPECT_TRUE(window.IsModified());
     }
     EXPECT_TRUE(window.SaveList());
     EXPECT_EQ(ops.Root.Read("c/LISTS/AREA0.BBS"), "B.ZIP        [00] mine\r\n\r\n");

@@ -47,7 +47,7 @@ struct ViewFixture {
         std::vector<lists::LineStore::NewLine> added;
         for (int i = 0; i < lines; ++i)
             added.push_back({" line " + std::to_string(i), lists::LineKind::Comment});
-        View->Store.InsertLinesAt(View->Store.Count(), std::move(added));
+        View->Store().InsertLinesAt(View->Store().Count(), std::move(added));
     }
     void Press(std::uint16_t key)
     {
@@ -72,12 +72,12 @@ TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
 {
     ViewFixture f;
     const std::string found = "FOO.ZIP      05/03/94   12k [05] Great game";
-    f.View->Store.AppendLine(found, lists::LineKind::FileEntry);
-    f.View->Store.AppendLine(std::string(32, ' ') + "more", lists::LineKind::Continuation);
-    f.View->Store.AppendLine(" A comment", lists::LineKind::Comment);
-    f.View->Store.AppendLine("BAR.ZIP         <MISSING>  [00] gone", lists::LineKind::FileEntry);
-    f.View->Store.SetMark(2, true);
-    f.View->Store.AppendLine(" focused", lists::LineKind::Comment);
+    f.View->Store().AppendLine(found, lists::LineKind::FileEntry);
+    f.View->Store().AppendLine(std::string(32, ' ') + "more", lists::LineKind::Continuation);
+    f.View->Store().AppendLine(" A comment", lists::LineKind::Comment);
+    f.View->Store().AppendLine("BAR.ZIP         <MISSING>  [00] gone", lists::LineKind::FileEntry);
+    f.View->Store().SetMark(2, true);
+    f.View->Store().AppendLine(" focused", lists::LineKind::Comment);
     f.View->SetCursorRow(4);
     f.Show();
 
@@ -100,7 +100,7 @@ TEST(FileListView, ColoursFollowTheColumnsOfEachKind)
     EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x30);   // the focused line, across the row
     EXPECT_EQ(f.Screen.AttrAt(1 + 50, 5), 0x30);
     EXPECT_EQ(f.Screen.AttrAt(1 + 5, 6), 0x0F);  // below the end of the list
-    f.View->Store.SetMark(4, true);
+    f.View->Store().SetMark(4, true);
     f.View->Refresh();
     f.Show();
     EXPECT_EQ(f.Screen.AttrAt(1 + 2, 5), 0x74);  // focused and marked
@@ -117,8 +117,8 @@ TEST(FileListView, CursorStaysInsideTheList)
     EXPECT_EQ(f.View->CursorRow(), 2);
     f.Press(ui::kbDown);  // on the last line: nothing happens
     EXPECT_EQ(f.View->CurrentLine(), 2);
-    f.View->Store.RemoveLineAt(2);
-    f.View->Store.RemoveLineAt(1);
+    f.View->Store().RemoveLineAt(2);
+    f.View->Store().RemoveLineAt(1);
     f.View->Refresh();
     EXPECT_EQ(f.View->CursorRow(), 0);
 }

@@ -6,7 +6,6 @@
 #include "ListWindowFixture.h"
 #include "commands/Commands.h"
 #include "filelist/OpenFileListDialog.h"
-#include "filelist/WindowQuery.h"
 #include "ui/Commands.h"
 #include "ui/Keys.h"
 
@@ -31,23 +30,19 @@ TEST(FileListWindow, NumbersAreTheLowestFreeAndComeBack)
     EXPECT_EQ(f.Open().Number, 2);
 }
 
-TEST(FileListWindow, AnswersTheQueryForItsNumberOnly)
+TEST(FileListWindow, IsFoundByItsNumberOnly)
 {
     ListWindowFixture f;
     f.AddArea("One");
     f.AddArea("Two");
     f.Open(0);
     auto& two = f.Open(1);
-    filelist::WindowQuery query;
-    query.Number = 2;
-    ui::Message(&f.App, ui::EventKind::Broadcast, commands::cmFindWindow, &query);
-    EXPECT_EQ(query.Title, "Two");
-    EXPECT_EQ(query.AreaIndex, 1);
-    EXPECT_EQ(query.Window, &two);
-    filelist::WindowQuery none;
-    none.Number = 7;
-    ui::Message(&f.App, ui::EventKind::Broadcast, commands::cmFindWindow, &none);
-    EXPECT_TRUE(none.Title.empty());
+    const filelist::ListTarget* found = f.Numbers.WindowAt(2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ListTitle(), "Two");
+    EXPECT_EQ(found->AreaIndex(), 1);
+    EXPECT_EQ(found, &two);
+    EXPECT_EQ(f.Numbers.WindowAt(7), nullptr);
 }
 
 TEST(FileListWindow, MarkLineTogglesTheWholeEntryBlock)
@@ -59,21 +54,21 @@ TEST(FileListWindow, MarkLineTogglesTheWholeEntryBlock)
     auto& s = f.Store(w);
     // Focus the second continuation line (line 3) and mark.
     for (int i = 0; i < 3; ++i)
-        w.View->MoveDown();
+        w.View().MoveDown();
     f.Notify(w, commands::cmMarkLine);
     EXPECT_FALSE(s.IsMarked(0));
     EXPECT_TRUE(s.IsMarked(1));
     EXPECT_TRUE(s.IsMarked(2));
     EXPECT_TRUE(s.IsMarked(3));
     EXPECT_FALSE(s.IsMarked(4));
-    EXPECT_EQ(w.View->CurrentLine(), 4);  // the line after the block
-    EXPECT_FALSE(w.Modified);             // marks are not changes
-    f.Notify(w, commands::cmMarkLine);    // a comment-like single line
+    EXPECT_EQ(w.View().CurrentLine(), 4);  // the line after the block
+    EXPECT_FALSE(w.IsModified());          // marks are not changes
+    f.Notify(w, commands::cmMarkLine);     // a comment-like single line
     EXPECT_TRUE(s.IsMarked(4));
     f.Notify(w, commands::cmUnmarkAll);
     for (std::size_t i = 0; i < s.Count(); ++i)
         EXPECT_FALSE(s.IsMarked(i)) << i;
-    EXPECT_EQ(w.View->CurrentLine(), 5);
+    EXPECT_EQ(w.View().CurrentLine(), 5);
 }
 
 TEST(FileListWindow, ClosingAChangedListAsksAndSavesOnYes)
@@ -114,7 +109,7 @@ TEST(FileListWindow, SaveWritesOnlyAChangedList)
     EXPECT_FALSE(f.Dir.Exists("FILES.bak"));
     w.SetModified();
     f.Notify(w, commands::cmSaveList);
-    EXPECT_FALSE(w.Modified);
+    EXPECT_FALSE(w.IsModified());
     EXPECT_EQ(f.Dir.Read("FILES.BBS"), "FOO.ZIP      [00] old\r\n\r\n");
 }
 
@@ -147,7 +142,7 @@ TEST(FileListWindow, CancelEscapeAndAFailedSaveKeepTheWindowAndItsChanges)
         EXPECT_FALSE(w.CloseList());
         EXPECT_EQ(f.Screen.ScriptLeft(), 0u);
         ASSERT_EQ(f.App.GetDesktop().Current, &w);
-        EXPECT_TRUE(w.Modified);
+        EXPECT_TRUE(w.IsModified());
         EXPECT_EQ(f.Store(w).Text(0), " new header");
         if (!c.RemoveDirectory) {
             EXPECT_EQ(f.Dir.Read("area/FILES.BBS"), "FOO.ZIP old\r\n");
@@ -167,14 +162,14 @@ TEST(FileListWindow, FrameMarksUnsavedChangesUntilSaved)
     f.Dir.Write("FILES.BBS", "FOO.ZIP old\r\n");
     auto& w = f.Open();
     f.App.Flush();
-    const int bottom = w.Origin.Y + w.Size.Y;  // the desktop starts below the menu bar row
-    const auto markAt = [&] { return f.Screen.CharAt(w.Origin.X + 1, bottom); };
+    const int bottom = w.Origin().Y + w.Size().Y;  // the desktop starts below the menu bar row
+    const auto markAt = [&] { return f.Screen.CharAt(w.Origin().X + 1, bottom); };
     EXPECT_EQ(markAt(), 0xCD);  // the double frame line of the active window
     f.Notify(w, commands::cmInsertLine);
-    ASSERT_TRUE(w.Modified);
+    ASSERT_TRUE(w.IsModified());
     EXPECT_EQ(markAt(), '*');
     f.Notify(w, commands::cmSaveList);
-    ASSERT_FALSE(w.Modified);
+    ASSERT_FALSE(w.IsModified());
     EXPECT_EQ(markAt(), 0xCD);
 }
 
@@ -193,22 +188,22 @@ TEST(FileListWindow, ALongListShowsTheLineAtTheRightOfTheBottomEdge)
     auto& w = f.Open(0);
     f.App.RedrawAll();
     f.App.Flush();
-    const ui::Point corner = w.MakeGlobal({0, w.Size.Y - 1});
+    const ui::Point corner = w.MakeGlobal({0, w.Size().Y - 1});
     const int bottom = corner.Y;
-    const std::string edge = f.Screen.RowText(bottom, corner.X, w.Size.X);
+    const std::string edge = f.Screen.RowText(bottom, corner.X, w.Size().X);
     // Right-aligned before the resize grip; the bar ends before the room
     // of the longest text, "line 1,500 of 1,500".
     EXPECT_EQ(edge.substr(edge.size() - 24), "\x10\xCD\xCD\xCD\xCD line 1 of 1,500 \xC4\xD9");
 
     ui::Event end = ui::Event::KeyPress(ui::kbEnd);
-    w.View->HandleEvent(end);
+    w.View().HandleEvent(end);
     f.App.Flush();
     EXPECT_NE(f.Screen.RowText(bottom).find(" line 1,500 of 1,500 "), std::string::npos);
 
     auto& small = f.Open(1);
     f.App.RedrawAll();
     f.App.Flush();
-    EXPECT_EQ(f.Screen.RowText(small.MakeGlobal({0, small.Size.Y - 1}).Y).find("line"), std::string::npos);
+    EXPECT_EQ(f.Screen.RowText(small.MakeGlobal({0, small.Size().Y - 1}).Y).find("line"), std::string::npos);
 }
 
 namespace {

@@ -28,18 +28,18 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
     ops.Answer(ui::kbEnter);
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmFindNew, nullptr);
 
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:foo.zip", "E:NEW.ZIP", "C:"}));
-    const std::string& row = window.View->Store.Text(1);
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:foo.zip", "E:NEW.ZIP", "C:"}));
+    const std::string& row = window.View().Store().Text(1);
     EXPECT_EQ(row.substr(21), "   2k [00] No description available");
     EXPECT_EQ(row.size(), 56u);
-    EXPECT_TRUE(window.Modified);
+    EXPECT_TRUE(window.IsModified());
     EXPECT_TRUE(ops.App.Saw("1 file was not added: their names cannot stand in a list line."));
 
-    window.Modified = false;
+    window.SetModified(false);
     ops.App.Shots.clear();
     filelist::RunFindNew(window);
-    EXPECT_EQ(window.View->Store.Count(), 3u);
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(window.View().Store().Count(), 3u);
+    EXPECT_FALSE(window.IsModified());
 }
 
 TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
@@ -57,8 +57,8 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
     ops.Answer(ui::kbEnter);
     filelist::RunFindNew(window);
 
-    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines);
-    EXPECT_TRUE(window.Modified);
+    EXPECT_EQ(window.View().Store().Count(), lists::LineStore::MaxLines);
+    EXPECT_TRUE(window.IsModified());
     EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (200,000 lines)."));
 }
 
@@ -74,9 +74,9 @@ TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
 
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmMarkMissing, nullptr);
 
-    EXPECT_EQ(Summary(window.View->Store),
+    EXPECT_EQ(Summary(window.View().Store()),
               (Lines{"E:HERE.ZIP", "+:more", "E*:GONE.ZIP", "+*:its line", "C:", "C:Header", "E:ALSO.ZIP", "C:"}));
-    EXPECT_FALSE(window.Modified);
+    EXPECT_FALSE(window.IsModified());
 }
 
 // When every entry would be marked (the directory is missing, or holds
@@ -118,13 +118,13 @@ TEST(FindNewCommand, MarkNonExistingAsksBeforeItMarksEveryEntry)
         ops.App.BoxTexts.clear();
         ops.Answer(c.Answer);
         filelist::RunMarkNonExisting(window);
-        EXPECT_EQ(Summary(window.View->Store), c.Marked);
+        EXPECT_EQ(Summary(window.View().Store()), c.Marked);
         if (*c.Question != '\0') {
             EXPECT_TRUE(ops.App.Saw(c.Question));
         } else {
             EXPECT_TRUE(ops.App.Shots.empty());
         }
-        EXPECT_FALSE(window.Modified);
+        EXPECT_FALSE(window.IsModified());
     }
 }
 
@@ -138,8 +138,8 @@ TEST(FindNewCommand, AMissingDirectoryHasNothingToFindAndAnUnmappedDriveIsRefuse
     ops.Answer(ui::kbEnter);
     filelist::RunFindNew(window);
     EXPECT_TRUE(ops.App.Saw("The file directory C:\\GONE\\ does not exist: there is nothing to find."));
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:ONE.ZIP", "C:"}));
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:ONE.ZIP", "C:"}));
+    EXPECT_FALSE(window.IsModified());
 
     const int unmapped = ops.AddArea("Unmapped", "E:\\FILES\\", "e/FILES");
     ops.WriteList(unmapped, "ONE.ZIP first\r\n");
@@ -155,7 +155,7 @@ TEST(FindNewCommand, AMissingDirectoryHasNothingToFindAndAnUnmappedDriveIsRefuse
         EXPECT_TRUE(
             ops.App.Saw("the file directory E:\\FILES\\ cannot be read (Invalid drive E:, KARVO_DRIVE_E is "
                         "not set)."));
-        EXPECT_EQ(Summary(other.View->Store), (Lines{"E:ONE.ZIP", "C:"}));
+        EXPECT_EQ(Summary(other.View().Store()), (Lines{"E:ONE.ZIP", "C:"}));
     }
 }
 
@@ -172,8 +172,8 @@ TEST(FindNewCommand, ATerminationSignalStopsFindNewAndMarkNonExisting)
     ops.App.PendingSignal = [] { return 15; };
     filelist::RunFindNew(window);
     filelist::RunMarkNonExisting(window);
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:GONE.ZIP", "E:HERE.ZIP", "C:"}));
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:GONE.ZIP", "E:HERE.ZIP", "C:"}));
+    EXPECT_FALSE(window.IsModified());
     EXPECT_TRUE(ops.App.Shots.empty());
 }
 

@@ -15,6 +15,7 @@
 #include "filelist/ListContext.h"
 #include "filelist/WindowNumberSet.h"
 #include "lists/StringQueue.h"
+#include "tests/archiveview/RecordingRunner.h"
 #include "tests/filelist/DialogScript.h"
 #include "tests/lists/ListCheck.h"
 #include "tests/lists/StoreBuilder.h"
@@ -35,17 +36,17 @@ struct WindowFixture {
         Dir.Write("FILES.BBS", list);
         Dir.Write("FOO.ZIP", "foo");
         Areas.Add(areas::FileArea("Test", Dir.FileDirectory(), Dir / "FILES.BBS"));
-        auto window = std::make_unique<FileListWindow>(Context, ui::Rect(0, 0, 80, 12), 0);
+        auto window = std::make_unique<FileListWindow>(Program, Context, ui::Rect(0, 0, 80, 12), 0);
         Window = window.get();
         Program.GetDesktop().Insert(std::move(window));
     }
     void Send(std::uint16_t command) { ui::Message(Window, ui::EventKind::Broadcast, command, nullptr); }
-    void CursorTo(int line) { Window->View->SetCursorRow(line - Window->View->TopLine()); }
+    void CursorTo(int line) { Window->View().SetCursorRow(line - Window->View().TopLine()); }
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> texts;
-        for (std::size_t i = 0; i < Window->View->Store.Count(); ++i)
-            texts.push_back(Window->View->Store.Text(i));
+        for (std::size_t i = 0; i < Window->View().Store().Count(); ++i)
+            texts.push_back(Window->View().Store().Text(i));
         return texts;
     }
 
@@ -55,7 +56,8 @@ struct WindowFixture {
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
-    ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    archivetest::RecordingRunner Runner;
+    ListContext Context{{Numbers, Areas, Clipboard, Archivers}, Runner};
     ui::MemoryScreen Screen{80, 25};
     karvotest::RecordingProgram Program{Screen};
     FileListWindow* Window = nullptr;
@@ -66,22 +68,22 @@ TEST(InsertLine, PutsAnEmptyCommentAtTheCursor)
     WindowFixture f(" top\r\n second\r\n");
     f.Send(commands::cmInsertLine);
     EXPECT_EQ(f.Texts(), (std::vector<std::string>{"", " top", " second", ""}));
-    EXPECT_EQ(f.Window->View->Store.Kind(0), lists::LineKind::Comment);
-    EXPECT_EQ(f.Window->View->CurrentLine(), 0);
-    EXPECT_TRUE(f.Window->Modified);
+    EXPECT_EQ(f.Window->View().Store().Kind(0), lists::LineKind::Comment);
+    EXPECT_EQ(f.Window->View().CurrentLine(), 0);
+    EXPECT_TRUE(f.Window->IsModified());
 }
 
 TEST(InsertLine, RefusesWhenTheListIsFull)
 {
     WindowFixture f(" top\r\n");
-    lists::LineStore& store = f.Window->View->Store;
+    lists::LineStore& store = f.Window->View().Store();
     lists::test::FillLeaving(store);
     f.Screen.PushKey(ui::kbEnter);
     InsertLine(*f.Window);
     EXPECT_TRUE(f.Program.Showed("The list cannot hold more than 200,000 lines. No line is inserted."));
     EXPECT_EQ(store.Count(), lists::LineStore::MaxLines);
     EXPECT_EQ(store.Text(0), " top");
-    EXPECT_FALSE(f.Window->Modified);
+    EXPECT_FALSE(f.Window->IsModified());
 }
 
 TEST(DeleteLine, OnTheLastLinePutsTheCursorOnTheNewLastLine)
@@ -90,8 +92,8 @@ TEST(DeleteLine, OnTheLastLinePutsTheCursorOnTheNewLastLine)
     f.CursorTo(3);
     f.Send(commands::cmDeleteLine);
     EXPECT_EQ(f.Texts(), (std::vector<std::string>{" a", " b", " c"}));
-    EXPECT_EQ(f.Window->View->CurrentLine(), 2);
-    EXPECT_TRUE(f.Window->Modified);
+    EXPECT_EQ(f.Window->View().CurrentLine(), 2);
+    EXPECT_TRUE(f.Window->IsModified());
 }
 
 TEST(DeleteLine, WhenTheRestOfTheListLiesAboveTheViewTheLastLineComesIntoView)
@@ -105,12 +107,12 @@ TEST(DeleteLine, WhenTheRestOfTheListLiesAboveTheViewTheLastLineComesIntoView)
     for (int i = 0; i < 19; ++i)
         list += "+ more\r\n";
     WindowFixture f(list);
-    FileListView& view = *f.Window->View;
+    FileListView& view = f.Window->View();
     view.MoveEnd();
     ASSERT_GT(view.TopLine(), 10);
     f.Send(commands::cmDeleteLine);  // on the closing empty line: only it goes
     f.Send(commands::cmDeleteLine);  // on a continuation row: the entry goes
-    EXPECT_EQ(view.Store.Count(), 11u);
+    EXPECT_EQ(view.Store().Count(), 11u);
     EXPECT_EQ(view.CurrentLine(), 10);
     EXPECT_GE(view.CursorRow(), 0);
     EXPECT_LE(view.TopLine(), 10);
@@ -119,19 +121,19 @@ TEST(DeleteLine, WhenTheRestOfTheListLiesAboveTheViewTheLastLineComesIntoView)
 TEST(EditLine, ACancelledCommentIsChangedButACancelledEntryIsNot)
 {
     WindowFixture f(" comment\r\n\r\nFOO.ZIP [03] text\r\n");
-    f.Window->View->Store.SetMark(0, true);
+    f.Window->View().Store().SetMark(0, true);
     f.Screen.PushKey(ui::kbEsc);
     f.Send(commands::cmEditLine);
-    EXPECT_FALSE(f.Window->View->Store.IsMarked(0));
-    EXPECT_TRUE(f.Window->Modified);
+    EXPECT_FALSE(f.Window->View().Store().IsMarked(0));
+    EXPECT_TRUE(f.Window->IsModified());
 
-    f.Window->Modified = false;
+    f.Window->SetModified(false);
     f.CursorTo(2);
     const std::vector<std::string> before = f.Texts();
     f.Screen.PushKey(ui::kbEsc);
     f.Send(commands::cmEditLine);
     EXPECT_EQ(f.Texts(), before);
-    EXPECT_FALSE(f.Window->Modified);
+    EXPECT_FALSE(f.Window->IsModified());
 }
 
 TEST(EditLine, ARenamedEntryIsSavedAtOnceAndReadsBackTheSame)
@@ -151,7 +153,7 @@ TEST(EditLine, ARenamedEntryIsSavedAtOnceAndReadsBackTheSame)
     EXPECT_TRUE(f.Dir.Exists("BAR.ZIP"));
     EXPECT_FALSE(f.Dir.Exists("FOO.ZIP"));
     // The rename and the list reach the disk in one step.
-    EXPECT_FALSE(f.Window->Modified);
+    EXPECT_FALSE(f.Window->IsModified());
     EXPECT_EQ(karvotest::SplitListLines(f.Dir.Read("FILES.BBS")),
               (std::vector<std::string>{"BAR.ZIP      [12] Great game", "+ second", "+third", ""}));
 }

@@ -37,14 +37,14 @@ TEST(InsertTextCommand, TextCheckCountsControlAndHighCodesInTheFirstThousandByte
     const Case cases[] = {
         {"tabs and high codes", mixed,
          "Current file contains \xF1"
-         "1.00%% Non-Ascii and \xF1"
-         "0.50%% High-Ascii symbols. Continue with loading?"},
+         "1.00% Non-Ascii and \xF1"
+         "0.50% High-Ascii symbols. Continue with loading?"},
         {"plain text with line ends", "line one\r\nline two\nthree\r", std::nullopt},
         {"codes after the first 1000 bytes", late, std::nullopt},
         {"all binary", std::string(4, '\0'),
          "Current file contains \xF1"
-         "100.00%% Non-Ascii and \xF1"
-         "0.00%% High-Ascii symbols. Continue with loading?"},
+         "100.00% Non-Ascii and \xF1"
+         "0.00% High-Ascii symbols. Continue with loading?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -77,11 +77,11 @@ TEST(InsertTextCommand, NamedFileGoesIntoTheCurrentEntrysDescription)
         SCOPED_TRACE(c.Cursor);
         Fixture f;
         filelist::FileListWindow& window = f.Ops.Open(f.Area);
-        window.View->SetCursorRow(c.Cursor);
+        window.View().SetCursorRow(c.Cursor);
         filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
-        EXPECT_EQ(Summary(window.View->Store), c.After);
-        EXPECT_EQ(window.View->Store.Text(c.Cursor == 0 ? 3 : 2), Indent + "one");
-        EXPECT_TRUE(window.Modified);
+        EXPECT_EQ(Summary(window.View().Store()), c.After);
+        EXPECT_EQ(window.View().Store().Text(c.Cursor == 0 ? 3 : 2), Indent + "one");
+        EXPECT_TRUE(window.IsModified());
         // The file is the caller's (the import removes its own copy).
         EXPECT_TRUE(f.Ops.App.BoxTexts.empty());
         EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
@@ -94,8 +94,8 @@ TEST(InsertTextCommand, NamedEmptyFileInsertsNothingButStillCountsAsAChange)
     f.Ops.Root.Write("c/IN/EMPTY.TXT", "");
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
     filelist::InsertTextFromFile(window, "C:\\IN\\EMPTY.TXT");
-    EXPECT_EQ(window.View->Store.Count(), 5u);
-    EXPECT_TRUE(window.Modified);
+    EXPECT_EQ(window.View().Store().Count(), 5u);
+    EXPECT_TRUE(window.IsModified());
 }
 
 TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
@@ -119,8 +119,8 @@ TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
         f.Ops.Answer(ui::kbEnter);
         filelist::InsertTextFromFile(window, name);
         EXPECT_TRUE(f.Ops.App.Saw("Cannot open the input file (" + std::string(name) + "): " + reason));
-        EXPECT_EQ(window.View->Store.Count(), 5u);
-        EXPECT_FALSE(window.Modified);
+        EXPECT_EQ(window.View().Store().Count(), 5u);
+        EXPECT_FALSE(window.IsModified());
     }
 }
 
@@ -135,8 +135,8 @@ TEST(InsertTextCommand, AFileLongerThanTheRoomLeftIsRefusedWhole)
     f.Ops.Answer(ui::kbEnter);
     filelist::InsertTextFromFile(window, "C:\\IN\\NOTE.TXT");
     EXPECT_TRUE(f.Ops.App.Saw("Nothing was inserted."));
-    EXPECT_EQ(window.View->Store.Count(), lists::LineStore::MaxLines - 1);
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(window.View().Store().Count(), lists::LineStore::MaxLines - 1);
+    EXPECT_FALSE(window.IsModified());
     EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 }
 
@@ -153,15 +153,15 @@ TEST(InsertTextCommand, ChosenFileGoesInAsCommentsBeforeTheCurrentLine)
 {
     Fixture f;
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
-    window.View->SetCursorRow(4);
+    window.View().SetCursorRow(4);
     ChooseInDialog(f.Ops, "C:\\IN\\NOTE.TXT");
     f.Ops.Answer(ui::kbAltC);
     f.Ops.Answer(ui::kbEsc);
     ui::Message(&window, ui::EventKind::Broadcast, commands::cmInsertText, nullptr);
 
-    EXPECT_EQ(Summary(window.View->Store),
+    EXPECT_EQ(Summary(window.View().Store()),
               (Lines{"E:FOO.ZIP", "+:first", "+:second", "E:BAR.ZIP", "C:one", "C:two", "C:"}));
-    EXPECT_EQ(window.View->Store.Text(4), " one");
+    EXPECT_EQ(window.View().Store().Text(4), " one");
     EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
 
     // The mode dialog as laid out: 49 by 7, centred on the desktop.
@@ -193,7 +193,7 @@ TEST(InsertTextCommand, AReadOnlyFileIsInsertedButNotErased)
     f.Ops.Answer(ui::kbEnter);  // OK, erase it
     f.Ops.Answer(ui::kbEnter);  // the refusal
     filelist::InsertTextFromFile(window);
-    EXPECT_EQ(window.View->Store.Count(), 7u);
+    EXPECT_EQ(window.View().Store().Count(), 7u);
     EXPECT_TRUE(f.Ops.App.Saw("Erase file from disk?"));
     EXPECT_TRUE(f.Ops.App.Saw("C:\\IN\\NOTE.TXT is read-only. It is not erased."));
     EXPECT_TRUE(f.Ops.Root.Exists("c/IN/NOTE.TXT"));
@@ -245,8 +245,8 @@ TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
                               "40.00% Non-Ascii and \xF1"
                               "20.00% High-Ascii symbols."));
         }
-        EXPECT_EQ(window.View->Store.Count(), 5u);
-        EXPECT_FALSE(window.Modified);
+        EXPECT_EQ(window.View().Store().Count(), 5u);
+        EXPECT_FALSE(window.IsModified());
     }
 }
 
@@ -256,8 +256,8 @@ TEST(InsertTextCommand, EscapeInTheFileDialogChangesNothing)
     filelist::FileListWindow& window = f.Ops.Open(f.Area);
     f.Ops.Answer(ui::kbEsc);
     filelist::InsertTextFromFile(window);
-    EXPECT_EQ(window.View->Store.Count(), 5u);
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(window.View().Store().Count(), 5u);
+    EXPECT_FALSE(window.IsModified());
 }
 
 }  // namespace

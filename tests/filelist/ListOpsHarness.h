@@ -15,6 +15,7 @@
 #include "filelist/WindowNumberSet.h"
 #include "lists/ListFormat.h"
 #include "lists/StringQueue.h"
+#include "tests/archiveview/RecordingRunner.h"
 #include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -66,9 +67,9 @@ private:
             return {};
         const ui::Point origin = box->MakeGlobal({0, 0});
         std::string text;
-        for (int y = origin.Y + 1; y < origin.Y + box->Size.Y - 1 && y < static_cast<int>(rows.size()); ++y) {
+        for (int y = origin.Y + 1; y < origin.Y + box->Size().Y - 1 && y < static_cast<int>(rows.size()); ++y) {
             std::string row = rows[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(origin.X + 1),
-                                                                       static_cast<std::size_t>(box->Size.X - 2));
+                                                                       static_cast<std::size_t>(box->Size().X - 2));
             for (std::size_t word = row.find_first_not_of(' '); word != std::string::npos;) {
                 const std::size_t end = std::min(row.find(' ', word), row.size());
                 const std::size_t next = row.find_first_not_of(' ', end);
@@ -90,7 +91,8 @@ struct ListOps {
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
-    filelist::ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    archivetest::RecordingRunner Runner;
+    filelist::ListContext Context{{Numbers, Areas, Clipboard, Archivers}, Runner};
     ui::MemoryScreen Screen{80, 25};
     SnapshotApp App{Screen};
 

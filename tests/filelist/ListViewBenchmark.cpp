@@ -42,7 +42,7 @@ struct ListScreen {
         std::vector<lists::LineStore::NewLine> rows;
         for (int i = 0; i < lines; ++i)
             rows.push_back({RowText(i), i % 2 ? lists::LineKind::Continuation : lists::LineKind::FileEntry});
-        View->Store.InsertLinesAt(0, std::move(rows));
+        View->Store().InsertLinesAt(0, std::move(rows));
         window.Select();
         Program.RedrawAll();
         Program.Flush();
@@ -59,7 +59,7 @@ struct ListScreen {
     // One key, and Home when the end is reached, so that a long run keeps moving.
     void Press(std::uint16_t key)
     {
-        if (View->CurrentLine() + 1 >= static_cast<int>(View->Store.Count()))
+        if (View->CurrentLine() + 1 >= static_cast<int>(View->Store().Count()))
             key = ui::kbHome;
         ui::Event event = ui::Event::KeyPress(key);
         View->HandleEvent(event);

@@ -10,6 +10,7 @@
 #include "filelist/ListContext.h"
 #include "filelist/WindowNumberSet.h"
 #include "lists/StringQueue.h"
+#include "tests/archiveview/RecordingRunner.h"
 #include "tests/support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -40,7 +41,7 @@ struct ListWindowFixture {
         return App.GetDesktop().Insert(std::move(window));
     }
 
-    lists::LineStore& Store(FileListWindow& w) { return w.View->Store; }
+    lists::LineStore& Store(FileListWindow& w) { return w.View().Store(); }
 
     void Notify(FileListWindow& w, std::uint16_t command)
     {
@@ -55,7 +56,8 @@ struct ListWindowFixture {
     areas::AreaList Areas;
     lists::StringQueue Clipboard{32000};
     archive::ArchiverList Archivers;
-    ListContext Context{Numbers, Areas, Clipboard, Archivers};
+    archivetest::RecordingRunner Runner;
+    ListContext Context{{Numbers, Areas, Clipboard, Archivers}, Runner};
 };
 
 }  // namespace filelist::tests

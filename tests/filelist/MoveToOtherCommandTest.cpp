@@ -8,7 +8,6 @@
 #include "ListOpsHarness.h"
 #include "commands/Commands.h"
 #include "filelist/MoveToOtherCommand.h"
-#include "filelist/WindowQuery.h"
 #include "tests/lists/StoreBuilder.h"
 #include "ui/Keys.h"
 #include "ui/View.h"
@@ -37,17 +36,15 @@ struct Areas {
     filelist::FileListWindow& OpenMarked()
     {
         filelist::FileListWindow& window = Ops.Open(Source);
-        MarkLines(window.View->Store, {0, 1, 3, 5});
+        MarkLines(window.View().Store(), {0, 1, 3, 5});
         return window;
     }
     filelist::FileListWindow* WindowOf(int area)
     {
-        for (int n = 0; n < 256; ++n) {
-            filelist::WindowQuery query;
-            query.Number = static_cast<std::uint8_t>(n);
-            ui::Message(&Ops.App.GetDesktop(), ui::EventKind::Broadcast, commands::cmFindWindow, &query);
-            if (query.Window != nullptr && query.AreaIndex == area)
-                return query.Window;
+        for (int n = 0; n <= filelist::WindowNumberSet::Last; ++n) {
+            filelist::ListTarget* window = Ops.Numbers.WindowAt(n);
+            if (window != nullptr && window->AreaIndex() == area)
+                return dynamic_cast<filelist::FileListWindow*>(window);
         }
         return nullptr;
     }
@@ -70,16 +67,16 @@ TEST(MoveToOtherCommand, ChosenAreaOnAnotherDriveOpensItsWindowAndTakesLinesAndF
     filelist::FileListWindow* target = f.WindowOf(f.OtherDrive);
     ASSERT_NE(target, nullptr);
     // The lines go before the closing empty line of the target.
-    EXPECT_EQ(Summary(target->View->Store),
+    EXPECT_EQ(Summary(target->View().Store()),
               (Lines{"C:Nothing found", "E:FOO.ZIP", "+:more foo", "+:bar line", "C:Comment", "C:"}));
-    EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:BAR.ZIP", "C:", "C:"}));
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
     EXPECT_EQ(f.Ops.Root.Read("d/OTHER/FOO.ZIP"), "foo");
     EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/BAR.ZIP"));
     // A file moved: both lists are saved with it, whatever the sysop says
     // later. The target had no list file yet, so no backup.
-    EXPECT_FALSE(target->Modified);
-    EXPECT_FALSE(window.Modified);
+    EXPECT_FALSE(target->IsModified());
+    EXPECT_FALSE(window.IsModified());
     EXPECT_TRUE(f.Ops.App.Saw("Cannot rename old file, there will be no backup"));
     EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA0.BBS"), "BAR.ZIP      [00] bar\r\n\r\n\r\n");
     EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA1.BBS"),
@@ -91,13 +88,13 @@ TEST(MoveToOtherCommand, AnOpenWindowOfTheAreaIsTheTargetAndTheRowsStayAsTheyWer
     Areas f;
     filelist::FileListWindow& other = f.Ops.Open(f.SameDrive);
     filelist::FileListWindow& window = f.OpenMarked();
-    const std::string row = window.View->Store.Text(0);
+    const std::string row = window.View().Store().Text(0);
 
     filelist::MoveMarkedToArea(window, f.SameDrive);
 
     EXPECT_EQ(f.WindowOf(f.SameDrive), &other);
-    EXPECT_EQ(other.View->Store.Text(1), row);  // the date and size of its old place
-    EXPECT_FALSE(other.View->Store.IsMarked(1));
+    EXPECT_EQ(other.View().Store().Text(1), row);  // the date and size of its old place
+    EXPECT_FALSE(other.View().Store().IsMarked(1));
     EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), "foo");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
 }
@@ -119,7 +116,7 @@ TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
         EXPECT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
         EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), c.TargetHolds);
         EXPECT_EQ(f.Ops.Root.Exists("c/FILES/FOO.ZIP"), c.SourceStays);
-        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));  // the lines moved all the same
+        EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:BAR.ZIP", "C:", "C:"}));  // the lines moved all the same
     }
 }
 
@@ -156,7 +153,7 @@ TEST(MoveToOtherCommand, TheSameAreaOrDirectoryMovesLinesAndLeavesTheFiles)
         filelist::MoveMarkedToArea(window, area);
         EXPECT_EQ(f.Ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
         EXPECT_TRUE(f.Ops.App.Shots.empty());  // no question, no message
-        window.Modified = false;               // dropped unsaved, without the question
+        window.SetModified(false);             // dropped unsaved, without the question
         window.Close();
     }
 }
@@ -180,7 +177,7 @@ TEST(MoveToOtherCommand, AMissingTargetDirectoryIsReportedAndTheFileStays)
         filelist::MoveMarkedToArea(window, static_cast<int>(f.Ops.Areas.Count()) - 1);
         EXPECT_TRUE(f.Ops.App.Saw(c.Message));
         EXPECT_EQ(f.Ops.Root.Read("c/FILES/FOO.ZIP"), "foo");
-        EXPECT_EQ(Summary(window.View->Store), (Lines{"E:BAR.ZIP", "C:", "C:"}));
+        EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:BAR.ZIP", "C:", "C:"}));
     }
 }
 
@@ -198,9 +195,9 @@ TEST(MoveToOtherCommand, ATargetWithoutRoomRefusesBeforeAnythingMoves)
     filelist::MoveMarkedToArea(window, f.SameDrive);
 
     EXPECT_TRUE(f.Ops.App.Saw("has room for 2 more lines, 4 are marked. Nothing was moved."));
-    EXPECT_EQ(other.View->Store.Count(), lists::LineStore::MaxLines - 2);
-    EXPECT_EQ(window.View->Store.Count(), 7u);
-    EXPECT_FALSE(window.Modified);
+    EXPECT_EQ(other.View().Store().Count(), lists::LineStore::MaxLines - 2);
+    EXPECT_EQ(window.View().Store().Count(), 7u);
+    EXPECT_FALSE(window.IsModified());
     EXPECT_TRUE(f.Ops.Root.Exists("c/FILES/FOO.ZIP"));
 }
 

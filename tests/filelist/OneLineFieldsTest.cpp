@@ -16,13 +16,11 @@
 namespace filelist {
 namespace {
 
-// A bracketed paste from the terminal, kept alive for the scripted run.
+// A bracketed paste from the terminal.
 struct Pastes {
-    std::vector<std::unique_ptr<std::string>> Texts;
     void Push(ui::MemoryScreen& screen, std::string text)
     {
-        Texts.push_back(std::make_unique<std::string>(std::move(text)));
-        screen.PushEvent(ui::Event::CommandEvent(ui::cmPasteText, Texts.back().get()));
+        screen.PushEvent(ui::Event::TextCommand(ui::cmPasteText, std::move(text)));
     }
 };
 
@@ -120,7 +118,7 @@ TEST(SearchList, APastedTextIsSearchedFor)
     pastes.Push(f.Screen, "example.org/x\n");
     f.Screen.PushKey(ui::kbEnter);
     f.Notify(window, commands::cmSearch);
-    EXPECT_EQ(window.View->Store.Text(static_cast<std::size_t>(window.View->CurrentLine())).substr(0, 5), "B.ZIP");
+    EXPECT_EQ(window.Lines().Text(static_cast<std::size_t>(window.View().CurrentLine())).substr(0, 5), "B.ZIP");
 }
 
 }  // namespace

@@ -86,9 +86,9 @@ TEST(Application, AResizeCentresADialogAgainAtItsOwnSize)
     MemoryScreen screen(60, 20);
     TestApp app(screen);
     auto dialog = std::make_unique<Dialog>(Rect(0, 0, 40, 10), "Centred");
-    dialog->Options |= option::Centered;
+    dialog->SetOptions(dialog->Options() | option::Centered);
     auto& line = dialog->Insert(std::make_unique<InputLine>(Rect(3, 2, 37, 3), 40));
-    line.GrowMode = grow::HiX;  // shrinks with the dialog, as the description editor does
+    line.SetGrowMode(grow::HiX);  // shrinks with the dialog, as the description editor does
     auto& button = dialog->Insert(std::make_unique<Button>(Rect(15, 6, 25, 8), "O~K~", cmOK, bfDefault));
     Dialog& shown = app.GetDesktop().Insert(std::move(dialog));
     EXPECT_EQ(shown.GetBounds(), Rect(10, 4, 50, 14));
@@ -109,7 +109,7 @@ TEST(Application, AResizeCentresADialogAgainAtItsOwnSize)
         screen.ResizeTo(step.Width, step.Height);
         app.RunScript();
         EXPECT_EQ(shown.GetBounds(), step.Dialog);
-        if (shown.Size == Point{40, 10}) {
+        if (shown.Size() == Point{40, 10}) {
             EXPECT_EQ(line.GetBounds(), Rect(3, 2, 37, 3));
             EXPECT_EQ(button.GetBounds(), Rect(15, 6, 25, 8));
         }

@@ -19,13 +19,13 @@ public:
     Probe(const Rect& r, char fill, bool selectable = true) : View(r), Fill(fill)
     {
         if (selectable)
-            Options |= option::Selectable;
-        EventMask = EventMask | EventKind::Broadcast;
+            SetOptions(Options() | option::Selectable);
+        AcceptEvents(EventKind::Broadcast);
     }
     void Draw() override
     {
-        for (int y = 0; y < Size.Y; ++y)
-            WriteChar(0, y, static_cast<std::uint8_t>(Fill), 0x1F, Size.X);
+        for (int y = 0; y < Size().Y; ++y)
+            WriteChar(0, y, static_cast<std::uint8_t>(Fill), 0x1F, Size().X);
     }
     void HandleEvent(Event& e) override
     {
@@ -102,7 +102,7 @@ TEST(ViewTree, ClippingIsWorkedOutOncePerDrawNotPerWrite)
     group.Insert(std::make_unique<Probe>(Rect(0, 0, 20, 18), 'a'));
     group.Insert(std::make_unique<Probe>(Rect(10, 2, 30, 16), 'b'));
     auto& front = group.Insert(std::make_unique<Probe>(Rect(15, 4, 38, 12), 'c'));
-    front.State |= state::Shadow;
+    front.SetState(state::Shadow, true);
 
     std::uint64_t before = View::RegionWalks();
     program.RedrawAll();
@@ -179,7 +179,8 @@ TEST(Events, KeysGoToTheFocusedViewAndMouseToTheOneUnderIt)
     auto& right = program.Insert(std::make_unique<Probe>(Rect(5, 0, 10, 5), 'r'));
     left.Seen.clear();
     right.Seen.clear();
-    left.EventMask = right.EventMask = EventKind::MouseDown | EventKind::KeyDown;
+    left.SetEventMask(EventKind::MouseDown | EventKind::KeyDown);
+    right.SetEventMask(EventKind::MouseDown | EventKind::KeyDown);
     Event key = Event::KeyPress(kbF2);
     program.HandleEvent(key);
     ASSERT_EQ(right.Seen.size(), 1u);
@@ -214,6 +215,32 @@ TEST(Events, BroadcastReachesEveryViewUntilCleared)
     EXPECT_EQ(Message(&program, EventKind::Broadcast, 2000, nullptr), &b);
     EXPECT_EQ(a.Seen.size(), 2u);
     EXPECT_EQ(c.Seen.size(), 1u);
+}
+
+// Commands carry their values in fields of their types: a queued paste
+// holds its own text, a command about a view names the view itself, and a
+// number arrives as a number.
+TEST(Events, CarryTheirValuesTyped)
+{
+    MemoryScreen screen(20, 5);
+    Program program(screen);
+    auto& a = program.Insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), 'a'));
+    std::string text = "pasted";
+    program.PutEvent(Event::TextCommand(cmPasteText, text));
+    text = "changed";
+    program.PutEvent(Event::CommandEvent(cmListItemSelected, &a));
+    Event event;
+    program.GetEvent(event);
+    EXPECT_EQ(event.Command, cmPasteText);
+    EXPECT_EQ(event.Text, "pasted");
+    program.GetEvent(event);
+    EXPECT_EQ(event.Subject, &a);
+    a.Seen.clear();
+    Event select = Event::BroadcastEvent(cmSelectWindowNum);
+    select.Number = 3;
+    Message(&program, select);
+    ASSERT_EQ(a.Seen.size(), 1u);
+    EXPECT_EQ(a.Seen[0].Number, 3);
 }
 
 TEST(ModalLoop, EndsWithTheCommandAndGivesIdleTicks)
@@ -326,13 +353,13 @@ TEST(Screen, ResizeLaysOutAgain)
     MemoryScreen screen(20, 5);
     Program program(screen);
     auto& v = program.Insert(std::make_unique<Probe>(Rect(0, 0, 20, 5), 'z'));
-    v.GrowMode = grow::HiX | grow::HiY;
+    v.SetGrowMode(grow::HiX | grow::HiY);
     screen.ResizeTo(30, 8);
     Event e;
     program.GetEvent(e);
     program.Flush();
     EXPECT_EQ(program.ScreenSize(), (Point{30, 8}));
-    EXPECT_EQ(v.Size, (Point{30, 8}));
+    EXPECT_EQ(v.Size(), (Point{30, 8}));
     EXPECT_EQ(screen.RowText(7), std::string(30, 'z'));
 }
 

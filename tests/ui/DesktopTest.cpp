@@ -86,7 +86,7 @@ TEST(Desktop, TilingLeavesOutWindowsThatDoNotTileAndRefusesTooSmallCells)
     MemoryScreen screen(80, 25);
     TestApp app(screen);
     std::vector<Window*> windows = OpenWindows(app.GetDesktop(), 2);
-    windows[0]->Options &= static_cast<std::uint16_t>(~option::Tileable);
+    windows[0]->SetOptions(windows[0]->Options() & static_cast<std::uint16_t>(~option::Tileable));
     app.GetDesktop().Tile(app.GetDesktop().GetExtent());
     EXPECT_EQ(windows[0]->GetBounds(), Rect(1, 1, 31, 11));
     EXPECT_EQ(windows[1]->GetBounds(), Rect(0, 0, 80, 23));

@@ -184,10 +184,10 @@ TEST(Dialog, IsGreyAndCentredWhenAsked)
     MemoryScreen screen(50, 14);
     Program program(screen);
     auto d = std::make_unique<Dialog>(Rect(0, 0, 20, 6), "Grey");
-    d->Options |= option::Centered;
+    d->SetOptions(d->Options() | option::Centered);
     auto& dialog = program.Insert(std::move(d));
     program.Flush();
-    EXPECT_EQ(dialog.Origin, (Point{15, 4}));
+    EXPECT_EQ(dialog.Origin(), (Point{15, 4}));
     EXPECT_EQ(screen.AttrAt(17, 6) & 0xF0, 0x70);  // light grey inside
     EXPECT_NE(screen.RowText(4, 15, 20).find("Grey"), std::string::npos);
 }

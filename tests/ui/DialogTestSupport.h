@@ -31,7 +31,7 @@ public:
 // Records the commands and broadcasts that reach it.
 class Recorder : public ui::View {
 public:
-    explicit Recorder(const ui::Rect& r) : ui::View(r) { EventMask = EventMask | ui::EventKind::Broadcast; }
+    explicit Recorder(const ui::Rect& r) : ui::View(r) { AcceptEvents(ui::EventKind::Broadcast); }
     void Draw() override {}
     void HandleEvent(ui::Event& e) override
     {

@@ -125,8 +125,7 @@ TEST(FileDialog, GivesThePathOfTheChosenFile)
          "new.txt"},
         {"a pasted name",
          [](MemoryScreen& s) {
-             static std::string pasted = "sub\\c.txt\n";
-             s.PushEvent(Event::CommandEvent(cmPasteText, &pasted));
+             s.PushEvent(Event::TextCommand(cmPasteText, "sub\\c.txt\n"));
              s.PushKey(kbEnter);
          },
          "sub\\c.txt"},

@@ -45,7 +45,7 @@ struct Fixture {
     void Key(std::uint16_t code, std::uint8_t shiftState = 0)
     {
         Event e = Event::KeyPress(code, shiftState);
-        Line->Owner->HandleEvent(e);
+        Line->Owner()->HandleEvent(e);
     }
     void Type(std::string_view text)
     {
@@ -113,7 +113,7 @@ TEST(InputLine, KeysForTheDialogAreNotConsumed)
 TEST(InputLine, TextIsSelectedWhenTheLineGetsTheFocusAndTypingReplacesIt)
 {
     Fixture f;
-    auto& box = *f.Line->Owner;
+    auto& box = *f.Line->Owner();
     auto& other = box.Insert(std::make_unique<InputLine>(Rect(0, 1, 12, 2), 10));
     f.Line->SetText("old text");
     f.Line->Select();
@@ -243,8 +243,7 @@ TEST(InputLine, APasteGoesInAsTypingWouldWithANoteOnTheRest)
         line.SetState(state::CursorIns, c.Overwrite);
         screen.PushIdle();
         screen.PushKey(kbEnter);  // answers the note, if one comes
-        std::string pasted = c.Pasted;
-        Event paste = Event::CommandEvent(cmPasteText, &pasted);
+        Event paste = Event::TextCommand(cmPasteText, c.Pasted);
         line.HandleEvent(paste);
         EXPECT_EQ(paste.What, EventKind::Nothing);
         EXPECT_EQ(Encode(line), c.Expected);

@@ -51,7 +51,7 @@ TEST(Lifetime, AWindowClosedInItsOwnHandlerGoesBeforeTheNextEvent)
     app.GetDesktop().Insert(std::make_unique<KeyWindow>(Rect(5, 1, 30, 9), 1, firstGone, [&](KeyWindow& self) {
         self.Close();
         // The window is out of the tree but still whole here.
-        aliveAfterClose = !firstGone && self.Title == "W1" && self.Owner == nullptr;
+        aliveAfterClose = !firstGone && self.Title == "W1" && self.Owner() == nullptr;
     }));
     screen.PushKey(kbF8);  // the front window closes itself
     screen.PushKey(kbF7);  // reaches the window behind it
@@ -82,13 +82,13 @@ TEST(Lifetime, QueuedEventsNamingARemovedWindowAreDropped)
 // A view that removes another subview of its owner when a broadcast comes.
 class Remover : public View {
 public:
-    Remover(const Rect& r, View*& victim) : View(r), Victim(victim) { EventMask = EventMask | EventKind::Broadcast; }
+    Remover(const Rect& r, View*& victim) : View(r), Victim(victim) { AcceptEvents(EventKind::Broadcast); }
     void HandleEvent(Event& event) override
     {
         View::HandleEvent(event);
         if (event.What == EventKind::Broadcast && Victim != nullptr) {
             View* victim = std::exchange(Victim, nullptr);
-            Owner->Remove(*victim);  // dropped: destroyed at once
+            Owner()->Remove(*victim);  // dropped: destroyed at once
         }
     }
     View*& Victim;
@@ -96,7 +96,7 @@ public:
 
 class Listener : public View {
 public:
-    Listener(const Rect& r, int& heard) : View(r), Heard(heard) { EventMask = EventMask | EventKind::Broadcast; }
+    Listener(const Rect& r, int& heard) : View(r), Heard(heard) { AcceptEvents(EventKind::Broadcast); }
     void HandleEvent(Event& event) override
     {
         View::HandleEvent(event);

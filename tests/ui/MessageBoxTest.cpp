@@ -136,6 +136,25 @@ TEST(MessageBox, RectPlacesTheBoxAndTitlesFollowTheKind)
     }
 }
 
+// A question's lines are its text's "\n"s, each centred (or each where it
+// starts); a "%" in a path shows as it is.
+TEST(MessageBox, AskShowsEachLineOfPlainText)
+{
+    for (const MessageLayout layout : {MessageLayout::Centred, MessageLayout::AsWritten}) {
+        SCOPED_TRACE(layout == MessageLayout::Centred ? "centred" : "as written");
+        MemoryScreen screen(40, 9);
+        SnapshotProgram program(screen);
+        screen.PushIdle();
+        screen.PushKey(kbEnter);
+        EXPECT_EQ(Ask(program, "C:\\100%\\FILES.BBS\nSave it?", mfWarning | mfYesButton | mfNoButton, layout), cmYes);
+        ASSERT_EQ(program.Rows.size(), 9u);
+        const bool centred = layout == MessageLayout::Centred;
+        // The text spans columns 3 to 37.
+        EXPECT_EQ(program.Rows[2].find("C:\\100%\\FILES.BBS"), centred ? 3 + (35 - 17) / 2 : 3u);
+        EXPECT_EQ(program.Rows[3].find("Save it?"), centred ? 3 + (35 - 8) / 2 : 3u);
+    }
+}
+
 TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
 {
     struct Case {
@@ -166,9 +185,6 @@ TEST(MessageBox, WarningsAndErrorsShowPlainTextCentredOrAsWritten)
         EXPECT_NE(program.Rows[6].find("OK"), std::string::npos);
         EXPECT_TRUE(program.Subviews().empty());
     }
-    // Without a program there is nobody to tell, and nothing happens.
-    ShowWarning(static_cast<Program*>(nullptr), "no program");
-    ShowError(static_cast<Program*>(nullptr), "no program");
 }
 
 }  // namespace

@@ -19,21 +19,21 @@ class Listener : public View {
 public:
     explicit Listener(const Rect& r) : View(r)
     {
-        Options |= option::Selectable;
-        EventMask = EventMask | EventKind::Broadcast;
+        SetOptions(Options() | option::Selectable);
+        AcceptEvents(EventKind::Broadcast);
     }
     void HandleEvent(Event& event) override
     {
         View::HandleEvent(event);
         if (event.What == EventKind::Broadcast &&
             (event.Command == cmScrollBarChanged || event.Command == cmScrollBarClicked))
-            Heard.push_back({event.Command, event.Info});
+            Heard.push_back({event.Command, event.Subject});
         if (event.What == EventKind::KeyDown && event.Key.KeyCode == Swallow)
             ClearEvent(event);
     }
     struct Note {
         std::uint16_t Command;
-        void* Info;
+        View* Subject;
     };
     std::vector<Note> Heard;
     std::uint16_t Swallow = 0;
@@ -132,7 +132,7 @@ TEST(ScrollBar, ClicksStepTheValueAndTellTheOwner)
         ASSERT_EQ(w.Receiver->Heard.size(), 1 + changes);
         if (changes != 0) {
             EXPECT_EQ(w.Receiver->Heard[1].Command, cmScrollBarChanged);
-            EXPECT_EQ(w.Receiver->Heard[1].Info, w.V);
+            EXPECT_EQ(w.Receiver->Heard[1].Subject, w.V);
         }
     }
 }
@@ -211,7 +211,7 @@ TEST(Scroller, FollowsItsBarsAndSetsTheirRanges)
     scroller.SetCursor(0, 4);
     v->SetValue(3);
     EXPECT_EQ(scroller.Delta, (Point{0, 3}));
-    EXPECT_EQ(scroller.Cursor, (Point{0, 1}));  // the cursor stays on its line of text
+    EXPECT_EQ(scroller.Cursor(), (Point{0, 1}));  // the cursor stays on its line of text
 
     scroller.Draws = 0;
     scroller.ScrollTo(7, 20);
@@ -228,7 +228,7 @@ TEST(Scroller, FollowsItsBarsAndSetsTheirRanges)
 
     // It grows with its window, and the ranges follow.
     window.GrowTo(30, 10);
-    EXPECT_EQ(scroller.Size, (Point{28, 8}));
+    EXPECT_EQ(scroller.Size(), (Point{28, 8}));
     EXPECT_EQ(v->MaxVal, 92);
     EXPECT_EQ(h->MaxVal, 22);
     EXPECT_EQ(v->GetBounds(), Rect(29, 1, 30, 9));

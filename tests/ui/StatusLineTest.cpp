@@ -80,7 +80,7 @@ TEST(StatusLine, ShowsTheItemsForTheFocusedViewsHelpContext)
     auto& line = static_cast<StatusLine&>(*app.StatusLine);
     line.Defs.insert(line.Defs.begin(), StatusDef{5, 9, {StatusItem{"~F1~ Help", kbF1, cmSecond}}});
     auto& window = app.GetDesktop().Insert(std::make_unique<Window>(Rect(0, 0, 20, 5), "W", 1));
-    window.HelpCtx = 7;
+    window.SetHelpContext(7);
     screen.PushIdle();
     screen.PushKey(kbF1);
     screen.PushKey(kbAltX);  // not an item of this context
@@ -88,7 +88,7 @@ TEST(StatusLine, ShowsTheItemsForTheFocusedViewsHelpContext)
     EXPECT_EQ(screen.RowText(Height - 1).substr(0, 10), " F1 Help  ");
     EXPECT_EQ(app.Commands, std::vector<std::uint16_t>{cmSecond});
 
-    window.HelpCtx = 0;
+    window.SetHelpContext(0);
     screen.PushIdle();
     screen.PushKey(kbAltX);
     app.RunScript();

@@ -313,12 +313,12 @@ TEST(TerminalFrame, ModesGoOffByAResetAndLineDrawingIsLeftBehind)
 // wanted picture, with the cursor where it was asked for.
 TEST(TerminalFrame, TheTerminalShowsTheWantedPictureAfterRandomUpdates)
 {
-    constexpr Point Size{17, 8};
+    constexpr Point ScreenSize{17, 8};
     std::mt19937 random(20240624);
     TerminalFrame frame(TerminalCodes::Ansi());
-    frame.Resize(Size);
-    AnsiTerminal terminal(Size);
-    std::vector<Cell> wanted(static_cast<std::size_t>(Size.X * Size.Y));
+    frame.Resize(ScreenSize);
+    AnsiTerminal terminal(ScreenSize);
+    std::vector<Cell> wanted(static_cast<std::size_t>(ScreenSize.X * ScreenSize.Y));
     int scrolls = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
@@ -327,45 +327,47 @@ TEST(TerminalFrame, TheTerminalShowsTheWantedPictureAfterRandomUpdates)
         if (round % 3 == 1) {
             // The rows of a band move by a few rows, as a list scrolls.
             const int top = static_cast<int>(random() % 3);
-            const int bottom = Size.Y - 1 - static_cast<int>(random() % 2);
+            const int bottom = ScreenSize.Y - 1 - static_cast<int>(random() % 2);
             const int by = static_cast<int>(random() % 5) - 2;
             std::vector<Cell> moved = wanted;
             for (int y = top; y <= bottom; ++y) {
                 const int from = y + by;
                 if (from >= top && from <= bottom)
-                    std::copy_n(wanted.begin() + from * Size.X, Size.X, moved.begin() + y * Size.X);
+                    std::copy_n(wanted.begin() + from * ScreenSize.X, ScreenSize.X, moved.begin() + y * ScreenSize.X);
             }
             // Only rows that changed are written, as the program does.
             for (int y = top; y <= bottom; ++y)
-                if (!std::equal(moved.begin() + y * Size.X, moved.begin() + (y + 1) * Size.X,
-                                wanted.begin() + y * Size.X))
-                    frame.Put(0, y, std::vector<Cell>(moved.begin() + y * Size.X, moved.begin() + (y + 1) * Size.X));
+                if (!std::equal(moved.begin() + y * ScreenSize.X, moved.begin() + (y + 1) * ScreenSize.X,
+                                wanted.begin() + y * ScreenSize.X))
+                    frame.Put(
+                        0, y,
+                        std::vector<Cell>(moved.begin() + y * ScreenSize.X, moved.begin() + (y + 1) * ScreenSize.X));
             wanted = moved;
         }
         // A whole screen at first (every other row blank, so that some rows
         // are alike, as the lines of a list), then a few runs.
-        const int writes = round == 0 ? Size.Y / 2 : static_cast<int>(random() % 6);
+        const int writes = round == 0 ? ScreenSize.Y / 2 : static_cast<int>(random() % 6);
         for (int w = 0; w < writes; ++w) {
-            const int y = round == 0 ? 2 * w : static_cast<int>(random() % Size.Y);
-            const int x = round == 0 ? 0 : static_cast<int>(random() % Size.X);
-            const int length = round == 0 ? Size.X : 1 + static_cast<int>(random() % 8);
+            const int y = round == 0 ? 2 * w : static_cast<int>(random() % ScreenSize.Y);
+            const int x = round == 0 ? 0 : static_cast<int>(random() % ScreenSize.X);
+            const int length = round == 0 ? ScreenSize.X : 1 + static_cast<int>(random() % 8);
             std::vector<Cell> cells;
             for (int i = 0; i < length; ++i)
                 cells.push_back(
                     Cell{static_cast<std::uint8_t>(random() % 4 == 0 ? 0xB0 + random() % 40 : 'a' + random() % 26),
                          static_cast<std::uint8_t>(random() % 3 == 0 ? 0x1F : 0x07)});
             frame.Put(x, y, cells);
-            for (int i = 0; i < length && x + i < Size.X; ++i)
-                wanted[static_cast<std::size_t>(y * Size.X + x + i)] = cells[static_cast<std::size_t>(i)];
+            for (int i = 0; i < length && x + i < ScreenSize.X; ++i)
+                wanted[static_cast<std::size_t>(y * ScreenSize.X + x + i)] = cells[static_cast<std::size_t>(i)];
         }
-        const Point cursor{static_cast<int>(random() % Size.X), static_cast<int>(random() % Size.Y)};
+        const Point cursor{static_cast<int>(random() % ScreenSize.X), static_cast<int>(random() % ScreenSize.Y)};
         const std::string out = Render(frame, &cursor);
         scrolls += out.find("r\033[") != std::string::npos ? 1 : 0;
         terminal.Feed(out);
         ASSERT_FALSE(HasFatalFailure());
-        for (int y = 0; y < Size.Y; ++y)
-            for (int x = 0; x < Size.X; ++x)
-                ASSERT_EQ(terminal.At(x, y), wanted[static_cast<std::size_t>(y * Size.X + x)]) << x << "," << y;
+        for (int y = 0; y < ScreenSize.Y; ++y)
+            for (int x = 0; x < ScreenSize.X; ++x)
+                ASSERT_EQ(terminal.At(x, y), wanted[static_cast<std::size_t>(y * ScreenSize.X + x)]) << x << "," << y;
         EXPECT_EQ(terminal.Cursor, cursor);
     }
     EXPECT_GT(scrolls, 10);  // the terminal did move rows

@@ -23,14 +23,14 @@ namespace {
 // view so that focus can be elsewhere.
 class Host : public ui::Group {
 public:
-    explicit Host(const ui::Rect& r) : ui::Group(r) { Options |= ui::option::Selectable; }
+    explicit Host(const ui::Rect& r) : ui::Group(r) { SetOptions(Options() | ui::option::Selectable); }
     std::string_view GetPalette() const override { return ui::palette::GrayDialog; }
 };
 
 class Other : public ui::View {
 public:
-    explicit Other(const ui::Rect& r) : ui::View(r) { Options |= ui::option::Selectable; }
-    void Draw() override { WriteChar(0, 0, '#', 0x07, Size.X); }
+    explicit Other(const ui::Rect& r) : ui::View(r) { SetOptions(Options() | ui::option::Selectable); }
+    void Draw() override { WriteChar(0, 0, '#', 0x07, Size().X); }
 };
 
 // A 30 x 4 screen with the editor at columns 2 to 21 (20 wide), rows 1 to 3.
@@ -189,8 +189,7 @@ TEST_F(EditorScreen, PastedTextArrivesAsText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Pasted);
         Load(c.Marked);
-        std::string pasted = c.Pasted;
-        ui::Event event = ui::Event::CommandEvent(ui::cmPasteText, &pasted);
+        ui::Event event = ui::Event::TextCommand(ui::cmPasteText, c.Pasted);
         Editor->HandleEvent(event);
         EXPECT_EQ(event.What, ui::EventKind::Nothing);
         EXPECT_EQ(Editor->Model().Text(), c.Expected);

@@ -22,7 +22,7 @@ protected:
     Field() : Screen(40, 6), App(Screen)
     {
         Dialog = &App.Insert(std::make_unique<ui::Group>(ui::Rect(0, 0, 40, 6)));
-        Dialog->Options |= ui::option::Selectable;
+        Dialog->SetOptions(Dialog->Options() | ui::option::Selectable);
     }
     NumericInputLine& Make(int maxLen, std::int32_t lower, std::int32_t upper, std::uint16_t options)
     {
@@ -225,7 +225,7 @@ TEST(NumericField, ShowsTheRangeErrorInAnErrorBox)
     ui::MemoryScreen screen(80, 25);
     WatchingProgram app(screen);
     auto& dialog = app.Insert(std::make_unique<ui::Group>(ui::Rect(0, 0, 80, 25)));
-    dialog.Options |= ui::option::Selectable;
+    dialog.SetOptions(dialog.Options() | ui::option::Selectable);
     auto& line = dialog.Insert(std::make_unique<NumericInputLine>(ui::Rect(18, 1, 22, 2), 2, 0, 99, 0));
     dialog.Insert(std::make_unique<ui::Label>(ui::Rect(1, 1, 17, 2), "100% counter", &line));
     screen.PushIdle();
@@ -267,13 +267,12 @@ TEST(NumericField, APasteTakesWhatTypingWouldAndSaysWhatWasLeftOut)
         ui::MemoryScreen screen(60, 12);
         WatchingProgram app(screen);
         auto& dialog = app.Insert(std::make_unique<ui::Group>(ui::Rect(0, 0, 60, 12)));
-        dialog.Options |= ui::option::Selectable;
+        dialog.SetOptions(dialog.Options() | ui::option::Selectable);
         auto& line = dialog.Insert(std::make_unique<NumericInputLine>(ui::Rect(18, 1, 22, 2), 2, 0, 99, 0));
         line.SetNumber(3);  // selected, as the dialog opens it: the paste replaces it
         screen.PushIdle();
         screen.PushKey(ui::kbEnter);
-        std::string pasted = c.Pasted;
-        ui::Event paste = ui::Event::CommandEvent(ui::cmPasteText, &pasted);
+        ui::Event paste = ui::Event::TextCommand(ui::cmPasteText, c.Pasted);
         line.HandleEvent(paste);
         EXPECT_EQ(line.Data, c.Expected);
         std::string shown;

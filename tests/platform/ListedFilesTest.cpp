@@ -2,22 +2,50 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include "archive/FileUtilities.h"
-#include "tests/archive/TestSupport.h"
+#include "platform/ListedFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-using archive::EraseListedFile;
-using archive::FileExists;
-using archive::MoveFileByCopy;
-using archive::MoveResult;
-using namespace archivetest;
 using karvo::test::TempDir;
+using platform::EraseListedFile;
+using platform::FileExists;
+using platform::MoveFileByCopy;
+using platform::MoveResult;
 namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, std::string_view content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets the modification time to a local date-time.
+void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    fs::last_write_time(path, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when)));
+}
 
 TEST(FileExists, OnlyOrdinaryFilesCount)
 {
@@ -33,6 +61,39 @@ TEST(FileExists, OnlyOrdinaryFilesCount)
     EXPECT_FALSE(FileExists(dir.File(".HIDDEN")));
     EXPECT_FALSE(FileExists(dir.File("DIR.ZIP")));
     EXPECT_FALSE(FileExists(dir.File("MISSING.ZIP")));
+}
+
+TEST(CheckListedFile, GivesTheReasonAFileMayNotBeUsed)
+{
+    TempDir dir;
+    WriteFile(dir.File("PLAIN.ZIP"), "x");
+    WriteFile(dir.File("READONLY.ZIP"), "x");
+    fs::permissions(dir.File("READONLY.ZIP"), fs::perms::owner_read);
+    WriteFile(dir.File(".HIDDEN"), "x");
+    fs::create_directory(dir.Path() / "DIR.ZIP");
+    using platform::FileRefusal;
+    using platform::FileUse;
+    const struct {
+        const char* Name;
+        FileUse Use;
+        platform::FileCheck Expected;
+        const char* Words;
+    } cases[] = {
+        {"PLAIN.ZIP", FileUse::EraseOrMove, {true, FileRefusal::None}, ""},
+        {"plain.zip", FileUse::EraseOrMove, {true, FileRefusal::None}, ""},
+        {"READONLY.ZIP", FileUse::EraseOrMove, {true, FileRefusal::ReadOnly}, "is read-only"},
+        {"READONLY.ZIP", FileUse::RenameCopyOrRead, {true, FileRefusal::None}, ""},
+        {".HIDDEN", FileUse::RenameCopyOrRead, {false, FileRefusal::HiddenFile}, "is a hidden file"},
+        {"DIR.ZIP", FileUse::EraseOrMove, {false, FileRefusal::Directory}, "is a directory"},
+        {"MISSING.ZIP", FileUse::EraseOrMove, {false, FileRefusal::None}, ""},
+        {"P*.ZIP", FileUse::EraseOrMove, {true, FileRefusal::None}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const platform::FileCheck check = platform::CheckListedFile(dir.File(c.Name), c.Use);
+        EXPECT_EQ(check, c.Expected);
+        EXPECT_EQ(platform::RefusalWords(check.Refusal), c.Words);
+    }
 }
 
 TEST(EraseListedFile, ErasesThePathBeforeTheFirstBlank)

@@ -1,12 +1,11 @@
-#include "app/DuplicatesDialog.h"
+#include "filelist/DuplicatesDialog.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "areas/AreaList.h"
-#include "filelist/FileListView.h"
-#include "filelist/FileListWindow.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListTarget.h"
 #include "lists/ListFormat.h"
 #include "platform/AsciiText.h"
 #include "ui/Button.h"
@@ -14,12 +13,11 @@
 #include "ui/Dialog.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageText.h"
 #include "ui/Program.h"
 #include "ui/ProgressLine.h"
 #include "ui/ScrollBar.h"
 
-namespace app {
+namespace filelist {
 
 namespace {
 
@@ -44,13 +42,14 @@ std::string RowText(lists::DuplicateKind kind, const lists::FilePlace& here, con
 
 // Focuses the line, scrolled into the middle of the view when it lies
 // outside it.
-void FocusLine(filelist::FileListView& view, int line)
+void FocusLine(ListTarget& target, int line)
 {
-    const int rows = std::max(1, view.Size.Y);
-    if (line < view.TopLine() || line >= view.TopLine() + rows)
-        view.ScrollToLine(std::max(0, line - rows / 2));
-    view.SetCursorRow(line - view.TopLine());
-    view.Refresh();
+    const int rows = std::max(1, target.VisibleRows());
+    int top = target.Focus().TopLine;
+    if (line < top || line >= top + rows)
+        top = std::max(0, line - rows / 2);
+    target.SetFocus({top, line - top});
+    target.Redraw();
 }
 
 // The list of the rows with Go to and Close; the index of the row chosen.
@@ -61,7 +60,7 @@ std::optional<int> RunDuplicatesDialog(ui::Program& program, const std::string& 
     const int width = std::max(40, std::min(76, screen.X - 4));
     const int height = std::max(10, std::min(20, screen.Y - 4));
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(0, 0, width, height), title);
-    dialog->Options |= ui::option::Centered;
+    dialog->SetOptions(dialog->Options() | ui::option::Centered);
     auto& bar = dialog->Insert(std::make_unique<ui::ScrollBar>(ui::Rect(width - 3, 2, width - 2, height - 4)));
     auto& list = dialog->Insert(std::make_unique<ui::ListBox>(ui::Rect(2, 2, width - 3, height - 4), 1, &bar));
     std::vector<std::string> items;
@@ -100,13 +99,15 @@ std::vector<DuplicateRow> DuplicateRows(const std::vector<lists::DuplicateGroup>
     return rows;
 }
 
-void ShowDuplicates(ui::Program& program, filelist::ListContext& context, filelist::FileListWindow& window)
+void ShowDuplicates(ListTarget& target)
 {
-    const std::size_t active = static_cast<std::size_t>(window.AreaIndex);
+    ui::Program& program = target.Program();
+    const ListContext& context = target.Context();
+    const std::size_t active = static_cast<std::size_t>(target.AreaIndex());
     std::vector<lists::DuplicateArea> sources;
     for (std::size_t i = 0; i < context.Areas.Count(); ++i) {
         const areas::FileArea& area = context.Areas.At(i);
-        sources.push_back({area.ListPath, area.FilePath, i == active ? &window.View->Store : nullptr});
+        sources.push_back({area.ListPath, area.FilePath, i == active ? &target.Lines() : nullptr});
     }
     lists::DuplicateSearch search;
     {
@@ -121,7 +122,7 @@ void ShowDuplicates(ui::Program& program, filelist::ListContext& context, fileli
     std::string unsearched;
     for (const lists::DuplicateSearch::AreaError& error : search.Errors) {
         if (error.Area == active) {
-            ui::ShowWarning(program, "The duplicates of " + window.ListPath + " cannot be looked for: " + error.Why);
+            ui::ShowWarning(program, "The duplicates of " + target.ListPath() + " cannot be looked for: " + error.Why);
             return;
         }
         unsearched += (unsearched.empty() ? "" : ", ") + context.Areas.At(error.Area).Name;
@@ -130,16 +131,15 @@ void ShowDuplicates(ui::Program& program, filelist::ListContext& context, fileli
     if (!unsearched.empty())
         ui::ShowWarning(program, "These areas could not be searched: " + unsearched);
     if (rows.empty()) {
-        ui::MessageBox(program, "\x03" + ui::EscapePercent("No duplicates of this area were found."),
-                       ui::mfInformation | ui::mfOKButton);
+        ui::ShowInformation(program, "No duplicates of this area were found.");
         return;
     }
     const std::optional<int> chosen = RunDuplicatesDialog(program, "Duplicates", rows);
     if (!chosen)
         return;
     const std::size_t line = rows[static_cast<std::size_t>(*chosen)].Line;
-    if (line != lists::FilePlace::NoLine && line < window.View->Store.Count())
-        FocusLine(*window.View, static_cast<int>(line));
+    if (line != lists::FilePlace::NoLine && line < target.Lines().Count())
+        FocusLine(target, static_cast<int>(line));
 }
 
-}  // namespace app
+}  // namespace filelist

@@ -9,15 +9,10 @@
 namespace areas {
 class AreaList;
 }
-namespace filelist {
-class FileListWindow;
-struct ListContext;
-}  // namespace filelist
-namespace ui {
-class Program;
-}
 
-namespace app {
+namespace filelist {
+
+class ListTarget;
 
 // One row of the Duplicates window: a place of the active area and one
 // other place that holds the same file.
@@ -32,10 +27,10 @@ struct DuplicateRow {
 std::vector<DuplicateRow> DuplicateRows(const std::vector<lists::DuplicateGroup>& groups, std::size_t active,
                                         const areas::AreaList& areas);
 
-// Looks for the duplicates of the window's area among all areas (the
-// window's own lines as they stand, the other lists as on disk), with the
-// progress in the status line (Escape stops it), and lists them in a window:
-// Enter goes to the entry of the row, Escape closes it.
-void ShowDuplicates(ui::Program& program, filelist::ListContext& context, filelist::FileListWindow& window);
+// cmShowDuplicates: looks for the duplicates of the target's area among all
+// areas (the target's own lines as they stand, the other lists as on disk),
+// with the progress in the status line (Escape stops it), and lists them in
+// a window: Enter goes to the entry of the row, Escape closes it.
+void ShowDuplicates(ListTarget& target);
 
-}  // namespace app
+}  // namespace filelist
