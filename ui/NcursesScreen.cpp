@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp437.h"
 #include "platform/WriteAll.h"
 #include "ui/Commands.h"
-#include "platform/Cp437.h"
 #include "ui/InputDecoder.h"
 #include "ui/Keys.h"
 #include "ui/TerminalInput.h"
