@@ -45,13 +45,17 @@ std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::st
 bool DirectoryFiles::ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
                                      const ScanProgress& progress)
 {
-    HostDirectory = platform::ReadDirectoryNamesBeside(
-        DosDirectory, prepare,
-        [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
-            if (platform::MayBePlainFile(name, kind))
-                visit(name, kind == platform::NameKind::Regular, hash);
-        },
-        progress);
+    Describer.reset();
+    HostDirectory = platform::ReadDirectoryNamesWith(
+        DosDirectory, {.Prepare = prepare,
+                       .Visit =
+                           [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
+                               if (platform::MayBePlainFile(name, kind))
+                                   visit(name, kind == platform::NameKind::Regular, hash);
+                           },
+                       .Progress = progress,
+                       .KeepInCache = Purpose == ReadFor::Editor,
+                       .WorkBeside = Purpose == ReadFor::Editor});
     return HostDirectory.has_value();
 }
 
@@ -59,10 +63,12 @@ std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
 {
     if (!HostDirectory)
         return std::nullopt;
-    const std::optional<platform::SearchRec> found = platform::DescribePlainFile(*HostDirectory, name);
+    if (!Describer)
+        Describer.emplace(*HostDirectory);
+    const std::optional<platform::PlainFileFacts> found = Describer->Describe(name);
     if (!found)
         return std::nullopt;
-    return EntryOf(*found);
+    return DirectoryEntry{std::string(name), found->Time, found->Size};
 }
 
 bool GivenFiles::ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/DirectoryEntry.h"
+#include "platform/DirectoryNames.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,17 +50,31 @@ public:
     virtual std::optional<DirectoryEntry> Describe(std::string_view name) = 0;
 };
 
-// The files of a directory on disk.
+// How a directory's names are read: for the editor, which keeps them in
+// the directory cache for the look-ups of paths that follow (a save among
+// 100,000 files) and works on them beside the read, so that the sysop
+// waits less; or for a check that reads each area once, which keeps
+// nothing and does all on one thread, so that no processor time goes to
+// handing the names over.
+enum class ReadFor { Editor, Check };
+
+// The files of a directory on disk. A file is described by a stat relative
+// to the directory read.
 class DirectoryFiles : public FileSource {
 public:
-    explicit DirectoryFiles(std::string_view fileDirectory) : DosDirectory(fileDirectory) {}
+    explicit DirectoryFiles(std::string_view fileDirectory, ReadFor purpose = ReadFor::Editor)
+        : DosDirectory(fileDirectory), Purpose(purpose)
+    {
+    }
     bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
                          const ScanProgress& progress) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
     std::string DosDirectory;
+    ReadFor Purpose;
     std::optional<std::string> HostDirectory;
+    std::optional<platform::PlainFileDescriber> Describer;  // made at the first Describe
 };
 
 // Files known already, in the order given (each one a plain file).

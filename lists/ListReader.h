@@ -3,9 +3,11 @@
 #include "lists/LineStore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lists {
 
@@ -48,5 +50,28 @@ using LoadProgress = std::function<bool(std::size_t linesRead)>;
 constexpr std::size_t LoadProgressLines = 1024;
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
                     const LoadProgress& progress = {});
+
+// The same without a look at the file directory: every entry shows the
+// missing mark. What a program needs that adds entries and saves the list,
+// whose written lines hold no date or size.
+LoadResult LoadListText(LineStore& store, std::string_view listPath);
+
+// The names of a list's lines, read in one pass without building a row:
+// what a comparison with the file directory needs of the list.
+struct ListNames {
+    struct Line {
+        std::uint32_t Start = 0;   // of the name in Block
+        std::uint32_t Length = 0;  // of the name
+        bool IsEntry = false;      // a FileEntry; else a Comment whose row begins with a name
+    };
+    std::string Block = {};        // the names, one after the other
+    std::vector<Line> Lines = {};  // each line whose row has a name (RowName), in list order
+    std::size_t LineCount = 0;     // the lines the store holds once the list is read
+    std::string_view NameOf(const Line& line) const { return std::string_view(Block).substr(line.Start, line.Length); }
+};
+
+// Reads the list as LoadList does, with the same result and refusals, but
+// keeps only the names its rows would begin with.
+LoadResult ReadListNames(ListNames& names, std::string_view listPath);
 
 }  // namespace lists

@@ -56,6 +56,19 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 // (OwnFileOfListIn).
 bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
 
+// The same answer for many names of one directory, with the place of the
+// list (and of the file it links to) worked out once, not for each name:
+// a directory of new files costs no stat of the list per file.
+class AreaFileFilter {
+public:
+    AreaFileFilter(std::string_view fileDirectory, std::string_view listPath);
+    bool Admits(std::string_view name) const;
+
+private:
+    std::string ListHere;    // the list, when it lies in the directory
+    std::string LinkedHere;  // the file a list that is a link names, when it lies there
+};
+
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash). A directory that cannot be read marks nothing and adds
 // nothing: it would look empty. Find new adds only what IsAreaFile allows.

@@ -11,10 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiText.h"
+
 namespace platform {
 
 // A hash of a name that names differing in ASCII case only share.
 std::uint32_t FoldedNameHash(std::string_view name);
+
+// What a directory read tells of an entry without a stat. Unknown: a
+// symbolic link, or a file system that does not say.
+enum class NameKind : std::uint8_t { Regular, Directory, Other, Unknown };
 
 // About how many names a directory of that stat holds, to make room for
 // them before it is read.
@@ -28,8 +34,9 @@ std::size_t ExpectedNames(const struct stat& directoryStat);
 class DirectoryNameIndex {
 public:
     void Reserve(std::size_t names);
-    void Add(std::string_view name);                      // as the read finds it
-    void Add(std::string_view name, std::uint32_t hash);  // hash: FoldedNameHash(name)
+    void Add(std::string_view name);  // as the read finds it, its kind not told
+    // hash: FoldedNameHash(name)
+    void Add(std::string_view name, std::uint32_t hash, NameKind kind = NameKind::Unknown);
     // Enters the names added since into the table. Until then they are
     // looked at one by one: a read adds a batch of names, then indexes it,
     // so that its writes to the table do not interleave with the kernel's
@@ -38,6 +45,14 @@ public:
     // The name equal to `name` ignoring ASCII case, the first in byte order
     // when several are; nullopt when there is none.
     std::optional<std::string> Find(std::string_view name) const;
+    // Calls `visit(number, text, kind)` for every name equal to `name`
+    // ignoring ASCII case (hash: FoldedNameHash(name)), in no set order;
+    // `number` tells the names apart (below Count()). A name made after the
+    // read has the kind Unknown.
+    template <typename Visit>
+    void ForEachCaseVariant(std::string_view name, std::uint32_t hash, Visit visit) const;
+    // One more than the highest number a name has.
+    std::size_t Count() const { return Names.size(); }
     // After the read: a name made or taken away later (a name taken away is
     // only marked gone).
     void Insert(std::string_view name);
@@ -60,12 +75,14 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t Gone = static_cast<std::uint32_t>(-1);
+    static constexpr std::uint32_t Gone = (1u << 24) - 1;  // longer than any name
     struct Name {
         std::uint32_t Hash;
         std::uint32_t Start;
-        std::uint32_t Length;  // Gone: taken away
+        std::uint32_t Length : 24;  // Gone: taken away
+        NameKind Kind;
     };
+    static_assert(sizeof(Name) == 12);
     // A slot of the table: the hash, so that most names that differ are
     // passed over without a look at them, and 1 + the name's place in Names
     // (0: the slot is free). A name taken away keeps its slot.
@@ -89,6 +106,30 @@ private:
     std::size_t Used = 0;
     std::size_t Placed = 0;  // Names before this are in Slots
 };
+
+template <typename Visit>
+void DirectoryNameIndex::ForEachOfHash(std::uint32_t hash, Visit visit) const
+{
+    if (!Slots.empty()) {
+        const std::size_t mask = Slots.size() - 1;
+        for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask)
+            if (Slots[at].Hash == hash)
+                visit(static_cast<std::size_t>(Slots[at].Number - 1));
+    }
+    for (std::size_t i = Placed; i < Names.size(); ++i)
+        if (Names[i].Hash == hash)
+            visit(i);
+}
+
+template <typename Visit>
+void DirectoryNameIndex::ForEachCaseVariant(std::string_view name, std::uint32_t hash, Visit visit) const
+{
+    ForEachOfHash(hash, [&](std::size_t index) {
+        const Name& found = Names[index];
+        if (found.Length != Gone && SameIgnoringAsciiCase(TextOf(found), name))
+            visit(index, TextOf(found), found.Kind);
+    });
+}
 
 // Remembers the names of a few recently read directories, so that looking
 // up many names whose case differs from the disk costs one read of the

@@ -21,6 +21,10 @@ public:
     // longer than maxLength is cut there and the rest of it is skipped;
     // SIZE_MAX keeps whole lines.
     bool ReadLine(std::string& line, std::size_t maxLength = 255);
+    // The same without a copy: `line` views the reader's own bytes and is
+    // valid until the next read. A line that lies whole in the buffer (all
+    // but a few of a list) is not moved at all.
+    bool ReadLineView(std::string_view& line, std::size_t maxLength = 255);
     bool LastLineWasCut() const { return LineWasCut; }
     bool Failed() const { return HasFailed; }
 
@@ -40,6 +44,10 @@ private:
     bool AtEnd = false;
     bool HasFailed = false;
     bool LineWasCut = false;
+    // A line ended with the CR that was the last byte read: an LF that the
+    // next read begins with belongs to that line end.
+    bool SkipLineFeed = false;
+    std::string Pending;  // a line that runs on past the buffer
 };
 
 }  // namespace platform
