@@ -137,13 +137,4 @@ private:
     std::size_t Used = 0;
 };
 
-// Finds the plain files that the names stand for with one read of the
-// source's names and one stat per distinct file found (none for a name that
-// is not there): the name as written first, then the first case variant in
-// byte order. Nullopt when the source cannot be read, or when `progress`
-// (told how many names were read so far) stopped the read.
-std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
-                                                                    const std::vector<std::string_view>& names,
-                                                                    const ScanProgress& progress = {});
-
 }  // namespace lists
