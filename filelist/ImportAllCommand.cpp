@@ -31,7 +31,9 @@ std::string Counted(int count, const std::string& one, const std::string& many)
 // Runs the archiver with its input and output away from the terminal: the
 // screen stays as it is between the archives of one run, and no archiver
 // can stop the run with a question. The member lands in a directory of its
-// own, never beside the sysop's files.
+// own, never beside the sysop's files. Where the template needs no shell
+// and the command interpreter is the default one, the archiver is started
+// straight: no shell is started for each archive.
 archiveview::ImportExtraction ExtractQuietly(ui::Program& program, const ListContext& context,
                                              const std::string& archivePath, const std::string& directory,
                                              const std::string& member)
@@ -41,9 +43,10 @@ archiveview::ImportExtraction ExtractQuietly(ui::Program& program, const ListCon
     // with what it may have half written.
     return archiveview::ExtractForImport(program, context.Archivers, archivePath, member, directory,
                                          [&program](const archive::ArchiverCommand& command) {
-                                             platform::RunCommandInterpreter(
-                                                 "/c " + command.Command + " </dev/null >/dev/null 2>&1",
-                                                 [&program] { return program.EndIsPending(); },
+                                             platform::ProgramRun run = command.Program;
+                                             run.WithoutInputOutput = true;
+                                             platform::RunWithoutShellWherePossible(
+                                                 run, command.Command, [&program] { return program.EndIsPending(); },
                                                  platform::ChildTerminal::Kept);
                                          });
 }
