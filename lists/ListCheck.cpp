@@ -56,10 +56,17 @@ struct Comparison {
 class ListedNameTable {
 public:
     static constexpr std::uint32_t None = NameTable::None;
+    struct Slot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Number = 0;  // 1 + the name's number; 0: free
+        std::uint32_t Start = 0;   // of the name in the list's block
+        std::uint32_t Length = 0;
+    };
 
-    explicit ListedNameTable(const ListNames& names)
-        : Names(names), Slots(std::bit_ceil(std::max<std::size_t>(16, names.Lines.size() * 2)))
+    // `slots` is the room the table is made in (CheckScratch).
+    ListedNameTable(const ListNames& names, std::vector<Slot>& slots) : Names(names), Slots(slots)
     {
+        Slots.assign(std::bit_ceil(std::max<std::size_t>(16, names.Lines.size() * 2)), Slot{});
     }
     void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&Slots[hash & (Slots.size() - 1)]); }
     // Once the slot is at hand: the name in the first slot the hash leads to.
@@ -86,12 +93,6 @@ public:
     std::size_t Size() const { return Used; }
 
 private:
-    struct Slot {
-        std::uint32_t Hash = 0;
-        std::uint32_t Number = 0;  // 1 + the name's number; 0: free
-        std::uint32_t Start = 0;   // of the name in the list's block
-        std::uint32_t Length = 0;
-    };
     std::size_t SlotOf(std::string_view name, std::uint32_t hash) const
     {
         const std::size_t mask = Slots.size() - 1;
@@ -104,14 +105,42 @@ private:
     }
 
     const ListNames& Names;
-    std::vector<Slot> Slots;  // a power of two, at most half used
+    std::vector<Slot>& Slots;  // a power of two, at most half used
     std::size_t Used = 0;
 };
+
+}  // namespace
+
+// What the comparison of one area works in, kept from area to area.
+struct CheckScratch::Kept {
+    ListNames Names;
+    std::vector<ListedNameTable::Slot> Slots;
+    std::vector<std::uint32_t> NumberOfLine;
+    std::vector<std::uint32_t> Room;
+    std::vector<bool> Present;
+    std::vector<bool> Overflowing;
+};
+
+CheckScratch::CheckScratch() : Held(std::make_unique<Kept>()) {}
+CheckScratch::~CheckScratch() = default;
+
+namespace {
 
 // Compares the named lines of a list with one read of a directory's files.
 class NameComparison {
 public:
-    NameComparison(const ListNames& names, bool keepFiles) : Names(names), Table(names), KeepFiles(keepFiles) {}
+    NameComparison(const ListNames& names, CheckScratch::Kept& room, bool keepFiles)
+        : Names(names),
+          Table(names, room.Slots),
+          KeepFiles(keepFiles),
+          NumberOfLine(room.NumberOfLine),
+          Room(room.Room),
+          Present(room.Present),
+          Overflowing(room.Overflowing)
+    {
+        NumberOfLine.clear();
+        Room.clear();
+    }
 
     std::optional<Comparison> Run(FileSource& files)
     {
@@ -204,17 +233,17 @@ private:
     const ListNames& Names;
     ListedNameTable Table;
     const bool KeepFiles;
-    std::vector<std::uint32_t> NumberOfLine;
-    std::vector<std::uint32_t> Room;  // by number: lines that no file has taken yet
-    std::vector<bool> Present;        // by number: a file bears the name
-    std::vector<bool> Overflowing;    // by number: more files than lines bear it
+    std::vector<std::uint32_t>& NumberOfLine;
+    std::vector<std::uint32_t>& Room;  // by number: lines that no file has taken yet
+    std::vector<bool>& Present;        // by number: a file bears the name
+    std::vector<bool>& Overflowing;    // by number: more files than lines bear it
     bool Crowded = false;
     Comparison Result;
 };
 
-std::optional<Comparison> Compare(const ListNames& names, FileSource& files, bool keepFiles)
+std::optional<Comparison> Compare(const ListNames& names, CheckScratch::Kept& room, FileSource& files, bool keepFiles)
 {
-    return NameComparison(names, keepFiles).Run(files);
+    return NameComparison(names, room, keepFiles).Run(files);
 }
 
 // The names of the store's rows, as ReadListNames gives those of a file.
@@ -246,7 +275,7 @@ std::optional<std::vector<std::string>> AreaFileNames(std::string_view fileDirec
         if (files.Describe(name))
             names.push_back(std::move(name));
     }
-    const AreaFileFilter areaFiles(fileDirectory, listPath);
+    AreaFileFilter areaFiles(fileDirectory, listPath);
     std::erase_if(names, [&](const std::string& name) { return !areaFiles.Admits(name); });
     std::sort(names.begin(), names.end());
     return names;
@@ -272,13 +301,15 @@ AreaScan ScanArea(std::string_view listPath, std::string_view fileDirectory, Sca
         scan.Store.Clear();
 
     DirectoryFiles files(fileDirectory);
-    std::optional<Comparison> compared = Compare(NamesOf(scan.Store), files, names == ScanNames::Keep);
+    CheckScratch scratch;
+    const ListNames listed = NamesOf(scan.Store);
+    std::optional<Comparison> compared = Compare(listed, scratch.Parts(), files, names == ScanNames::Keep);
     if (!compared) {
         scan.Error = DirectoryError(fileDirectory);
         return scan;
     }
     scan.Missing = std::move(compared->Missing);
-    const AreaFileFilter areaFiles(fileDirectory, listPath);
+    AreaFileFilter areaFiles(fileDirectory, listPath);
     const auto leaveOut = [&](std::string_view name) { return !areaFiles.Admits(name); };
     scan.New = PlanNewEntries(std::move(compared->Unlisted), scan.Store.Count(), files, leaveOut);
     if (names == ScanNames::Keep) {
@@ -291,8 +322,14 @@ AreaScan ScanArea(std::string_view listPath, std::string_view fileDirectory, Sca
 
 ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory)
 {
+    CheckScratch scratch;
+    return CheckList(listPath, fileDirectory, scratch);
+}
+
+ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory, CheckScratch& scratch)
+{
     ListCheckResult result;
-    ListNames names;
+    ListNames& names = scratch.Parts().Names;
     const LoadResult loaded = ReadListNames(names, listPath);
     if (const std::string problem = LoadProblem(loaded, listPath); !problem.empty()) {
         const bool readable = platform::DirectoryProblem(fileDirectory).empty();
@@ -301,10 +338,10 @@ ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirect
     }
     // A list not written yet is an empty one, as the editor opens it.
     if (!loaded.Opened)
-        names = {};
+        names.Clear();
     // A check reads each area once and opens nothing.
     DirectoryFiles files(fileDirectory, ReadFor::Check);
-    std::optional<Comparison> compared = Compare(names, files, false);
+    std::optional<Comparison> compared = Compare(names, scratch.Parts(), files, false);
     if (!compared) {
         result.Error = DirectoryError(fileDirectory);
         return result;
@@ -313,7 +350,7 @@ ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirect
     // What Find new would add or leave out for want of room (the new files
     // all the same), and what no list line can name. The report needs the
     // names alone: no file is stated.
-    const AreaFileFilter areaFiles(fileDirectory, listPath);
+    AreaFileFilter areaFiles(fileDirectory, listPath);
     for (std::string& name : compared->Unlisted) {
         if (!areaFiles.Admits(name))
             continue;

@@ -36,9 +36,12 @@ LoadResult Refused(LineStore& store, LoadResult result)
 // but cannot be read. `take(line, kindOfLine)` gets the kind BuildListRow
 // gives; `progress` is told the count of lines read after every
 // LoadProgressLines of them. A file that is not there gives a result
-// that is not Opened, without a line.
-template <typename Take>
-LoadResult WalkListLines(std::string_view listPath, const LoadProgress& progress, std::size_t& lines, Take take)
+// that is not Opened, without a line. `opened` is told the file's size
+// before the first line.
+template <typename Take, typename Opened = void (*)(std::uint64_t)>
+LoadResult WalkListLines(
+    std::string_view listPath, const LoadProgress& progress, std::size_t& lines, Take take,
+    Opened opened = [](std::uint64_t) {})
 {
     lines = 0;
     std::optional<platform::TextReader> reader = platform::TextReader::Open(listPath);
@@ -56,6 +59,7 @@ LoadResult WalkListLines(std::string_view listPath, const LoadProgress& progress
         }
         return {};
     }
+    opened(reader->SizeWhenOpened());
     ReaderState state = ReaderState::OutsideEntry;
     std::string_view line;
     while (reader->ReadLineView(line, MaxListLineLength)) {
@@ -267,48 +271,51 @@ LoadResult LoadListText(LineStore& store, std::string_view listPath)
 
 LoadResult ReadListNames(ListNames& names, std::string_view listPath)
 {
-    names = {};
+    names.Clear();
     // Room for the names of a list of the usual kind (a name of some 12
     // bytes to a line of 30 to 80), so that they are not moved as they
     // grow; untouched room costs no memory.
-    if (const std::optional<platform::FileStamp> stamp = platform::StampOf(listPath)) {
-        names.Lines.reserve(static_cast<std::size_t>(stamp->Size / 24));
-        names.Block.reserve(static_cast<std::size_t>(stamp->Size / 4));
-    }
+    const auto reserve = [&names](std::uint64_t size) {
+        names.Lines.reserve(static_cast<std::size_t>(size / 24));
+        names.Block.reserve(static_cast<std::size_t>(size / 4));
+    };
     bool lastEmpty = false;
     std::size_t lines = 0;
-    const LoadResult walked = WalkListLines(listPath, {}, lines, [&](std::string_view line, ReaderState& state) {
-        lastEmpty = line.empty();
-        // The name BuildListRow's row begins with (RowName): a FileEntry's
-        // name, or the first word of a TAB-led line outside an entry (kept
-        // as it is read); every other line begins with a blank or is empty.
-        const bool inside = state == ReaderState::InsideEntry;
-        if (line.empty()) {
-            state = ReaderState::OutsideEntry;
-            return;
-        }
-        const char first = line.front();
-        if (first == ' ' || first == '+')
-            return;
-        std::string_view name;
-        bool entry = false;
-        if (first == '\t') {
-            if (inside)
+    const LoadResult walked = WalkListLines(
+        listPath, {}, lines,
+        [&](std::string_view line, ReaderState& state) {
+            lastEmpty = line.empty();
+            // The name BuildListRow's row begins with (RowName): a FileEntry's
+            // name, or the first word of a TAB-led line outside an entry (kept
+            // as it is read); every other line begins with a blank or is empty.
+            const bool inside = state == ReaderState::InsideEntry;
+            if (line.empty()) {
+                state = ReaderState::OutsideEntry;
                 return;
-            name = RowName(line);
-        } else {
-            state = ReaderState::InsideEntry;
-            name = line.substr(0, line.find(' '));
-            entry = true;
-        }
-        if (name.empty())
-            return;
-        names.Lines.push_back(
-            {static_cast<std::uint32_t>(names.Block.size()), static_cast<std::uint32_t>(name.size()), entry});
-        names.Block.append(name);
-    });
+            }
+            const char first = line.front();
+            if (first == ' ' || first == '+')
+                return;
+            std::string_view name;
+            bool entry = false;
+            if (first == '\t') {
+                if (inside)
+                    return;
+                name = RowName(line);
+            } else {
+                state = ReaderState::InsideEntry;
+                name = line.substr(0, line.find(' '));
+                entry = true;
+            }
+            if (name.empty())
+                return;
+            names.Lines.push_back(
+                {static_cast<std::uint32_t>(names.Block.size()), static_cast<std::uint32_t>(name.size()), entry});
+            names.Block.append(name);
+        },
+        reserve);
     if (!walked.Usable()) {
-        names = {};
+        names.Clear();
         return walked;
     }
     if (!walked.Opened) {

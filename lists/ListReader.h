@@ -68,6 +68,13 @@ struct ListNames {
     std::vector<Line> Lines = {};  // each line whose row has a name (RowName), in list order
     std::size_t LineCount = 0;     // the lines the store holds once the list is read
     std::string_view NameOf(const Line& line) const { return std::string_view(Block).substr(line.Start, line.Length); }
+    // No lines, the room kept for the next list.
+    void Clear()
+    {
+        Block.clear();
+        Lines.clear();
+        LineCount = 0;
+    }
 };
 
 // Reads the list as LoadList does, with the same result and refusals, but

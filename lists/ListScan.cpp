@@ -252,25 +252,27 @@ bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::stri
     return !platform::IsTempFileName(name) && OwnFileOfListIn(name, fileDirectory, listPath) == ListOwnFile::None;
 }
 
-AreaFileFilter::AreaFileFilter(std::string_view fileDirectory, std::string_view listPath)
+bool AreaFileFilter::Admits(std::string_view name)
 {
-    // As OwnFileOfListIn places the list and the file it links to.
-    const auto liesHere = [&](std::string_view path) {
-        return !path.empty() && platform::LiesInDirectory(path, fileDirectory);
-    };
-    if (liesHere(listPath))
-        ListHere = listPath;
-    if (const std::optional<std::string> target = platform::LinkTargetOf(listPath); target && liesHere(*target))
-        LinkedHere = *target;
-}
-
-bool AreaFileFilter::Admits(std::string_view name) const
-{
+    // As OwnFileOfListIn tells the list's own files, by name first.
     if (platform::IsTempFileName(name))
         return false;
-    if (!ListHere.empty() && ListOwnFileKind(name, ListHere) != ListOwnFile::None)
-        return false;
-    return LinkedHere.empty() || ListOwnFileKind(name, LinkedHere) == ListOwnFile::None;
+    const auto liesHere = [this](std::string_view path) {
+        return !path.empty() && platform::LiesInDirectory(path, FileDirectory);
+    };
+    if (ListOwnFileKind(name, ListPath) != ListOwnFile::None) {
+        if (!ListHere)
+            ListHere = liesHere(ListPath);
+        if (*ListHere)
+            return false;
+    }
+    if (!Linked)
+        Linked = platform::LinkTargetOf(ListPath);
+    if (!*Linked || ListOwnFileKind(name, **Linked) == ListOwnFile::None)
+        return true;
+    if (!LinkedHere)
+        LinkedHere = liesHere(**Linked);
+    return !*LinkedHere;
 }
 
 FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath,
@@ -278,7 +280,7 @@ FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std
 {
     DirectoryFiles directory(fileDirectory);
     NamesWithProgress files(directory, progress);
-    const AreaFileFilter areaFiles(fileDirectory, listPath);
+    AreaFileFilter areaFiles(fileDirectory, listPath);
     FindNewResult result = FindNewFiles(store, progress ? static_cast<FileSource&>(files) : directory,
                                         [&](std::string_view name) { return !areaFiles.Admits(name); });
     result.Cancelled = files.Stopped();

@@ -57,16 +57,23 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
 
 // The same answer for many names of one directory, with the place of the
-// list (and of the file it links to) worked out once, not for each name:
-// a directory of new files costs no stat of the list per file.
+// list (and of the file it links to) worked out once, when a name first
+// asks for it, not for each name: a directory of new files costs no stat
+// of the list per file, and names that are none of a list's own cost none.
 class AreaFileFilter {
 public:
-    AreaFileFilter(std::string_view fileDirectory, std::string_view listPath);
-    bool Admits(std::string_view name) const;
+    AreaFileFilter(std::string_view fileDirectory, std::string_view listPath)
+        : FileDirectory(fileDirectory), ListPath(listPath)
+    {
+    }
+    bool Admits(std::string_view name);
 
 private:
-    std::string ListHere;    // the list, when it lies in the directory
-    std::string LinkedHere;  // the file a list that is a link names, when it lies there
+    std::string FileDirectory;
+    std::string ListPath;
+    std::optional<bool> ListHere;                      // the list lies in the directory
+    std::optional<std::optional<std::string>> Linked;  // the file a list that is a link names
+    std::optional<bool> LinkedHere;                    // and it lies in the directory
 };
 
 // The same over the plain files of an area's file directory (a path ending

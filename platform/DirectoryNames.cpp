@@ -286,8 +286,11 @@ std::optional<std::string> ReadDirectoryNamesWith(std::string_view dosDirectory,
     // Stated before the read, so that a change during it makes what the read
     // leaves in the cache stale.
     const std::string key = directory.empty() ? std::string(".") : HostDirectoryOf(directory + "x");
+    // The stat tells the cache's entry and the size of the read; a read
+    // that neither keeps its names nor works beside itself needs neither.
     struct stat before = {};
-    const bool stated = ::stat(key.c_str(), &before) == 0;
+    const bool needsStat = reading.KeepInCache || reading.WorkBeside || static_cast<bool>(reading.Indexed);
+    const bool stated = needsStat && ::stat(key.c_str(), &before) == 0;
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -67,11 +67,14 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
     return TextReader(std::move(file),
-                      static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)));
+                      static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)), size);
 }
 
-TextReader::TextReader(FileHandle file, std::size_t capacity)
-    : File(std::move(file)), Buffer(std::make_unique_for_overwrite<char[]>(capacity)), Capacity(capacity)
+TextReader::TextReader(FileHandle file, std::size_t capacity, std::uint64_t size)
+    : File(std::move(file)),
+      Buffer(std::make_unique_for_overwrite<char[]>(capacity)),
+      Capacity(capacity),
+      OpenedSize(size)
 {
 }
 

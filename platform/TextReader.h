@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,10 +27,12 @@ public:
     // but a few of a list) is not moved at all.
     bool ReadLineView(std::string_view& line, std::size_t maxLength = 255);
     bool LastLineWasCut() const { return LineWasCut; }
+    // The file's size as it was opened.
+    std::uint64_t SizeWhenOpened() const { return OpenedSize; }
     bool Failed() const { return HasFailed; }
 
 private:
-    TextReader(FileHandle file, std::size_t capacity);
+    TextReader(FileHandle file, std::size_t capacity, std::uint64_t size);
     bool Fill();  // false at the end, the Ctrl-Z or an error
 
     FileHandle File;
@@ -39,6 +42,7 @@ private:
     // and its end seen by the next.
     std::unique_ptr<char[]> Buffer;
     std::size_t Capacity = 0;
+    std::uint64_t OpenedSize = 0;
     std::size_t Filled = 0;
     std::size_t Position = 0;
     bool AtEnd = false;
