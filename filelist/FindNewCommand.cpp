@@ -48,13 +48,18 @@ public:
     {
         if (!Line)
             return {};
+        // Asked at the first name and then every so many, not for each: the
+        // time it reads would cost a large directory's read a tenth more.
         return [this](std::size_t found) {
+            if (found != 1 && found % StepNames != 0)
+                return true;
             return Line->Step(
                 [found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
         };
     }
 
 private:
+    static constexpr std::size_t StepNames = 256;
     std::optional<ui::ProgressLine> Line;
 };
 
@@ -114,20 +119,26 @@ bool MayMarkEveryEntry(ui::Program& program, const FileListWindow& window, std::
 void RunFindNew(FileListWindow& window)
 {
     ui::Program* program = window.GetProgram();
-    const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
-    if (RefusedFor(program, window, directory, "Find new files"))
+    lists::FindNewResult result;
+    {
+        ScanProgressLine progress(program);
+        result = lists::FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
+    }
+    if (result.Cancelled)
         return;
-    if (directory.Missing) {
-        if (program != nullptr)
+    // Why the directory could not be read is asked only when it could not:
+    // a directory that is there costs one read.
+    if (result.Unreadable) {
+        const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
+        if (RefusedFor(program, window, directory, "Find new files"))
+            return;
+        if (directory.Missing && program != nullptr)
             ui::MessageBox(*program,
                            "\x03" + ui::EscapePercent("The file directory " + window.FileDirectory +
                                                       " does not exist: there is nothing to find."),
                            ui::mfInformation | ui::mfOKButton);
         return;
     }
-    ScanProgressLine progress(program);
-    const lists::FindNewResult result =
-        lists::FindNewFiles(window.View->Store, window.FileDirectory, window.ListPath, progress.Callback());
     if (result.Modified())
         window.SetModified();
     window.View->UpdateRanges();
@@ -139,34 +150,41 @@ void RunFindNew(FileListWindow& window)
 void RunMarkNonExisting(FileListWindow& window)
 {
     ui::Program* program = window.GetProgram();
-    const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
-    if (RefusedFor(program, window, directory, "Mark non-existing"))
-        return;
     lists::LineStore& store = window.View->Store;
     std::optional<std::vector<std::size_t>> lines;
-    if (directory.Missing) {
-        lists::GivenFiles none({});
-        lines = lists::LinesWithoutFile(store, none);
-    } else {
+    {
         ScanProgressLine progress(program);
         bool stopped = false;
         lines = lists::LinesWithoutFile(store, window.FileDirectory, progress.Callback(), stopped);
         if (stopped)
             return;
-        if (!lines) {  // readable a moment ago, but not to its end
+    }
+    // Why the directory could not be read is asked only when it could not.
+    bool directoryMissing = false;
+    if (!lines) {
+        const std::string readError = platform::LastErrorText();
+        const AreaDirectory directory = LookAtDirectory(window.FileDirectory);
+        if (RefusedFor(program, window, directory, "Mark non-existing"))
+            return;
+        if (!directory.Missing) {  // readable a moment ago, but not to its end
             ui::ShowError(program, "Mark non-existing is not done: the file directory " + window.FileDirectory +
-                                       " cannot be read (" + platform::LastErrorText() + ").");
+                                       " cannot be read (" + readError + ").");
             return;
         }
+        directoryMissing = true;
+        lists::GivenFiles none({});
+        lines = lists::LinesWithoutFile(store, none);
     }
-    std::size_t entries = 0;
-    for (std::size_t i = 0; i < store.Count(); ++i)
-        entries += store.Kind(i) == lists::LineKind::FileEntry ? 1 : 0;
     std::size_t missing = 0;
     for (const std::size_t line : *lines)
         missing += store.Kind(line) == lists::LineKind::FileEntry ? 1 : 0;
+    // Whether every entry is missing: the count stops once it passes the
+    // missing ones, as it nearly always does at once.
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < store.Count() && entries <= missing; ++i)
+        entries += store.Kind(i) == lists::LineKind::FileEntry ? 1 : 0;
     if (entries > 0 && missing == entries && program != nullptr &&
-        !MayMarkEveryEntry(*program, window, entries, directory.Missing))
+        !MayMarkEveryEntry(*program, window, entries, directoryMissing))
         return;
     for (const std::size_t line : *lines)
         store.SetMark(line, true);

@@ -106,6 +106,11 @@ private:
 
 std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files)
 {
+    return ReadUnlistedNames(store, files).value_or(std::vector<std::string>{});
+}
+
+std::optional<std::vector<std::string>> ReadUnlistedNames(const LineStore& store, FileSource& files)
+{
     std::vector<std::string> unlisted;
     {
         // Made while the directory is read (prepare, below). A named line
@@ -135,7 +140,7 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
             find.emplace(open->Table, use, fetch);
         };
         if (!ReadPlainFiles(files, prepare, [&](std::string_view name, std::uint32_t hash) { (*find)(name, hash); }))
-            return {};  // names read before the read failed would look new
+            return std::nullopt;  // names read before the read failed would look new
         find->Flush();
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
@@ -165,7 +170,10 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
 
 FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
 {
-    const NewEntryPlan plan = PlanNewEntries(store, files, leaveOut);
+    std::optional<std::vector<std::string>> unlisted = ReadUnlistedNames(store, files);
+    if (!unlisted)
+        return {.Unreadable = true};
+    const NewEntryPlan plan = PlanNewEntries(std::move(*unlisted), store.Count(), files, leaveOut);
     FindNewResult result;
     result.Unlistable = static_cast<int>(plan.Unlistable.size());
     result.NoRoom = static_cast<int>(plan.NoRoom.size());

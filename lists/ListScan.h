@@ -14,10 +14,11 @@
 namespace lists {
 
 struct FindNewResult {
-    int Added = 0;           // entries appended, in the order of the scan
-    int NoRoom = 0;          // unlisted files left out because the store was full
-    int Unlistable = 0;      // unlisted files whose name cannot head a list line
-    bool Cancelled = false;  // the read of the names was stopped: nothing was added
+    int Added = 0;            // entries appended, in the order of the scan
+    int NoRoom = 0;           // unlisted files left out because the store was full
+    int Unlistable = 0;       // unlisted files whose name cannot head a list line
+    bool Cancelled = false;   // the read of the names was stopped: nothing was added
+    bool Unreadable = false;  // the files could not be read: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;
 };
@@ -35,6 +36,8 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files,
 // in byte order: what Find new adds, or leaves out for want of room or of a
 // name that can head a list line. An unreadable source gives none.
 std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files);
+// The same, nullopt when the source cannot be read.
+std::optional<std::vector<std::string>> ReadUnlistedNames(const LineStore& store, FileSource& files);
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a

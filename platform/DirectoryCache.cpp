@@ -224,6 +224,15 @@ void DirectoryCache::NoteChange(const std::string& directory, std::string_view n
     it->ModifiedAt = directoryStat.st_mtim;
 }
 
+bool DirectoryCache::HoldsFresh(const std::string& directory, const struct stat& directoryStat)
+{
+    std::lock_guard lock(Mutex);
+    const auto it =
+        std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Directory == directory; });
+    return it != Entries.end() && it->Device == directoryStat.st_dev && it->Inode == directoryStat.st_ino &&
+           SameTime(it->ModifiedAt, directoryStat.st_mtim);
+}
+
 void DirectoryCache::NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names)
 {
     Entry entry;

@@ -165,6 +165,10 @@ public:
     // Brings the cached names of `directory` up to date for `name` after
     // this program created, renamed or erased it there.
     void NoteChange(const std::string& directory, std::string_view name);
+    // Whether the names of `directory` are here and still those of the
+    // directory of that stat: a read made for another purpose then need not
+    // hand the cache the same names again.
+    bool HoldsFresh(const std::string& directory, const struct stat& directoryStat);
     // Takes the names of a complete read of `directory`; `directoryStat` is
     // its stat from before the read.
     void NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names);

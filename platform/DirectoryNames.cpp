@@ -96,13 +96,11 @@ struct NameBatch {
     std::vector<Entry> Entries;
 };
 
-// Names per batch, and batches that wake the working thread. A large
-// directory's come 256 names at a time and wake it eight at a time, so that
-// it sleeps seldom and has little left to do once the kernel gave the last
-// name; a smaller one's come 64 at a time, each taken at once by a worker
-// that spins for it, so that its work keeps pace with the short read.
-constexpr std::size_t BatchNamesLarge = 256, BatchNamesSmall = 64;
-constexpr std::size_t WakeBatchesLarge = 8;
+// Names per batch, and batches that wake the working thread: 256 names at
+// a time, waking it eight at a time, so that it sleeps seldom and has
+// little left to do once the kernel gave the last name.
+constexpr std::size_t BatchNames = 256;
+constexpr std::size_t WakeBatches = 8;
 
 // Works on the names of one read: their hashes, the index the directory
 // cache keeps (when anyone wants it), and the caller's `Prepare` and
@@ -115,7 +113,11 @@ public:
           Key(std::move(key)),
           Before(before),
           Reading(reading),
-          BuildIndex(reading.KeepInCache || static_cast<bool>(reading.Indexed))
+          // The cache is handed the names only when it does not hold them
+          // from a read of the directory as it is (opening the list read
+          // it; Find new and Mark non-existing read it again).
+          KeepNames(reading.KeepInCache && (before == nullptr || !SharedDirectoryCache().HoldsFresh(Key, *before))),
+          BuildIndex(KeepNames || static_cast<bool>(reading.Indexed))
     {
     }
     NameWork(const NameWork&) = delete;
@@ -131,10 +133,8 @@ public:
 
     // Runs the work on the side thread, or here when it cannot be had (or
     // is busy with another read).
-    void StartBeside(bool large)
+    void StartBeside()
     {
-        WakeBatches = large ? WakeBatchesLarge : 1;
-        BatchNames = large ? BatchNamesLarge : BatchNamesSmall;
         Batch.Entries.reserve(BatchNames);
         Side = SideThread::Get();
         Beside = Side != nullptr && Side->Start([this] { Run(); });
@@ -178,7 +178,7 @@ public:
         Names.Index();
         if (Reading.Indexed)
             Reading.Indexed(Directory, Names);
-        if (Reading.KeepInCache && Before != nullptr)
+        if (KeepNames && Before != nullptr)
             SharedDirectoryCache().NoteRead(Key, *Before, std::move(Names));
     }
 
@@ -202,7 +202,6 @@ private:
             if (!Batch.Entries.empty())
                 Ready.push_back(std::move(Batch));
             Done = Done || last;
-            Posted.fetch_add(1, std::memory_order_release);
             wake = Waiting && (Done || Ready.size() >= WakeBatches);
         }
         if (wake)
@@ -217,15 +216,12 @@ private:
             StartHere();
             std::vector<NameBatch> taken;
             for (bool last = false; !last;) {
-                if (WakeBatches == 1)
-                    SpinUntil([&] { return Posted.load(std::memory_order_acquire) != Seen; });
                 {
                     std::unique_lock lock(Mutex);
                     Waiting = true;
                     Published.wait(lock, [&] { return Done || Ready.size() >= WakeBatches; });
                     Waiting = false;
                     taken.swap(Ready);
-                    Seen = Posted.load(std::memory_order_relaxed);
                     last = Done;
                 }
                 for (const NameBatch& batch : taken) {
@@ -256,21 +252,18 @@ private:
     const std::string Key;
     const struct stat* Before;
     const NameReading& Reading;
+    const bool KeepNames;
     const bool BuildIndex;
     DirectoryNameIndex Names;
     NameBatch Batch;  // being filled by the reading thread
 
     SideThread* Side = nullptr;
     bool Beside = false;  // the work runs on the side thread
-    std::size_t WakeBatches = WakeBatchesLarge;
-    std::size_t BatchNames = BatchNamesLarge;
     std::mutex Mutex;
     std::condition_variable Published;
-    std::vector<NameBatch> Ready;         // read, not yet worked on
-    bool Done = false;                    // no more names come
-    std::atomic<std::size_t> Posted = 0;  // publications so far, for a worker that spins
-    std::size_t Seen = 0;                 // of them, those the worker took
-    bool Waiting = false;                 // the worker sleeps until Published
+    std::vector<NameBatch> Ready;  // read, not yet worked on
+    bool Done = false;             // no more names come
+    bool Waiting = false;          // the worker sleeps until Published
     std::atomic<bool> WorkFailed = false;
     std::exception_ptr Failure;
 };
@@ -301,8 +294,8 @@ std::optional<std::string> ReadDirectoryNamesWith(std::string_view dosDirectory,
     }
     NameWork work(directory, key, stated ? &before : nullptr, reading);
     const std::function<bool(std::size_t)>& progress = reading.Progress;
-    if (reading.WorkBeside && stated && before.st_size >= ThreadedReadSize)
-        work.StartBeside(before.st_size >= LargeReadSize);
+    if (reading.WorkBeside && stated && before.st_size >= LargeReadSize)
+        work.StartBeside();
     else
         work.StartHere();
     std::size_t count = 0;

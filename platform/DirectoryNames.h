@@ -27,19 +27,18 @@ std::optional<std::string> ReadDirectoryNames(
 // time is most of the cost of reading a large directory, and the caller's
 // work can go on during it rather than after it. `prepare` runs first (the
 // caller builds what it looks the names up in), then `visit` for each name
-// in the order read; for any but a small directory both run on the side
-// thread (platform::SideThread, with the hashes and the directory cache),
-// while the calling thread only takes the names from the kernel and waits
-// for that thread before it returns. `progress`, when given, is told on the
+// in the order read; for a large directory both run on the side thread
+// (platform::SideThread, with the hashes and the directory cache), while
+// the calling thread only takes the names from the kernel and waits for
+// that thread before it returns. `progress`, when given, is told on the
 // calling thread how many names that may be plain files (MayBePlainFile)
 // were read so far; when it answers false the read stops and gives
 // nullopt, and the cache is left as it was.
 // The size (st_size) from which a directory's names are worked on by the
-// side thread (some 500 names on ext4): below it, handing them over costs
-// more than it saves.
-inline constexpr std::int64_t ThreadedReadSize = 16 * 1024;
-// The size from which the side thread takes the names in larger batches
-// and sleeps between them: its work then keeps pace without spinning.
+// side thread (some 8,000 names on ext4), in batches that wake it a few at
+// a time. Below it the work is done on the reading thread: a side thread
+// would have to spin for each batch to keep pace with so short a read,
+// which costs the processor as much time again as the read itself.
 inline constexpr std::int64_t LargeReadSize = 256 * 1024;
 
 std::optional<std::string> ReadDirectoryNamesBeside(

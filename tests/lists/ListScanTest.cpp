@@ -234,8 +234,9 @@ namespace {
 // the read: the list operations give what they give on a small one.
 TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
 {
-    // Both ways of working beside the read (platform::ReadDirectoryNamesBeside).
-    for (const std::int64_t size : {platform::ThreadedReadSize, platform::LargeReadSize}) {
+    // Both ways of working on the names: on the reading thread, and beside
+    // the read (platform::ReadDirectoryNamesBeside).
+    for (const std::int64_t size : {std::int64_t{16 * 1024}, platform::LargeReadSize}) {
         SCOPED_TRACE(size);
         karvo::test::TempDir dir;
         const auto name = [](int i) {
@@ -318,7 +319,7 @@ TEST(ListScan, AReadThatFailsPartWayChangesNothing)
     store.AppendLine("LISTED.ZIP  05/03/94   1k [00] here", lists::LineKind::FileEntry);
     store.AppendLine("GONE.ZIP    05/03/94   1k [00] gone", lists::LineKind::FileEntry);
     EXPECT_TRUE(lists::UnlistedNames(store, files).empty());
-    EXPECT_EQ(lists::FindNewFiles(store, files), lists::FindNewResult{});
+    EXPECT_EQ(lists::FindNewFiles(store, files), (lists::FindNewResult{.Unreadable = true}));
     EXPECT_EQ(lists::MarkMissing(store, files), 0);
     EXPECT_FALSE(lists::LinesWithoutFile(store, files));
     EXPECT_EQ(store.Count(), 2u);
