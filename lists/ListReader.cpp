@@ -23,6 +23,9 @@ constexpr std::size_t WrittenLineGrowth = 64;
 // Rows go into the store this many at a time, moved, not copied.
 constexpr std::size_t RowBatch = LoadProgressLines;
 
+// The names of the directory read between two calls of the progress.
+constexpr std::size_t ProgressNames = 256;
+
 LoadResult Refused(LineStore& store, LoadResult result)
 {
     store.Clear();
@@ -155,19 +158,43 @@ public:
         const platform::PlainFileDescriber describer(hostDirectory);
         Facts.assign(names.Count(), Unknown);
         std::size_t stated = 0;
-        for (const std::uint32_t at : Entries) {
-            const std::string_view name = RowName(Store.Text(at));
-            if (!platform::IsPlainFileName(name))
+        // What each look-up reads is fetched ahead, one step at a time,
+        // Distance entries apart (the slot, then the name's record and its
+        // memo, then its text), so that the waits for memory of several
+        // entries overlap: the index is far larger than the caches.
+        struct Pending {
+            std::uint32_t Line = 0;
+            std::string_view Name;
+            std::uint32_t Hash = 0;
+        };
+        constexpr std::size_t Distance = 4, Ring = 4 * Distance;
+        Pending ring[Ring];
+        const std::size_t count = Entries.size();
+        for (std::size_t i = 0; i < count + 3 * Distance; ++i) {
+            if (i < count) {
+                Pending& next = ring[i % Ring];
+                next.Line = Entries[i];
+                next.Name = RowName(Store.Text(next.Line));
+                next.Hash = platform::FoldedNameHash(next.Name);
+                names.FetchSlot(next.Hash);
+            }
+            if (i >= Distance && i - Distance < count)
+                FetchRecord(names, ring[(i - Distance) % Ring].Hash);
+            if (i >= 2 * Distance && i - 2 * Distance < count)
+                names.FetchText(ring[(i - 2 * Distance) % Ring].Hash);
+            if (i < 3 * Distance)
                 continue;
-            Variants.clear();
-            names.ForEachCaseVariant(name, platform::FoldedNameHash(name),
-                                     [&](std::size_t number, std::string_view text, platform::NameKind kind) {
-                                         if (platform::MayBePlainFile(text, kind))
-                                             Variants.push_back({static_cast<std::uint32_t>(number), text});
-                                     });
-            const std::optional<platform::PlainFileFacts> file = FileOf(name, describer, stated);
-            if (file)
-                PutFileBlock(*Store.MutableText(at), file->Time, file->Size);
+            const Pending& entry = ring[(i - 3 * Distance) % Ring];
+            if (platform::IsPlainFileName(entry.Name)) {
+                Variants.clear();
+                names.ForEachCaseVariant(entry.Name, entry.Hash,
+                                         [&](std::size_t number, std::string_view text, platform::NameKind kind) {
+                                             if (platform::MayBePlainFile(text, kind))
+                                                 Variants.push_back({static_cast<std::uint32_t>(number), text});
+                                         });
+                if (const std::optional<platform::PlainFileFacts> file = FileOf(entry.Name, describer, stated))
+                    PutFileBlock(*Store.MutableText(entry.Line), file->Time, file->Size);
+            }
             if (Progress && stated >= NextProgress) {
                 NextProgress = stated + LoadProgressLines;
                 if (!Progress(Store.Count()))
@@ -182,6 +209,14 @@ private:
         std::uint32_t Number;
         std::string_view Text;
     };
+
+    // The record of the name a hash leads to first, and its memo.
+    void FetchRecord(const platform::DirectoryNameIndex& names, std::uint32_t hash) const
+    {
+        names.FetchRecord(hash);
+        if (const std::optional<std::size_t> number = names.HomeNumber(hash))
+            __builtin_prefetch(&Facts[*number]);
+    }
     static constexpr std::uint32_t Unknown = 0, NoFile = 1;  // else 2 + the place in Found
 
     std::optional<platform::PlainFileFacts> FileOf(std::string_view name, const platform::PlainFileDescriber& describer,
@@ -248,8 +283,13 @@ LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_vie
     bool stopped = false;
     ListedFileLookUp lookUp(store, entries, progress);
     platform::NameReading reading;
+    // Told at the first name and then every so many, not for each: a
+    // caller's progress (its text, the clock) would cost a large directory's
+    // read a fifth more.
     if (progress)
-        reading.Progress = [&](std::size_t) {
+        reading.Progress = [&](std::size_t found) {
+            if (found != 1 && found % ProgressNames != 0)
+                return true;
             stopped = !progress(store.Count());
             return !stopped;
         };

@@ -43,9 +43,10 @@ struct LoadResult {
 // "Nothing found" and an empty line.
 //
 // A long read calls `progress` after every LoadProgressLines lines with the
-// count read so far, and for every name read in the look-up of the listed
-// files that follows; when it answers false the reading stops, the store is
-// left empty and the result says Cancelled.
+// count read so far, and in the look-up of the listed files that follows
+// at the first name of the directory and every 256th, and every
+// LoadProgressLines files stated; when it answers false the reading stops,
+// the store is left empty and the result says Cancelled.
 using LoadProgress = std::function<bool(std::size_t linesRead)>;
 constexpr std::size_t LoadProgressLines = 1024;
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,

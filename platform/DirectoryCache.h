@@ -53,6 +53,33 @@ public:
     void ForEachCaseVariant(std::string_view name, std::uint32_t hash, Visit visit) const;
     // One more than the highest number a name has.
     std::size_t Count() const { return Names.size(); }
+    // For a caller that looks up many names: the three steps of fetching
+    // what ForEachCaseVariant will read for a hash, each once the one
+    // before it has had time to arrive (the slot, the record of the name
+    // it holds, and that name's text), so that the look-ups of a batch wait
+    // for memory together rather than one after the other.
+    void FetchSlot(std::uint32_t hash) const
+    {
+        if (!Slots.empty())
+            __builtin_prefetch(&Slots[hash & (Slots.size() - 1)]);
+    }
+    void FetchRecord(std::uint32_t hash) const
+    {
+        if (const Slot* slot = HomeSlot(hash))
+            __builtin_prefetch(&Names[slot->Number - 1]);
+    }
+    void FetchText(std::uint32_t hash) const
+    {
+        if (const Slot* slot = HomeSlot(hash))
+            __builtin_prefetch(Block.data() + Names[slot->Number - 1].Start);
+    }
+    // The number of the name in the slot a hash leads to first, if any.
+    std::optional<std::size_t> HomeNumber(std::uint32_t hash) const
+    {
+        if (const Slot* slot = HomeSlot(hash))
+            return slot->Number - 1;
+        return std::nullopt;
+    }
     // After the read: a name made or taken away later (a name taken away is
     // only marked gone).
     void Insert(std::string_view name);
@@ -91,6 +118,14 @@ private:
         std::uint32_t Number = 0;
     };
     std::string_view TextOf(const Name& name) const { return std::string_view(Block).substr(name.Start, name.Length); }
+    // The slot a hash leads to first, when it holds a name.
+    const Slot* HomeSlot(std::uint32_t hash) const
+    {
+        if (Slots.empty())
+            return nullptr;
+        const Slot& slot = Slots[hash & (Slots.size() - 1)];
+        return slot.Number == 0 ? nullptr : &slot;
+    }
     void Place(std::uint32_t index);
     void Grow(std::size_t names);
     // The index of the name whose text is `name` exactly, or -1.
