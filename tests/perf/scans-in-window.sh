@@ -12,7 +12,8 @@
 # within the runs; passes or fails nothing.
 #
 # usage: tests/perf/scans-in-window.sh [runs, default 9]
-#   KARVO_BUILD_DIR names the build (default build/bench, made when missing).
+#   KARVO_BUILD_DIR names the build (default build/bench, made when missing);
+#   KARVO_SCAN_SIZES the numbers of files (default "2000 20000 100000").
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-9}
