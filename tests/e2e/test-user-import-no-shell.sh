@@ -29,6 +29,15 @@ echo "Uploads|C:\\files\\FILES.BBS|C:\\files\\" > "$bbs/areas.txt"
 "$makefilecfg" "$bbs/areas.txt" "$bbs/pb/FILECFG.PRO"
 cp "$bbs/files/FILES.BBS" "$E2E_TMP/FILES.original"
 
+# A build that shows the About box over the first list gets it closed.
+close_about() {
+    sleep 0.5
+    if e2e_shows "$1" "═ About ═"; then
+        e2e_send "$1" Escape
+        e2e_wait_gone "$1" "═ About ═"
+    fi
+}
+
 # import NAME SHELL: Alt-G in a karvo whose SHELL is SHELL ("" for none),
 # its program starts logged in $E2E_TMP/NAME.execve.
 import() {
@@ -41,10 +50,8 @@ import() {
         XDG_CONFIG_HOME="$E2E_TMP/config" HOME="$E2E_TMP" ASAN_OPTIONS=detect_leaks=0
     e2e_wait "$name" "Open filelist" 20
     user_choose_area "$name" 0
-    e2e_wait "$name" "O K" 20
-    e2e_send "$name" Escape
-    e2e_wait_gone "$name" "O K"
     e2e_wait "$name" "ARC1.ARJ"
+    close_about "$name"
     e2e_send "$name" M-g
     e2e_wait "$name" "3 descriptions imported" 30
     e2e_send "$name" Enter

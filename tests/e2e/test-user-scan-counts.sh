@@ -48,6 +48,15 @@ printf '%s [00] listed\r\n' SUBDIR.ZIP FIFO.ZIP LINK1.ZIP LINK2.ZIP DEAD.ZIP >> 
 "$makefilecfg" "$bbs/areas.txt" "$bbs/pb/FILECFG.PRO"
 environment=(PB="$bbs/pb" KARVO_DRIVE_C="$bbs" XDG_CONFIG_HOME="$E2E_TMP/config" HOME="$E2E_TMP")
 
+# A build that shows the About box over the first list gets it closed.
+close_about() {
+    sleep 0.5
+    if e2e_shows "$1" "═ About ═"; then
+        e2e_send "$1" Escape
+        e2e_wait_gone "$1" "═ About ═"
+    fi
+}
+
 count() {
     awk -v calls="$2" 'BEGIN { n = split(calls, c, ","); for (i = 1; i <= n; i++) want[c[i]] = 1 }
         ($NF in want) && $4 ~ /^[0-9]+$/ { total += $4 } END { print total + 0 }' "$1"
@@ -83,11 +92,9 @@ echo "--check of two areas of $files files: $reads getdents64 calls (plain reads
 e2e_start counts "cd '$bbs' && strace -f -c -o '$E2E_TMP/editor.counts' '$karvo'" "${environment[@]}" ASAN_OPTIONS=detect_leaks=0
 e2e_wait counts "Open filelist" 20
 user_choose_area counts 0
-e2e_wait counts "O K" 20
-e2e_send counts Escape
-e2e_wait_gone counts "O K"
 lines=$(( (files - 10) * 2 + 5 + 5 + 1 ))
 e2e_wait counts "line 1 of $(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<< "$lines")" 20
+close_about counts
 e2e_send counts M-q
 e2e_send counts End
 e2e_wait counts "DEAD.ZIP" 20

@@ -57,11 +57,7 @@ for (( i = 0; i < pairs; i++ )); do
     floor_wall+=("$wall") floor_cpu+=("$cpu")
     win_tmux send-keys -t "$name" Enter
     win_wait "$name" "ARC0001.ZIP"
-    if [ "$i" = 0 ]; then
-        win_wait "$name" "O K"
-        win_tmux send-keys -t "$name" Escape
-        win_wait_gone "$name" "O K"
-    fi
+    [ "$i" = 0 ] && win_close_about "$name"
     read -r wall cpu < <(win_measure "$name" "$log" "$pid" "descriptions imported" M-g)
     karvo_wall+=("$wall") karvo_cpu+=("$cpu")
     win_tmux send-keys -t "$name" Enter

@@ -65,11 +65,10 @@ log=$work/open.log
 PB=$bbs/pb KARVO_DRIVE_C=$bbs win_start "$name" "$bbs" "$log"
 win_wait "$name" "Open filelist"
 pid=$(win_pid "$name")
-# The About box comes up once, over the first list opened.
+# A first open, after which a build that shows the About box shows it.
 win_tmux send-keys -t "$name" Enter
-win_wait "$name" "O K"
-win_tmux send-keys -t "$name" Escape
-win_wait_gone "$name" "O K"
+win_wait "$name" "line 1 of"
+win_close_about "$name"
 win_tmux send-keys -t "$name" M-F3
 win_wait "$name" "Open filelist"
 

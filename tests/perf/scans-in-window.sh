@@ -74,12 +74,7 @@ for files in ${KARVO_SCAN_SIZES:-2000 20000 100000}; do
     for (( i = 0; i < runs; i++ )); do
         win_tmux send-keys -t "$name" Enter
         win_wait "$name" "line 1 of $(grouped "$lines")"
-        # The About box comes up once, over the first list.
-        if [ "$i" = 0 ]; then
-            win_wait "$name" "O K"
-            win_tmux send-keys -t "$name" Escape
-            win_wait_gone "$name" "O K"
-        fi
+        [ "$i" = 0 ] && win_close_about "$name"
         # The end of the list, where the gone entries and the new ones show.
         win_tmux send-keys -t "$name" End
         win_wait "$name" "line $(grouped "$lines") of"

@@ -53,6 +53,16 @@ win_wait_gone() {
     done
 }
 
+# win_close_about NAME: a build that shows the About box over the first
+# list opened gets it closed; one that shows none is left as it is.
+win_close_about() {
+    sleep 0.5
+    if win_shows "$1" "═ About ═"; then
+        win_tmux send-keys -t "$1" Escape
+        win_wait_gone "$1" "═ About ═"
+    fi
+}
+
 # win_pid NAME: the process of karvo (strace's child) in the pane NAME.
 win_pid() {
     local tracer pid deadline=$(( SECONDS + 10 ))
@@ -81,9 +91,10 @@ win_log_lines() {
 
 # win_key_time LOG FROM: the microseconds from the arrival of the first key
 # after line FROM of the log (the end of the first wait that input ended)
-# to the next wait that lasted until its time ran out, when the program
-# had done all the key asked for; waits (up to 5 s) until the log holds
-# that wait. Prints nothing when it does not come.
+# to the next idle wait (one with a time to wait) that lasted until its
+# time ran out, when the program had done all the key asked for; waits (up
+# to 5 s) until the log holds that wait. Prints nothing when it does not
+# come.
 win_key_time() {
     local log=$1 from=$2 deadline=$(( SECONDS + 5 )) us
     for (( ; ; )); do
@@ -94,7 +105,9 @@ win_key_time() {
                 else
                     next
                 if (!begun && $0 ~ /= [1-9]/) { begun = 1; key = $2 + took; next }
-                if (begun && $0 ~ /= 0 \(Timeout\)/) { printf "%d\n", ($2 - key) * 1000000; exit }
+                # An idle wait, not a look for Escape during the work
+                # (which waits for nothing: its time is 0).
+                if (begun && $0 ~ /, [1-9][0-9]*\) = 0 \(Timeout\)/) { printf "%d\n", ($2 - key) * 1000000; exit }
             }')
         if [ -n "$us" ]; then
             echo "$us"
