@@ -18,13 +18,14 @@ int RunCheck(const NightlyOptions& options, std::ostream& out, std::ostream& err
     if (options.Verbose)
         out << options.SettingsSource << '\n';
     std::size_t missing = 0, unlisted = 0, unlistable = 0, failed = 0;
+    lists::CheckScratch scratch;
     for (std::size_t n = 0; n < choice.Chosen.size(); ++n) {
         if (progress)
             progress(n + 1, choice.Chosen.size());
         const std::size_t index = choice.Chosen[n];
         const areas::FileArea& area = choice.List.At(index);
         const std::string fields = AreaFields(choice.List, index, options.Charset);
-        const lists::ListCheckResult result = lists::CheckList(area.ListPath, area.FilePath);
+        const lists::ListCheckResult result = lists::CheckList(area.ListPath, area.FilePath, scratch);
         if (result.Failed()) {
             err << "karvo: area " << choice.List.RecordNumber(index) << " \"" << ReportText(area.Name, options.Charset)
                 << "\": " << ReportText(result.Error, options.Charset) << '\n';

@@ -1,5 +1,6 @@
 #include "archive/ArchiverCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -42,10 +43,11 @@ const ArchiverDef* FindArchiver(const ArchiverList& archivers, std::string_view 
     return nullptr;
 }
 
-// The names to insert: as quoted words for %filelist and as the lines of
-// KARVO.ARC for %ctlfile.
+// The names to insert: as quoted words for %filelist (and as they are, for
+// a run without the shell) and as the lines of KARVO.ARC for %ctlfile.
 struct InsertedNames {
     std::string Words;
+    std::vector<std::string> Names;
     std::vector<std::string> ListLines;
 };
 
@@ -62,7 +64,8 @@ void AddWord(std::string& words, std::string_view name)
 InsertedNames FromBlankSeparated(std::string_view fileList)
 {
     InsertedNames names;
-    for (const std::string& name : SplitBlankSeparated(fileList))
+    names.Names = SplitBlankSeparated(fileList);
+    for (const std::string& name : names.Names)
         AddWord(names.Words, name);
     std::size_t blank;
     while ((blank = fileList.find(' ')) != std::string_view::npos) {
@@ -78,6 +81,7 @@ InsertedNames FromBlankSeparated(std::string_view fileList)
 InsertedNames FromNames(const std::vector<std::string>& list)
 {
     InsertedNames names;
+    names.Names = list;
     for (std::size_t i = 0; i < list.size(); ++i) {
         AddWord(names.Words, list[i]);
         names.ListLines.push_back(i + 1 < list.size() ? list[i] + " " : list[i]);
@@ -115,10 +119,10 @@ std::optional<std::string> WriteListFile(const std::string& directory, const std
     return std::nullopt;
 }
 
-// The host path as a word the archiver cannot take for a switch.
-std::string ArchiveWord(const std::string& hostPath)
+// The host path as a value the archiver cannot take for a switch.
+std::string ArchiveValue(const std::string& hostPath)
 {
-    return QuoteForShell(!hostPath.empty() && hostPath.front() == '-' ? "./" + hostPath : hostPath);
+    return !hostPath.empty() && hostPath.front() == '-' ? "./" + hostPath : hostPath;
 }
 
 std::string AbsoluteHostPath(const std::string& hostPath)
@@ -127,6 +131,54 @@ std::string AbsoluteHostPath(const std::string& hostPath)
     const std::filesystem::path absolute = std::filesystem::absolute(hostPath, ignored);
     return absolute.empty() ? hostPath : absolute.lexically_normal().string();
 }
+
+// The words of a program run, put together as the shell would split the
+// command line: literal text up to a blank, and each inserted value glued
+// to the text around it, each name of a list a word of its own.
+class ArgumentList {
+public:
+    void Literal(std::string_view text)
+    {
+        for (const char c : text) {
+            if (c == ' ') {
+                EndWord();
+            } else {
+                Word += c;
+                InWord = true;
+            }
+        }
+    }
+    void Value(std::string_view value)
+    {
+        Word += value;
+        InWord = true;
+    }
+    void Values(const std::vector<std::string>& values)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                EndWord();
+            Value(values[i]);
+        }
+    }
+    std::vector<std::string> Take()
+    {
+        EndWord();
+        return std::move(Words);
+    }
+
+private:
+    void EndWord()
+    {
+        if (InWord)
+            Words.push_back(std::move(Word));
+        Word.clear();
+        InWord = false;
+    }
+    std::vector<std::string> Words;
+    std::string Word;
+    bool InWord = false;
+};
 
 std::string RefusedMessage(const std::vector<std::string>& refused)
 {
@@ -168,23 +220,29 @@ ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& arch
 
     std::string prefix;
     std::string listDirectory;
+    platform::ProgramRun program;
     // The current directory needs no change into it.
     if (!workDirectory.empty() && workDirectory != ".\\" && workDirectory != "./") {
         const std::optional<std::string> hostDirectory = platform::ToHostPath(workDirectory);
         if (!hostDirectory)
             return {};
-        prefix = "cd " + QuoteForShell(AbsoluteHostPath(*hostDirectory)) + " && ";
+        program.Directory = AbsoluteHostPath(*hostDirectory);
+        prefix = "cd " + QuoteForShell(program.Directory) + " && ";
         hostPath = AbsoluteHostPath(*hostPath);
         listDirectory = std::string(workDirectory);
     }
 
     const std::string& pattern = def->ExtractTemplate;
     std::string command = prefix;
+    ArgumentList arguments;
     std::string written;
     std::size_t at = 0;
     while (at < pattern.size()) {
         const std::size_t percent = pattern.find('%', at);
-        command.append(pattern, at, percent == std::string::npos ? std::string::npos : percent - at);
+        const std::string_view literal =
+            std::string_view(pattern).substr(at, percent == std::string::npos ? std::string::npos : percent - at);
+        command += literal;
+        arguments.Literal(literal);
         if (percent == std::string::npos)
             break;
         std::size_t end = pattern.find(' ', percent);
@@ -192,22 +250,28 @@ ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& arch
             end = pattern.size();
         const std::string_view word = std::string_view(pattern).substr(percent, end - percent);
         if (word == "%archive") {
-            command += ArchiveWord(*hostPath);
+            command += QuoteForShell(ArchiveValue(*hostPath));
+            arguments.Value(ArchiveValue(*hostPath));
         } else if (word == "%filelist") {
             command += names.Words;
+            arguments.Values(names.Names);
         } else if (word == "%ctlfile") {
             if (!written.empty()) {
                 command += written.substr(listDirectory.size());  // written once, named as often as asked
+                arguments.Value(written.substr(listDirectory.size()));
             } else {
                 const std::optional<std::string> name = WriteListFile(listDirectory, names.ListLines);
                 if (!name)
                     return {"", "Cannot open KARVO.ARC for output", ""};
                 written = listDirectory + *name;
                 command += *name;
+                arguments.Value(*name);
             }
         }
         at = end;  // the blank after the word stays
     }
+    if (!TemplateNeedsShell(pattern))
+        program.Arguments = arguments.Take();
     if (command.size() > MaxCommandLength) {
         if (!written.empty())
             platform::EraseFile(written);
@@ -216,7 +280,9 @@ ArchiverCommand Build(const ArchiverList& archivers, const ArchiveIdentity& arch
                     std::to_string(MaxCommandLength) + ". Mark fewer files, or give the names in KARVO.ARC (%ctlfile).",
                 ""};
     }
-    return {command, warning, written};
+    if (program.Arguments.empty())
+        program.Directory.clear();
+    return {command, warning, written, std::move(program)};
 }
 
 // The names as given, less those that must not reach an archiver.
@@ -253,6 +319,31 @@ ArchiverCommand BuildArchiverCommand(const ArchiverList& archivers, const Archiv
     std::vector<std::string> refused;
     const std::vector<std::string> safe = SafeNames(names, refused);
     return Build(archivers, archive, FromNames(safe), refused, workDirectory);
+}
+
+bool TemplateNeedsShell(std::string_view extractTemplate)
+{
+    // What the shell takes as it is in a word (a placeholder's "%" among it).
+    const auto literal = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("-_./:,+@%=!").find(c) != std::string_view::npos;
+    };
+    if (!std::all_of(extractTemplate.begin(), extractTemplate.end(), [&](char c) { return c == ' ' || literal(c); }))
+        return true;
+    const std::size_t start = extractTemplate.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return true;  // no program to run
+    const std::string_view first = extractTemplate.substr(start, extractTemplate.find(' ', start) - start);
+    // The words the shell reads as its own where a command begins, and its
+    // commands that no program stands for.
+    static constexpr std::string_view OwnWords[] = {
+        "!",    ".",       ":",    "alias", "bg",     "break", "case",    "cd",       "command", "continue", "do",
+        "done", "elif",    "else", "esac",  "eval",   "exec",  "exit",    "export",   "fc",      "fg",       "fi",
+        "for",  "getopts", "hash", "if",    "in",     "jobs",  "read",    "readonly", "return",  "set",      "shift",
+        "then", "times",   "trap", "type",  "ulimit", "umask", "unalias", "unset",    "until",   "wait",     "while",
+    };
+    return first.find('=') != std::string_view::npos || first.find('%') != std::string_view::npos ||
+           std::find(std::begin(OwnWords), std::end(OwnWords), first) != std::end(OwnWords);
 }
 
 bool IsSafeMemberName(std::string_view name)

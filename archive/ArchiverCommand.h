@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveFile.h"
 #include "archive/ControlFile.h"
+#include "platform/CommandInterpreter.h"
 
 namespace archive {
 
@@ -16,12 +17,26 @@ namespace archive {
 // Command and Warning may both be set: the warning then names members that
 // were left out of the command. ListFile is the KARVO.ARC written for it
 // (a DOS path), which the caller removes once the archiver has ended.
+// Program is the same command as one program run without the shell, made
+// straight from the template's words and the values put in (never from the
+// quoted Command): the archive path one argument, each name of %filelist
+// one, and the directory to run in instead of "cd"; its Arguments are empty
+// when the template needs a shell (TemplateNeedsShell) or no command was
+// built.
 struct ArchiverCommand {
     std::string Command;
     std::string Warning;
     std::string ListFile;
+    platform::ProgramRun Program = {};
     bool operator==(const ArchiverCommand&) const = default;
 };
+
+// Whether the words of an extract template mean more to the shell than
+// the words themselves: any character the shell gives a meaning (| & ; < >
+// ( ) $ ` \ " ' * ? [ ] # ~ { } a TAB), a first word that assigns a
+// variable or is one of the shell's own commands or words (cd, for, if,
+// exec, ...). Only a template that needs none runs without a shell.
+bool TemplateNeedsShell(std::string_view extractTemplate);
 
 // The command runs through a POSIX shell, which takes far longer lines, but a
 // command is refused rather than cut: a cut in a quoted name would change

@@ -40,13 +40,18 @@ public:
     explicit ScanProgressLine(ui::Program& program) : Line(program) {}
     lists::ScanProgress Callback()
     {
+        // Asked at the first name and then every so many, not for each: the
+        // time it reads would cost a large directory's read a tenth more.
         return [this](std::size_t found) {
+            if (found != 1 && found % StepNames != 0)
+                return true;
             return Line.Step(
                 [found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
         };
     }
 
 private:
+    static constexpr std::size_t StepNames = 256;
     ui::ProgressLine Line;
 };
 
@@ -104,53 +109,67 @@ bool MayMarkEveryEntry(const ListTarget& target, std::size_t entries, bool missi
 void RunFindNew(ListTarget& target)
 {
     ui::Program& program = target.Program();
-    const AreaDirectory directory = LookAtDirectory(target.FileDirectory());
-    if (RefusedFor(target, directory, "Find new files"))
+    lists::FindNewResult result;
+    {
+        ScanProgressLine progress(program);
+        target.ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
+            result = lists::FindNewFiles(store, target.FileDirectory(), target.ListPath(), progress.Callback());
+            return result.Modified();
+        });
+    }
+    if (result.Cancelled)
         return;
-    if (directory.Missing) {
-        ui::ShowInformation(
-            program, "The file directory " + target.FileDirectory() + " does not exist: there is nothing to find.");
+    // Why the directory could not be read is asked only when it could not:
+    // a directory that is there costs one read.
+    if (result.Unreadable) {
+        const AreaDirectory directory = LookAtDirectory(target.FileDirectory());
+        if (RefusedFor(target, directory, "Find new files"))
+            return;
+        if (directory.Missing)
+            ui::ShowInformation(
+                program, "The file directory " + target.FileDirectory() + " does not exist: there is nothing to find.");
         return;
     }
-    ScanProgressLine progress(program);
-    lists::FindNewResult result;
-    target.ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
-        result = lists::FindNewFiles(store, target.FileDirectory(), target.ListPath(), progress.Callback());
-        return result.Modified();
-    });
     ReportLeftOut(program, result);
 }
 
 void RunMarkNonExisting(ListTarget& target)
 {
     ui::Program& program = target.Program();
-    const AreaDirectory directory = LookAtDirectory(target.FileDirectory());
-    if (RefusedFor(target, directory, "Mark non-existing"))
-        return;
     const lists::LineStore& store = target.Lines();
     std::optional<std::vector<std::size_t>> lines;
-    if (directory.Missing) {
-        lists::GivenFiles none({});
-        lines = lists::LinesWithoutFile(store, none);
-    } else {
+    {
         ScanProgressLine progress(program);
         bool stopped = false;
         lines = lists::LinesWithoutFile(store, target.FileDirectory(), progress.Callback(), stopped);
         if (stopped)
             return;
-        if (!lines) {  // readable a moment ago, but not to its end
+    }
+    // Why the directory could not be read is asked only when it could not.
+    bool directoryMissing = false;
+    if (!lines) {
+        const std::string readError = platform::LastErrorText();
+        const AreaDirectory directory = LookAtDirectory(target.FileDirectory());
+        if (RefusedFor(target, directory, "Mark non-existing"))
+            return;
+        if (!directory.Missing) {  // readable a moment ago, but not to its end
             ui::ShowError(program, "Mark non-existing is not done: the file directory " + target.FileDirectory() +
-                                       " cannot be read (" + platform::LastErrorText() + ").");
+                                       " cannot be read (" + readError + ").");
             return;
         }
+        directoryMissing = true;
+        lists::GivenFiles none({});
+        lines = lists::LinesWithoutFile(store, none);
     }
-    std::size_t entries = 0;
-    for (std::size_t i = 0; i < store.Count(); ++i)
-        entries += store.Kind(i) == lists::LineKind::FileEntry ? 1 : 0;
     std::size_t missing = 0;
     for (const std::size_t line : *lines)
         missing += store.Kind(line) == lists::LineKind::FileEntry ? 1 : 0;
-    if (entries > 0 && missing == entries && !MayMarkEveryEntry(target, entries, directory.Missing))
+    // Whether every entry is missing: the count stops once it passes the
+    // missing ones, as it nearly always does at once.
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < store.Count() && entries <= missing; ++i)
+        entries += store.Kind(i) == lists::LineKind::FileEntry ? 1 : 0;
+    if (entries > 0 && missing == entries && !MayMarkEveryEntry(target, entries, directoryMissing))
         return;
     target.ChangeLines(ListChange::Marks, [&](lists::LineStore& marked) {
         for (const std::size_t line : *lines)

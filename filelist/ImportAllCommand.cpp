@@ -31,16 +31,19 @@ std::string Counted(int count, const std::string& one, const std::string& many)
 // screen stays as it is between the archives of one run, and no archiver
 // can stop the run with a question. The program keeps the terminal, so that
 // a hangup reaches it; a termination signal ends the archiver, and its
-// private directory goes with what it may have half written.
+// private directory goes with what it may have half written. Where the
+// template needs no shell and the command interpreter is the default one,
+// the archiver is started straight: no shell is started for each archive.
 class QuietArchiverRunner : public archiveview::ArchiverRunner {
 public:
     explicit QuietArchiverRunner(ui::Program& program) : Program(program) {}
 
     void RunArchiver(const archive::ArchiverCommand& command) override
     {
-        platform::RunCommandInterpreter(
-            "/c " + command.Command + " </dev/null >/dev/null 2>&1", [this] { return Program.EndIsPending(); },
-            platform::ChildTerminal::Kept);
+        platform::ProgramRun run = command.Program;
+        run.WithoutInputOutput = true;
+        platform::RunWithoutShellWherePossible(
+            run, command.Command, [this] { return Program.EndIsPending(); }, platform::ChildTerminal::Kept);
     }
 
 private:

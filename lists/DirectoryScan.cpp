@@ -45,13 +45,17 @@ std::optional<DirectoryEntry> LookUpFile(std::string_view fileDirectory, std::st
 bool DirectoryFiles::ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
                                      const ScanProgress& progress)
 {
-    HostDirectory = platform::ReadDirectoryNamesBeside(
-        DosDirectory, prepare,
-        [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
-            if (platform::MayBePlainFile(name, kind))
-                visit(name, kind == platform::NameKind::Regular, hash);
-        },
-        progress);
+    Describer.reset();
+    HostDirectory = platform::ReadDirectoryNamesWith(
+        DosDirectory, {.Prepare = prepare,
+                       .Visit =
+                           [&](std::string_view name, platform::NameKind kind, std::uint32_t hash) {
+                               if (platform::MayBePlainFile(name, kind))
+                                   visit(name, kind == platform::NameKind::Regular, hash);
+                           },
+                       .Progress = progress,
+                       .KeepInCache = Purpose == ReadFor::Editor,
+                       .WorkBeside = Purpose == ReadFor::Editor});
     return HostDirectory.has_value();
 }
 
@@ -59,10 +63,12 @@ std::optional<DirectoryEntry> DirectoryFiles::Describe(std::string_view name)
 {
     if (!HostDirectory)
         return std::nullopt;
-    const std::optional<platform::SearchRec> found = platform::DescribePlainFile(*HostDirectory, name);
+    if (!Describer)
+        Describer.emplace(*HostDirectory);
+    const std::optional<platform::PlainFileFacts> found = Describer->Describe(name);
     if (!found)
         return std::nullopt;
-    return EntryOf(*found);
+    return DirectoryEntry{std::string(name), found->Time, found->Size};
 }
 
 bool GivenFiles::ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
@@ -157,61 +163,6 @@ std::uint32_t NameTable::Find(std::string_view name) const
 std::uint32_t NameTable::Find(std::string_view name, std::uint32_t hash) const
 {
     return Slots[SlotOf(name, hash)].Number;
-}
-
-std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
-                                                                    const std::vector<std::string_view>& names,
-                                                                    const ScanProgress& progress)
-{
-    NameTable table(names.size());
-    std::vector<std::uint32_t> numbers;
-    // The names on disk of each wanted name, in every case found.
-    std::vector<std::vector<std::string>> variants;
-    // The table of wanted names is made while the directory is read.
-    const auto prepare = [&] {
-        numbers.reserve(names.size());
-        for (const std::string_view name : names)
-            numbers.push_back(platform::IsPlainFileName(name) ? table.Insert(name) : NameTable::None);
-        variants.resize(table.Size());
-    };
-    if (!source.ReadNamesBeside(
-            prepare,
-            [&](std::string_view name, bool, std::uint32_t hash) {
-                const std::uint32_t number = table.Find(name, hash);
-                if (number != NameTable::None)
-                    variants[number].emplace_back(name);
-            },
-            progress))
-        return std::nullopt;
-    for (std::vector<std::string>& found : variants)
-        std::sort(found.begin(), found.end());
-
-    // Each file found is described once, however often it is listed.
-    std::vector<std::vector<std::optional<std::optional<DirectoryEntry>>>> described(table.Size());
-    const auto describe = [&](std::uint32_t number, std::size_t variant) -> const std::optional<DirectoryEntry>& {
-        auto& slots = described[number];
-        slots.resize(variants[number].size());
-        if (!slots[variant])
-            slots[variant] = source.Describe(variants[number][variant]);
-        return *slots[variant];
-    };
-    std::vector<std::optional<DirectoryEntry>> files(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::uint32_t number = numbers[i];
-        if (number == NameTable::None)
-            continue;
-        const std::vector<std::string>& found = variants[number];
-        const auto exact = std::lower_bound(found.begin(), found.end(), names[i]);
-        if (exact != found.end() && *exact == names[i]) {
-            if (const auto& file = describe(number, static_cast<std::size_t>(exact - found.begin()))) {
-                files[i] = file;
-                continue;
-            }
-        }
-        for (std::size_t v = 0; v < found.size() && !files[i]; ++v)
-            files[i] = describe(number, v);
-    }
-    return files;
 }
 
 }  // namespace lists

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/DirectoryEntry.h"
+#include "platform/DirectoryNames.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,17 +50,31 @@ public:
     virtual std::optional<DirectoryEntry> Describe(std::string_view name) = 0;
 };
 
-// The files of a directory on disk.
+// How a directory's names are read: for the editor, which keeps them in
+// the directory cache for the look-ups of paths that follow (a save among
+// 100,000 files) and works on them beside the read, so that the sysop
+// waits less; or for a check that reads each area once, which keeps
+// nothing and does all on one thread, so that no processor time goes to
+// handing the names over.
+enum class ReadFor { Editor, Check };
+
+// The files of a directory on disk. A file is described by a stat relative
+// to the directory read.
 class DirectoryFiles : public FileSource {
 public:
-    explicit DirectoryFiles(std::string_view fileDirectory) : DosDirectory(fileDirectory) {}
+    explicit DirectoryFiles(std::string_view fileDirectory, ReadFor purpose = ReadFor::Editor)
+        : DosDirectory(fileDirectory), Purpose(purpose)
+    {
+    }
     bool ReadNamesBeside(const std::function<void()>& prepare, const NameVisit& visit,
                          const ScanProgress& progress) override;
     std::optional<DirectoryEntry> Describe(std::string_view name) override;
 
 private:
     std::string DosDirectory;
+    ReadFor Purpose;
     std::optional<std::string> HostDirectory;
+    std::optional<platform::PlainFileDescriber> Describer;  // made at the first Describe
 };
 
 // Files known already, in the order given (each one a plain file).
@@ -121,14 +136,5 @@ private:
     std::string Names;  // the names longer than InlineLength, one after the other
     std::size_t Used = 0;
 };
-
-// Finds the plain files that the names stand for with one read of the
-// source's names and one stat per distinct file found (none for a name that
-// is not there): the name as written first, then the first case variant in
-// byte order. Nullopt when the source cannot be read, or when `progress`
-// (told how many names were read so far) stopped the read.
-std::optional<std::vector<std::optional<DirectoryEntry>>> FindFiles(FileSource& source,
-                                                                    const std::vector<std::string_view>& names,
-                                                                    const ScanProgress& progress = {});
 
 }  // namespace lists

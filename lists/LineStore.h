@@ -38,6 +38,10 @@ public:
     // Writers for positions 0..Count()-1; other positions are left alone so
     // that the invariant of the free positions holds.
     void SetText(std::size_t index, std::string text);
+    // The text of a line in use, changed in place where a new string would
+    // cost an allocation (the reader writes each file's date and size into
+    // the row it made); nullptr at or beyond Count().
+    std::string* MutableText(std::size_t index) { return IsInUse(index) ? &Lines[index].Text : nullptr; }
     void SetKind(std::size_t index, LineKind kind);
     void SetMark(std::size_t index, bool marked);
 

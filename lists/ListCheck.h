@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,5 +49,24 @@ struct ListCheckResult {
 };
 
 ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory);
+
+// The room a check of many areas keeps from one area to the next, owned by
+// the caller for the whole run: memory given back after each area and
+// taken again for the next costs a page fault for every 4 KB of it.
+class CheckScratch {
+public:
+    CheckScratch();
+    ~CheckScratch();
+    CheckScratch(const CheckScratch&) = delete;
+    CheckScratch& operator=(const CheckScratch&) = delete;
+    struct Kept;  // what the comparison of an area works in
+    Kept& Parts() { return *Held; }
+
+private:
+    std::unique_ptr<Kept> Held;
+};
+
+// The same, working in `scratch`.
+ListCheckResult CheckList(std::string_view listPath, std::string_view fileDirectory, CheckScratch& scratch);
 
 }  // namespace lists

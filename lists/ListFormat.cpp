@@ -1,7 +1,6 @@
 #include "lists/ListFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/AsciiText.h"
 
@@ -31,60 +30,31 @@ std::string PaddedName(std::string_view name)
     return field;
 }
 
-std::string_view WithoutLeadingBlanks(std::string_view text)
+constexpr std::size_t DateWidth = 8;
+constexpr std::size_t SizeWidth = FileBlockWidth - DateWidth;
+constexpr std::string_view MissingBlock = "   <MISSING>  ";
+static_assert(MissingBlock.size() == FileBlockWidth);
+
+void PutTwoDigits(char* at, unsigned value)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
 }
 
-// The counter and the description of a FileEntry row, from the text that
-// followed the name on disk. A counter is a "[" right at the start (after
-// blanks) up to the first "]"; the blanks before it go, so the counter starts
-// right after the date and size. Text without one gets "[00] " and stays
-// whole, so a bracket inside the description stays where it was. A "[" that
-// is never closed is kept as it stands, also without its blanks: otherwise
-// every save would add the blanks of the name field to them again.
-std::string CounterAndDescription(std::string_view rest)
-{
-    const std::string_view trimmed = WithoutLeadingBlanks(rest);
-    if (trimmed.empty() || trimmed.front() != '[')
-        return Joined("[00] ", rest);
-    return std::string(trimmed);
-}
-
-ListRow FileEntryRow(std::string_view line, const FileLookup& lookup)
-{
-    const std::size_t blank = line.find(' ');
-    const std::string_view name = line.substr(0, blank);
-    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
-    const DirectoryEntry* file = lookup ? lookup(name) : nullptr;
-    std::string row = file ? FoundPrefix(name, file->Time, file->Size) : MissingPrefix(name);
-    row += CounterAndDescription(rest);
-    return {std::move(row), LineKind::FileEntry};
-}
-
-std::string Indented(std::string_view text)
-{
-    return Joined(std::string(ContinuationIndent, ' '), text);
-}
-
-}  // namespace
-
-std::size_t NameFieldWidth(std::size_t nameLength)
-{
-    return std::max(NameFieldMin, nameLength + 1);
-}
-
-std::string FormatDate(std::uint32_t packedTime)
+// DD/MM/YY of a packed DOS date-time, in the 8 characters at `at`.
+void PutDate(char* at, std::uint32_t packedTime)
 {
     const unsigned date = packedTime >> 16;
-    const unsigned day = date & 0x1F;
-    const unsigned month = (date >> 5) & 0x0F;
-    const unsigned year = 1980 + (date >> 9);
-    return platform::TwoDigits(day) + "/" + platform::TwoDigits(month) + "/" + platform::TwoDigits(year % 100);
+    PutTwoDigits(at, date & 0x1F);
+    at[2] = '/';
+    PutTwoDigits(at + 3, (date >> 5) & 0x0F);
+    at[5] = '/';
+    PutTwoDigits(at + 6, (1980 + (date >> 9)) % 100);
 }
 
-std::string FormatSize(std::uint64_t size)
+// The size in the 6 characters at `at`: a figure of at most four digits,
+// right-aligned, its unit and a blank ("   1k ", "  12M ").
+void PutSize(char* at, std::uint64_t size)
 {
     std::uint64_t figure = size / KiB + 1;
     char unit = 'k';
@@ -97,27 +67,113 @@ std::string FormatSize(std::uint64_t size)
         figure = std::min(size / GiB + 1, MaxFigure);
         unit = 'G';
     }
-    char text[8];
-    std::snprintf(text, sizeof text, "%4u%c ", static_cast<unsigned>(figure), unit);
+    for (int digit = 3; digit >= 0; --digit) {
+        at[digit] = figure > 0 || digit == 3 ? static_cast<char>('0' + figure % 10) : ' ';
+        figure /= 10;
+    }
+    at[4] = unit;
+    at[5] = ' ';
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+// The row of a FileEntry line: the name field, the file block, then the
+// counter and the description from the text that followed the name on
+// disk. A counter is a "[" right at the start (after blanks) up to the
+// first "]"; the blanks before it go, so the counter starts right after the
+// date and size. Text without one gets "[00] " and stays whole, so a
+// bracket inside the description stays where it was. A "[" that is never
+// closed is kept as it stands, also without its blanks: otherwise every
+// save would add the blanks of the name field to them again. The row is
+// made in one piece, its room taken once: a list of 100,000 entries is read
+// without a passing allocation per line.
+ListRow FileEntryRow(std::string_view line, const FileLookup& lookup)
+{
+    const std::size_t blank = line.find(' ');
+    const std::string_view name = line.substr(0, blank);
+    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+    const DirectoryEntry* file = lookup ? lookup(name) : nullptr;
+    const std::string_view trimmed = WithoutLeadingBlanks(rest);
+    const bool counted = !trimmed.empty() && trimmed.front() == '[';
+    constexpr std::string_view NoCounter = "[00] ";
+    const std::size_t field = NameFieldWidth(name.size());
+    std::string row;
+    row.reserve(field + FileBlockWidth + (counted ? trimmed.size() : NoCounter.size() + rest.size()));
+    row.append(name).append(field - name.size(), ' ');
+    if (file) {
+        row.resize(field + FileBlockWidth);
+        PutDate(row.data() + field, file->Time);
+        PutSize(row.data() + field + DateWidth, file->Size);
+    } else {
+        row.append(MissingBlock);
+    }
+    if (counted)
+        row.append(trimmed);
+    else
+        row.append(NoCounter).append(rest);
+    return {std::move(row), LineKind::FileEntry};
+}
+
+std::string Indented(std::string_view text, std::size_t indent = ContinuationIndent)
+{
+    std::string row;
+    row.reserve(indent + text.size());
+    row.append(indent, ' ').append(text);
+    return row;
+}
+
+}  // namespace
+
+std::size_t NameFieldWidth(std::size_t nameLength)
+{
+    return std::max(NameFieldMin, nameLength + 1);
+}
+
+std::string FormatDate(std::uint32_t packedTime)
+{
+    std::string text(DateWidth, ' ');
+    PutDate(text.data(), packedTime);
+    return text;
+}
+
+std::string FormatSize(std::uint64_t size)
+{
+    std::string text(SizeWidth, ' ');
+    PutSize(text.data(), size);
     return text;
 }
 
 std::string FoundPrefix(std::string_view name, std::uint32_t packedTime, std::uint64_t size)
 {
-    return PaddedName(name) + FormatDate(packedTime) + FormatSize(size);
+    std::string prefix = PaddedName(name);
+    const std::size_t field = prefix.size();
+    prefix.resize(field + FileBlockWidth);
+    PutDate(prefix.data() + field, packedTime);
+    PutSize(prefix.data() + field + DateWidth, size);
+    return prefix;
 }
 
 std::string MissingPrefix(std::string_view name)
 {
-    return PaddedName(name) + "   <MISSING>  ";
+    return PaddedName(name).append(MissingBlock);
 }
 
-void PutFileBlock(std::string& row, const DirectoryEntry& file)
+void PutFileBlock(std::string& row, std::uint32_t packedTime, std::uint64_t size)
 {
     const std::size_t field = NameFieldWidth(RowName(row).size());
     if (row.size() < field + FileBlockWidth)
         row.resize(field + FileBlockWidth, ' ');
-    row.replace(field, FileBlockWidth, FormatDate(file.Time) + FormatSize(file.Size));
+    PutDate(row.data() + field, packedTime);
+    PutSize(row.data() + field + DateWidth, size);
+}
+
+void PutFileBlock(std::string& row, const DirectoryEntry& file)
+{
+    PutFileBlock(row, file.Time, file.Size);
 }
 
 std::string UnknownRow(std::string_view row)
@@ -188,7 +244,7 @@ ListRow BuildListRow(std::string_view line, ReaderState& state, const FileLookup
     if (line.front() == '\t') {
         if (!inside)
             return {std::string(line), LineKind::Comment};
-        return {std::string(TabLedIndent, ' ') + std::string(line), LineKind::Continuation};
+        return {Indented(line, TabLedIndent), LineKind::Continuation};
     }
     if (line.front() == ' ') {
         if (!inside)

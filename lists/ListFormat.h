@@ -36,8 +36,9 @@ std::string MissingPrefix(std::string_view name);
 std::string UnknownRow(std::string_view row);
 std::string FormatDate(std::uint32_t packedTime);
 // Writes the date and size of the file into the block of a FileEntry row,
-// over the missing marker or an older date and size.
+// over the missing marker or an older date and size, in place.
 void PutFileBlock(std::string& row, const DirectoryEntry& file);
+void PutFileBlock(std::string& row, std::uint32_t packedTime, std::uint64_t size);
 std::string FormatSize(std::uint64_t size);
 
 // The row of a file found on disk that has no description yet.

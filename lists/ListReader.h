@@ -3,9 +3,11 @@
 #include "lists/LineStore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lists {
 
@@ -41,12 +43,43 @@ struct LoadResult {
 // "Nothing found" and an empty line.
 //
 // A long read calls `progress` after every LoadProgressLines lines with the
-// count read so far, and for every name read in the look-up of the listed
-// files that follows; when it answers false the reading stops, the store is
-// left empty and the result says Cancelled.
+// count read so far, and in the look-up of the listed files that follows
+// at the first name of the directory and every 256th, and every
+// LoadProgressLines files stated; when it answers false the reading stops,
+// the store is left empty and the result says Cancelled.
 using LoadProgress = std::function<bool(std::size_t linesRead)>;
 constexpr std::size_t LoadProgressLines = 1024;
 LoadResult LoadList(LineStore& store, std::string_view listPath, std::string_view fileDirectory,
                     const LoadProgress& progress = {});
+
+// The same without a look at the file directory: every entry shows the
+// missing mark. What a program needs that adds entries and saves the list,
+// whose written lines hold no date or size.
+LoadResult LoadListText(LineStore& store, std::string_view listPath);
+
+// The names of a list's lines, read in one pass without building a row:
+// what a comparison with the file directory needs of the list.
+struct ListNames {
+    struct Line {
+        std::uint32_t Start = 0;   // of the name in Block
+        std::uint32_t Length = 0;  // of the name
+        bool IsEntry = false;      // a FileEntry; else a Comment whose row begins with a name
+    };
+    std::string Block = {};        // the names, one after the other
+    std::vector<Line> Lines = {};  // each line whose row has a name (RowName), in list order
+    std::size_t LineCount = 0;     // the lines the store holds once the list is read
+    std::string_view NameOf(const Line& line) const { return std::string_view(Block).substr(line.Start, line.Length); }
+    // No lines, the room kept for the next list.
+    void Clear()
+    {
+        Block.clear();
+        Lines.clear();
+        LineCount = 0;
+    }
+};
+
+// Reads the list as LoadList does, with the same result and refusals, but
+// keeps only the names its rows would begin with.
+LoadResult ReadListNames(ListNames& names, std::string_view listPath);
 
 }  // namespace lists

@@ -2,7 +2,9 @@
 
 #include "lists/ListFormat.h"
 #include "lists/ListWriter.h"
+#include "lists/NameLookUp.h"
 #include "lists/NewEntries.h"
+#include "platform/DirectoryNames.h"
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 
@@ -25,57 +27,6 @@ std::size_t Entries(const LineStore& store)
     return entries;
 }
 
-// Names of a large table are looked at this many at a time: the slots of
-// a batch are fetched together (NameTable::Prefetch).
-constexpr std::size_t Batch = 16;
-
-// Looks up the names handed to it in batches and hands each one on to
-// `use` with its number in the table (NameTable::None when it is not there).
-// `found` is told every number of a batch before `use` sees the first, so
-// that it can fetch what `use` will touch for them.
-template <typename Use, typename Found = void (*)(std::uint32_t)>
-class BatchedFind {
-public:
-    BatchedFind(
-        const NameTable& table, Use use, Found found = [](std::uint32_t) {})
-        : Table(table), Deliver(use), OnFound(found)
-    {
-    }
-    ~BatchedFind() { Flush(); }
-    void operator()(std::string_view name, std::uint32_t hash)
-    {
-        Item& item = Items[Count++];
-        item.Name.assign(name);
-        item.Hash = hash;
-        Table.Prefetch(item.Hash);
-        if (Count == Batch)
-            Flush();
-    }
-    void Flush()
-    {
-        for (std::size_t i = 0; i < Count; ++i) {
-            Items[i].Number = Table.Find(Items[i].Name, Items[i].Hash);
-            if (Items[i].Number != NameTable::None)
-                OnFound(Items[i].Number);
-        }
-        for (std::size_t i = 0; i < Count; ++i)
-            Deliver(std::string_view(Items[i].Name), Items[i].Number);
-        Count = 0;
-    }
-
-private:
-    struct Item {
-        std::string Name;  // kept: the source's own copy may not outlive the next name
-        std::uint32_t Hash = 0;
-        std::uint32_t Number = NameTable::None;
-    };
-    const NameTable& Table;
-    Use Deliver;
-    Found OnFound;
-    Item Items[Batch];
-    std::size_t Count = 0;
-};
-
 // The names of the lines open for matching, and how many lines share each
 // name (without regard to case).
 struct OpenNames {
@@ -96,7 +47,7 @@ struct OpenNames {
             std::string_view Name;
             std::uint32_t Hash;
         };
-        Named batch[Batch];
+        Named batch[LookUpBatch];
         std::size_t count = 0;
         const auto insert = [&] {
             for (std::size_t b = 0; b < count; ++b) {
@@ -120,36 +71,12 @@ struct OpenNames {
                 continue;
             batch[count] = {i, name, NameTable::HashOf(name)};
             Table.Prefetch(batch[count].Hash);
-            if (++count == Batch)
+            if (++count == LookUpBatch)
                 insert();
         }
         insert();
     }
 };
-
-// Reads the files' names once, each handed on with its hash; files whose
-// kind the read could not tell are described, so that only plain files are
-// counted.
-// `prepare` runs before the first name is handed on; it and `visit` may
-// run beside the read (FileSource::ReadNamesBeside).
-template <typename Visit>
-bool ReadPlainFiles(FileSource& files, const std::function<void()>& prepare, Visit visit)
-{
-    std::vector<std::string> unsure;
-    if (!files.ReadNamesBeside(prepare,
-                               [&](std::string_view name, bool certain, std::uint32_t hash) {
-                                   if (certain)
-                                       visit(name, hash);
-                                   else
-                                       unsure.emplace_back(name);
-                               },
-                               {}))
-        return false;
-    for (const std::string& name : unsure)
-        if (files.Describe(name))
-            visit(name, NameTable::HashOf(name));
-    return true;
-}
 
 // A source whose first read tells `progress` the count of names as they
 // are read; when progress stops it, the read fails, so that nothing is
@@ -182,6 +109,11 @@ private:
 
 std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files)
 {
+    return ReadUnlistedNames(store, files).value_or(std::vector<std::string>{});
+}
+
+std::optional<std::vector<std::string>> ReadUnlistedNames(const LineStore& store, FileSource& files)
+{
     std::vector<std::string> unlisted;
     {
         // Made while the directory is read (prepare, below). A named line
@@ -211,7 +143,7 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
             find.emplace(open->Table, use, fetch);
         };
         if (!ReadPlainFiles(files, prepare, [&](std::string_view name, std::uint32_t hash) { (*find)(name, hash); }))
-            return {};  // names read before the read failed would look new
+            return std::nullopt;  // names read before the read failed would look new
         find->Flush();
         // Where more files than lines share a name (names alike but for
         // case: rare), the first in byte order take the lines and the others
@@ -241,7 +173,10 @@ std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files
 
 FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::function<bool(std::string_view)>& leaveOut)
 {
-    const NewEntryPlan plan = PlanNewEntries(store, files, leaveOut);
+    std::optional<std::vector<std::string>> unlisted = ReadUnlistedNames(store, files);
+    if (!unlisted)
+        return {.Unreadable = true};
+    const NewEntryPlan plan = PlanNewEntries(std::move(*unlisted), store.Count(), files, leaveOut);
     FindNewResult result;
     result.Unlistable = static_cast<int>(plan.Unlistable.size());
     result.NoRoom = static_cast<int>(plan.NoRoom.size());
@@ -328,14 +263,37 @@ bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::stri
     return !platform::IsTempFileName(name) && OwnFileOfListIn(name, fileDirectory, listPath) == ListOwnFile::None;
 }
 
+bool AreaFileFilter::Admits(std::string_view name)
+{
+    // As OwnFileOfListIn tells the list's own files, by name first.
+    if (platform::IsTempFileName(name))
+        return false;
+    const auto liesHere = [this](std::string_view path) {
+        return !path.empty() && platform::LiesInDirectory(path, FileDirectory);
+    };
+    if (ListOwnFileKind(name, ListPath) != ListOwnFile::None) {
+        if (!ListHere)
+            ListHere = liesHere(ListPath);
+        if (*ListHere)
+            return false;
+    }
+    if (!Linked)
+        Linked = platform::LinkTargetOf(ListPath);
+    if (!*Linked || ListOwnFileKind(name, **Linked) == ListOwnFile::None)
+        return true;
+    if (!LinkedHere)
+        LinkedHere = liesHere(**Linked);
+    return !*LinkedHere;
+}
+
 FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath,
                            const ScanProgress& progress)
 {
     DirectoryFiles directory(fileDirectory);
     NamesWithProgress files(directory, progress);
-    FindNewResult result =
-        FindNewFiles(store, progress ? static_cast<FileSource&>(files) : directory,
-                     [&](std::string_view name) { return !IsAreaFile(name, fileDirectory, listPath); });
+    AreaFileFilter areaFiles(fileDirectory, listPath);
+    FindNewResult result = FindNewFiles(store, progress ? static_cast<FileSource&>(files) : directory,
+                                        [&](std::string_view name) { return !areaFiles.Admits(name); });
     result.Cancelled = files.Stopped();
     return result;
 }

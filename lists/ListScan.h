@@ -14,10 +14,11 @@
 namespace lists {
 
 struct FindNewResult {
-    int Added = 0;           // entries appended, in the order of the scan
-    int NoRoom = 0;          // unlisted files left out because the store was full
-    int Unlistable = 0;      // unlisted files whose name cannot head a list line
-    bool Cancelled = false;  // the read of the names was stopped: nothing was added
+    int Added = 0;            // entries appended, in the order of the scan
+    int NoRoom = 0;           // unlisted files left out because the store was full
+    int Unlistable = 0;       // unlisted files whose name cannot head a list line
+    bool Cancelled = false;   // the read of the names was stopped: nothing was added
+    bool Unreadable = false;  // the files could not be read: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;
 };
@@ -35,6 +36,8 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files,
 // in byte order: what Find new adds, or leaves out for want of room or of a
 // name that can head a list line. An unreadable source gives none.
 std::vector<std::string> UnlistedNames(const LineStore& store, FileSource& files);
+// The same, nullopt when the source cannot be read.
+std::optional<std::vector<std::string>> ReadUnlistedNames(const LineStore& store, FileSource& files);
 
 // Marks every FileEntry whose file is not among `files`, with the
 // Continuation lines below it, and every Continuation that follows a
@@ -55,6 +58,26 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 // temporary file of a save and none of the list's own files
 // (OwnFileOfListIn).
 bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
+
+// The same answer for many names of one directory, with the place of the
+// list (and of the file it links to) worked out once, when a name first
+// asks for it, not for each name: a directory of new files costs no stat
+// of the list per file, and names that are none of a list's own cost none.
+class AreaFileFilter {
+public:
+    AreaFileFilter(std::string_view fileDirectory, std::string_view listPath)
+        : FileDirectory(fileDirectory), ListPath(listPath)
+    {
+    }
+    bool Admits(std::string_view name);
+
+private:
+    std::string FileDirectory;
+    std::string ListPath;
+    std::optional<bool> ListHere;                      // the list lies in the directory
+    std::optional<std::optional<std::string>> Linked;  // the file a list that is a link names
+    std::optional<bool> LinkedHere;                    // and it lies in the directory
+};
 
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash). A directory that cannot be read marks nothing and adds

@@ -11,15 +11,22 @@ namespace lists {
 NewEntryPlan PlanNewEntries(const LineStore& store, FileSource& files,
                             const std::function<bool(std::string_view)>& leaveOut)
 {
+    return PlanNewEntries(UnlistedNames(store, files), store.Count(), files, leaveOut);
+}
+
+NewEntryPlan PlanNewEntries(std::vector<std::string> unlisted, std::size_t storeLines, FileSource& files,
+                            const std::function<bool(std::string_view)>& leaveOut)
+{
+    const std::size_t room = storeLines < LineStore::MaxLines ? LineStore::MaxLines - storeLines : 0;
     NewEntryPlan plan;
-    for (std::string& name : UnlistedNames(store, files)) {
+    for (std::string& name : unlisted) {
         if (leaveOut && leaveOut(name))
             continue;
         if (!CanStandInListLine(name)) {
             plan.Unlistable.push_back(std::move(name));
             continue;
         }
-        if (!store.HasRoomFor(plan.Files.size() + 1)) {
+        if (plan.Files.size() + 1 > room) {
             plan.NoRoom.push_back(std::move(name));
             continue;
         }

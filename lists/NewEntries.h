@@ -27,6 +27,11 @@ struct NewEntryPlan {
 NewEntryPlan PlanNewEntries(const LineStore& store, FileSource& files,
                             const std::function<bool(std::string_view)>& leaveOut = {});
 
+// The same from the unlisted names known already (in byte order), for a
+// store that holds `storeLines` lines.
+NewEntryPlan PlanNewEntries(std::vector<std::string> unlisted, std::size_t storeLines, FileSource& files,
+                            const std::function<bool(std::string_view)>& leaveOut = {});
+
 // A file to add with its description: the lines of its FILE_ID.DIZ, or
 // none for "No description available".
 struct NewEntry {

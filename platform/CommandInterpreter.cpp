@@ -1,5 +1,6 @@
 #include "platform/CommandInterpreter.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -104,7 +105,7 @@ void GiveTerminalTo(pid_t group)
 
 class SpawnAttributes {
 public:
-    explicit SpawnAttributes(bool withTerminal)
+    explicit SpawnAttributes(bool withTerminal, const ProgramRun* run = nullptr)
     {
         ::posix_spawnattr_init(&Attributes);
         ::posix_spawn_file_actions_init(&Actions);
@@ -125,6 +126,13 @@ public:
 #else
         (void)withTerminal;
 #endif
+        if (run != nullptr && !run->Directory.empty())
+            ::posix_spawn_file_actions_addchdir_np(&Actions, run->Directory.c_str());
+        if (run != nullptr && run->WithoutInputOutput) {
+            ::posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+            ::posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            ::posix_spawn_file_actions_adddup2(&Actions, STDOUT_FILENO, STDERR_FILENO);
+        }
     }
     ~SpawnAttributes()
     {
@@ -257,25 +265,20 @@ int WaitForChild(pid_t child, bool withTerminal, const StopCheck& stop)
     }
 }
 
-}  // namespace
-
-int RunCommandInterpreter(std::string_view tail, const StopCheck& stop, ChildTerminal terminal)
+// Starts `arguments` (the program first) and waits for it, as
+// RunCommandInterpreter describes.
+int Spawn(std::vector<std::string> arguments, const ProgramRun* run, const StopCheck& stop, ChildTerminal terminal)
 {
-    std::string interpreter = Interpreter();
-    std::string dashC = "-c";
-    std::string command;
-    std::vector<char*> arguments{interpreter.data()};
-    if (CommandOf(tail, command)) {
-        arguments.push_back(dashC.data());
-        arguments.push_back(command.data());
-    }
-    arguments.push_back(nullptr);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     const bool withTerminal = terminal == ChildTerminal::Given && HoldsTerminal();
-    SpawnAttributes attributes(withTerminal);
+    SpawnAttributes attributes(withTerminal, run);
     pid_t child = 0;
-    const int spawnError = ::posix_spawnp(&child, interpreter.c_str(), attributes.FileActions(), attributes.Get(),
-                                          arguments.data(), environ);
+    const int spawnError =
+        ::posix_spawnp(&child, argv[0], attributes.FileActions(), attributes.Get(), argv.data(), environ);
     if (spawnError != 0) {
         SetLastErrorFromErrno(spawnError);
         return -1;
@@ -289,6 +292,46 @@ int RunCommandInterpreter(std::string_view tail, const StopCheck& stop, ChildTer
     if (withTerminal)
         GiveTerminalTo(::getpgrp());
     return status;
+}
+
+constexpr std::string_view DefaultShell = "/bin/sh";
+
+}  // namespace
+
+int RunCommandInterpreter(std::string_view tail, const StopCheck& stop, ChildTerminal terminal)
+{
+    std::vector<std::string> arguments{Interpreter()};
+    std::string command;
+    if (CommandOf(tail, command)) {
+        arguments.emplace_back("-c");
+        arguments.push_back(std::move(command));
+    }
+    return Spawn(std::move(arguments), nullptr, stop, terminal);
+}
+
+bool InterpreterIsDefaultShell()
+{
+    return Interpreter() == DefaultShell;
+}
+
+int RunProgram(const ProgramRun& run, const StopCheck& stop, ChildTerminal terminal)
+{
+    if (run.Arguments.empty() || run.Arguments.front().empty()) {
+        SetLastErrorFromErrno(ENOENT);
+        return -1;
+    }
+    return Spawn(run.Arguments, &run, stop, terminal);
+}
+
+int RunWithoutShellWherePossible(const ProgramRun& run, std::string_view shellCommand, const StopCheck& stop,
+                                 ChildTerminal terminal)
+{
+    if (!run.Arguments.empty() && InterpreterIsDefaultShell())
+        return RunProgram(run, stop, terminal);
+    std::string tail = "/c " + std::string(shellCommand);
+    if (run.WithoutInputOutput)
+        tail += " </dev/null >/dev/null 2>&1";
+    return RunCommandInterpreter(tail, stop, terminal);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -33,5 +35,36 @@ enum class ChildTerminal { Given, Kept };
 // why).
 int RunCommandInterpreter(std::string_view tail, const StopCheck& stop = {},
                           ChildTerminal terminal = ChildTerminal::Given);
+
+// Whether the command interpreter is the default POSIX shell, /bin/sh
+// (COMSPEC and SHELL unset, or naming it): only then may a command whose
+// words need no shell to be told apart run without one, since a shell of
+// the sysop's own could give them another meaning.
+bool InterpreterIsDefaultShell();
+
+// One program run straight, without the command interpreter: its argument
+// list as made by the caller (the first names the program, looked up on
+// PATH as the shell looks it up), the directory it runs in (a host path;
+// empty: the program's own), and whether its input and output go to
+// /dev/null instead of the terminal.
+struct ProgramRun {
+    std::vector<std::string> Arguments = {};
+    std::string Directory = {};
+    bool WithoutInputOutput = false;
+    bool operator==(const ProgramRun&) const = default;
+};
+
+// Runs it as RunCommandInterpreter runs the interpreter (the same process
+// group, terminal and stop rules, and the same results); -1 when it could
+// not be started (no such program, or its directory is gone).
+int RunProgram(const ProgramRun& run, const StopCheck& stop = {}, ChildTerminal terminal = ChildTerminal::Given);
+
+// Runs `run` straight where it can (an argument list is given and the
+// interpreter is the default shell), else `shellCommand` through the
+// interpreter ("/c" and the command, with its input and output sent to
+// /dev/null as `run` asks): the same work either way, without a shell
+// started per command where none is needed.
+int RunWithoutShellWherePossible(const ProgramRun& run, std::string_view shellCommand, const StopCheck& stop = {},
+                                 ChildTerminal terminal = ChildTerminal::Given);
 
 }  // namespace platform

@@ -113,27 +113,13 @@ void DirectoryNameIndex::Add(std::string_view name)
     Add(name, FoldedNameHash(name));
 }
 
-void DirectoryNameIndex::Add(std::string_view name, std::uint32_t hash)
+void DirectoryNameIndex::Add(std::string_view name, std::uint32_t hash, NameKind kind)
 {
-    Names.push_back({hash, static_cast<std::uint32_t>(Block.size()), static_cast<std::uint32_t>(name.size())});
+    Names.push_back({hash, static_cast<std::uint32_t>(Block.size()), static_cast<std::uint32_t>(name.size()), kind});
     if (!name.empty() && name.front() == '~')
         Temporary.push_back(Names.back());
     Block.append(name);
     ++Used;
-}
-
-template <typename Visit>
-void DirectoryNameIndex::ForEachOfHash(std::uint32_t hash, Visit visit) const
-{
-    if (!Slots.empty()) {
-        const std::size_t mask = Slots.size() - 1;
-        for (std::size_t at = hash & mask; Slots[at].Number != 0; at = (at + 1) & mask)
-            if (Slots[at].Hash == hash)
-                visit(static_cast<std::size_t>(Slots[at].Number - 1));
-    }
-    for (std::size_t i = Placed; i < Names.size(); ++i)
-        if (Names[i].Hash == hash)
-            visit(i);
 }
 
 std::optional<std::string> DirectoryNameIndex::Find(std::string_view name) const
@@ -236,6 +222,15 @@ void DirectoryCache::NoteChange(const std::string& directory, std::string_view n
     it->Device = directoryStat.st_dev;
     it->Inode = directoryStat.st_ino;
     it->ModifiedAt = directoryStat.st_mtim;
+}
+
+bool DirectoryCache::HoldsFresh(const std::string& directory, const struct stat& directoryStat)
+{
+    std::lock_guard lock(Mutex);
+    const auto it =
+        std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Directory == directory; });
+    return it != Entries.end() && it->Device == directoryStat.st_dev && it->Inode == directoryStat.st_ino &&
+           SameTime(it->ModifiedAt, directoryStat.st_mtim);
 }
 
 void DirectoryCache::NoteRead(const std::string& directory, const struct stat& directoryStat, DirectoryNameIndex names)

@@ -1,6 +1,8 @@
 #include "platform/DirectoryNames.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "platform/DirectoryCache.h"
 #include "platform/DosPath.h"
+#include "platform/DosTime.h"
 #include "platform/ExtendedError.h"
 #include "platform/HostPathResolver.h"
 #include "platform/ScopedDirectory.h"
@@ -53,6 +56,19 @@ std::optional<std::string> HostDirectoryFor(std::string_view dosDirectory)
     return directory;
 }
 
+bool LiesInDirectory(std::string_view dosPath, std::string_view dosDirectory)
+{
+    const std::size_t cut = dosPath.find_last_of("\\/:");
+    const std::string_view pathDirectory =
+        cut == std::string_view::npos ? std::string_view{} : dosPath.substr(0, cut + 1);
+    const std::optional<std::string> first = HostDirectoryFor(pathDirectory);
+    const std::optional<std::string> second = HostDirectoryFor(dosDirectory);
+    struct stat a = {};
+    struct stat b = {};
+    return first && second && ::stat(first->empty() ? "." : first->c_str(), &a) == 0 &&
+           ::stat(second->empty() ? "." : second->c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::optional<SearchRec> LookUpPlainFile(std::string_view dosDirectory, std::string_view name)
 {
     if (!IsPlainFileName(name))
@@ -80,22 +96,28 @@ struct NameBatch {
     std::vector<Entry> Entries;
 };
 
-// Names per batch, and batches that wake the working thread. A large
-// directory's come 256 names at a time and wake it eight at a time, so that
-// it sleeps seldom and has little left to do once the kernel gave the last
-// name; a smaller one's come 64 at a time, each taken at once by a worker
-// that spins for it, so that its work keeps pace with the short read.
-constexpr std::size_t BatchNamesLarge = 256, BatchNamesSmall = 64;
-constexpr std::size_t WakeBatchesLarge = 8;
+// Names per batch, and batches that wake the working thread: 256 names at
+// a time, waking it eight at a time, so that it sleeps seldom and has
+// little left to do once the kernel gave the last name.
+constexpr std::size_t BatchNames = 256;
+constexpr std::size_t WakeBatches = 8;
 
 // Works on the names of one read: their hashes, the index the directory
-// cache keeps, and the caller's `prepare` and `visit`; beside the read on
-// the side thread, or at once on the reading thread.
+// cache keeps (when anyone wants it), and the caller's `Prepare` and
+// `Visit`; beside the read on the side thread, or at once on the reading
+// thread.
 class NameWork {
 public:
-    NameWork(std::string key, const struct stat* before, const std::function<void()>& prepare,
-             const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
-        : Key(std::move(key)), Before(before), Prepare(prepare), Visit(visit)
+    NameWork(const std::string& directory, std::string key, const struct stat* before, const NameReading& reading)
+        : Directory(directory),
+          Key(std::move(key)),
+          Before(before),
+          Reading(reading),
+          // The cache is handed the names only when it does not hold them
+          // from a read of the directory as it is (opening the list read
+          // it; Find new and Mark non-existing read it again).
+          KeepNames(reading.KeepInCache && (before == nullptr || !SharedDirectoryCache().HoldsFresh(Key, *before))),
+          BuildIndex(KeepNames || static_cast<bool>(reading.Indexed))
     {
     }
     NameWork(const NameWork&) = delete;
@@ -111,10 +133,8 @@ public:
 
     // Runs the work on the side thread, or here when it cannot be had (or
     // is busy with another read).
-    void StartBeside(bool large)
+    void StartBeside()
     {
-        WakeBatches = large ? WakeBatchesLarge : 1;
-        BatchNames = large ? BatchNamesLarge : BatchNamesSmall;
         Batch.Entries.reserve(BatchNames);
         Side = SideThread::Get();
         Beside = Side != nullptr && Side->Start([this] { Run(); });
@@ -124,8 +144,8 @@ public:
     void StartHere()
     {
         ReserveNames();
-        if (Prepare)
-            Prepare();
+        if (Reading.Prepare)
+            Reading.Prepare();
     }
 
     bool Failed() const { return WorkFailed.load(std::memory_order_relaxed); }
@@ -143,27 +163,35 @@ public:
     }
 
     // After the last name: waits for the work, and on a complete read
-    // leaves the names in the directory cache.
+    // hands the names to the caller and leaves them in the directory cache.
     void Finish(bool complete)
     {
-        Complete = complete;
         if (Beside) {
             Publish(true);
             Side->Wait();
             Beside = false;
             if (Failure)
                 std::rethrow_exception(Failure);
-        } else {
-            NoteRead();
         }
+        if (!complete || !BuildIndex)
+            return;
+        Names.Index();
+        if (Reading.Indexed)
+            Reading.Indexed(Directory, Names);
+        if (KeepNames && Before != nullptr)
+            SharedDirectoryCache().NoteRead(Key, *Before, std::move(Names));
     }
 
 private:
     void Use(std::string_view name, NameKind kind)
     {
+        if (!BuildIndex && !Reading.Visit)
+            return;
         const std::uint32_t hash = FoldedNameHash(name);
-        Names.Add(name, hash);
-        Visit(name, kind, hash);
+        if (BuildIndex)
+            Names.Add(name, hash, kind);
+        if (Reading.Visit)
+            Reading.Visit(name, kind, hash);
     }
 
     void Publish(bool last)
@@ -174,7 +202,6 @@ private:
             if (!Batch.Entries.empty())
                 Ready.push_back(std::move(Batch));
             Done = Done || last;
-            Posted.fetch_add(1, std::memory_order_release);
             wake = Waiting && (Done || Ready.size() >= WakeBatches);
         }
         if (wake)
@@ -186,20 +213,15 @@ private:
     void Run()
     {
         try {
-            ReserveNames();
-            if (Prepare)
-                Prepare();
+            StartHere();
             std::vector<NameBatch> taken;
             for (bool last = false; !last;) {
-                if (WakeBatches == 1)
-                    SpinUntil([&] { return Posted.load(std::memory_order_acquire) != Seen; });
                 {
                     std::unique_lock lock(Mutex);
                     Waiting = true;
                     Published.wait(lock, [&] { return Done || Ready.size() >= WakeBatches; });
                     Waiting = false;
                     taken.swap(Ready);
-                    Seen = Posted.load(std::memory_order_relaxed);
                     last = Done;
                 }
                 for (const NameBatch& batch : taken) {
@@ -208,11 +230,11 @@ private:
                         Use(std::string_view(batch.Bytes.data() + start, entry.End - start), entry.Kind);
                         start = entry.End;
                     }
-                    Names.Index();
+                    if (BuildIndex)
+                        Names.Index();
                 }
                 taken.clear();
             }
-            NoteRead();
         } catch (...) {
             Failure = std::current_exception();
             WorkFailed = true;
@@ -222,45 +244,33 @@ private:
     // Room for the names without growing the index step by step.
     void ReserveNames()
     {
-        if (Before != nullptr)
+        if (BuildIndex && Before != nullptr)
             Names.Reserve(ExpectedNames(*Before));
     }
 
-    void NoteRead()
-    {
-        if (Complete && Before != nullptr)
-            SharedDirectoryCache().NoteRead(Key, *Before, std::move(Names));
-    }
-
+    const std::string& Directory;  // the host path the caller is given
     const std::string Key;
     const struct stat* Before;
-    const std::function<void()>& Prepare;
-    const std::function<void(std::string_view, NameKind, std::uint32_t)>& Visit;
+    const NameReading& Reading;
+    const bool KeepNames;
+    const bool BuildIndex;
     DirectoryNameIndex Names;
     NameBatch Batch;  // being filled by the reading thread
 
     SideThread* Side = nullptr;
     bool Beside = false;  // the work runs on the side thread
-    std::size_t WakeBatches = WakeBatchesLarge;
-    std::size_t BatchNames = BatchNamesLarge;
     std::mutex Mutex;
     std::condition_variable Published;
-    std::vector<NameBatch> Ready;         // read, not yet worked on
-    bool Done = false;                    // no more names come
-    std::atomic<std::size_t> Posted = 0;  // publications so far, for a worker that spins
-    std::size_t Seen = 0;                 // of them, those the worker took
-    bool Waiting = false;                 // the worker sleeps until Published
-    bool Complete = false;                // set before Done: the read reached the end
+    std::vector<NameBatch> Ready;  // read, not yet worked on
+    bool Done = false;             // no more names come
+    bool Waiting = false;          // the worker sleeps until Published
     std::atomic<bool> WorkFailed = false;
     std::exception_ptr Failure;
 };
 
 }  // namespace
 
-std::optional<std::string> ReadDirectoryNamesBeside(
-    std::string_view dosDirectory, const std::function<void()>& prepare,
-    const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit,
-    const std::function<bool(std::size_t)>& progress)
+std::optional<std::string> ReadDirectoryNamesWith(std::string_view dosDirectory, const NameReading& reading)
 {
     const std::optional<std::string> host = HostDirectoryFor(dosDirectory);
     if (!host)
@@ -269,8 +279,11 @@ std::optional<std::string> ReadDirectoryNamesBeside(
     // Stated before the read, so that a change during it makes what the read
     // leaves in the cache stale.
     const std::string key = directory.empty() ? std::string(".") : HostDirectoryOf(directory + "x");
+    // The stat tells the cache's entry and the size of the read; a read
+    // that neither keeps its names nor works beside itself needs neither.
     struct stat before = {};
-    const bool stated = ::stat(key.c_str(), &before) == 0;
+    const bool needsStat = reading.KeepInCache || reading.WorkBeside || static_cast<bool>(reading.Indexed);
+    const bool stated = needsStat && ::stat(key.c_str(), &before) == 0;
     ScopedDirectory dir(directory.empty() ? "." : directory);
     if (!dir.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -279,9 +292,10 @@ std::optional<std::string> ReadDirectoryNamesBeside(
             SetLastErrorFromErrno(errno);
         return std::nullopt;
     }
-    NameWork work(key, stated ? &before : nullptr, prepare, visit);
-    if (stated && before.st_size >= ThreadedReadSize)
-        work.StartBeside(before.st_size >= LargeReadSize);
+    NameWork work(directory, key, stated ? &before : nullptr, reading);
+    const std::function<bool(std::size_t)>& progress = reading.Progress;
+    if (reading.WorkBeside && stated && before.st_size >= LargeReadSize)
+        work.StartBeside();
     else
         work.StartHere();
     std::size_t count = 0;
@@ -313,15 +327,43 @@ std::optional<std::string> ReadDirectoryNamesBeside(
     return directory;
 }
 
+std::optional<std::string> ReadDirectoryNamesBeside(
+    std::string_view dosDirectory, const std::function<void()>& prepare,
+    const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit,
+    const std::function<bool(std::size_t)>& progress)
+{
+    return ReadDirectoryNamesWith(dosDirectory, {.Prepare = prepare, .Visit = visit, .Progress = progress});
+}
+
 std::optional<std::string> ReadDirectoryNames(
     std::string_view dosDirectory, const std::function<void(std::string_view, NameKind, std::uint32_t)>& visit)
 {
-    return ReadDirectoryNamesBeside(dosDirectory, {}, visit, {});
+    return ReadDirectoryNamesWith(dosDirectory, {.Visit = visit});
 }
 
 bool MayBePlainFile(std::string_view name, NameKind kind)
 {
     return !name.empty() && name.front() != '.' && (kind == NameKind::Regular || kind == NameKind::Unknown);
+}
+
+PlainFileDescriber::PlainFileDescriber(const std::string& hostDirectory)
+    : Directory(::open(hostDirectory.empty() ? "." : hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+std::optional<PlainFileFacts> PlainFileDescriber::Describe(std::string_view name) const
+{
+    // A name of a directory read is at most NAME_MAX bytes; a longer one is
+    // no name there.
+    char path[NAME_MAX + 1];
+    if (!Directory.IsOpen() || !IsPlainFileName(name) || name.front() == '.' || name.size() > NAME_MAX)
+        return std::nullopt;
+    name.copy(path, name.size());
+    path[name.size()] = '\0';
+    struct stat info = {};
+    if (::fstatat(Directory.Get(), path, &info, 0) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return PlainFileFacts{PackedTimeOf(info.st_mtime), static_cast<std::uint64_t>(info.st_size)};
 }
 
 std::optional<SearchRec> DescribePlainFile(const std::string& hostDirectory, std::string_view name)

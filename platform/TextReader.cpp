@@ -21,6 +21,25 @@ constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t MinBufferSize = 512;
 constexpr char CtrlZ = 0x1A;
 
+// The first CR or LF in [begin, end), or end: eight bytes at a time, as
+// the lines of a list are short and many.
+const char* FindLineEnd(const char* begin, const char* end)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+    const auto hasZeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & High; };
+    const char* at = begin;
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        if (hasZeroByte(word ^ (Ones * '\r')) | hasZeroByte(word ^ (Ones * '\n')))
+            break;
+    }
+    for (; at < end; ++at)
+        if (*at == '\r' || *at == '\n')
+            return at;
+    return end;
+}
+
 }  // namespace
 
 std::optional<TextReader> TextReader::Open(std::string_view dosPath)
@@ -48,11 +67,14 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath)
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
     return TextReader(std::move(file),
-                      static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)));
+                      static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, MinBufferSize, BufferSize)), size);
 }
 
-TextReader::TextReader(FileHandle file, std::size_t capacity)
-    : File(std::move(file)), Buffer(std::make_unique_for_overwrite<char[]>(capacity)), Capacity(capacity)
+TextReader::TextReader(FileHandle file, std::size_t capacity, std::uint64_t size)
+    : File(std::move(file)),
+      Buffer(std::make_unique_for_overwrite<char[]>(capacity)),
+      Capacity(capacity),
+      OpenedSize(size)
 {
 }
 
@@ -65,8 +87,8 @@ bool TextReader::Fill()
         if (got > 0) {
             Filled = static_cast<std::size_t>(got);
             Position = 0;
-            const char* ctrlZ = std::find(Buffer.get(), Buffer.get() + Filled, CtrlZ);
-            if (ctrlZ != Buffer.get() + Filled) {
+            const auto* ctrlZ = static_cast<const char*>(std::memchr(Buffer.get(), CtrlZ, Filled));
+            if (ctrlZ != nullptr) {
                 Filled = static_cast<std::size_t>(ctrlZ - Buffer.get());
                 AtEnd = true;
                 return Filled > 0;
@@ -88,36 +110,59 @@ bool TextReader::Fill()
 
 bool TextReader::ReadLine(std::string& line, std::size_t maxLength)
 {
-    line.clear();
+    std::string_view view;
+    const bool read = ReadLineView(view, maxLength);
+    line.assign(view);
+    return read;
+}
+
+bool TextReader::ReadLineView(std::string_view& line, std::size_t maxLength)
+{
+    line = {};
     LineWasCut = false;
+    Pending.clear();
     bool any = false;
     for (;;) {
         if (Position >= Filled && !Fill())
-            return any;
+            break;
+        if (SkipLineFeed) {
+            SkipLineFeed = false;
+            if (Buffer[Position] == '\n' && ++Position >= Filled)
+                continue;
+        }
         const char* begin = Buffer.get() + Position;
         const char* end = Buffer.get() + Filled;
-        const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+        const char* stop = FindLineEnd(begin, end);
         const std::size_t length = static_cast<std::size_t>(stop - begin);
-        if (length > 0) {
-            any = true;
-            const std::size_t room = maxLength - std::min(maxLength, line.size());
-            line.append(begin, std::min(length, room));
-            if (length > room)
-                LineWasCut = true;
-        }
+        const std::size_t room = maxLength - std::min(maxLength, Pending.size());
+        if (length > room)
+            LineWasCut = true;
         Position += length;
-        if (stop == end)
+        if (stop == end) {
+            // The line runs on past the buffer: what is read of it is kept.
+            any = any || length > 0;
+            Pending.append(begin, std::min(length, room));
             continue;
-        const char terminator = *stop;
+        }
         ++Position;
-        if (terminator == '\r') {
-            if (Position >= Filled)
-                Fill();
-            if (Position < Filled && Buffer[Position] == '\n')
-                ++Position;
+        if (*stop == '\r') {
+            if (Position < Filled) {
+                if (Buffer[Position] == '\n')
+                    ++Position;
+            } else {
+                SkipLineFeed = true;
+            }
+        }
+        if (Pending.empty()) {
+            line = std::string_view(begin, std::min(length, room));
+        } else {
+            Pending.append(begin, std::min(length, room));
+            line = Pending;
         }
         return true;
     }
+    line = Pending;
+    return any;
 }
 
 }  // namespace platform

@@ -28,12 +28,15 @@ TEST(ArchiverCommandNames, EachNameIsOneWordAndOneLine)
     const ArchiverList list = {{".ZIP", "x %filelist %ctlfile ", " "}};
 
     EXPECT_EQ(BuildArchiverCommand(list, zip, std::vector<std::string>{"MY FILE.TXT", "it's", "B"}),
-              (ArchiverCommand{"x 'MY FILE.TXT' 'it'\\''s' 'B' KARVO.ARC ", "", "KARVO.ARC"}));
+              (ArchiverCommand{"x 'MY FILE.TXT' 'it'\\''s' 'B' KARVO.ARC ",
+                               "",
+                               "KARVO.ARC",
+                               {{"x", "MY FILE.TXT", "it's", "B", "KARVO.ARC"}}}));
     EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "MY FILE.TXT \nit's \nB\n");
     std::filesystem::remove(dir.File("KARVO.ARC"));  // as the caller does once the archiver has run
 
     EXPECT_EQ(BuildArchiverCommand(list, zip, std::vector<std::string>{}),
-              (ArchiverCommand{"x  KARVO.ARC ", "", "KARVO.ARC"}));
+              (ArchiverCommand{"x  KARVO.ARC ", "", "KARVO.ARC", {{"x", "KARVO.ARC"}}}));
     EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "\n");
 
     const ArchiverCommand withNul = BuildArchiverCommand(list, zip, std::vector<std::string>{std::string("A\0B", 3)});
@@ -105,8 +108,10 @@ TEST(ArchiverCommandNames, WorkDirectoryIsEnteredAndHoldsTheListFile)
     std::filesystem::create_directory(dir.Path() / "out");
     const ArchiverList list = {{".ZIP", "x %archive %ctlfile ", " "}};
     const ArchiverCommand command = BuildArchiverCommand(list, "A.ZIP", std::vector<std::string>{"B"}, "out\\");
-    EXPECT_EQ(command, (ArchiverCommand{"cd '" + dir.File("out") + "/' && x '" + dir.File("A.ZIP") + "' KARVO.ARC ", "",
-                                        "out\\KARVO.ARC"}));
+    EXPECT_EQ(command, (ArchiverCommand{"cd '" + dir.File("out") + "/' && x '" + dir.File("A.ZIP") + "' KARVO.ARC ",
+                                        "",
+                                        "out\\KARVO.ARC",
+                                        {{"x", dir.File("A.ZIP"), "KARVO.ARC"}, dir.File("out") + "/"}}));
     EXPECT_EQ(ReadFile(dir.File("out/KARVO.ARC")), "B\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("KARVO.ARC")));
 }

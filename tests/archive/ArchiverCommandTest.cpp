@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -106,7 +108,7 @@ TEST_F(ArchiverCommandTest, RelativeArchivePathIsNeverTakenForASwitch)
 TEST_F(ArchiverCommandTest, CtlFileWritesTheListAndLeavesItForFileList)
 {
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile %filelist "), ZipPath, "A B C"),
-              (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", "", "KARVO.ARC"}));
+              (ArchiverCommand{"x KARVO.ARC 'A' 'B' 'C' ", "", "KARVO.ARC", {{"x", "KARVO.ARC", "A", "B", "C"}}}));
     EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "A \nB \nC\n");  // LF, as the POSIX archivers read lists
     std::filesystem::remove(Dir.Path() / "KARVO.ARC");          // as the caller does once the archiver has run
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), ZipPath, "").Command, "x KARVO.ARC ");
@@ -119,7 +121,7 @@ TEST_F(ArchiverCommandTest, CtlFileNeverWritesOverAFileAndGivesNoCommandWithoutA
 {
     WriteFile(Dir.File("KARVO.ARC"), "the sysop's");
     EXPECT_EQ(BuildArchiverCommand(ZipWith("x %ctlfile "), ZipPath, "A"),
-              (ArchiverCommand{"x KARVO1.ARC ", "", "KARVO1.ARC"}));
+              (ArchiverCommand{"x KARVO1.ARC ", "", "KARVO1.ARC", {{"x", "KARVO1.ARC"}}}));
     EXPECT_EQ(ReadFile(Dir.File("KARVO.ARC")), "the sysop's");
     EXPECT_EQ(ReadFile(Dir.File("KARVO1.ARC")), "A\n");
     for (int n = 2; n <= 9; ++n)
@@ -163,6 +165,57 @@ TEST(QuoteForShell, QuotesEveryByteLiterally)
     EXPECT_EQ(QuoteForShell("a b"), "'a b'");
     EXPECT_EQ(QuoteForShell("''"), "''\\'''\\'''");
     EXPECT_EQ(QuoteForShell("\x82\xFB"), "'\x82\xFB'");
+}
+
+// The argument list of a run without the shell holds the very words the
+// shell makes of the command line: the same program gets the same
+// arguments either way, whatever the names hold ("-rf" is left out of
+// both, as no name that begins with "-" reaches an archiver).
+TEST_F(ArchiverCommandTest, TheArgumentListHoldsTheWordsTheShellMakesOfTheCommand)
+{
+    const std::string recorder = Dir.File("record.sh");
+    WriteFile(recorder, "#!/bin/sh\nfor a; do echo \"<$a>\"; done > \"$0.out\"\n");
+    ::chmod(recorder.c_str(), 0755);
+    const std::vector<std::string> names = {"it's", "a b", "$(touch PWNED)", "*", "x\\y", "-rf", "%filelist", "a;b"};
+    const ArchiverList list = ZipWith(recorder + " -y -o%archive %filelist !%ctlfile --into=. %dropped ");
+    const ArchiverCommand command = BuildArchiverCommand(list, ZipPath, names);
+    ASSERT_FALSE(command.Command.empty());
+    ASSERT_FALSE(command.Program.Arguments.empty());
+    ASSERT_EQ(RunShell(command.Command), 0);
+    const std::string byShell = ReadFile(recorder + ".out");
+    ASSERT_EQ(platform::RunProgram(command.Program), 0);
+    EXPECT_EQ(ReadFile(recorder + ".out"), byShell);
+    EXPECT_EQ(command.Program.Arguments,
+              (std::vector<std::string>{recorder, "-y", "-o" + ZipPath, "it's", "a b", "$(touch PWNED)", "*", "x\\y",
+                                        "%filelist", "a;b", "!KARVO.ARC", "--into=."}));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("PWNED")));
+}
+
+TEST(ArchiverCommandShell, ATemplateNeedsAShellForAnyWordTheShellGivesAMeaning)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"unzip -o -j -C %archive %filelist ", false},
+        {"arj e -y %archive !%ctlfile ", false},
+        {"7zz e -y -spd -- %archive %filelist ", false},
+        {"tar -x -f %archive --no-same-owner -- %filelist ", false},
+        {"/usr/bin/unzip -o %archive %filelist ", false},
+        {"unar -q -f -D %archive %filelist || jlha xqf %archive %filelist ", true},
+        {"for name in %filelist ; do cabextract -q -F \"$name\" %archive ; done ", true},
+        {"unzip %archive %filelist > /dev/null ", true},
+        {"unzip %archive 'FILE_ID.DIZ' ", true},
+        {"unzip %archive *.DIZ ", true},
+        {"unzip\t%archive ", true},
+        {"LANG=C unzip %archive ", true},
+        {"cd /tmp ", true},
+        {"exec unzip %archive ", true},
+        {"%archive x ", true},
+        {"  ", true},
+        {"", true},
+    };
+    for (const auto& [extractTemplate, needs] : cases) {
+        SCOPED_TRACE(extractTemplate);
+        EXPECT_EQ(archive::TemplateNeedsShell(extractTemplate), needs);
+    }
 }
 
 }  // namespace

@@ -76,6 +76,17 @@ protected:
     archive::ArchiverList Archivers;
 };
 
+// Of the demo's groups only LZH (a second archiver after "||") and CAB (a
+// loop) need a shell; the others run their archiver straight.
+TEST_F(DemoControlFile, OnlyTheGroupsWithShellWordsNeedAShell)
+{
+    std::vector<std::string> needing;
+    for (const archive::ArchiverDef& def : Archivers)
+        if (archive::TemplateNeedsShell(def.ExtractTemplate))
+            needing.push_back(def.Extension);
+    EXPECT_EQ(needing, (std::vector<std::string>{".LZH", ".CAB"}));
+}
+
 TEST_F(DemoControlFile, DefinesEveryType)
 {
     std::vector<std::string> extensions;

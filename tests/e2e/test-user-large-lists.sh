@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The sysop works on lists of real size: the 6249-line real list opens, End
 # reaches its last line, and a change saved with F2 keeps every entry in
-# order; a list of 100,000 lines pages without lag and keeps the whole
-# program within 48 MB of resident memory; a list of 1,000,000 empty
+# order; a list of 100,000 entries whose files are all there pages without
+# lag, and its open keeps the whole program within 48 MB of resident memory
+# at its peak, and the peak within 1.5 times what stays resident after the
+# open; a list of 1,000,000 empty
 # lines, a list of one 50 MB line and a list one line past the capacity are
 # each refused with a clear message within seconds, within the memory
 # bound, and nothing on disk changes.
@@ -104,20 +106,31 @@ saved_lines=$(wc -l < "$list")
 e2e_send $s M-F3
 e2e_wait $s "Open filelist"
 
-# 100,000 lines (50,000 entries of two lines): PgDn pages at once, and the
-# whole program stays within the memory bound.
-awk 'BEGIN { for (i = 0; i < 50000; i++)
-                 printf "FILE%05d.ZIP [00] A description of the file number %d\r\n+ and its second line\r\n", i, i }' > "$list"
+# 100,000 entries whose files are all there: the open looks at each of
+# them, its peak of resident memory (counted from just before it) stays
+# within the bound and within 1.5 times the memory after it, and PgDn
+# pages at once.
+(cd "$area" && seq -f 'FILE%06g.ZIP' 0 99999 | xargs touch)
+awk 'BEGIN { for (i = 0; i < 100000; i++)
+                 printf "FILE%06d.ZIP [00] A description of the file number %d\r\n", i, i }' > "$list"
 rm -f "$area/FILES.bak"
+echo 5 > "/proc/$pid/clear_refs"
 user_choose_area $s 3
-e2e_wait $s "FILE00000.ZIP" 20
+e2e_wait $s "FILE000000.ZIP" 20
 e2e_wait $s "line 1 of 100,001"
+e2e_expect_not $s "<MISSING>"
+peak_kb=$(status_kb VmHWM) after_kb=$(status_kb VmRSS)
+echo "100,000 entries opened: peak VmHWM $peak_kb kB, after it VmRSS $after_kb kB"
+check_memory "100,000 entries opened" VmHWM
+if [ "$sanitized" = 0 ] && [ $(( peak_kb * 2 )) -gt $(( after_kb * 3 )) ]; then
+    e2e_fail "the open peaked at $peak_kb kB, more than 1.5 times the $after_kb kB after it"
+fi
 start=$(e2e_now_ms)
 for (( i = 0; i < 20; i++ )); do
     e2e_send $s PgDn
 done
 e2e_wait $s "line 401 of 100,001" 10
-e2e_expect $s "FILE00200.ZIP"
+e2e_expect $s "FILE000400.ZIP"
 e2e_send $s End
 e2e_wait $s "line 100,001 of 100,001" 10
 elapsed=$(( $(e2e_now_ms) - start ))
@@ -126,6 +139,8 @@ echo "100,000 lines: 20 PgDn and End shown after $elapsed ms"
 check_memory "100,000 lines open" VmRSS
 e2e_send $s M-F3
 e2e_wait $s "Open filelist"
+# The files go again: the refusals below compare every file of the drives.
+(cd "$area" && seq -f 'FILE%06g.ZIP' 0 99999 | xargs rm -f)
 
 # Lists that must not open: each is refused with its reason within
 # seconds, no window opens, the peak of resident memory while reading stays

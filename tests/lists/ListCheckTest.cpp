@@ -2,7 +2,12 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "lists/ListCheck.h"
+#include "lists/ListFormat.h"
+#include "lists/ListReader.h"
+#include "lists/ListScan.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -39,6 +44,39 @@ TEST(ListCheck, ReportsMissingEntriesAndUnlistedFilesAsMarkAndFindNewWould)
     // The check changed nothing on disk.
     EXPECT_FALSE(dir.Exists("FILES.BBS.tmp"));
     EXPECT_EQ(dir.Read("FILES.bak"), "old");
+}
+
+// The check counts a listed name as present only where a plain file bears
+// it: a directory, a FIFO or a link to nothing of that name is missing, a
+// link to a file is not; exactly the entries Mark non-existing marks.
+TEST(ListCheck, OnlyAPlainFileMakesAnEntryPresentAsForMarkNonExisting)
+{
+    TempDir dir;
+    dir.Write("FILE.ZIP", "x");
+    std::filesystem::create_directory(dir.Path() / "SUBDIR.ZIP");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.ZIP").c_str(), 0600), 0);
+    std::filesystem::create_symlink("FILE.ZIP", dir.Path() / "LINK.ZIP");
+    std::filesystem::create_symlink("nowhere", dir.Path() / "DANGLING.ZIP");
+    const std::string list = dir.Write("FILES.BBS",
+                                       "FILE.ZIP a file\r\n"
+                                       "SUBDIR.ZIP a directory of the name\r\n"
+                                       "FIFO.ZIP a FIFO of the name\r\n"
+                                       "LINK.ZIP a link to a file\r\n"
+                                       "DANGLING.ZIP a link to nothing\r\n");
+    const lists::ListCheckResult result = lists::CheckList(list, dir.FileDirectory());
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Missing, (std::vector<std::string>{"SUBDIR.ZIP", "FIFO.ZIP", "DANGLING.ZIP"}));
+    EXPECT_TRUE(result.New.empty());
+
+    lists::LineStore store;
+    ASSERT_TRUE(lists::LoadList(store, list, dir.FileDirectory()).Usable());
+    bool stopped = false;
+    const auto marked = lists::LinesWithoutFile(store, dir.FileDirectory(), {}, stopped);
+    ASSERT_TRUE(marked);
+    std::vector<std::string> markedNames;
+    for (const std::size_t line : *marked)
+        markedNames.emplace_back(lists::RowName(store.Text(line)));
+    EXPECT_EQ(markedNames, result.Missing);
 }
 
 TEST(ListCheck, AListNotWrittenYetMakesEveryFileNew)

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace lists {
@@ -86,6 +87,42 @@ TEST_F(ListReaderTest, EntriesGetDateAndSizeOfTheirFilesOrTheMissingMark)
                                   {"..\\FILES.BBS    <MISSING>  [00] ", Entry},
                                   {"", Comment},
                               }));
+}
+
+// Each entry shows the file its name stands for: the name as written when
+// it is a plain file, else the first of its case variants in byte order
+// that is one; a directory, a FIFO or a link to nothing of the name is no
+// file of the list's.
+TEST_F(ListReaderTest, AnEntryShowsTheFileOfItsNameAsWrittenElseOfItsFirstCaseVariant)
+{
+    Dir.Write("PAIR.ZIP", std::string(10, 'x'));     // 1k
+    Dir.Write("pair.zip", std::string(3000, 'x'));   // 3k
+    Dir.Write("Mixed.Zip", std::string(5000, 'x'));  // 5k
+    Dir.Write("case.zip", std::string(7000, 'x'));   // 7k
+    std::filesystem::create_directory(Dir.Path() / "dir.zip");
+    ASSERT_EQ(::mkfifo((Dir / "fifo.zip").c_str(), 0600), 0);
+    std::filesystem::create_symlink("PAIR.ZIP", Dir.Path() / "link.zip");
+    std::filesystem::create_symlink("nowhere", Dir.Path() / "CASE.ZIP");
+    ASSERT_TRUE(Load("PAIR.ZIP exact\r\n"
+                     "pair.zip exact too\r\n"
+                     "Pair.Zip no exact name: PAIR.ZIP comes first in byte order\r\n"
+                     "MIXED.ZIP\r\n"
+                     "mixed.zip listed twice, the same file\r\n"
+                     "Case.Zip CASE.ZIP leads nowhere, case.zip is the file\r\n"
+                     "LINK.ZIP a link to a file\r\n"
+                     "DIR.ZIP\r\n"
+                     "FIFO.ZIP\r\n")
+                    .Usable());
+    // The size each row shows, or that it shows the file as missing.
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i + 1 < Store.Count(); ++i) {
+        const std::string& row = Store.Text(i);
+        shown.push_back(row.find("<MISSING>") != std::string::npos
+                            ? "missing"
+                            : row.substr(NameFieldWidth(RowName(row).size()) + 8, 6));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"   1k ", "   3k ", "   1k ", "   5k ", "   5k ", "   7k ", "   1k ",
+                                               "missing", "missing"}));
 }
 
 TEST_F(ListReaderTest, MissingListFileOpensWithNothingFound)

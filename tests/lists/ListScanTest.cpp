@@ -178,20 +178,8 @@ struct CountingFiles : GivenFiles {
 TEST(ListScan, OnlyTheFilesAnOperationNeedsAreLookedAt)
 {
     CountingFiles files(Files({"a.zip", "B.ZIP", "b.zip", "new.zip", "OTHER.ZIP"}));
-    // Opening: the files listed, each once, the exact name before a variant.
-    const auto found = FindFiles(files, {"A.ZIP", "b.zip", "gone.zip", "a.zip", "a/b"});
-    ASSERT_TRUE(found);
-    ASSERT_EQ(found->size(), 5u);
-    EXPECT_EQ((*found)[0]->Name, "a.zip");
-    EXPECT_EQ((*found)[1]->Name, "b.zip");
-    EXPECT_FALSE((*found)[2]);
-    EXPECT_EQ((*found)[3]->Name, "a.zip");
-    EXPECT_FALSE((*found)[4]);
-    EXPECT_EQ(files.Asked, (std::vector<std::string>{"a.zip", "b.zip"}));
-
     LineStore store;
     Fill(store, {{"A.ZIP    x", Entry}, {"B.ZIP    x", Entry}, {"GONE.ZIP x", Entry}, {"OTHER.ZIP x", Entry}, {""}});
-    files.Asked.clear();
     EXPECT_EQ(MarkMissing(store, files), 1);
     EXPECT_TRUE(store.IsMarked(2));
     EXPECT_TRUE(files.Asked.empty());
@@ -258,8 +246,9 @@ namespace {
 // the read: the list operations give what they give on a small one.
 TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
 {
-    // Both ways of working beside the read (platform::ReadDirectoryNamesBeside).
-    for (const std::int64_t size : {platform::ThreadedReadSize, platform::LargeReadSize}) {
+    // Both ways of working on the names: on the reading thread, and beside
+    // the read (platform::ReadDirectoryNamesBeside).
+    for (const std::int64_t size : {std::int64_t{16 * 1024}, platform::LargeReadSize}) {
         SCOPED_TRACE(size);
         karvo::test::TempDir dir;
         const auto name = [](int i) {
@@ -307,13 +296,14 @@ TEST(ListScan, ALargeDirectoryGivesWhatASmallOneGives)
         EXPECT_EQ(std::string(lists::RowName(store.Text(count + 1))), name(100));
         EXPECT_EQ(std::string(lists::RowName(store.Text(count + 2))), name(files - 1));
 
-        // Opening: the names found with their names on disk.
-        lists::DirectoryFiles directory(dir.FileDirectory());
-        const auto found = lists::FindFiles(directory, {"f00001.zip", "F00002.ZIP", "NOPE.ZIP"});
-        ASSERT_TRUE(found);
-        EXPECT_EQ((*found)[0]->Name, name(1));
-        EXPECT_EQ((*found)[1]->Name, name(2));
-        EXPECT_FALSE((*found)[2]);
+        // Opening: the names found in any case, the date and size of each.
+        const std::string list = dir.Write("LIST.BBS", "f00001.zip one\r\nF00002.ZIP two\r\nNOPE.ZIP none\r\n");
+        lists::LineStore opened;
+        ASSERT_TRUE(lists::LoadList(opened, list, dir.FileDirectory()).Usable());
+        ASSERT_EQ(opened.Count(), 4u);
+        EXPECT_EQ(opened.Text(0).find("<MISSING>"), std::string::npos);
+        EXPECT_EQ(opened.Text(1).find("<MISSING>"), std::string::npos);
+        EXPECT_NE(opened.Text(2).find("<MISSING>"), std::string::npos);
     }
 }
 
@@ -341,10 +331,9 @@ TEST(ListScan, AReadThatFailsPartWayChangesNothing)
     store.AppendLine("LISTED.ZIP  05/03/94   1k [00] here", lists::LineKind::FileEntry);
     store.AppendLine("GONE.ZIP    05/03/94   1k [00] gone", lists::LineKind::FileEntry);
     EXPECT_TRUE(lists::UnlistedNames(store, files).empty());
-    EXPECT_EQ(lists::FindNewFiles(store, files), lists::FindNewResult{});
+    EXPECT_EQ(lists::FindNewFiles(store, files), (lists::FindNewResult{.Unreadable = true}));
     EXPECT_EQ(lists::MarkMissing(store, files), 0);
     EXPECT_FALSE(lists::LinesWithoutFile(store, files));
-    EXPECT_FALSE(lists::FindFiles(files, {"LISTED.ZIP"}));
     EXPECT_EQ(store.Count(), 2u);
     EXPECT_FALSE(store.IsMarked(1));
 }

@@ -1,3 +1,4 @@
+#include "lists/ListFormat.h"
 #include "lists/ListReader.h"
 #include "lists/ListWriter.h"
 #include "tests/lists/ListCheck.h"
@@ -57,6 +58,42 @@ TEST(RealLists, LoadSaveAndReloadLoseNothingAndSettle)
         EXPECT_EQ(dir.Read("FILES.bak"), first);
     }
     EXPECT_EQ(tried, 11);
+}
+
+// The check reads a list's names without its rows: they must be the names
+// the rows of the opened list begin with, line for line, and the count of
+// lines the store holds, on every real list and on lines made to be hard.
+TEST(RealLists, TheNamesReadAloneAreTheNamesOfTheRows)
+{
+    std::vector<std::string> texts = {
+        "A.ZIP\r\n\tTAB-led continuation\r\n\r\n\tTAB word comment\r\n\tnoblank\r\n+orphan x\r\n x\r\nB [1] y",
+        "",
+        "\r\n\r\n",
+        "ONE.ZIP last line without its end",
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(KARVO_REAL_LISTS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        karvo::test::TempDir dir;
+        dir.Write("FILES.BBS", text);
+        LineStore store;
+        ListNames names;
+        const LoadResult loaded = LoadListText(store, dir / "FILES.BBS");
+        EXPECT_EQ(ReadListNames(names, dir / "FILES.BBS"), loaded);
+        if (!loaded.Usable())
+            continue;
+        std::vector<std::pair<std::string, bool>> fromRows, read;
+        for (std::size_t i = 0; i < store.Count(); ++i)
+            if (const std::string_view name = RowName(store.Text(i)); !name.empty())
+                fromRows.emplace_back(name, store.Kind(i) == LineKind::FileEntry);
+        for (const ListNames::Line& line : names.Lines)
+            read.emplace_back(names.NameOf(line), line.IsEntry);
+        EXPECT_EQ(read, fromRows);
+        EXPECT_EQ(names.LineCount, store.Count());
+    }
 }
 
 }  // namespace

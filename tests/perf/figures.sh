@@ -4,7 +4,9 @@
 # the floor it measured in the same run), the end-to-end scripts that
 # measure the real program in a terminal (resident memory from
 # /proc/PID/status, getdents64, stat, write and wait calls counted by
-# strace), and the keys and the start-up beside `less` in alternating pairs.
+# strace), the keys and the start-up beside `less` in alternating pairs,
+# and the scripts of tests/perf that time the nightly check, the scans, the
+# open and Alt-G black-box beside their floors.
 #
 # usage: tests/perf/figures.sh [benchmark seconds per case, default 0.5]
 set -euo pipefail
@@ -36,3 +38,14 @@ echo "--- keys beside less"
 KARVO_BUILD_DIR=$PWD/build/bench tests/perf/keys-beside-less.sh 9 60 3
 echo "--- start-up beside less"
 KARVO_BUILD_DIR=$PWD/build/bench tests/perf/startup-beside-less.sh 15
+
+# The nightly check, the scans, the open and Alt-G measured black-box
+# beside their floors (alternating pairs, every thread's processor time).
+cmake --build build/bench -j"$jobs" --target list_check_benchmark > "$log" 2>&1 || { cat "$log"; exit 1; }
+binary=$(find build/bench -type f -name list_check_benchmark -perm -u+x -not -path '*/CMakeFiles/*' | head -n 1)
+echo "--- list_check_benchmark"
+"$binary" --benchmark_min_time="$seconds" --benchmark_color=false 2>/dev/null
+for script in check-beside-floor.sh scans-in-window.sh open-in-window.sh import-beside-unzip.sh; do
+    echo "--- $script"
+    KARVO_BUILD_DIR=$PWD/build/bench bash "tests/perf/$script"
+done

@@ -1,9 +1,12 @@
 #include "platform/CommandInterpreter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,6 +143,121 @@ TEST(CommandInterpreter, AStopCheckThatNeverSaysSoChangesNothing)
     int asked = 0;
     EXPECT_EQ(RunCommandInterpreter("/c sleep 0.3; exit 6", [&] { return ++asked < 0; }), 6);
     EXPECT_GT(asked, 0);
+}
+
+TEST(CommandInterpreter, OnlyTheDefaultShellMayBeLeftOut)
+{
+    const struct {
+        const char* Comspec;
+        const char* Shell;
+        bool Default;
+    } cases[] = {
+        {nullptr, nullptr, true},       {nullptr, "", true},
+        {nullptr, "/bin/sh", true},     {nullptr, "/bin/bash", false},
+        {"/bin/sh", "/bin/bash", true}, {"command.com", nullptr, false},
+        {"", "/bin/zsh", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Comspec ? c.Comspec : "(unset)") + " " + (c.Shell ? c.Shell : "(unset)"));
+        ScopedEnv comspec("COMSPEC", c.Comspec);
+        ScopedEnv shell("SHELL", c.Shell);
+        EXPECT_EQ(InterpreterIsDefaultShell(), c.Default);
+    }
+}
+
+// Standard input and output of the test, taken from and sent to files for
+// the scope's life.
+class RedirectedStandardFiles {
+public:
+    RedirectedStandardFiles(const std::string& input, const std::string& output)
+        : SavedInput(::dup(STDIN_FILENO)), SavedOutput(::dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int in = ::open(input.c_str(), O_RDONLY);
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::close(in);
+        ::close(out);
+    }
+    ~RedirectedStandardFiles()
+    {
+        std::fflush(stdout);
+        ::dup2(SavedInput, STDIN_FILENO);
+        ::dup2(SavedOutput, STDOUT_FILENO);
+        ::close(SavedInput);
+        ::close(SavedOutput);
+    }
+    RedirectedStandardFiles(const RedirectedStandardFiles&) = delete;
+    RedirectedStandardFiles& operator=(const RedirectedStandardFiles&) = delete;
+
+private:
+    int SavedInput;
+    int SavedOutput;
+};
+
+// The program gets its arguments as they are, whatever they hold, runs in
+// the directory asked for, and reads and writes nothing of the terminal
+// when it is to run without.
+TEST(CommandInterpreter, AProgramRunsStraightWithItsArgumentsAsGiven)
+{
+    TempDir dir;
+    const std::string program = dir.Write(
+        "program.sh",
+        "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\npwd > \"$0.dir\"\n"
+        "read line && echo \"read $line\" > \"$0.input\"\necho to the terminal\necho to errors >&2\nexit 5\n");
+    ::chmod(program.c_str(), 0755);
+    const std::string work = dir.MakeDirectory("work");
+    const std::string typed = dir.Write("typed", "typed\n");
+    ProgramRun run{{program, "a b", "it's", "$HOME", "*", "; exit 1", "-x"}, work, true};
+    {
+        const RedirectedStandardFiles redirected(typed, dir.File("shown"));
+        EXPECT_EQ(RunProgram(run), 5);
+    }
+    EXPECT_EQ(dir.Read("program.sh.args"), "a b|it's|$HOME|*|; exit 1|-x|");
+    EXPECT_EQ(dir.Read("program.sh.dir"), std::filesystem::canonical(work).string() + "\n");
+    EXPECT_FALSE(dir.Exists("program.sh.input"));
+    EXPECT_EQ(dir.Read("shown"), "");
+    // With the terminal's files it reads and writes them.
+    run.WithoutInputOutput = false;
+    {
+        const RedirectedStandardFiles redirected(typed, dir.File("shown"));
+        EXPECT_EQ(RunProgram(run), 5);
+    }
+    EXPECT_EQ(dir.Read("program.sh.input"), "read typed\n");
+    EXPECT_EQ(dir.Read("shown"), "to the terminal\n");
+
+    EXPECT_EQ(RunProgram({{dir.File("nothing-here")}, {}, true}), -1);
+    EXPECT_EQ(RunProgram({{program}, dir.File("no-directory"), true}), -1);
+}
+
+// Where the interpreter is the default shell the program runs without
+// one; a shell of the sysop's runs the command line instead, with its
+// input and output sent away as the run asks.
+TEST(CommandInterpreter, TheShellIsLeftOutOnlyForTheDefaultShell)
+{
+    TempDir dir;
+    const std::string program = WriteRecorder(dir, "program.sh");
+    const std::string shell = WriteRecorder(dir, "shell.sh");
+    const ProgramRun run{{program, "one word"}, {}, true};
+    {
+        ScopedEnv comspec("COMSPEC", nullptr);
+        ScopedEnv unset("SHELL", nullptr);
+        EXPECT_EQ(RunWithoutShellWherePossible(run, "exit 3"), 7);
+        EXPECT_EQ(dir.Read("program.sh.args"), program + "|one word|");
+    }
+    {
+        ScopedEnv comspec("COMSPEC", nullptr);
+        ScopedEnv sysops("SHELL", shell.c_str());
+        EXPECT_EQ(RunWithoutShellWherePossible(run, "the command"), 7);
+        EXPECT_EQ(dir.Read("shell.sh.args"), shell + "|-c|the command </dev/null >/dev/null 2>&1|");
+    }
+    {
+        // No argument list: the command line needs a shell.
+        ScopedEnv comspec("COMSPEC", nullptr);
+        ScopedEnv unset("SHELL", nullptr);
+        EXPECT_EQ(RunWithoutShellWherePossible({{}, {}, true}, "exit 4"), 4);
+    }
 }
 
 }  // namespace

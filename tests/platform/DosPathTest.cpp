@@ -212,9 +212,9 @@ TEST(DirectoryCache, NamesOfAReadAnswerWithoutAnotherRead)
 
 TEST(DirectoryNames, ALargeDirectoryIsWorkedOnBesideItsRead)
 {
-    // Both ways of working beside the read: batches taken one by one as
-    // they come, and a large directory's eight at a time.
-    for (const std::int64_t size : {ThreadedReadSize, LargeReadSize}) {
+    // Both ways of working on the names: on the reading thread for a
+    // smaller directory, beside the read for a large one.
+    for (const std::int64_t size : {std::int64_t{16 * 1024}, LargeReadSize}) {
         SCOPED_TRACE(size);
         TempDir dir;
         std::vector<std::string> made;
