@@ -92,12 +92,12 @@ Harness& Shared()
 // The few ways into the window, in one place.
 lists::LineStore& StoreOf(FileListWindow& window)
 {
-    return window.View->Store;
+    return window.View().Store();
 }
 
 std::size_t CurrentLineOf(FileListWindow& window)
 {
-    return static_cast<std::size_t>(window.View->CurrentLine());
+    return static_cast<std::size_t>(window.View().CurrentLine());
 }
 
 void Press(FileListWindow& window, std::uint16_t key)
@@ -422,7 +422,7 @@ private:
         const std::string kept = wanted == oldName || !filelist::IsAcceptableFileName(wanted) ? oldName : wanted;
         const std::uint8_t newCounter = (choices & 2) != 0 ? counter : fields.Counter;
         const std::string text = (choices & 4) != 0 ? description : fields.Description;
-        const std::optional<lists::DirectoryEntry> file = lists::LookUpFile(Window.FileDirectory, kept);
+        const std::optional<lists::DirectoryEntry> file = lists::LookUpFile(Window.FileDirectory(), kept);
         const std::vector<lists::ListRow> rows = filelist::EntryRows(kept, newCounter, file ? &*file : nullptr, text);
         Lines expected(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(first));
         for (const lists::ListRow& row : rows)
@@ -487,9 +487,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fixture.Dir.Write("FILES.BBS", input.Text(listLength));
 
     FileListWindow& window = *harness.Window;
-    if (!lists::LoadList(StoreOf(window), window.ListPath, window.FileDirectory).Usable())
+    if (!lists::LoadList(StoreOf(window), window.ListPath(), window.FileDirectory()).Usable())
         return 0;
-    window.View->UpdateRanges();
+    window.View().UpdateRanges();
     window.SetModified(false);
     Press(window, ui::kbHome);
     // The list is drawn once, after the steps, with what they left: the
@@ -501,7 +501,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --fixture.Context.DrawSuspension;
     window.DrawView();
     fixture.App.Flush();
-    const std::string broken = karvotest::SaveAndReload(StoreOf(window), harness.SavedPath, window.FileDirectory,
+    const std::string broken = karvotest::SaveAndReload(StoreOf(window), harness.SavedPath, window.FileDirectory(),
                                                         harness.Reloaded, karvotest::Representable::AsTheyGo);
     Check(broken.empty(), broken + " (steps: " + steps.Taken() + ")");
     // What the input left in the run's objects goes with it: memory kept
