@@ -10,6 +10,7 @@
 #include "lists/ListScan.h"
 #include "lists/NameLookUp.h"
 #include "platform/AsciiText.h"
+#include "platform/DosPath.h"
 
 namespace lists {
 
@@ -157,7 +158,7 @@ public:
         if (Crowded)
             SettleCrowdedNames(files);
         for (std::size_t i = 0; i < Names.Lines.size(); ++i)
-            if (Names.Lines[i].IsEntry && !Present[NumberOfLine[i]])
+            if (Names.Lines[i].IsEntry && (NumberOfLine[i] == TakesNoFile || !Present[NumberOfLine[i]]))
                 Result.Missing.emplace_back(Names.NameOf(Names.Lines[i]));
         std::sort(Result.Unlisted.begin(), Result.Unlisted.end());
         return std::move(Result);
@@ -178,6 +179,13 @@ private:
                 Table.Prefetch(hashes[i - first]);
             }
             for (std::size_t i = first; i < last; ++i) {
+                // A name that is no plain file name (a separator in it)
+                // takes no file of the directory: its entry is missing, as
+                // the window shows it, and a file of that name is unlisted.
+                if (!platform::IsPlainFileName(Names.NameOf(Names.Lines[i]))) {
+                    NumberOfLine[i] = TakesNoFile;
+                    continue;
+                }
                 const std::uint32_t number = Table.Insert(i, hashes[i - first]);
                 if (number == Room.size())
                     Room.push_back(0);
@@ -222,7 +230,8 @@ private:
         });
         std::vector<std::uint32_t> lines(Room.size(), 0);
         for (const std::uint32_t number : NumberOfLine)
-            ++lines[number];
+            if (number != TakesNoFile)
+                ++lines[number];
         for (auto& [number, names] : alike) {
             std::sort(names.begin(), names.end());
             for (std::size_t i = lines[number]; i < names.size(); ++i)
@@ -233,6 +242,7 @@ private:
     const ListNames& Names;
     ListedNameTable Table;
     const bool KeepFiles;
+    static constexpr std::uint32_t TakesNoFile = NameTable::None;
     std::vector<std::uint32_t>& NumberOfLine;
     std::vector<std::uint32_t>& Room;  // by number: lines that no file has taken yet
     std::vector<bool>& Present;        // by number: a file bears the name

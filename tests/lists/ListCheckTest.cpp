@@ -57,16 +57,22 @@ TEST(ListCheck, OnlyAPlainFileMakesAnEntryPresentAsForMarkNonExisting)
     ASSERT_EQ(::mkfifo((dir / "FIFO.ZIP").c_str(), 0600), 0);
     std::filesystem::create_symlink("FILE.ZIP", dir.Path() / "LINK.ZIP");
     std::filesystem::create_symlink("nowhere", dir.Path() / "DANGLING.ZIP");
+    // A host file whose name holds a DOS separator: the entry of that name
+    // takes no file (it would name a subdirectory), so it is missing, and
+    // the file is one no list line can name.
+    dir.Write("A\\B.ZIP", "x");
     const std::string list = dir.Write("FILES.BBS",
                                        "FILE.ZIP a file\r\n"
                                        "SUBDIR.ZIP a directory of the name\r\n"
                                        "FIFO.ZIP a FIFO of the name\r\n"
                                        "LINK.ZIP a link to a file\r\n"
-                                       "DANGLING.ZIP a link to nothing\r\n");
+                                       "DANGLING.ZIP a link to nothing\r\n"
+                                       "A\\B.ZIP a name with a separator\r\n");
     const lists::ListCheckResult result = lists::CheckList(list, dir.FileDirectory());
     EXPECT_EQ(result.Error, "");
-    EXPECT_EQ(result.Missing, (std::vector<std::string>{"SUBDIR.ZIP", "FIFO.ZIP", "DANGLING.ZIP"}));
+    EXPECT_EQ(result.Missing, (std::vector<std::string>{"SUBDIR.ZIP", "FIFO.ZIP", "DANGLING.ZIP", "A\\B.ZIP"}));
     EXPECT_TRUE(result.New.empty());
+    EXPECT_EQ(result.Unlistable, (std::vector<std::string>{"A\\B.ZIP"}));
 
     lists::LineStore store;
     ASSERT_TRUE(lists::LoadList(store, list, dir.FileDirectory()).Usable());
