@@ -188,7 +188,7 @@ std::vector<ui::StatusItem> StatusItems(HelpTopic topic)
                     ui::StatusItem{"~Esc~ Close", 0, ui::cmCancel}, QuitBinding};
         case HelpTopic::Dialog:
             return {HelpItem, ui::StatusItem{"~Tab~/~Shift-Tab~ Other control", 0, 0},
-                    ui::StatusItem{"~Enter~ Default button", 0, 0}, CancelItem, QuitBinding};
+                    ui::StatusItem{"~Enter~ Default", 0, 0}, CancelItem, QuitBinding};
         case HelpTopic::Desktop: break;
     }
     return {HelpItem, QuitItem, ui::StatusItem{"~F3~ Open", ui::kbF3, commands::cmOpenList},
