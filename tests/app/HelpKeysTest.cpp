@@ -286,8 +286,9 @@ TEST(HelpKeys, EveryKeyTheDescriptionEditorsHelpNamesWorksInTheDialog)
         SCOPED_TRACE(dead);
         for (const app::EditorKeyHelpLine& line : lines)
             EXPECT_EQ((", " + line.Keys + ",").find(", " + std::string(dead) + ","), std::string::npos) << line.Keys;
-        if (std::string(dead) != "Ctrl-Q U")  // turns word wrap on, and reformats nothing
+        if (std::string(dead) != "Ctrl-Q U") {  // turns word wrap on, and reformats nothing
             EXPECT_EQ(inDialog({}), inDialog(KeysNamed(dead)));
+        }
     }
 }
 
@@ -335,7 +336,7 @@ TEST(HelpKeys, TheKeysOfAOneLineFieldEditTheLineAsNamed)
         {{ui::kbHome}, ui::shift::LeftShift, "abcd", 0, 4},  // selected to the start
     };
     Editor e;
-    for (const std::string& name : {"Left, Right", "Home, End", "Backspace, Del", "Ins", "Shift-Left"})
+    for (const char* name : {"Left, Right", "Home, End", "Backspace, Del", "Ins", "Shift-Left"})
         EXPECT_TRUE(Holds(app::HelpLines(app::HelpTopic::InputLine), name)) << name;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Data);
