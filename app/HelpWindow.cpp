@@ -4,13 +4,17 @@
 #include <memory>
 #include <string_view>
 
+#include "app/EditorKeyHelp.h"
+#include "commands/Commands.h"
 #include "filelist/ListCommands.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
+#include "ui/Keys.h"
 #include "ui/ListBox.h"
 #include "ui/Program.h"
 #include "ui/ScrollBar.h"
+#include "widgets/EditorCommands.h"
 
 namespace app {
 
@@ -32,31 +36,58 @@ const KeyText ListWindowKeys[] = {
     {"Alt-0, Alt-1..9", "list of windows, window by number"}, {"F10, Alt-X", "menu, quit"},
 };
 
-const KeyText EditorKeys[] = {
+// Keys the dialog gives the description editor besides the editor's own
+// table (app/EditorKeyHelp).
+const KeyText EditorDialogKeys[] = {
     {"Tab, Shift-Tab", "on to OK, back to the counter"},
-    {"Ctrl-O T", "blanks to the next tab stop (Ctrl-I too, where"},
-    {"", "the terminal tells it from Tab)"},
-    {"Enter", "a new line"},
-    {"Arrows, Ctrl-arrows", "move by character, by word"},
-    {"Shift-arrows", "select"},
-    {"Ctrl-K B, Ctrl-K K", "start a block, copy it"},
-    {"Ctrl-K Y, Ctrl-K C", "cut the block, paste"},
-    {"Ctrl-Q F, Ctrl-Q A", "find, replace"},
-    {"Ctrl-L", "find again"},
+    {"Shift with a move key", "select as the cursor moves"},
+    {"Terminal paste", "goes in as typed (wrapped with word wrap on)"},
+    {"Alt-K", "OK"},
+    {"Escape", "Cancel (asks before dropping changes)"},
+};
+
+// The keys of a one-line field (ui/InputLine) and those that leave it.
+const KeyText InputLineKeys[] = {
+    {"Left, Right", "a character left, right"},
+    {"Home, End", "to the start, the end of the line"},
+    {"Shift-Left ... Shift-End", "select as the cursor moves"},
+    {"Backspace, Del", "delete before, at the cursor (or the selection)"},
     {"Ins", "insert or overwrite"},
-    {"Ctrl-Y", "delete the line"},
-    {"Ctrl-U", "undo"},
-    {"Ctrl-B", "reformat the paragraph"},
-    {"Ctrl-O W, Ctrl-O C", "word wrap on or off, centre the line"},
-    {"Ctrl-K 0-9, Ctrl-Q 0-9", "set, find a place mark"},
-    {"Alt-K, Escape", "OK, Cancel (asks before dropping changes)"},
+    {"Terminal paste", "goes in as typed, cut at the field's length"},
+    {"Tab, Shift-Tab", "next, previous control"},
+    {"Enter", "OK"},
+    {"Alt-letter", "the control of that highlighted letter"},
+    {"Escape", "Cancel (asks where changes would be lost)"},
+};
+
+const KeyText FileDialogKeys[] = {
+    {"Tab, Shift-Tab", "name, files, Open, Cancel"},
+    {"Down", "in the name: the names typed before"},
+    {"Up Down PgUp PgDn", "in the files: choose one (the name follows)"},
+    {"Space", "in the files: open the file or directory"},
+    {"Enter", "Open: a file, a directory, or list a pattern"},
+    {"Alt-F, Alt-O", "the files, Open"},
+    {"Escape", "Cancel"},
+    {"In the name", "Left Right Home End, Backspace, Del, Ins"},
 };
 
 const KeyText ArchiveKeys[] = {
-    {"Up Down PgUp PgDn", "move the focus"},
+    {"Up Down PgUp PgDn", "move the focus; Home, End: first, last member"},
     {"Space", "mark or unmark the member"},
-    {"Alt-E", "extract the marked members"},
-    {"Escape", "close the archive view"},
+    {"Alt-E", "extract the marked members (every one when"},
+    {"", "none is marked)"},
+    {"Tab, Shift-Tab", "members, Extract, Close"},
+    {"Escape, Enter, Alt-C", "close the archive view"},
+};
+
+// Any other dialog or message box (ui/Dialog, ui/Button, ui/ListViewer).
+const KeyText DialogKeys[] = {
+    {"Tab, Shift-Tab", "next, previous control"},
+    {"Up Down PgUp PgDn", "move in a list"},
+    {"Space", "press the button that has the focus"},
+    {"Enter", "press the default (the marked) button"},
+    {"Alt-letter", "the button or field of that highlighted letter"},
+    {"Escape", "Cancel (asks where changes would be lost)"},
 };
 
 const KeyText DesktopKeys[] = {
@@ -83,11 +114,15 @@ const char* const NightlyJobs[] = {
     "(karvo --help and man karvo say more)",
 };
 
+// A line per key; a "\n" in what it does goes on under it.
 void AddKey(std::vector<std::string>& lines, std::string_view key, std::string_view does)
 {
     std::string line = " " + std::string(key);
     line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
-    lines.push_back(line + std::string(does));
+    const std::size_t cut = does.find('\n');
+    lines.push_back(line + std::string(does.substr(0, cut)));
+    if (cut != std::string_view::npos)
+        AddKey(lines, "", does.substr(cut + 1));
 }
 
 template <std::size_t N>
@@ -97,7 +132,68 @@ void AddKeys(std::vector<std::string>& lines, const KeyText (&keys)[N])
         AddKey(lines, key.Key, key.Does);
 }
 
+// The status line's items of each place: help first; the keys that leave
+// it; none that does nothing there.
+const ui::StatusItem HelpItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp};
+const ui::StatusItem QuitItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll};
+const ui::StatusItem OtherFieldItem{"~Tab~/~Shift-Tab~ Other field", 0, 0};
+const ui::StatusItem CancelItem{"~Esc~ Cancel", 0, ui::cmCancel};
+// Not shown in a dialog, where it works only in those of the start (the
+// application turns it into Cancel and a quit there).
+const ui::StatusItem QuitBinding{"", ui::kbAltX, commands::cmQuitAll};
+
 }  // namespace
+
+HelpTopic TopicOfHelpContext(std::uint16_t helpContext)
+{
+    switch (helpContext) {
+        case widgets::hcDescriptionEditor: return HelpTopic::DescriptionEditor;
+        case commands::hcArchiveView: return HelpTopic::ArchiveView;
+        case commands::hcListWindow: return HelpTopic::ListWindow;
+        case ui::hcInputLine: return HelpTopic::InputLine;
+        case ui::hcFileDialog: return HelpTopic::FileDialog;
+        case ui::hcDialog:
+        case commands::hcFileDescription: return HelpTopic::Dialog;
+        default: return HelpTopic::Desktop;
+    }
+}
+
+std::vector<ui::StatusItem> StatusItems(HelpTopic topic)
+{
+    switch (topic) {
+        case HelpTopic::ListWindow: {
+            std::vector<ui::StatusItem> items = {HelpItem, QuitItem};
+            for (const filelist::ListCommand& row : filelist::ListCommands())
+                if (!row.StatusHint.empty())
+                    items.push_back(ui::StatusItem{std::string(row.StatusHint), row.Key, row.Command});
+            items.push_back(ui::StatusItem{"~F10~ Menu", 0, 0});
+            return items;
+        }
+        case HelpTopic::DescriptionEditor:
+            // Tab moves on as in every dialog; the editor's own tab stop is
+            // named.
+            return {HelpItem, OtherFieldItem, ui::StatusItem{"~Ctrl-O T~ Tab stop", 0, 0},
+                    ui::StatusItem{"~Alt-K~ OK", 0, ui::cmOK}, QuitBinding};
+        case HelpTopic::InputLine:
+            return {HelpItem, OtherFieldItem, ui::StatusItem{"~Enter~ OK", 0, 0}, CancelItem, QuitBinding};
+        case HelpTopic::FileDialog:
+            return {HelpItem,
+                    OtherFieldItem,
+                    ui::StatusItem{"~Down~ History", 0, 0},
+                    ui::StatusItem{"~Enter~ Open", 0, 0},
+                    CancelItem,
+                    QuitBinding};
+        case HelpTopic::ArchiveView:
+            return {HelpItem, ui::StatusItem{"~Space~ Mark", 0, 0}, ui::StatusItem{"~Alt-E~ Extract", 0, 0},
+                    ui::StatusItem{"~Esc~ Close", 0, ui::cmCancel}, QuitBinding};
+        case HelpTopic::Dialog:
+            return {HelpItem, ui::StatusItem{"~Tab~/~Shift-Tab~ Other control", 0, 0},
+                    ui::StatusItem{"~Enter~ Default", 0, 0}, CancelItem, QuitBinding};
+        case HelpTopic::Desktop: break;
+    }
+    return {HelpItem, QuitItem, ui::StatusItem{"~F3~ Open", ui::kbF3, commands::cmOpenList},
+            ui::StatusItem{"~F10~ Menu", 0, 0}};
+}
 
 std::vector<std::string> HelpLines(HelpTopic topic)
 {
@@ -112,11 +208,25 @@ std::vector<std::string> HelpLines(HelpTopic topic)
             break;
         case HelpTopic::DescriptionEditor:
             lines.push_back("Keys of the description editor");
-            AddKeys(lines, EditorKeys);
+            for (const EditorKeyHelpLine& key : EditorKeyHelp())
+                AddKey(lines, key.Keys, key.Does);
+            AddKeys(lines, EditorDialogKeys);
+            break;
+        case HelpTopic::InputLine:
+            lines.push_back("Keys of a one-line field");
+            AddKeys(lines, InputLineKeys);
+            break;
+        case HelpTopic::FileDialog:
+            lines.push_back("Keys of the file dialog");
+            AddKeys(lines, FileDialogKeys);
             break;
         case HelpTopic::ArchiveView:
             lines.push_back("Keys of the archive view");
             AddKeys(lines, ArchiveKeys);
+            break;
+        case HelpTopic::Dialog:
+            lines.push_back("Keys of a dialog");
+            AddKeys(lines, DialogKeys);
             break;
         case HelpTopic::Desktop:
             lines.push_back("Keys");

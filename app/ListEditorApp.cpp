@@ -250,24 +250,19 @@ std::unique_ptr<ui::StatusLine> ListEditorApp::InitStatusLine(const ui::Rect& bo
 {
     ui::Rect r = bounds;
     r.A.Y = r.B.Y - 1;
+    // A row for each place with keys of its own, chosen by the help context
+    // of the deepest focused view; the desktop's for any other.
+    const std::uint16_t places[] = {widgets::hcDescriptionEditor,
+                                    commands::hcListWindow,
+                                    commands::hcArchiveView,
+                                    ui::hcInputLine,
+                                    ui::hcFileDialog,
+                                    ui::hcDialog,
+                                    commands::hcFileDescription};
     std::vector<ui::StatusDef> defs;
-    // In the description editor Tab moves on as in every dialog; the line
-    // names the editor's own tab stop.
-    defs.push_back(ui::StatusDef{
-        widgets::hcDescriptionEditor,
-        widgets::hcDescriptionEditor,
-        {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
-         ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll},
-         ui::StatusItem{"~Tab~/~Shift-Tab~ Other field", 0, 0}, ui::StatusItem{"~Ctrl-O T~ Tab stop", 0, 0}}});
-    const std::vector<ui::StatusItem> always = {ui::StatusItem{"~F1~ Help", ui::kbF1, commands::cmKeysHelp},
-                                                ui::StatusItem{"~@X~ Quit", ui::kbAltX, commands::cmQuitAll}};
-    // In a list window the list commands' hints follow.
-    std::vector<ui::StatusItem> inList = always;
-    for (const filelist::ListCommand& row : filelist::ListCommands())
-        if (!row.StatusHint.empty())
-            inList.push_back(ui::StatusItem{std::string(row.StatusHint), row.Key, row.Command});
-    defs.push_back(ui::StatusDef{commands::hcListWindow, commands::hcListWindow, std::move(inList)});
-    defs.push_back(ui::StatusDef{0, 0xFFFF, always});
+    for (const std::uint16_t context : places)
+        defs.push_back(ui::StatusDef{context, context, StatusItems(TopicOfHelpContext(context))});
+    defs.push_back(ui::StatusDef{0, 0xFFFF, StatusItems(HelpTopic::Desktop)});
     return std::make_unique<ui::StatusLine>(r, std::move(defs));
 }
 
@@ -338,34 +333,18 @@ void ListEditorApp::GetEvent(ui::Event& event)
     }
 }
 
-namespace {
-
-// The help topic of a help context; the desktop's for none of them.
-HelpTopic TopicOf(std::uint16_t helpContext)
-{
-    switch (helpContext) {
-        case commands::hcFileDescription:
-        case widgets::hcDescriptionEditor: return HelpTopic::DescriptionEditor;
-        case commands::hcArchiveView: return HelpTopic::ArchiveView;
-        case commands::hcListWindow: return HelpTopic::ListWindow;
-        default: return HelpTopic::Desktop;
-    }
-}
-
-}  // namespace
-
 HelpTopic ListEditorApp::FocusedTopic() const
 {
-    // A menu or a dialog of its own (the search, a question) names no keys:
-    // then the active window's are shown.
+    // Every dialog has a help context (a question's is any dialog's); a
+    // menu has none: then the active window's keys are shown.
     const ui::View* modal = ModalView();
     if (modal != nullptr && modal != this) {
-        const HelpTopic topic = TopicOf(ui::FocusedHelpContext(*modal));
+        const HelpTopic topic = TopicOfHelpContext(ui::FocusedHelpContext(*modal));
         if (topic != HelpTopic::Desktop)
             return topic;
     }
     const ui::View* active = ActiveWindow();
-    return active != nullptr ? TopicOf(ui::FocusedHelpContext(*active)) : HelpTopic::Desktop;
+    return active != nullptr ? TopicOfHelpContext(ui::FocusedHelpContext(*active)) : HelpTopic::Desktop;
 }
 
 void ListEditorApp::HandleEvent(ui::Event& event)

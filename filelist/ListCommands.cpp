@@ -42,7 +42,7 @@ void ImportAllMissing(ListTarget& target)
 
 // clang-format off
 constexpr std::array Table = {
-    ListCommand{commands::cmSaveList, listmenu::File, true, "~S~ave", ui::kbF2, "F2", "", "", false, "", 0, SaveChangedList},
+    ListCommand{commands::cmSaveList, listmenu::File, true, "~S~ave", ui::kbF2, "F2", "~F2~ Save", "", false, "", 0, SaveChangedList},
     ListCommand{commands::cmFindNew, listmenu::List, true, "~F~ind new", ui::kbAltA, "@A", "",
                 "find new files: an entry for each unlisted one", false, "", 4, RunFindNew},
     ListCommand{commands::cmMarkMissing, listmenu::List, false, "~M~ark non-existing", ui::kbAltQ, "@Q", "",
@@ -50,7 +50,7 @@ constexpr std::array Table = {
     ListCommand{commands::cmMarkLine, listmenu::List, false, "M~a~rk line", ui::kbAltM, "@M", "",
                 "mark the line, unmark all lines", false, "", 6, MarkLine},
     ListCommand{commands::cmUnmarkAll, listmenu::List, false, "~U~nmark all lines", ui::kbAltU, "@U", "", "", true, "", 0, UnmarkAll},
-    ListCommand{commands::cmSearch, listmenu::List, true, "~S~earch...", ui::kbF7, "F7", "",
+    ListCommand{commands::cmSearch, listmenu::List, true, "~S~earch...", ui::kbF7, "F7", "~F7~ Search",
                 "search for a text, search for it again", false, "", 3, SearchList},
     ListCommand{commands::cmSearchNext, listmenu::List, false, "Search a~g~ain", ui::kbShiftF7, "\x18" "F7", "", "", true, "", 0,
                 SearchAgain},
@@ -67,7 +67,7 @@ constexpr std::array Table = {
     ListCommand{commands::cmDeleteLine, listmenu::List, false, "D~e~lete line", ui::kbDel, "Del", "", "", true, "", 0, DeleteLine},
     ListCommand{commands::cmInsertText, listmenu::List, false, "Insert ~t~ext from file", ui::kbAltF4, "@F4", "",
                 "insert a text file", false, "", 10, InsertTextFromFile},
-    ListCommand{commands::cmViewArchive, listmenu::List | listmenu::Archive, true, "~V~iew archive", ui::kbF4, "F4", "",
+    ListCommand{commands::cmViewArchive, listmenu::List | listmenu::Archive, true, "~V~iew archive", ui::kbF4, "F4", "~F4~ View",
                 "view the entry's archive", false, "", 11, ViewArchive},
     ListCommand{commands::cmImportAllDiz, listmenu::List, false, "Import all des~c~riptions", ui::kbAltG, "@G", "",
                 "import all descriptions that are missing", false, "", 13, ImportAllMissing},

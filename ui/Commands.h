@@ -47,4 +47,11 @@ constexpr std::uint16_t cmReleaseDefault = 62;
 constexpr std::uint16_t cmFileFocused = 71;        // File: the file dialog's entry now focused
 constexpr std::uint16_t cmFileDoubleClicked = 72;  // File: the file dialog's entry chosen
 
+// Help contexts of the framework's own views (the program's lie from
+// 0x1000 up): the status line and the help follow the deepest focused view
+// that has one.
+constexpr std::uint16_t hcDialog = 0x0F00;      // a dialog's buttons and lists
+constexpr std::uint16_t hcInputLine = 0x0F01;   // a one-line field
+constexpr std::uint16_t hcFileDialog = 0x0F02;  // the open-file dialog, its name field too
+
 }  // namespace ui

@@ -14,6 +14,7 @@ Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move
     OwnSize = bounds.Size();
     Flags = wfMove | wfClose;
     Palette = WindowPalette::Gray;
+    SetHelpContext(hcDialog);
 }
 
 void Dialog::CalcBounds(Rect& bounds, Point delta)

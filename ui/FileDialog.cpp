@@ -76,6 +76,7 @@ FileDialog::FileDialog(std::string_view wildcard, std::string_view title, std::s
     : Dialog(Rect(0, 0, 49, 19), std::string(title)), Chosen(chosen)
 {
     SetOptions(Options() | option::Centered);
+    SetHelpContext(hcFileDialog);
     const std::string full = CombineDosPath(".\\", wildcard.empty() ? "*.*" : wildcard);
     std::tie(Directory, WildCard) = SplitDirectory(full);
     if (WildCard.empty())
@@ -83,6 +84,7 @@ FileDialog::FileDialog(std::string_view wildcard, std::string_view title, std::s
 
     FileName = &Insert(std::make_unique<FileNameLine>(Rect(3, 3, 31, 4), WildCard));
     FileName->SetText(WildCard);
+    FileName->SetHelpContext(hcFileDialog);  // its Down opens the history, its Enter opens
     const int labelEnd = 3 + static_cast<int>(WithoutTildes(inputLabel).size());
     Insert(std::make_unique<Label>(Rect(2, 2, labelEnd, 3), std::string(inputLabel), FileName));
     Insert(std::make_unique<History>(Rect(31, 3, 34, 4), FileName, historyId));

@@ -63,6 +63,7 @@ InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), MaxLen(std:
     SetStateBits(state::CursorVis, true);
     SetOptions(Options() | option::Selectable | option::FirstClick);
     SetCursor(1, 0);
+    SetHelpContext(hcInputLine);
 }
 
 std::string_view InputLine::GetPalette() const

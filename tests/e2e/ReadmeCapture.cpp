@@ -100,6 +100,7 @@ int main(int argc, char** argv)
         editor.Run();
         Print(editor.Rows);
     } else {
+        editor.Idle();  // the status line follows the focus on an idle turn, as in the program
         Print(editor.Snapshot());
     }
     return 0;

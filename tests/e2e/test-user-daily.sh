@@ -160,7 +160,7 @@ e2e_send $s Enter
 e2e_wait $s "File description"
 e2e_send $s F1
 e2e_wait $s "Keys of the description editor"
-e2e_expect $s "Ctrl-K B"
+e2e_expect $s "Ctrl-S, Left"
 e2e_send $s Escape
 e2e_wait_gone $s "Keys of the description editor"
 e2e_send $s Escape
