@@ -18,6 +18,7 @@
 #include "filelist/MarkCommands.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/SearchCommand.h"
+#include "filelist/UndoCommand.h"
 #include "ui/Keys.h"
 
 namespace filelist {
@@ -43,6 +44,8 @@ void ImportAllMissing(ListTarget& target)
 // clang-format off
 constexpr std::array Table = {
     ListCommand{commands::cmSaveList, listmenu::File, true, "~S~ave", ui::kbF2, "F2", "", "", false, "", 0, SaveChangedList},
+    ListCommand{commands::cmUndoLines, listmenu::List, true, "U~n~do", ui::kbCtrlU, "^U", "",
+                "undo the last change, back to the last save", false, "", 15, UndoLines},
     ListCommand{commands::cmFindNew, listmenu::List, true, "~F~ind new", ui::kbAltA, "@A", "",
                 "find new files: an entry for each unlisted one", false, "", 4, RunFindNew},
     ListCommand{commands::cmMarkMissing, listmenu::List, false, "~M~ark non-existing", ui::kbAltQ, "@Q", "",

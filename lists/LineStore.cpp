@@ -32,26 +32,47 @@ LineKind LineStore::Kind(std::size_t index) const
 
 void LineStore::SetText(std::size_t index, std::string text)
 {
-    if (IsInUse(index))
-        Lines[index].Text = std::move(text);
+    if (!IsInUse(index) || Lines[index].Text == text)
+        return;
+    Tell(index, 1, 1);
+    Lines[index].Text = std::move(text);
+}
+
+std::string* LineStore::MutableText(std::size_t index)
+{
+    if (!IsInUse(index))
+        return nullptr;
+    Tell(index, 1, 1);
+    return &Lines[index].Text;
 }
 
 void LineStore::SetKind(std::size_t index, LineKind kind)
 {
-    if (IsInUse(index))
-        Lines[index].Kind = kind;
+    if (!IsInUse(index) || Lines[index].Kind == kind)
+        return;
+    Tell(index, 1, 1);
+    Lines[index].Kind = kind;
 }
 
 void LineStore::SetMark(std::size_t index, bool marked)
 {
-    if (IsInUse(index))
-        Lines[index].Marked = marked;
+    if (!IsInUse(index) || Lines[index].Marked == marked)
+        return;
+    Tell(index, 1, 1);
+    Lines[index].Marked = marked;
+}
+
+void LineStore::ExchangeLines(std::vector<Line>& lines)
+{
+    Lines.swap(lines);
+    NotifyCountChanged();
 }
 
 bool LineStore::InsertLineAt(std::size_t index, std::string_view text, LineKind kind)
 {
     if (IsFull() || index > Lines.size())
         return false;
+    Tell(index, 0, 1);
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::string(text), false, kind});
     NotifyCountChanged();
     return true;
@@ -61,6 +82,7 @@ std::string LineStore::RemoveLineAt(std::size_t index)
 {
     if (!IsInUse(index))
         return {};
+    Tell(index, 1, Lines.size() <= 1 ? 1 : 0);
     std::string text = std::exchange(Lines[index].Text, {});
     if (Lines.size() <= 1)
         return text;
@@ -75,6 +97,7 @@ bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
         return false;
     if (lines.empty())
         return true;
+    Tell(index, 0, lines.size());
     std::vector<Line> added;
     added.reserve(lines.size());
     for (NewLine& line : lines)
@@ -95,6 +118,8 @@ std::size_t LineStore::AppendPosition() const
 std::size_t LineStore::RemoveMarkedLines()
 {
     const std::size_t before = Lines.size();
+    if (Observer != nullptr)
+        TellMarkedRemoval();
     std::erase_if(Lines, [](const Line& line) { return line.Marked; });
     const std::size_t removed = before - Lines.size();
     if (Lines.empty() && before > 0)
@@ -104,9 +129,34 @@ std::size_t LineStore::RemoveMarkedLines()
     return removed;
 }
 
+void LineStore::TellMarkedRemoval()
+{
+    // Each run of marked lines as it stands once the runs before it are
+    // gone, first to last, so that a listener meets them in order.
+    const auto marked = [this](std::size_t i) { return i < Lines.size() && Lines[i].Marked; };
+    std::size_t gone = 0;
+    for (std::size_t i = 0; i < Lines.size();) {
+        if (!Lines[i].Marked) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (marked(end))
+            ++end;
+        const std::size_t count = end - i;
+        // When every line goes, one empty line stays in their place.
+        const bool last = gone + count == Lines.size();
+        Tell(i - gone, count, last ? 1 : 0);
+        gone += count;
+        i = end;
+    }
+}
+
 void LineStore::Clear()
 {
     // Gives the memory back too: the next list may be a small one.
+    if (!Lines.empty())
+        Tell(0, Lines.size(), 0);
     std::vector<Line>().swap(Lines);
     NotifyCountChanged();
 }

@@ -25,6 +25,33 @@ class LineStore {
 public:
     static constexpr std::size_t MaxLines = 200000;
 
+    // One line as the store holds it.
+    struct Line {
+        std::string Text;
+        bool Marked = false;
+        LineKind Kind = LineKind::Comment;
+        bool operator==(const Line&) const = default;
+    };
+
+    // Told before each change of the lines in use (not of the free
+    // positions): the `count` lines from `first` on are about to become
+    // `newCount` lines, read before the change. A writer that would leave
+    // a line as it is tells nothing. The list window's undo history
+    // listens here, so that no command has to say what it changed.
+    class ChangeObserver {
+    public:
+        virtual void BeforeChange(std::size_t first, std::size_t count, std::size_t newCount) = 0;
+
+    protected:
+        ~ChangeObserver() = default;
+    };
+    // Only one observer at a time; nullptr ends it.
+    void Observe(ChangeObserver* observer) { Observer = observer; }
+
+    // Exchanges all the lines with `lines`, telling no observer: for the
+    // undo history, which puts back what it recorded in one pass.
+    void ExchangeLines(std::vector<Line>& lines);
+
     std::size_t Count() const { return Lines.size(); }
     bool IsFull() const { return Lines.size() >= MaxLines; }
     // Whether `lines` more lines fit.
@@ -41,7 +68,7 @@ public:
     // The text of a line in use, changed in place where a new string would
     // cost an allocation (the reader writes each file's date and size into
     // the row it made); nullptr at or beyond Count().
-    std::string* MutableText(std::size_t index) { return IsInUse(index) ? &Lines[index].Text : nullptr; }
+    std::string* MutableText(std::size_t index);
     void SetKind(std::size_t index, LineKind kind);
     void SetMark(std::size_t index, bool marked);
 
@@ -89,16 +116,17 @@ public:
     std::function<void(int)> OnCountChanged;
 
 private:
-    struct Line {
-        std::string Text;
-        bool Marked = false;
-        LineKind Kind = LineKind::Comment;
-    };
-
     bool IsInUse(std::size_t index) const { return index < Lines.size(); }
     void NotifyCountChanged();
+    void TellMarkedRemoval();
+    void Tell(std::size_t first, std::size_t count, std::size_t newCount)
+    {
+        if (Observer != nullptr)
+            Observer->BeforeChange(first, count, newCount);
+    }
 
     std::vector<Line> Lines;
+    ChangeObserver* Observer = nullptr;
 };
 
 }  // namespace lists
