@@ -13,8 +13,7 @@ std::string NothingToUndoText(const UndoOutcome& outcome)
         case Beginning::FilesChanged:
             return "Earlier changes cannot be undone: the files on disk were changed by " + outcome.FilesChangedBy +
                    ", and the list was saved with them.";
-        case Beginning::Dropped:
-            return "Earlier changes cannot be undone: only the latest are kept, to spare memory.";
+        case Beginning::Dropped: return "Earlier changes cannot be undone: only the latest are kept, to spare memory.";
     }
     return {};
 }

@@ -49,20 +49,21 @@ void LineHistory::Clear(Beginning why)
     Begins = why;
 }
 
-void LineHistory::CopyLines(std::size_t from, std::size_t to, std::vector<LineStore::Line>& into) const
+void LineHistory::BeforeChange(std::size_t first, std::span<const LineStore::Line> going, std::size_t newCount)
 {
-    for (std::size_t i = from; i < to; ++i)
-        into.push_back(LineStore::Line{Recording->Text(i), Recording->IsMarked(i), Recording->Kind(i)});
-}
-
-void LineHistory::BeforeChange(std::size_t first, std::size_t count, std::size_t newCount)
-{
+    const std::size_t count = going.size();
     const std::size_t end = first + count;
+    // Every line that is in no piece yet lies in [first, end): the
+    // pieces taken in all touch that range. So its old lines are `going`.
+    const auto copyLines = [&](std::size_t from, std::size_t to, std::vector<LineStore::Line>& into) {
+        into.insert(into.end(), going.begin() + static_cast<std::ptrdiff_t>(from - first),
+                    going.begin() + static_cast<std::ptrdiff_t>(to - first));
+    };
     std::vector<Piece>& pieces = Current.Pieces;
     // The pieces that overlap or touch [first, end): one piece is made of
     // them, the unchanged lines between them copied in as they are.
-    const auto from = std::partition_point(pieces.begin(), pieces.end(),
-                                           [first](const Piece& piece) { return piece.End() < first; });
+    const auto from =
+        std::partition_point(pieces.begin(), pieces.end(), [first](const Piece& piece) { return piece.End() < first; });
     auto to = from;
     while (to != pieces.end() && to->First <= end)
         ++to;
@@ -70,17 +71,17 @@ void LineHistory::BeforeChange(std::size_t first, std::size_t count, std::size_t
     if (from == to) {
         merged.First = first;
         merged.Count = count;
-        CopyLines(first, end, merged.Old);
+        copyLines(first, end, merged.Old);
     } else {
         merged.First = std::min(first, from->First);
         const std::size_t mergedEnd = std::max(end, std::prev(to)->End());
         std::size_t at = merged.First;
         for (auto piece = from; piece != to; ++piece) {
-            CopyLines(at, piece->First, merged.Old);
+            copyLines(at, piece->First, merged.Old);
             std::move(piece->Old.begin(), piece->Old.end(), std::back_inserter(merged.Old));
             at = piece->End();
         }
-        CopyLines(at, mergedEnd, merged.Old);
+        copyLines(at, mergedEnd, merged.Old);
         merged.Count = mergedEnd - merged.First;
     }
     merged.Count = merged.Count - count + newCount;

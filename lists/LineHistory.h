@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "lists/LineStore.h"
@@ -70,8 +71,7 @@ private:
         std::size_t Bytes = 0;
     };
 
-    void BeforeChange(std::size_t first, std::size_t count, std::size_t newCount) override;
-    void CopyLines(std::size_t from, std::size_t to, std::vector<LineStore::Line>& into) const;
+    void BeforeChange(std::size_t first, std::span<const LineStore::Line> going, std::size_t newCount) override;
     void DropUnchangedPieces();
     static std::size_t BytesOf(const Step& step);
 

@@ -118,38 +118,35 @@ std::size_t LineStore::AppendPosition() const
 std::size_t LineStore::RemoveMarkedLines()
 {
     const std::size_t before = Lines.size();
-    if (Observer != nullptr)
-        TellMarkedRemoval();
-    std::erase_if(Lines, [](const Line& line) { return line.Marked; });
+    if (Observer == nullptr) {
+        std::erase_if(Lines, [](const Line& line) { return line.Marked; });
+    } else {
+        // The same pass, telling each run of marked lines where it stands
+        // once the runs before it are gone, first to last.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < before;) {
+            if (!Lines[i].Marked) {
+                if (kept != i)
+                    Lines[kept] = std::move(Lines[i]);
+                ++kept;
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < before && Lines[end].Marked)
+                ++end;
+            // When every line goes, one empty line stays in their place.
+            Tell(kept, i, end - i, end - i == before ? 1 : 0);
+            i = end;
+        }
+        Lines.resize(kept);
+    }
     const std::size_t removed = before - Lines.size();
     if (Lines.empty() && before > 0)
         Lines.push_back(Line{});
     if (removed > 0)
         NotifyCountChanged();
     return removed;
-}
-
-void LineStore::TellMarkedRemoval()
-{
-    // Each run of marked lines as it stands once the runs before it are
-    // gone, first to last, so that a listener meets them in order.
-    const auto marked = [this](std::size_t i) { return i < Lines.size() && Lines[i].Marked; };
-    std::size_t gone = 0;
-    for (std::size_t i = 0; i < Lines.size();) {
-        if (!Lines[i].Marked) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (marked(end))
-            ++end;
-        const std::size_t count = end - i;
-        // When every line goes, one empty line stays in their place.
-        const bool last = gone + count == Lines.size();
-        Tell(i - gone, count, last ? 1 : 0);
-        gone += count;
-        i = end;
-    }
 }
 
 void LineStore::Clear()

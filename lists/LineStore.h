@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +35,13 @@ public:
     };
 
     // Told before each change of the lines in use (not of the free
-    // positions): the `count` lines from `first` on are about to become
-    // `newCount` lines, read before the change. A writer that would leave
-    // a line as it is tells nothing. The list window's undo history
-    // listens here, so that no command has to say what it changed.
+    // positions): the lines `going` from `first` on are about to become
+    // `newCount` lines. A writer that would leave a line as it is tells
+    // nothing. The list window's undo history listens here, so that no
+    // command has to say what it changed.
     class ChangeObserver {
     public:
-        virtual void BeforeChange(std::size_t first, std::size_t count, std::size_t newCount) = 0;
+        virtual void BeforeChange(std::size_t first, std::span<const Line> going, std::size_t newCount) = 0;
 
     protected:
         ~ChangeObserver() = default;
@@ -118,12 +119,14 @@ public:
 private:
     bool IsInUse(std::size_t index) const { return index < Lines.size(); }
     void NotifyCountChanged();
-    void TellMarkedRemoval();
-    void Tell(std::size_t first, std::size_t count, std::size_t newCount)
+    // Tells the observer that the `count` lines from `index` on (where
+    // they lie now) become `newCount` lines at `first`.
+    void Tell(std::size_t first, std::size_t index, std::size_t count, std::size_t newCount)
     {
         if (Observer != nullptr)
-            Observer->BeforeChange(first, count, newCount);
+            Observer->BeforeChange(first, std::span<const Line>(Lines).subspan(index, count), newCount);
     }
+    void Tell(std::size_t first, std::size_t count, std::size_t newCount) { Tell(first, first, count, newCount); }
 
     std::vector<Line> Lines;
     ChangeObserver* Observer = nullptr;
