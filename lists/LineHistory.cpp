@@ -140,7 +140,9 @@ std::optional<LineHistory::Undone> LineHistory::Undo(LineStore& store)
     restored.reserve(size);
     std::size_t at = 0;
     for (Piece& piece : step.Pieces) {
-        const std::size_t first = std::min(piece.First, now.size());
+        // Clamped, so that lines changed behind the history's back cannot
+        // make a range run backwards.
+        const std::size_t first = std::clamp(piece.First, at, now.size());
         std::move(now.begin() + static_cast<std::ptrdiff_t>(at), now.begin() + static_cast<std::ptrdiff_t>(first),
                   std::back_inserter(restored));
         std::move(piece.Old.begin(), piece.Old.end(), std::back_inserter(restored));
