@@ -76,7 +76,15 @@ void LineHistory::BeforeChange(std::size_t first, std::span<const LineStore::Lin
         merged.First = std::min(first, from->First);
         const std::size_t mergedEnd = std::max(end, std::prev(to)->End());
         std::size_t at = merged.First;
-        for (auto piece = from; piece != to; ++piece) {
+        auto piece = from;
+        // A piece that a change extends at its end grows in place: lines
+        // changed one after the other cost one line each.
+        if (from->First <= first) {
+            merged.Old = std::move(from->Old);
+            at = from->End();
+            ++piece;
+        }
+        for (; piece != to; ++piece) {
             copyLines(at, piece->First, merged.Old);
             std::move(piece->Old.begin(), piece->Old.end(), std::back_inserter(merged.Old));
             at = piece->End();
