@@ -44,8 +44,6 @@ void ImportAllMissing(ListTarget& target)
 // clang-format off
 constexpr std::array Table = {
     ListCommand{commands::cmSaveList, listmenu::File, true, "~S~ave", ui::kbF2, "F2", "", "", false, "", 0, SaveChangedList},
-    ListCommand{commands::cmUndoLines, listmenu::List, true, "U~n~do", ui::kbCtrlU, "^U", "",
-                "undo the last change, back to the last save", false, "", 15, UndoLines},
     ListCommand{commands::cmFindNew, listmenu::List, true, "~F~ind new", ui::kbAltA, "@A", "",
                 "find new files: an entry for each unlisted one", false, "", 4, RunFindNew},
     ListCommand{commands::cmMarkMissing, listmenu::List, false, "~M~ark non-existing", ui::kbAltQ, "@Q", "",
@@ -68,6 +66,8 @@ constexpr std::array Table = {
     ListCommand{commands::cmInsertLine, listmenu::List, false, "~I~nsert line", ui::kbIns, "Ins", "",
                 "insert a comment line, delete the line", false, "", 2, InsertLine},
     ListCommand{commands::cmDeleteLine, listmenu::List, false, "D~e~lete line", ui::kbDel, "Del", "", "", true, "", 0, DeleteLine},
+    ListCommand{commands::cmUndoLines, listmenu::List, false, "U~n~do", ui::kbCtrlU, "^U", "",
+                "undo the last change, back to the last save", false, "", 15, UndoLines},
     ListCommand{commands::cmInsertText, listmenu::List, false, "Insert ~t~ext from file", ui::kbAltF4, "@F4", "",
                 "insert a text file", false, "", 10, InsertTextFromFile},
     ListCommand{commands::cmViewArchive, listmenu::List | listmenu::Archive, true, "~V~iew archive", ui::kbF4, "F4", "",
