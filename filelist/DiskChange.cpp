@@ -59,6 +59,12 @@ bool DiskChange::Run(const std::function<void()>& change)
     for (ListTarget* window : Windows)
         window->SetModified();
     change();
+    // The lines of a change of files are not undone: they would no longer
+    // name the files on disk.
+    if (!Files.empty()) {
+        for (ListTarget* window : Windows)
+            window->EndHistoryAtFileChange(Command);
+    }
     WriteLists(locked.Locks);
     return true;
 }

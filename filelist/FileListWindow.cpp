@@ -186,8 +186,12 @@ void FileListWindow::MarkSaved(const std::optional<platform::FileStamp>& version
 {
     SetModified(false);
     DiskVersion = version;
+    // The history begins again at what was saved (at the end of a change
+    // saved with its lines).
     if (Changing)
         SavedInChange = true;
+    else
+        History.Clear(lists::LineHistory::Beginning::Saved);
 }
 
 void FileListWindow::SetModified(bool modified)
@@ -245,10 +249,26 @@ const lists::LineStore& FileListWindow::Lines() const
 
 bool FileListWindow::ChangeLines(ListChange what, const std::function<bool(lists::LineStore&)>& change)
 {
-    Changing = true;
-    SavedInChange = false;
+    // A change inside another of this window's is part of its step.
+    const bool outermost = !Changing;
+    if (outermost) {
+        Changing = true;
+        SavedInChange = false;
+        FilesChangedInChange.clear();
+        History.BeginStep(ListView->Store(), Modified);
+    }
     const bool changed = change(ListView->Store());
-    Changing = false;
+    if (outermost) {
+        Changing = false;
+        History.EndStep();
+        if (!FilesChangedInChange.empty()) {
+            History.Clear(lists::LineHistory::Beginning::FilesChanged);
+            FilesChangedBy = std::move(FilesChangedInChange);
+            FilesChangedInChange.clear();
+        } else if (SavedInChange) {
+            History.Clear(lists::LineHistory::Beginning::Saved);
+        }
+    }
     if (!changed)
         return false;
     ListView->UpdateRanges();
@@ -256,6 +276,40 @@ bool FileListWindow::ChangeLines(ListChange what, const std::function<bool(lists
     if (what == ListChange::Lines && !SavedInChange)
         SetModified();
     return true;
+}
+
+UndoOutcome FileListWindow::UndoLastChange()
+{
+    const std::optional<lists::LineHistory::Undone> undone = History.Undo(ListView->Store());
+    if (!undone)
+        return {false, History.Start(), FilesChangedBy};
+    ListView->UpdateRanges();
+    ShowLine(undone->Line);
+    ListView->Refresh();
+    SetModified(undone->ModifiedBefore);
+    return {true, History.Start(), FilesChangedBy};
+}
+
+void FileListWindow::EndHistoryAtFileChange(const std::string& command)
+{
+    if (Changing) {
+        FilesChangedInChange = command;
+        return;
+    }
+    History.Clear(lists::LineHistory::Beginning::FilesChanged);
+    FilesChangedBy = command;
+}
+
+void FileListWindow::ShowLine(std::size_t line)
+{
+    const std::size_t count = ListView->Store().Count();
+    const int target = static_cast<int>(std::min(line, count == 0 ? 0 : count - 1));
+    const int rows = std::max(1, VisibleRows());
+    const int top = ListView->TopLine();
+    if (target >= top && target < top + rows)
+        SetFocus({top, target - top});
+    else
+        SetFocus({std::max(0, target - rows / 2), target - std::max(0, target - rows / 2)});
 }
 
 int FileListWindow::CurrentLine() const

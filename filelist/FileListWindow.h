@@ -7,6 +7,7 @@
 #include <string>
 
 #include "filelist/ListTarget.h"
+#include "lists/LineHistory.h"
 #include "lists/ListReader.h"
 #include "platform/Files.h"
 #include "ui/Window.h"
@@ -69,6 +70,8 @@ public:
     // What the list commands work on.
     const lists::LineStore& Lines() const override;
     bool ChangeLines(ListChange what, const std::function<bool(lists::LineStore&)>& change) override;
+    UndoOutcome UndoLastChange() override;
+    void EndHistoryAtFileChange(const std::string& command) override;
     int CurrentLine() const override;
     ListFocus Focus() const override;
     int VisibleRows() const override;
@@ -102,6 +105,9 @@ private:
     // The "Save it?" question for unsaved changes; true when the window may go.
     bool MayDiscardChanges();
     void RememberDiskVersion();
+    // Puts the cursor on the line, scrolling it into the middle of the view
+    // when it lies outside.
+    void ShowLine(std::size_t line);
 
     ui::Program& Host;
     ListContext& Shared;
@@ -120,6 +126,11 @@ private:
     // were saved with it (ChangeLines).
     bool Changing = false;
     bool SavedInChange = false;
+    // The undo of the line changes, and the command whose change of files
+    // on disk ended it (during a change, until it ends).
+    lists::LineHistory History;
+    std::string FilesChangedInChange;
+    std::string FilesChangedBy;
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;

@@ -147,7 +147,8 @@ ImportTally ImportAllDescriptions(ListTarget& target)
         archiveview::ReportMissingDirectory(program, directory);
         return tally;
     }
-    {
+    // The whole run is one change, which one undo takes back.
+    target.ChangeLines(ListChange::Lines, [&](lists::LineStore&) {
         ui::ProgressLine progress(program);
         // From the bottom up, so that the description lines put below one
         // entry leave the positions of the entries still to do as they are.
@@ -168,7 +169,8 @@ ImportTally ImportAllDescriptions(ListTarget& target)
             if (outcome == Outcome::Stopped)
                 break;
         }
-    }
+        return tally.Imported > 0;
+    });
     target.Redraw();
     ui::ShowInformation(program, ImportSummary(tally));
     return tally;

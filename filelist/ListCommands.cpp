@@ -18,6 +18,7 @@
 #include "filelist/MarkCommands.h"
 #include "filelist/MoveToOtherCommand.h"
 #include "filelist/SearchCommand.h"
+#include "filelist/UndoCommand.h"
 #include "ui/Keys.h"
 
 namespace filelist {
@@ -65,6 +66,8 @@ constexpr std::array Table = {
     ListCommand{commands::cmInsertLine, listmenu::List, false, "~I~nsert line", ui::kbIns, "Ins", "",
                 "insert a comment line, delete the line", false, "", 2, InsertLine},
     ListCommand{commands::cmDeleteLine, listmenu::List, false, "D~e~lete line", ui::kbDel, "Del", "", "", true, "", 0, DeleteLine},
+    ListCommand{commands::cmUndoLines, listmenu::List, false, "U~n~do", ui::kbCtrlU, "^U", "",
+                "undo the last change, back to the last save", false, "", 15, UndoLines},
     ListCommand{commands::cmInsertText, listmenu::List, false, "Insert ~t~ext from file", ui::kbAltF4, "@F4", "",
                 "insert a text file", false, "", 10, InsertTextFromFile},
     ListCommand{commands::cmViewArchive, listmenu::List | listmenu::Archive, true, "~V~iew archive", ui::kbF4, "F4", "~F4~ View",

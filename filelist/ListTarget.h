@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "lists/LineHistory.h"
 #include "lists/LineStore.h"
 #include "platform/Files.h"
 
@@ -27,6 +28,15 @@ struct ListFocus {
 // (so the list is modified afterwards), or only their marks, which never are.
 enum class ListChange { Lines, Marks };
 
+// What undoing the last change of the lines met: the change undone, or
+// where the history stops (with the command whose change of files on disk
+// ended it).
+struct UndoOutcome {
+    bool Undone = false;
+    lists::LineHistory::Beginning Stop = lists::LineHistory::Beginning::Opened;
+    std::string FilesChangedBy;
+};
+
 // One list window as the list commands see it: its lines and the one step
 // that changes them, its focus and drawing, its area, its modified mark and
 // save state, the program that runs dialogs and asks the sysop, and what
@@ -44,6 +54,14 @@ public:
     // (a change of files on disk writes its lists at once, DiskChange).
     // Gives whether anything changed.
     virtual bool ChangeLines(ListChange what, const std::function<bool(lists::LineStore&)>& change) = 0;
+
+    // Undoes the newest change of the lines (back to the last save, never
+    // past a change of files on disk), redraws them with the cursor near
+    // it and gives the list back its modified state of before the change.
+    virtual UndoOutcome UndoLastChange() = 0;
+    // After `command` changed files on disk and wrote this list with them:
+    // no undo may reach back past it, or the lines and files would part.
+    virtual void EndHistoryAtFileChange(const std::string& command) = 0;
 
     // The focused line, kept inside the list.
     virtual int CurrentLine() const = 0;

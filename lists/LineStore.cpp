@@ -32,26 +32,47 @@ LineKind LineStore::Kind(std::size_t index) const
 
 void LineStore::SetText(std::size_t index, std::string text)
 {
-    if (IsInUse(index))
-        Lines[index].Text = std::move(text);
+    if (!IsInUse(index) || Lines[index].Text == text)
+        return;
+    Tell(index, 1, 1);
+    Lines[index].Text = std::move(text);
+}
+
+std::string* LineStore::MutableText(std::size_t index)
+{
+    if (!IsInUse(index))
+        return nullptr;
+    Tell(index, 1, 1);
+    return &Lines[index].Text;
 }
 
 void LineStore::SetKind(std::size_t index, LineKind kind)
 {
-    if (IsInUse(index))
-        Lines[index].Kind = kind;
+    if (!IsInUse(index) || Lines[index].Kind == kind)
+        return;
+    Tell(index, 1, 1);
+    Lines[index].Kind = kind;
 }
 
 void LineStore::SetMark(std::size_t index, bool marked)
 {
-    if (IsInUse(index))
-        Lines[index].Marked = marked;
+    if (!IsInUse(index) || Lines[index].Marked == marked)
+        return;
+    Tell(index, 1, 1);
+    Lines[index].Marked = marked;
+}
+
+void LineStore::ExchangeLines(std::vector<Line>& lines)
+{
+    Lines.swap(lines);
+    NotifyCountChanged();
 }
 
 bool LineStore::InsertLineAt(std::size_t index, std::string_view text, LineKind kind)
 {
     if (IsFull() || index > Lines.size())
         return false;
+    Tell(index, 0, 1);
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::string(text), false, kind});
     NotifyCountChanged();
     return true;
@@ -61,6 +82,7 @@ std::string LineStore::RemoveLineAt(std::size_t index)
 {
     if (!IsInUse(index))
         return {};
+    Tell(index, 1, Lines.size() <= 1 ? 1 : 0);
     std::string text = std::exchange(Lines[index].Text, {});
     if (Lines.size() <= 1)
         return text;
@@ -75,6 +97,7 @@ bool LineStore::InsertLinesAt(std::size_t index, std::vector<NewLine> lines)
         return false;
     if (lines.empty())
         return true;
+    Tell(index, 0, lines.size());
     std::vector<Line> added;
     added.reserve(lines.size());
     for (NewLine& line : lines)
@@ -95,7 +118,29 @@ std::size_t LineStore::AppendPosition() const
 std::size_t LineStore::RemoveMarkedLines()
 {
     const std::size_t before = Lines.size();
-    std::erase_if(Lines, [](const Line& line) { return line.Marked; });
+    if (Observer == nullptr) {
+        std::erase_if(Lines, [](const Line& line) { return line.Marked; });
+    } else {
+        // The same pass, telling each run of marked lines where it stands
+        // once the runs before it are gone, first to last.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < before;) {
+            if (!Lines[i].Marked) {
+                if (kept != i)
+                    Lines[kept] = std::move(Lines[i]);
+                ++kept;
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < before && Lines[end].Marked)
+                ++end;
+            // When every line goes, one empty line stays in their place.
+            Tell(kept, i, end - i, end - i == before ? 1 : 0);
+            i = end;
+        }
+        Lines.resize(kept);
+    }
     const std::size_t removed = before - Lines.size();
     if (Lines.empty() && before > 0)
         Lines.push_back(Line{});
@@ -107,6 +152,8 @@ std::size_t LineStore::RemoveMarkedLines()
 void LineStore::Clear()
 {
     // Gives the memory back too: the next list may be a small one.
+    if (!Lines.empty())
+        Tell(0, Lines.size(), 0);
     std::vector<Line>().swap(Lines);
     NotifyCountChanged();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,33 @@ class LineStore {
 public:
     static constexpr std::size_t MaxLines = 200000;
 
+    // One line as the store holds it.
+    struct Line {
+        std::string Text;
+        bool Marked = false;
+        LineKind Kind = LineKind::Comment;
+        bool operator==(const Line&) const = default;
+    };
+
+    // Told before each change of the lines in use (not of the free
+    // positions): the lines `going` from `first` on are about to become
+    // `newCount` lines. A writer that would leave a line as it is tells
+    // nothing. The list window's undo history listens here, so that no
+    // command has to say what it changed.
+    class ChangeObserver {
+    public:
+        virtual void BeforeChange(std::size_t first, std::span<const Line> going, std::size_t newCount) = 0;
+
+    protected:
+        ~ChangeObserver() = default;
+    };
+    // Only one observer at a time; nullptr ends it.
+    void Observe(ChangeObserver* observer) { Observer = observer; }
+
+    // Exchanges all the lines with `lines`, telling no observer: for the
+    // undo history, which puts back what it recorded in one pass.
+    void ExchangeLines(std::vector<Line>& lines);
+
     std::size_t Count() const { return Lines.size(); }
     bool IsFull() const { return Lines.size() >= MaxLines; }
     // Whether `lines` more lines fit.
@@ -41,7 +69,7 @@ public:
     // The text of a line in use, changed in place where a new string would
     // cost an allocation (the reader writes each file's date and size into
     // the row it made); nullptr at or beyond Count().
-    std::string* MutableText(std::size_t index) { return IsInUse(index) ? &Lines[index].Text : nullptr; }
+    std::string* MutableText(std::size_t index);
     void SetKind(std::size_t index, LineKind kind);
     void SetMark(std::size_t index, bool marked);
 
@@ -89,16 +117,19 @@ public:
     std::function<void(int)> OnCountChanged;
 
 private:
-    struct Line {
-        std::string Text;
-        bool Marked = false;
-        LineKind Kind = LineKind::Comment;
-    };
-
     bool IsInUse(std::size_t index) const { return index < Lines.size(); }
     void NotifyCountChanged();
+    // Tells the observer that the `count` lines from `index` on (where
+    // they lie now) become `newCount` lines at `first`.
+    void Tell(std::size_t first, std::size_t index, std::size_t count, std::size_t newCount)
+    {
+        if (Observer != nullptr)
+            Observer->BeforeChange(first, std::span<const Line>(Lines).subspan(index, count), newCount);
+    }
+    void Tell(std::size_t first, std::size_t count, std::size_t newCount) { Tell(first, first, count, newCount); }
 
     std::vector<Line> Lines;
+    ChangeObserver* Observer = nullptr;
 };
 
 }  // namespace lists
