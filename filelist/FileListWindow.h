@@ -7,7 +7,9 @@
 #include <string>
 
 #include "filelist/ListTarget.h"
+#include "lists/DiskAdditions.h"
 #include "lists/ListReader.h"
+#include "lists/ListWriter.h"
 #include "platform/Files.h"
 #include "ui/Window.h"
 
@@ -102,6 +104,10 @@ private:
     // The "Save it?" question for unsaved changes; true when the window may go.
     bool MayDiscardChanges();
     void RememberDiskVersion();
+    // What a save does with a list someone else changed on disk: asks the
+    // sysop, and takes the entries added there into the lines.
+    lists::DiskChangeAnswer AskAboutDiskChange(const lists::DiskAdditions& additions);
+    bool TakeInDiskAdditions(const lists::DiskAdditions& additions);
 
     ui::Program& Host;
     ListContext& Shared;
@@ -123,6 +129,10 @@ private:
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;
+    // The lines of that version, in the compact form that tells entries
+    // added on disk since, and whether the window has saved it.
+    lists::ListBase DiskBase;
+    bool SavedSinceRead = false;
 };
 
 // Builds a list window for an area, with the reading's progress in the

@@ -35,7 +35,7 @@ private:
 // What the list on disk holds beyond its base.
 struct DiskAdditions {
     struct Entry {
-        std::string Name;                     // as the list writes it
+        std::string Name;                      // as the list writes it
         std::vector<LineStore::NewLine> Rows;  // the entry's line and its continuations, as read
     };
     // The list on disk is not the base with entries added: a line of the

@@ -29,11 +29,12 @@ LineStore Read(const karvo::test::TempDir& dir, const std::string& text)
     return store;
 }
 
-const std::string Base = "   Our uploads\r\n"
-                         "\r\n"
-                         "ONE.ZIP     The first file\r\n"
-                         "                  with a second line\r\n"
-                         "TWO.ZIP     The second file\r\n";
+const std::string Base =
+    "   Our uploads\r\n"
+    "\r\n"
+    "ONE.ZIP     The first file\r\n"
+    "                  with a second line\r\n"
+    "TWO.ZIP     The second file\r\n";
 
 TEST(DiskAdditions, TellsEntriesAddedOnDiskFromOtherChanges)
 {
@@ -63,9 +64,11 @@ TEST(DiskAdditions, TellsEntriesAddedOnDiskFromOtherChanges)
          {}},
         {"a continuation line added to a listed entry", Base + "                  more of TWO\r\n", true, {}},
         {"a comment added", Base + "\r\n   More uploads below\r\n", true, {}},
-        {"two entries swapped", "   Our uploads\r\n\r\nTWO.ZIP     The second file\r\nONE.ZIP     The first file\r\n"
-                                "                  with a second line\r\n",
-         true, {}},
+        {"two entries swapped",
+         "   Our uploads\r\n\r\nTWO.ZIP     The second file\r\nONE.ZIP     The first file\r\n"
+         "                  with a second line\r\n",
+         true,
+         {}},
     };
     karvo::test::TempDir dir;
     const ListBase base = ListBase::Of(Read(dir, Base));
@@ -87,8 +90,8 @@ TEST(DiskAdditions, AListThatWasNotThereHasEveryEntryAdded)
         FindDiskAdditions(ListBase{}, Read(dir, "NEW1.ZIP    A new one\r\nNEW2.ZIP    Another\r\n"));
     EXPECT_FALSE(found.ChangedOtherwise);
     ASSERT_EQ(found.Entries.size(), 2U);
-    EXPECT_TRUE(FindDiskAdditions(ListBase{}, Read(dir, "   A comment first\r\nNEW1.ZIP    A new one\r\n"))
-                    .ChangedOtherwise);
+    EXPECT_TRUE(
+        FindDiskAdditions(ListBase{}, Read(dir, "   A comment first\r\nNEW1.ZIP    A new one\r\n")).ChangedOtherwise);
 }
 
 // The window's own changes stay; the added entries go to the end of its
@@ -97,9 +100,9 @@ TEST(DiskAdditions, AListThatWasNotThereHasEveryEntryAdded)
 TEST(DiskAdditions, TakingInAppendsTheEntriesTheStoreDoesNotList)
 {
     karvo::test::TempDir dir;
-    const DiskAdditions found = FindDiskAdditions(
-        ListBase::Of(Read(dir, Base)),
-        Read(dir, Base + "NEW1.ZIP    A new one\r\n |  its second line\r\nNEW2.ZIP    Another\r\n"));
+    const DiskAdditions found =
+        FindDiskAdditions(ListBase::Of(Read(dir, Base)),
+                          Read(dir, Base + "NEW1.ZIP    A new one\r\n |  its second line\r\nNEW2.ZIP    Another\r\n"));
     ASSERT_EQ(found.Entries.size(), 2U);
 
     LineStore window = Read(dir, Base);
@@ -138,7 +141,7 @@ TEST(DiskAdditions, TheSaveAsksUnderTheLockAndDoesWhatTheAnswerSays)
         std::string Disk;
         DiskChangeAnswer Answer;
         bool Asked;
-        bool Written;       // the window's lines: the edit first, then Base's entries
+        bool Written;        // the window's lines: the edit first, then Base's entries
         bool HoldsNewEntry;  // NEW1.ZIP is on disk afterwards
     } cases[] = {
         {"take them in", added, DiskChangeAnswer::TakeIn, true, true, true},
