@@ -98,12 +98,14 @@ TEST(DiskAdditionsQuestion, F2AfterEntriesWereAddedOnDiskOffersToTakeThemIn)
         EXPECT_EQ(window.IsModified(), !c.Saved);
         EXPECT_EQ(Summary(window.View().Store()), c.Window);
         const std::string disk = area.OnDisk();
-        if (!c.Saved)
+        if (!c.Saved) {
             EXPECT_EQ(disk, added);
+        }
         EXPECT_EQ(disk.find("An old file, edited") != std::string::npos, c.DiskHasEdit) << disk;
         EXPECT_EQ(disk.find("NEW3.ZIP     [00] About NEW3.ZIP") != std::string::npos, c.DiskHasNew) << disk;
-        if (c.DiskHasNew)
+        if (c.DiskHasNew) {
             EXPECT_NE(disk.find("and its second line"), std::string::npos);
+        }
     }
 }
 
