@@ -84,7 +84,7 @@ enum class DiskChangeAnswer {
 // would be lost.
 struct DiskChangeHandling {
     const ListBase& Base;
-    std::string_view FileDirectory;  // of the list's entries, for reading it as opening does
+    std::string FileDirectory;  // of the list's entries, for reading it as opening does
     std::function<DiskChangeAnswer(const DiskAdditions&)> Ask;
     std::function<bool(const DiskAdditions&)> TakeIn;
 };
