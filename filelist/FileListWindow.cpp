@@ -4,6 +4,7 @@
 
 #include "areas/AreaList.h"
 #include "commands/Commands.h"
+#include "filelist/DiskAdditionsQuestion.h"
 #include "filelist/FileListView.h"
 #include "filelist/ListCommands.h"
 #include "filelist/ListContext.h"
@@ -65,6 +66,9 @@ FileListWindow::FileListWindow(ui::Program& program, ListContext& context, const
     List = area.ListPath;
     RememberDiskVersion();
     Loaded = lists::LoadList(ListView->Store(), List, Directory, progress);
+    // A list that was not there was nothing on disk, whatever lines stand in for it.
+    if (DiskVersion)
+        DiskBase = lists::ListBase::Of(ListView->Store());
     ReadProblem = Loaded.Unreadable ? Loaded.Problem : std::string{};
     FileDirectoryProblem = Loaded.DirectoryProblem;
     ListView->UpdateRanges();
@@ -155,11 +159,15 @@ std::unique_ptr<FileListWindow> OpenListWindow(ui::Program& program, ListContext
 bool FileListWindow::SaveList()
 {
     // The check against a save by someone else is made under the list's
-    // lock, so that none can come between it and the rename; when the
-    // sysop lets their version go, the save expects that one.
-    lists::ExpectedVersion expected{DiskVersion};
+    // lock, and so are the question about it and the taking in of the
+    // entries added there, so that none can come between them and the rename.
+    const lists::ExpectedVersion expected{DiskVersion};
+    const lists::DiskChangeHandling onChange{
+        DiskBase, Directory, [this](const lists::DiskAdditions& additions) { return AskAboutDiskChange(additions); },
+        [this](const lists::DiskAdditions& additions) { return TakeInDiskAdditions(additions); }};
     for (;;) {
-        const lists::SaveResult saved = lists::SaveList(ListView->Store(), List, expected, Shared.SavePatience);
+        const lists::SaveResult saved =
+            lists::SaveList(ListView->Store(), List, expected, onChange, Shared.SavePatience);
         switch (saved.Refused) {
             case lists::SaveRefusal::None: break;
             case lists::SaveRefusal::Busy:
@@ -167,11 +175,7 @@ bool FileListWindow::SaveList()
                 if (!AskToTryAgain(Host, List, saved.Refused == lists::SaveRefusal::BusyHere))
                     return false;
                 continue;
-            case lists::SaveRefusal::ChangedOnDisk:
-                if (!AskToOverwrite(Host, List))
-                    return false;
-                expected.Stamp = saved.Version;
-                continue;
+            case lists::SaveRefusal::ChangedOnDisk: return false;
         }
         for (const std::string& message : saved.Messages)
             ShowListWarning(Host, message);
@@ -182,10 +186,33 @@ bool FileListWindow::SaveList()
     }
 }
 
+lists::DiskChangeAnswer FileListWindow::AskAboutDiskChange(const lists::DiskAdditions& additions)
+{
+    if (additions.ChangedOtherwise)
+        return AskToOverwrite(Host, List) ? lists::DiskChangeAnswer::Overwrite : lists::DiskChangeAnswer::Keep;
+    return AskAboutDiskAdditions(Host, List, additions, lists::CountAlreadyListed(Lines(), additions), SavedSinceRead);
+}
+
+bool FileListWindow::TakeInDiskAdditions(const lists::DiskAdditions& additions)
+{
+    lists::TakeInResult taken;
+    ChangeLines(ListChange::Lines, [&](lists::LineStore& store) {
+        taken = lists::TakeInAdditions(store, additions);
+        return taken.Taken > 0;
+    });
+    if (!taken.NoRoom)
+        return true;
+    ui::ShowError(Host, "The entries added to " + List + " on disk do not fit in the window (" +
+                            ui::GroupDigits(lists::LineStore::MaxLines) + " lines). Nothing was saved.");
+    return false;
+}
+
 void FileListWindow::MarkSaved(const std::optional<platform::FileStamp>& version)
 {
     SetModified(false);
     DiskVersion = version;
+    DiskBase = lists::ListBase::Of(ListView->Store());
+    SavedSinceRead = true;
     // The history begins again at what was saved (at the end of a change
     // saved with its lines).
     if (Changing)

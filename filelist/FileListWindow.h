@@ -7,8 +7,10 @@
 #include <string>
 
 #include "filelist/ListTarget.h"
+#include "lists/DiskAdditions.h"
 #include "lists/LineHistory.h"
 #include "lists/ListReader.h"
+#include "lists/ListWriter.h"
 #include "platform/Files.h"
 #include "ui/Window.h"
 
@@ -108,6 +110,10 @@ private:
     // Puts the cursor on the line, scrolling it into the middle of the view
     // when it lies outside.
     void ShowLine(std::size_t line);
+    // What a save does with a list someone else changed on disk: asks the
+    // sysop, and takes the entries added there into the lines.
+    lists::DiskChangeAnswer AskAboutDiskChange(const lists::DiskAdditions& additions);
+    bool TakeInDiskAdditions(const lists::DiskAdditions& additions);
 
     ui::Program& Host;
     ListContext& Shared;
@@ -134,6 +140,10 @@ private:
     // The list file as this window last read or wrote it (none when it
     // did not exist), to notice a save by someone else.
     std::optional<platform::FileStamp> DiskVersion;
+    // The lines of that version, in the compact form that tells entries
+    // added on disk since, and whether the window has saved it.
+    lists::ListBase DiskBase;
+    bool SavedSinceRead = false;
 };
 
 // Builds a list window for an area, with the reading's progress in the

@@ -1,6 +1,7 @@
 #include "lists/ListWriter.h"
 
 #include "lists/ListFormat.h"
+#include "lists/ListReader.h"
 #include "platform/AsciiText.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
@@ -93,6 +94,30 @@ std::optional<SaveResult> LockRefusal(std::string_view listPath, const ListLockR
     return result;
 }
 
+// What the list on disk holds beyond the base, read under the lock. A list
+// that is gone or cannot be read whole is changed otherwise.
+DiskAdditions ReadDiskAdditions(std::string_view listPath, const std::optional<platform::FileStamp>& found,
+                                const DiskChangeHandling& onChange)
+{
+    DiskAdditions changed;
+    changed.ChangedOtherwise = true;
+    if (!found)
+        return changed;
+    LineStore disk;
+    const LoadResult loaded = LoadList(disk, listPath, onChange.FileDirectory);
+    if (!loaded.Opened || !loaded.Usable())
+        return changed;
+    return FindDiskAdditions(onChange.Base, disk);
+}
+
+SaveResult KeptDiskVersion(const std::optional<platform::FileStamp>& found)
+{
+    SaveResult result;
+    result.Refused = SaveRefusal::ChangedOnDisk;
+    result.Version = found;
+    return result;
+}
+
 }  // namespace
 
 bool WriteListLines(const LineStore& store, platform::TextWriter& writer)
@@ -178,6 +203,31 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath, const Exp
         result.Refused = SaveRefusal::ChangedOnDisk;
         result.Version = found;
         return result;
+    }
+    return SaveLockedList(store, listPath, locked.Locks);
+}
+
+SaveResult SaveList(const LineStore& store, std::string_view listPath, const ExpectedVersion& expected,
+                    const DiskChangeHandling& onChange, std::chrono::milliseconds patience)
+{
+    if (const std::string why = NotReplaceable(listPath); !why.empty())
+        return Refused(listPath, why);
+    const ListLockResult locked = LockLists({std::string(listPath)}, patience);
+    if (std::optional<SaveResult> refusal = LockRefusal(listPath, locked))
+        return std::move(*refusal);
+    const std::optional<platform::FileStamp> found = platform::StampOf(listPath);
+    if (found != expected.Stamp) {
+        const DiskAdditions additions = ReadDiskAdditions(listPath, found, onChange);
+        if (!additions.SameAsBase()) {
+            switch (onChange.Ask(additions)) {
+                case DiskChangeAnswer::Keep: return KeptDiskVersion(found);
+                case DiskChangeAnswer::Overwrite: break;
+                case DiskChangeAnswer::TakeIn:
+                    if (additions.ChangedOtherwise || !onChange.TakeIn(additions))
+                        return KeptDiskVersion(found);
+                    break;
+            }
+        }
     }
     return SaveLockedList(store, listPath, locked.Locks);
 }

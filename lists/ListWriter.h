@@ -1,10 +1,12 @@
 #pragma once
 
+#include "lists/DiskAdditions.h"
 #include "lists/LineStore.h"
 #include "lists/ListLock.h"
 #include "platform/Files.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +66,35 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath,
 // found, which a second call may then expect.
 SaveResult SaveList(const LineStore& store, std::string_view listPath, const ExpectedVersion& expected,
                     std::chrono::milliseconds patience = LockPatience);
+
+// What the sysop answers about a list that changed on disk.
+enum class DiskChangeAnswer {
+    TakeIn,     // take the entries added on disk into the store, then save
+    Overwrite,  // save the store over the list on disk
+    Keep,       // save nothing
+};
+
+// How a save meets a list that someone else saved meanwhile: the list on
+// disk is read as opening reads it and compared with `Base`, what the store
+// was read as or last saved as. Only entries added: `Ask` is told them and
+// answers; `TakeIn` then puts them into the store being saved (false: they
+// could not be, and nothing is saved). The disk changed otherwise: `Ask` is
+// told so (ChangedOtherwise) and answers Overwrite or Keep. The same lines
+// as the base: the store is saved without a question, since nothing on disk
+// would be lost.
+struct DiskChangeHandling {
+    const ListBase& Base;
+    std::string FileDirectory;  // of the list's entries, for reading it as opening does
+    std::function<DiskChangeAnswer(const DiskAdditions&)> Ask;
+    std::function<bool(const DiskAdditions&)> TakeIn;
+};
+
+// The save over the version expected, the question about a list changed
+// on disk asked and answered under the list's one lock, so that from the
+// read of the disk's list to the rename no other save can come between.
+// Keep (or a take-in that failed) gives ChangedOnDisk with the version found.
+SaveResult SaveList(const LineStore& store, std::string_view listPath, const ExpectedVersion& expected,
+                    const DiskChangeHandling& onChange, std::chrono::milliseconds patience = LockPatience);
 
 // The save alone, for a caller that holds the list's lock in `held` and
 // has made its own checks under it.

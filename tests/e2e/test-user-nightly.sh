@@ -90,7 +90,8 @@ rm "$up/my upload.txt"
 out=$(cron --add-new && cron --check 6) || e2e_fail "a quiet night ended with $?: $out"
 [ -z "$out" ] || e2e_fail "a quiet night printed: $out"
 
-# --add-new while the editor holds a change: F2 asks before overwriting.
+# --add-new while the editor holds a change: F2 asks before overwriting
+# (and offers to take the entry in; Cancel here).
 s=editor
 e2e_start $s "cd '$home' && '$karvo' '$up/FILES.BBS'" HOME="$home" TMPDIR="$E2E_TMP/tmp"
 e2e_wait $s "BLASTER.ZIP"
@@ -105,9 +106,9 @@ printf 'late\r\n' > "$up/LATE.TXT"
 out=$(cron --add-new 6) || e2e_fail "--add-new beside the editor ended with $?"
 grep -qF "LATE.TXT" <<< "$out" || e2e_fail "--add-new beside the editor added nothing: $out"
 e2e_send $s F2
-e2e_wait $s "has been changed on disk since it"
+e2e_wait $s "1 entry was added to"
 e2e_send $s Escape
-e2e_wait_gone $s "changed on disk since"
+e2e_wait_gone $s "was added to"
 user_expect_line "$up/FILES.BBS" "LATE.TXT     [00] No description available"
 user_expect_no_line_with "$up/FILES.BBS" "Added by hand"
 

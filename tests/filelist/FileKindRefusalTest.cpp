@@ -266,6 +266,7 @@ TEST(FileKindRefusal, AListChangedOnDiskIsOverwrittenOnlyWhenTheSysopSaysSo)
     ops.WriteList(area, "A.ZIP first\r\n\r\n");
     filelist::FileListWindow& first = ops.Open(area);
     filelist::FileListWindow& second = ops.Open(area);
+    first.View().Store().SetText(0, "A.ZIP           <MISSING>  [00] first, edited");
     first.SetModified();
     second.SetModified();
     ASSERT_TRUE(first.SaveList());  // nobody else wrote it yet: no question
