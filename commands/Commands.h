@@ -33,6 +33,7 @@ constexpr std::uint16_t cmSearch = 1213;          // ask for a text and move to 
 constexpr std::uint16_t cmSearchNext = 1214;      // move to the next line holding the last text
 constexpr std::uint16_t cmShowDuplicates = 1215;  // list the files of the active area found elsewhere too
 constexpr std::uint16_t cmUndoLines = 1216;       // undo the newest change of the list's lines
+constexpr std::uint16_t cmRedoLines = 1217;       // do again the change undone last
 constexpr std::uint16_t cmWindowZoom = 1302;      // zoom the active window
 constexpr std::uint16_t cmCopyLines = 1303;       // copy the marked lines to the clipboard
 constexpr std::uint16_t cmPasteLines = 1304;      // paste the clipboard at the current line

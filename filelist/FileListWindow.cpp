@@ -307,14 +307,28 @@ bool FileListWindow::ChangeLines(ListChange what, const std::function<bool(lists
 
 UndoOutcome FileListWindow::UndoLastChange()
 {
-    const std::optional<lists::LineHistory::Undone> undone = History.Undo(ListView->Store());
+    const std::optional<lists::LineHistory::Undone> undone = History.Undo(ListView->Store(), IsModified());
     if (!undone)
         return {false, History.Start(), FilesChangedBy};
-    ListView->UpdateRanges();
-    ShowLine(undone->Line);
-    ListView->Refresh();
-    SetModified(undone->ModifiedBefore);
+    ShowTakenBack(*undone);
     return {true, History.Start(), FilesChangedBy};
+}
+
+bool FileListWindow::RedoUndoneChange()
+{
+    const std::optional<lists::LineHistory::Undone> redone = History.Redo(ListView->Store(), IsModified());
+    if (!redone)
+        return false;
+    ShowTakenBack(*redone);
+    return true;
+}
+
+void FileListWindow::ShowTakenBack(const lists::LineHistory::Undone& step)
+{
+    ListView->UpdateRanges();
+    ShowLine(step.Line);
+    ListView->Refresh();
+    SetModified(step.ModifiedBefore);
 }
 
 void FileListWindow::EndHistoryAtFileChange(const std::string& command)

@@ -73,6 +73,7 @@ public:
     const lists::LineStore& Lines() const override;
     bool ChangeLines(ListChange what, const std::function<bool(lists::LineStore&)>& change) override;
     UndoOutcome UndoLastChange() override;
+    bool RedoUndoneChange() override;
     void EndHistoryAtFileChange(const std::string& command) override;
     int CurrentLine() const override;
     ListFocus Focus() const override;
@@ -110,6 +111,9 @@ private:
     // Puts the cursor on the line, scrolling it into the middle of the view
     // when it lies outside.
     void ShowLine(std::size_t line);
+    // After an undo or a redo: the view shows the lines with the cursor at
+    // the change, and the list takes the modified state the step gives.
+    void ShowTakenBack(const lists::LineHistory::Undone& step);
     // What a save does with a list someone else changed on disk: asks the
     // sysop, and takes the entries added there into the lines.
     lists::DiskChangeAnswer AskAboutDiskChange(const lists::DiskAdditions& additions);

@@ -59,6 +59,9 @@ public:
     // past a change of files on disk), redraws them with the cursor near
     // it and gives the list back its modified state of before the change.
     virtual UndoOutcome UndoLastChange() = 0;
+    // Does again the change undone last, while no other change came after
+    // it; false when there is none.
+    virtual bool RedoUndoneChange() = 0;
     // After `command` changed files on disk and wrote this list with them:
     // no undo may reach back past it, or the lines and files would part.
     virtual void EndHistoryAtFileChange(const std::string& command) = 0;

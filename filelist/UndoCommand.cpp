@@ -25,4 +25,10 @@ void UndoLines(ListTarget& target)
         ui::ShowInformation(target.Program(), NothingToUndoText(outcome));
 }
 
+void RedoLines(ListTarget& target)
+{
+    if (!target.RedoUndoneChange())
+        ui::ShowInformation(target.Program(), "There is nothing to redo: no change was undone since the last one.");
+}
+
 }  // namespace filelist

@@ -13,4 +13,8 @@ std::string NothingToUndoText(const UndoOutcome& outcome);
 // why there is none.
 void UndoLines(ListTarget& target);
 
+// cmRedoLines: does again the change undone last; an undo is never lost
+// by a key pressed once too often.
+void RedoLines(ListTarget& target);
+
 }  // namespace filelist

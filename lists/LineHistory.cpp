@@ -32,6 +32,10 @@ void LineHistory::EndStep()
     Step step = std::exchange(Current, Step{});
     if (step.Pieces.empty())
         return;
+    // A new change makes what was undone before it no longer redoable.
+    for (const Step& undone : Redos)
+        Used -= undone.Bytes;
+    Redos.clear();
     step.Bytes = BytesOf(step);
     Used += step.Bytes;
     Steps.push_back(std::move(step));
@@ -45,6 +49,7 @@ void LineHistory::EndStep()
 void LineHistory::Clear(Beginning why)
 {
     Steps.clear();
+    Redos.clear();
     Used = 0;
     Begins = why;
 }
@@ -130,15 +135,27 @@ std::size_t LineHistory::BytesOf(const Step& step)
     return bytes;
 }
 
-std::optional<LineHistory::Undone> LineHistory::Undo(LineStore& store)
+std::optional<LineHistory::Undone> LineHistory::Undo(LineStore& store, bool modifiedNow)
 {
-    if (Steps.empty())
+    return TakeBack(store, Steps, Redos, modifiedNow);
+}
+
+std::optional<LineHistory::Undone> LineHistory::Redo(LineStore& store, bool modifiedNow)
+{
+    return TakeBack(store, Redos, Steps, modifiedNow);
+}
+
+std::optional<LineHistory::Undone> LineHistory::TakeBack(LineStore& store, std::deque<Step>& from, std::deque<Step>& to,
+                                                         bool modifiedNow)
+{
+    if (from.empty())
         return std::nullopt;
-    Step step = std::move(Steps.back());
-    Steps.pop_back();
+    Step step = std::move(from.back());
+    from.pop_back();
     Used -= step.Bytes;
     // One pass over the lines: those between the pieces are moved over,
-    // each piece's old lines put in its place.
+    // each piece's old lines put in its place. The lines a piece replaces
+    // become the piece of the step that puts them back again.
     std::vector<LineStore::Line> now;
     store.ExchangeLines(now);
     std::vector<LineStore::Line> restored;
@@ -146,6 +163,8 @@ std::optional<LineHistory::Undone> LineHistory::Undo(LineStore& store)
     for (const Piece& piece : step.Pieces)
         size = size - piece.Count + piece.Old.size();
     restored.reserve(size);
+    Step back;
+    back.ModifiedBefore = modifiedNow;
     std::size_t at = 0;
     for (Piece& piece : step.Pieces) {
         // Clamped, so that lines changed behind the history's back cannot
@@ -153,12 +172,23 @@ std::optional<LineHistory::Undone> LineHistory::Undo(LineStore& store)
         const std::size_t first = std::clamp(piece.First, at, now.size());
         std::move(now.begin() + static_cast<std::ptrdiff_t>(at), now.begin() + static_cast<std::ptrdiff_t>(first),
                   std::back_inserter(restored));
+        const std::size_t pieceEnd = std::clamp(piece.End(), first, now.size());
+        Piece reverse;
+        reverse.First = restored.size();
+        reverse.Count = piece.Old.size();
+        std::move(now.begin() + static_cast<std::ptrdiff_t>(first), now.begin() + static_cast<std::ptrdiff_t>(pieceEnd),
+                  std::back_inserter(reverse.Old));
         std::move(piece.Old.begin(), piece.Old.end(), std::back_inserter(restored));
-        at = std::min(piece.End(), now.size());
+        back.Pieces.push_back(std::move(reverse));
+        at = pieceEnd;
     }
     std::move(now.begin() + static_cast<std::ptrdiff_t>(at), now.end(), std::back_inserter(restored));
     store.ExchangeLines(restored);
-    return Undone{step.Pieces.front().First, step.ModifiedBefore};
+    const Undone done{step.Pieces.front().First, step.ModifiedBefore};
+    back.Bytes = BytesOf(back);
+    Used += back.Bytes;
+    to.push_back(std::move(back));
+    return done;
 }
 
 }  // namespace lists

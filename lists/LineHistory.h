@@ -40,17 +40,21 @@ public:
     void EndStep();
 
     // Undoes the newest step on the store it was recorded on, as it stands
-    // after that step; none when there is no step.
+    // after that step; none when there is no step. `modifiedNow` is the
+    // list's modified state as it stands, which redoing gives back.
     struct Undone {
-        std::size_t Line = 0;  // the first line the step had changed
-        bool ModifiedBefore = false;
+        std::size_t Line = 0;         // the first line the step had changed
+        bool ModifiedBefore = false;  // the list's modified state to take
     };
-    std::optional<Undone> Undo(LineStore& store);
+    std::optional<Undone> Undo(LineStore& store, bool modifiedNow);
+    // Does again the step undone last, while no new change came after it.
+    std::optional<Undone> Redo(LineStore& store, bool modifiedNow);
 
     // Forgets every step; `why` is what lies before the next one.
     void Clear(Beginning why);
 
     bool CanUndo() const { return !Steps.empty(); }
+    bool CanRedo() const { return !Redos.empty(); }
     std::size_t StepCount() const { return Steps.size(); }
     Beginning Start() const { return Begins; }
     // The bytes the kept steps hold, by the count that the limit bounds.
@@ -74,9 +78,13 @@ private:
     void BeforeChange(std::size_t first, std::span<const LineStore::Line> going, std::size_t newCount) override;
     void DropUnchangedPieces();
     static std::size_t BytesOf(const Step& step);
+    // Puts the newest step of `from` back on the store and keeps the step
+    // that reverses it in `to`.
+    std::optional<Undone> TakeBack(LineStore& store, std::deque<Step>& from, std::deque<Step>& to, bool modifiedNow);
 
     std::size_t MemoryLimit;
     std::deque<Step> Steps;
+    std::deque<Step> Redos;  // the steps undone, newest last
     std::size_t Used = 0;
     Beginning Begins = Beginning::Opened;
     // The step being recorded and the store it watches.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The sysop deletes the wrong entry of a real list and takes it back with
-# Ctrl-U, then by the List menu's Undo (Alt-L as Escape and L, then N, each
+# Ctrl-U, then by the Window menu's Undo (Alt-W as Escape and W, then U, each
 # a key of its own); with nothing left to undo karvo says so. The right
 # entry deleted and F2 pressed, the list on disk is byte for byte what a
 # karvo that never saw the wrong Del saves; after the save Ctrl-U has
@@ -40,9 +40,9 @@ e2e_wait_gone $s "There is nothing to undo"
 e2e_send $s DC
 e2e_wait_gone $s "4CAST104.ZIP"
 e2e_send $s Escape
-e2e_send $s l
+e2e_send $s w
 e2e_wait $s "Undo"
-e2e_send $s n
+e2e_send $s u
 e2e_wait $s "4CAST104.ZIP"
 e2e_wait $s "line 6 of 1,247"
 

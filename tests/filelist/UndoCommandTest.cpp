@@ -169,6 +169,41 @@ TEST(UndoCommand, GoesBackStepByStepToTheCursorOfEachChange)
     f.ExpectNothingToUndo(ReadText);
 }
 
+// An undo pressed once too often is never lost: Ctrl-R does the change
+// again (an Edit line's typed text with it), until a new change comes.
+TEST(UndoCommand, RedoDoesAgainWhatUndoTookBackUntilANewChange)
+{
+    Fixture f;
+    const std::vector<std::string> read = f.Lines();
+    f.CursorTo(1);
+    f.Send(commands::cmDeleteLine);
+    f.CursorTo(2);
+    f.Send(commands::cmInsertLine);
+    const std::vector<std::string> changed = f.Lines();
+    f.Send(commands::cmUndoLines);
+    f.Send(commands::cmUndoLines);
+    EXPECT_EQ(f.Lines(), read);
+    EXPECT_FALSE(f.Window->IsModified());
+    f.Send(commands::cmRedoLines);
+    f.Send(commands::cmRedoLines);
+    EXPECT_EQ(f.Lines(), changed);
+    EXPECT_TRUE(f.Window->IsModified());
+    EXPECT_EQ(f.Window->CurrentLine(), 2);
+    f.Ops.Answer(ui::kbEnter);
+    f.Send(commands::cmRedoLines);
+    EXPECT_TRUE(f.Ops.App.Saw("There is nothing to redo: no change was undone since the last one."));
+    EXPECT_EQ(f.Lines(), changed);
+
+    // Undone, then a new change: what was undone is gone for good.
+    f.Send(commands::cmUndoLines);
+    f.CursorTo(0);
+    f.Send(commands::cmMarkLine);
+    const std::vector<std::string> marked = f.Lines();
+    f.Ops.Answer(ui::kbEnter);
+    f.Send(commands::cmRedoLines);
+    EXPECT_EQ(f.Lines(), marked);
+}
+
 TEST(UndoCommand, ASaveEndsTheHistoryAndUndoingBackToItLeavesTheListUnmodified)
 {
     Fixture f;

@@ -91,7 +91,7 @@ TEST(LineHistory, UndoPutsBackWhatEachKindOfChangeDid)
         history.EndStep();
         ASSERT_NE(LinesOf(store), Start);
         ASSERT_EQ(history.StepCount(), 1u);
-        const auto undone = history.Undo(store);
+        const auto undone = history.Undo(store, true);
         ASSERT_TRUE(undone.has_value());
         EXPECT_EQ(undone->Line, c.FirstLine);
         EXPECT_EQ(LinesOf(store), Start);
@@ -100,8 +100,9 @@ TEST(LineHistory, UndoPutsBackWhatEachKindOfChangeDid)
 }
 
 // Random changes in random steps, undone one step at a time, give back the
-// lines as they were before each step.
-TEST(LineHistory, StepsUndoneOneByOneGiveBackEachEarlierState)
+// lines as they were before each step; redone, the lines as they were
+// after each; a new change after an undo leaves nothing to redo.
+TEST(LineHistory, StepsUndoneOneByOneGiveBackEachEarlierStateAndRedoneEachLater)
 {
     std::mt19937 random(20270103);
     for (int round = 0; round < 200; ++round) {
@@ -132,14 +133,31 @@ TEST(LineHistory, StepsUndoneOneByOneGiveBackEachEarlierState)
             if (history.StepCount() < before.size())
                 before.pop_back();  // the step changed nothing in the end
         }
+        std::vector<std::vector<Line>> after{LinesOf(store)};
+        const std::size_t kept = before.size();
         while (history.CanUndo()) {
-            const auto undone = history.Undo(store);
+            const auto undone = history.Undo(store, true);
             ASSERT_TRUE(undone.has_value());
             EXPECT_EQ(undone->ModifiedBefore, before.size() > 1);
             ASSERT_EQ(LinesOf(store), before.back());
+            after.push_back(before.back());
             before.pop_back();
         }
         EXPECT_TRUE(before.empty());
+        after.pop_back();  // the lines as they are now
+        for (std::size_t step = 0; step < kept; ++step) {
+            const auto redone = history.Redo(store, step > 0);
+            ASSERT_TRUE(redone.has_value());
+            EXPECT_TRUE(redone->ModifiedBefore);  // as it stood when Undo took the step back
+            ASSERT_EQ(LinesOf(store), after.back());
+            after.pop_back();
+        }
+        EXPECT_FALSE(history.Redo(store, true).has_value());
+        ASSERT_TRUE(history.Undo(store, true).has_value());
+        history.BeginStep(store, true);
+        store.InsertLineAt(0, "new after an undo", Comment);
+        history.EndStep();
+        EXPECT_FALSE(history.CanRedo());
     }
 }
 
@@ -186,7 +204,7 @@ TEST(LineHistory, StepsOfALongListKeepOnlyWhatChangedWithinTheLimit)
     }
     EXPECT_EQ(history.Start(), LineHistory::Beginning::Dropped);
     EXPECT_EQ(history.StepCount(), 1u);
-    history.Undo(store);
+    history.Undo(store, true);
     EXPECT_EQ(store.Text(0), "first");
     EXPECT_EQ(store.Text(399 * 50), "first");
     EXPECT_FALSE(history.CanUndo());
