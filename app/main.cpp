@@ -37,7 +37,7 @@ int RunEditor(const app::NamedLists& lists, const app::StartSettings& settings)
     // complaints reach the console.
     const archive::ControlFileLocation& controlFile = settings.ControlFile;
     archive::ArchiverList archivers =
-        archive::ReadControlFile(controlFile.Directory, std::cout, std::cin, controlFile.FileName);
+        archive::ReadControlFile(controlFile.Directory, std::cout, &std::cin, controlFile.FileName);
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;

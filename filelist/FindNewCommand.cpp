@@ -67,14 +67,8 @@ AreaDirectory LookAtDirectory(const std::string& directory)
 {
     // A path that maps to no host directory (an unmapped drive, ".." above
     // the drive) is refused; only a mapped directory can be missing.
-    if (!platform::MapDosPath(directory.empty() ? std::string(".") : directory)) {
-        std::string problem = platform::LastErrorText();
-        if (platform::LastExtendedError().Code == platform::dosError::InvalidDrive && directory.size() >= 2 &&
-            directory[1] == ':')
-            problem += " " + std::string(1, directory[0]) + ":, KARVO_DRIVE_" +
-                       std::string(1, static_cast<char>(directory[0] & ~0x20)) + " is not set";
-        return {.Problem = problem};
-    }
+    if (!platform::MapDosPath(directory.empty() ? std::string(".") : directory))
+        return {.Problem = platform::LastErrorText()};
     const std::string problem = platform::DirectoryProblem(directory);
     if (problem.empty())
         return {};

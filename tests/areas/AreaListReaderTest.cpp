@@ -71,7 +71,7 @@ TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
 {
     const std::string one = Record("One", "L1", "F1");
     const FileArea area("One", "F1\\", "L1");
-    const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
+    const FileArea fallback("Unknown", ".\\", ".\\FILES.BBS");
     karvo::test::TempDir pb;
     const std::string path = pb.Path().string() + "/FILECFG.PRO";
     const struct {
@@ -138,18 +138,22 @@ TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
 TEST(AreaListReader, FallsBackToTheCurrentDirectory)
 {
     karvo::test::TempDir pb;
-    const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
+    const FileArea fallback("Unknown", ".\\", ".\\FILES.BBS");
     const struct {
         std::string Pb;
-        const char* Message;
+        std::string Message;
     } cases[] = {
         {"", "Environment-variable PB not found. File|Open can't be used."},
         {pb.Path().string(),
-         "FILECFG.PRO cannot be found or opened (No such file or directory). File|Open can't be used."},
-        {"Q:\\BBS", "FILECFG.PRO cannot be found or opened (Invalid drive). File|Open can't be used."},
+         pb.Path().string() +
+             "/FILECFG.PRO cannot be found or opened: No such file or directory. File|Open can't be used."},
+        {"Q:\\BBS",
+         "Q:\\BBS\\FILECFG.PRO cannot be found or opened: Invalid drive Q: (KARVO_DRIVE_Q is not set). File|Open "
+         "can't be used."},
         // A read that fails half-way: the areas read before it are not shown.
         {(pb.Path() / "broken").string(),
-         "FILECFG.PRO could not be read whole (Input/output error). File|Open can't be used."},
+         (pb.Path() / "broken").string() + "/FILECFG.PRO could not be read whole: Input/output error. File|Open can't "
+                                           "be used."},
     };
     pb.MakeDirectory("broken");
     std::filesystem::create_symlink("/proc/self/mem", pb.Path() / "broken" / "FILECFG.PRO");
@@ -162,6 +166,15 @@ TEST(AreaListReader, FallsBackToTheCurrentDirectory)
         ASSERT_EQ(areas.Count(), 1u);
         EXPECT_EQ(areas.At(0), fallback);
     }
+
+    // The list is named as the current directory holds it.
+    karvo::test::TempDir here;
+    here.Write("files.bbs", "");
+    const karvo::test::CurrentDirectoryScope inside(here.Path());
+    AreaList areas;
+    ReadAreaList(areas, "");
+    ASSERT_EQ(areas.Count(), 1u);
+    EXPECT_EQ(areas.At(0).ListPath, ".\\files.bbs");
 }
 
 }  // namespace

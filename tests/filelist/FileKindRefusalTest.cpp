@@ -163,7 +163,7 @@ TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
         const char* Reason;
         const char* ScanReason;  // as Mark non-existing and Find new give it
     } cases[] = {
-        {"Q:\\FILES\\", "Invalid drive", "Invalid drive Q:, KARVO_DRIVE_Q is not set"},
+        {"Q:\\FILES\\", "Invalid drive Q: (KARVO_DRIVE_Q is not set)", "Invalid drive Q: (KARVO_DRIVE_Q is not set)"},
         {"C:\\..\\FILES\\", "Path not found", "Path not found"},
     };
     for (const auto& c : cases) {

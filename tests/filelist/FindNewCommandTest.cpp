@@ -153,8 +153,8 @@ TEST(FindNewCommand, AMissingDirectoryHasNothingToFindAndAnUnmappedDriveIsRefuse
         else
             filelist::RunFindNew(other);
         EXPECT_TRUE(
-            ops.App.Saw("the file directory E:\\FILES\\ cannot be read (Invalid drive E:, KARVO_DRIVE_E is "
-                        "not set)."));
+            ops.App.Saw("the file directory E:\\FILES\\ cannot be read (Invalid drive E: (KARVO_DRIVE_E is "
+                        "not set))."));
         EXPECT_EQ(Summary(other.View().Store()), (Lines{"E:ONE.ZIP", "C:"}));
     }
 }
