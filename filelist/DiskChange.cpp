@@ -11,23 +11,12 @@
 #include "lists/RecoveryCopy.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 
 namespace filelist {
-
-namespace {
-
-std::string Joined(const std::vector<std::string>& names)
-{
-    std::string joined;
-    for (const std::string& name : names)
-        joined += (joined.empty() ? "" : ", ") + name;
-    return joined;
-}
-
-}  // namespace
 
 DiskChange::DiskChange(ui::Program& program, std::string command, std::string filesDone)
     : Program(program), Command(std::move(command)), FilesDone(std::move(filesDone))
@@ -144,7 +133,7 @@ void DiskChange::KeepInRecoveryCopy(ListTarget& window, const std::string& why)
     const std::string copyFailure = copy.Written ? std::string() : platform::LastErrorText();
     std::string text = window.ListPath() + " could not be saved (" + why + ").";
     if (!Files.empty())
-        text += " The files " + FilesDone + ": " + Joined(Files) + ".";
+        text += " The files " + FilesDone + ": " + platform::NamesForMessage(Files) + ".";
     if (copy.Written)
         text += " The list as it is now is kept in " + copy.Path + " and in its window: save it with F2.";
     else

@@ -10,6 +10,7 @@
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
@@ -20,18 +21,22 @@ namespace filelist {
 
 namespace {
 
-std::string FilesWereNotAdded(int count)
+// "2 files were not added, <why>: A.ZIP and B.ZIP."
+std::string NotAdded(const platform::NameTally& files, const std::string& why)
 {
-    return count == 1 ? "1 file was not added: " : std::to_string(count) + " files were not added: ";
+    const std::string count = platform::CountOf(files.Count(), "file", "files");
+    return count + (files.Count() == 1 ? " was" : " were") + " not added, " + why + ": " + files.Names() + ".";
 }
 
 void ReportLeftOut(ui::Program& program, const lists::FindNewResult& result)
 {
-    if (result.NoRoom > 0)
-        ui::ShowWarning(program, FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                                     ui::GroupDigits(lists::LineStore::MaxLines) + " lines).");
-    if (result.Unlistable > 0)
-        ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
+    if (!result.NoRoom.Empty())
+        ui::ShowWarning(program, NotAdded(result.NoRoom, "the list is full (" +
+                                                             ui::GroupDigits(lists::LineStore::MaxLines) + " lines)"));
+    if (!result.Unlistable.Empty())
+        ui::ShowWarning(program, NotAdded(result.Unlistable, result.Unlistable.Count() == 1
+                                                                 ? "its name cannot stand in a list line"
+                                                                 : "their names cannot stand in a list line"));
 }
 
 // Progress of the directory scan in the status line.

@@ -20,6 +20,7 @@
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
 #include "platform/ListedFiles.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
@@ -127,7 +128,7 @@ struct MovePlan {
     FileMove Files;
     bool KeepFiles = false;  // one directory: only lines move
     std::vector<std::size_t> Staying;
-    std::string Refused;  // the names that stay, each with its reason
+    platform::NameTally Refused;  // the names that stay, each with its reason
     bool MovesFiles = false;
     std::map<std::string, platform::FileCheck, std::less<>> Checked;  // by name
 };
@@ -164,7 +165,7 @@ MovePlan PlanMove(const ListTarget& from, const ListTarget& to)
                                                                         platform::FileUse::EraseOrMove)
                                             : platform::FileCheck{};
         if (const std::string problem = WhyNotMoved(from, to, name, check); !problem.empty()) {
-            plan.Refused += (plan.Refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
+            plan.Refused.Add(std::string(name) + " " + problem);
             plan.Staying.push_back(i);
             continue;
         }
@@ -235,8 +236,8 @@ void MoveMarkedToArea(ListTarget& target, int areaIndex)
     });
     if (!moved)
         return;
-    if (!plan.Refused.empty())
-        ShowListWarning(program, "Not moved, the entries stay in this list: " + plan.Refused + ".");
+    if (!plan.Refused.Empty())
+        ShowListWarning(program, "Not moved, the entries stay in this list: " + plan.Refused.Names() + ".");
 }
 
 }  // namespace filelist

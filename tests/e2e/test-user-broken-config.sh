@@ -46,7 +46,7 @@ past_complaint() {
 s=ctl
 start_on_demo $s keep_demo
 e2e_wait $s "Press Enter to go on."
-e2e_expect $s "$bin/KARVO.CTL, line 3: the line is longer than 255"
+e2e_expect $s "Error in $bin/KARVO.CTL, line 3: the line is longer than"
 e2e_expect $s "the group from line 2 is not used"
 e2e_expect_not $s "Open filelist"
 e2e_send $s Enter

@@ -347,7 +347,11 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
     // The summary is answered by a key typed during the run.
     Screen.PushKey(ui::kbEnter);
     const filelist::ImportTally tally = filelist::ImportAllDescriptions(*Window);
-    EXPECT_EQ(tally, (filelist::ImportTally{.Imported = 1, .WithoutDiz = 1}));
+    EXPECT_EQ(tally.Imported, 1);
+    EXPECT_EQ(tally.WithoutDiz.Names(), "PLAIN.ZIP");
+    EXPECT_TRUE(tally.Unreadable.Empty());
+    EXPECT_EQ(filelist::ImportSummary(tally),
+              "1 description imported; 1 archive without FILE_ID.DIZ or DESC.SDI: PLAIN.ZIP.");
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
     EXPECT_EQ(LinesOf(Store()), (std::vector<Line>{{"A.ZIP        24/12/26   1k [00] Alpha tool", Entry},
                                                    {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},
