@@ -153,7 +153,7 @@ void ImportDiz(ListTarget& target)
     if (!extracted.Member)
         return;
     if (const std::string problem = extracted.Member->Problem(); !problem.empty()) {
-        ui::ShowWarning(program, "Cannot open the input file (" + member + "): " + problem + ".");
+        ui::ShowWarning(program, member + " of " + archive.Path + " was not imported: " + problem + ".");
         return;
     }
     // An entry that only says it has no description gets the archive's in

@@ -236,7 +236,8 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
         {"no archive", 4, Archivers, "I don't know how to handle", false},
         {"outside the directory", 5, Archivers, "I don't know how to handle", false},
         {"no archiver", 2, {{".ARJ", "x ", " "}}, "I don't know how to handle", false},
-        {"archive without FILE_ID.DIZ", 1, Archivers, "Cannot open the input file (FILE_ID.DIZ)", true},
+        {"an archiver that leaves no FILE_ID.DIZ", 1, Archivers, "was not imported: the archiver did not extract it.",
+         true},
     };
     const std::vector<Line> before = LinesOf(Store());
     for (const Case& c : cases) {
