@@ -14,6 +14,7 @@
 #include "commands/Commands.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp437.h"
+#include "platform/NameTally.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
@@ -145,13 +146,13 @@ std::vector<std::string> EveryName(const std::vector<ArchiveEntryItem>& items)
 // "A, B, C" for a message, the first few of many names and how many more.
 std::string NameList(const std::vector<std::string>& names)
 {
+    // The box is as wide as the screen: it names more than most.
     constexpr std::size_t Shown = 8;
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < Shown; ++i)
-        text += (i == 0 ? "" : ", ") + archive::VisibleName(names[i]);
-    if (names.size() > Shown)
-        text += " and " + std::to_string(names.size() - Shown) + " more";
-    return text;
+    std::vector<std::string> visible;
+    visible.reserve(names.size());
+    for (const std::string& name : names)
+        visible.push_back(archive::VisibleName(name));
+    return platform::NamesForMessage(visible, Shown);
 }
 
 // The files already in the directory that writing the members would
@@ -414,7 +415,7 @@ void ArchiveViewWindow::Extract()
         // A reason given already (members refused, a command too long) is
         // the whole answer.
         if (command.Warning.empty())
-            ui::ShowWarning(Host, "Don't know how to handle this archive", ui::MessageLayout::AsWritten);
+            ui::ShowWarning(Host, "This archive cannot be extracted: KARVO.CTL has no group for its type.");
         return;
     }
     RunArchiverCommand(Runner, command);

@@ -134,8 +134,8 @@ void ReportMissingDirectory(ui::Program& program, std::string_view directory)
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
 {
-    ui::ShowWarning(program, "I don't know how to handle " + std::string(archivePath) +
-                                 ". Please insert this archivetype in your ctl-file");
+    ui::ShowWarning(program,
+                    std::string(archivePath) + " cannot be extracted: KARVO.CTL has no group for its type of archive.");
 }
 
 }  // namespace archiveview

@@ -115,7 +115,7 @@ void ImportDiz(ListTarget& target)
         return;
     const EntryArchive archive = ArchiveOf(target, *line);
     if (!archive.Confined) {
-        archiveview::ReportUnhandledArchive(program, archive.Path);
+        archiveview::ReportUnknownArchive(program, archive.Path);
         return;
     }
     // Read in-process where the member can be decompressed here; the
@@ -125,7 +125,7 @@ void ImportDiz(ListTarget& target)
     switch (found.What) {
         case archive::DescriptionText::Outcome::Read: ImportText(target, *line, found.Text); return;
         case archive::DescriptionText::Outcome::NotAnArchive:
-            archiveview::ReportUnhandledArchive(program, archive.Path);
+            archiveview::ReportUnknownArchive(program, archive.Path);
             return;
         case archive::DescriptionText::Outcome::NoDescription:
             ui::ShowWarning(program, name + " holds no FILE_ID.DIZ or DESC.SDI.");

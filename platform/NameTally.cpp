@@ -4,7 +4,7 @@ namespace platform {
 
 void NameTally::Add(std::string_view name)
 {
-    if (First.size() < ShownNames)
+    if (First.size() < Shown)
         First.emplace_back(name);
     ++Total;
 }
@@ -23,9 +23,9 @@ std::string NameTally::Names() const
     return text;
 }
 
-std::string NamesForMessage(const std::vector<std::string>& names)
+std::string NamesForMessage(const std::vector<std::string>& names, std::size_t shown)
 {
-    NameTally tally;
+    NameTally tally(shown);
     for (const std::string& name : names)
         tally.Add(name);
     return tally.Names();

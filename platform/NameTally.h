@@ -14,6 +14,8 @@ class NameTally {
 public:
     static constexpr std::size_t ShownNames = 5;
 
+    explicit NameTally(std::size_t shown = ShownNames) : Shown(shown) {}
+
     void Add(std::string_view name);
     std::size_t Count() const { return Total; }
     bool Empty() const { return Total == 0; }
@@ -24,12 +26,13 @@ public:
     bool operator==(const NameTally&) const = default;
 
 private:
+    std::size_t Shown;
     std::vector<std::string> First;
     std::size_t Total = 0;
 };
 
-// The names of `names` as NameTally::Names words them.
-std::string NamesForMessage(const std::vector<std::string>& names);
+// The names of `names` as NameTally::Names words them, the first `shown` named.
+std::string NamesForMessage(const std::vector<std::string>& names, std::size_t shown = NameTally::ShownNames);
 
 // "1 file", "3 files", "no files".
 std::string CountOf(std::size_t count, std::string_view one, std::string_view many);

@@ -105,7 +105,7 @@ e2e_send $s Home Space Down Space Down Space
 e2e_wait $s "║  √ README.TXT"
 extract_list() {
     e2e_send $s M-e
-    e2e_wait $s "Not extracted: FILES.BBS, files.bak."
+    e2e_wait $s "Not extracted: FILES.BBS and files.bak."
     e2e_send $s Enter
     e2e_wait $s "Extracting writes over files already in"
     e2e_expect $s "$area/: README.TXT."

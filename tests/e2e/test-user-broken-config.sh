@@ -61,7 +61,7 @@ e2e_wait $s 'C:\FILES\UTILS\LISTEDIT.ZIP'
 e2e_send $s Home Space
 e2e_wait $s "║  √ FILE_ID.DIZ"
 e2e_send $s M-e
-e2e_wait $s "Don't know how to handle this"
+e2e_wait $s "This archive cannot be extracted"
 e2e_send $s Enter
 e2e_send $s Escape
 e2e_wait_gone $s 'C:\FILES\UTILS\LISTEDIT.ZIP'

@@ -161,7 +161,7 @@ TEST_F(ArchiveCommandsTest, ExtractNeverWritesOverTheOwnFilesOfAListInTheExtract
     Send(commands::cmViewArchive);
     EXPECT_TRUE(
         App.ShowedWrapped("Not extracted: FILES.BBS, files.bak, FILES.BBS.recover2, ~KV12345.TMP, OTHER.BBS, "
-                          "OTHER.BAK, LINK.TXT. No member is written over the files of a list in " +
+                          "OTHER.BAK and LINK.TXT. No member is written over the files of a list in " +
                           Dir / "files/"));
     ASSERT_EQ(App.Tails.size(), 1u);
     EXPECT_TRUE(App.Tails[0].ends_with(" 'ELSE.BBS' 'README.TXT' ")) << App.Tails[0];
@@ -233,9 +233,9 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
     };
     const Case cases[] = {
         {"comment", 0, Archivers, "", false},
-        {"no archive", 4, Archivers, "I don't know how to handle", false},
-        {"outside the directory", 5, Archivers, "I don't know how to handle", false},
-        {"no archiver", 2, {{".ARJ", "x ", " "}}, "I don't know how to handle", false},
+        {"no archive", 4, Archivers, "TEXT.ZIP as a known archive.", false},
+        {"outside the directory", 5, Archivers, "OUT.ZIP as a known archive.", false},
+        {"no archiver", 2, {{".ARJ", "x ", " "}}, "cannot be extracted: KARVO.CTL has no group for its type", false},
         {"an archiver that leaves no FILE_ID.DIZ", 1, Archivers, "was not imported: the archiver did not extract it.",
          true},
     };
