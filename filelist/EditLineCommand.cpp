@@ -244,7 +244,8 @@ bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, con
 {
     EntryFields fields = GatherEntry(store, i);
     if (fields.Truncated)
-        ui::ShowWarning(program, "The description of this file is too long, it will be truncated to 1000 characters");
+        ui::ShowWarning(program,
+                        "The description of this file is longer than 1000 characters: it will be cut to 1000.");
     std::string name = ShownName(fields.Name);
     std::uint8_t counter = fields.Counter;
     std::string description = fields.Description;

@@ -111,7 +111,7 @@ void OfferToErase(ui::Program& program, const ListContext& context, const std::s
         return;
     }
     if (!platform::EraseFile(name))
-        ui::ShowWarning(program, "There was an error while erasing " + name + ".");
+        ui::ShowWarning(program, name + " could not be erased (" + std::string(platform::LastErrorText()) + ").");
 }
 
 void InsertText(ListTarget& target, std::string name, bool named)
@@ -129,7 +129,7 @@ void InsertText(ListTarget& target, std::string name, bool named)
     }
     const ReadText text = ReadRows(name, mode == ui::cmYes, lists::LineStore::MaxLines - store.Count());
     if (!text.Opened) {
-        ui::ShowWarning(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ui::ShowWarning(program, name + " cannot be opened: " + WhyNotReadable(name) + ".");
         return;
     }
     if (text.Failed) {
@@ -183,19 +183,19 @@ std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
         return ui::cmCancel;
     name = *chosen;
     if (IsNotRegular(name)) {
-        ui::ShowWarning(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ui::ShowWarning(program, name + " cannot be opened: " + WhyNotReadable(name) + ".");
         return ui::cmCancel;
     }
     std::optional<platform::ByteFile> file = platform::ByteFile::Open(name, platform::ByteFile::Mode::Read);
     if (!file) {
-        ui::ShowWarning(program, "Cannot find selected file (" + name + ")");
+        ui::ShowWarning(program, name + " cannot be found.");
         return ui::cmCancel;
     }
     std::string bytes(CheckedBytes, '\0');
     bytes.resize(file->Read(bytes.data(), bytes.size()));
     file->Close();
     if (bytes.empty()) {
-        ui::ShowWarning(program, "Cannot read selected file because it's empty");
+        ui::ShowWarning(program, name + " is empty: there is nothing to insert.");
         return ui::cmCancel;
     }
     if (const std::optional<std::string> question = TextCheckQuestion(bytes)) {

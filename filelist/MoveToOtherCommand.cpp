@@ -85,11 +85,11 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
                 byCopy();
             return false;
         }
-        if (ui::Ask(program, "File already exist in that window. Overwrite?", ui::mfWarning | ui::mfOKCancel) !=
+        if (ui::Ask(program, target + " already exists in that area. Write over it?", ui::mfWarning | ui::mfOKCancel) !=
             ui::cmOK)
             return false;
         if (!platform::EraseFile(target))
-            ui::ShowWarning(program, "Unable to erase the file " + target);
+            ui::ShowWarning(program, target + " could not be erased (" + std::string(platform::LastErrorText()) + ").");
     }
     if (!move.SameDrive)
         return byCopy();

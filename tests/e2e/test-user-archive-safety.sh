@@ -71,7 +71,8 @@ unchanged_since "$before"
 # Alt-G: BETA.ARJ gets its description; the other archives hold none, and
 # the texts are no archives.
 e2e_send $s M-g
-e2e_wait $s "1 description imported, 2 archives"
+e2e_wait $s "1 description imported; 2 archives"
+e2e_expect $s "EVIL.ARJ and LIST.ZIP."
 e2e_send $s Enter
 e2e_wait $s "Beta from an ARJ"
 unchanged_since "$before"
