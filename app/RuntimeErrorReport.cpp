@@ -61,7 +61,7 @@ constexpr CodeText ErrorTexts[] = {
     {19, "Disk write-protected"},
     {20, "Unknown unit"},
     {21, "Drive not ready"},
-    {22, "Unkown command"},
+    {22, "Unknown command"},
     {23, "CRC error"},
     {24, "Bad request structure length"},
     {25, "Seek error"},

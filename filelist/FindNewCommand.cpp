@@ -50,8 +50,9 @@ public:
         return [this](std::size_t found) {
             if (found != 1 && found % StepNames != 0)
                 return true;
-            return Line.Step(
-                [found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
+            return Line.Step([found] {
+                return "Reading the file directory: " + platform::CountOf(found, "file", "files") + "   Esc stops";
+            });
         };
     }
 

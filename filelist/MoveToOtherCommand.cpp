@@ -115,8 +115,9 @@ bool HasRoom(ui::Program& program, const ListTarget& target, std::size_t lines)
     if (count + lines <= lists::LineStore::MaxLines)
         return true;
     ui::ShowWarning(program, "The list of " + target.ListTitle() + " has room for " +
-                                 ui::GroupDigits(lists::LineStore::MaxLines - count) + " more lines, " +
-                                 std::to_string(lines) + " are marked. Nothing was moved.");
+                                 platform::CountOf(lists::LineStore::MaxLines - count, "more line", "more lines") +
+                                 ", " + std::to_string(lines) + (lines == 1 ? " is" : " are") +
+                                 " marked. Nothing was moved.");
     return false;
 }
 

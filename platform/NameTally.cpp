@@ -35,7 +35,10 @@ std::string CountOf(std::size_t count, std::string_view one, std::string_view ma
 {
     if (count == 0)
         return "no " + std::string(many);
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits + " " + std::string(count == 1 ? one : many);
 }
 
 }  // namespace platform

@@ -34,7 +34,8 @@ private:
 // The names of `names` as NameTally::Names words them, the first `shown` named.
 std::string NamesForMessage(const std::vector<std::string>& names, std::size_t shown = NameTally::ShownNames);
 
-// "1 file", "3 files", "no files".
+// "1 file", "3 files", "no files", "12,500 files" (thousands grouped as
+// the messages group them).
 std::string CountOf(std::size_t count, std::string_view one, std::string_view many);
 
 }  // namespace platform

@@ -39,7 +39,7 @@ TEST(RuntimeErrorReport, ErrorCodesGiveTheirTexts)
         {75, "Reserved"},
         {81, "Reserved"},
         {16, "Cannot to remove current directory"},
-        {22, "Unkown command"},
+        {22, "Unknown command"},
         {53, "Network name not found"},
         {67, "Network name not found"},
         {55, "Network adapter error (netwerk device no longer exists)"},

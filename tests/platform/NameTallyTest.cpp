@@ -51,6 +51,7 @@ TEST(NameTally, CountsTakeTheRightNumber)
     EXPECT_EQ(CountOf(0, "file", "files"), "no files");
     EXPECT_EQ(CountOf(1, "file", "files"), "1 file");
     EXPECT_EQ(CountOf(2, "archive", "archives"), "2 archives");
+    EXPECT_EQ(CountOf(199999, "more line", "more lines"), "199,999 more lines");
 }
 
 }  // namespace
