@@ -1,5 +1,6 @@
 #include "filelist/ImportAllCommand.h"
 
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -120,6 +121,7 @@ std::string ImportSummary(const ImportTally& tally)
         text += "; " + std::to_string(tally.Unreadable.Count()) + " could not be read: " + tally.Unreadable.Names();
     if (tally.Cancelled)
         text += "; stopped by Escape";
+    text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));  // "No descriptions"
     return text + ".";
 }
 

@@ -260,6 +260,40 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
     }
 }
 
+// Alt-G's tally names the archives it counts, in the order of the list.
+TEST(ImportSummary, NamesTheArchivesItCounts)
+{
+    const auto tally = [](int imported, std::size_t without, std::size_t unreadable, bool cancelled) {
+        filelist::ImportTally t;
+        t.Imported = imported;
+        for (std::size_t i = 0; i < without; ++i)
+            t.WithoutDiz.Add("W" + std::to_string(i + 1) + ".ZIP");
+        for (std::size_t i = 0; i < unreadable; ++i)
+            t.Unreadable.Add("U" + std::to_string(i + 1) + ".ARJ");
+        t.Cancelled = cancelled;
+        return t;
+    };
+    struct Case {
+        filelist::ImportTally Tally;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {tally(0, 0, 0, false), "No descriptions imported."},
+        {tally(1, 0, 0, false), "1 description imported."},
+        {tally(12, 1, 0, false), "12 descriptions imported; 1 archive without FILE_ID.DIZ or DESC.SDI: W1.ZIP."},
+        {tally(2, 3, 1, false),
+         "2 descriptions imported; 3 archives without FILE_ID.DIZ or DESC.SDI: W1.ZIP, W2.ZIP and W3.ZIP; 1 could "
+         "not be read: U1.ARJ."},
+        {tally(0, 0, 17, true),
+         "No descriptions imported; 17 could not be read: U1.ARJ, U2.ARJ, U3.ARJ, U4.ARJ, U5.ARJ and 12 more; "
+         "stopped by Escape."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        EXPECT_EQ(filelist::ImportSummary(c.Tally), c.Expected);
+    }
+}
+
 TEST_F(ArchiveCommandsTest, ImportWithUnzipInsertsTheArchivesFileIdDiz)
 {
     if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)
