@@ -135,7 +135,7 @@ void DiskChange::KeepInRecoveryCopy(ListTarget& window, const std::string& why)
     if (!Files.empty())
         text += " The files " + FilesDone + ": " + platform::NamesForMessage(Files) + ".";
     if (copy.Written)
-        text += " The list as it is now is kept in " + copy.Path + " and in its window: save it with F2.";
+        text += " The list as it is now is kept in " + copy.Shown + " and in its window: save it with F2.";
     else
         text += " No recovery copy could be made (" + copyFailure +
                 "): the list as it is now is only in its window; save it with F2.";
