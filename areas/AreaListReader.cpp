@@ -75,7 +75,9 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
 {
     areas.Clear();
     if (pbValue.empty())
-        return Fallback(areas, "Environment-variable PB not found. File|Open can't be used.");
+        return Fallback(areas,
+                        "PB is not set, in the environment or in karvo.conf: it names the directory of FILECFG.PRO. "
+                        "File|Open can't be used.");
     std::optional<platform::ByteFile> file =
         platform::ByteFile::Open(std::string(pbValue) + "\\FILECFG.PRO", platform::ByteFile::Mode::Read);
     if (!file)

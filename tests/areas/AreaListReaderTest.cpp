@@ -143,7 +143,9 @@ TEST(AreaListReader, FallsBackToTheCurrentDirectory)
         std::string Pb;
         std::string Message;
     } cases[] = {
-        {"", "Environment-variable PB not found. File|Open can't be used."},
+        {"",
+         "PB is not set, in the environment or in karvo.conf: it names the directory of FILECFG.PRO. File|Open can't "
+         "be used."},
         {pb.Path().string(),
          pb.Path().string() +
              "/FILECFG.PRO cannot be found or opened: No such file or directory. File|Open can't be used."},
