@@ -64,6 +64,15 @@ TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
     EXPECT_EQ(areas.LastArea(), 0);
 }
 
+// The files of an area are named in the form its directory is written in.
+TEST(FileArea, TheFileDirectoryEndsWithTheSeparatorOfItsForm)
+{
+    EXPECT_EQ(FileArea("A", "C:\\FILES\\UTILS", "L").FilePath, "C:\\FILES\\UTILS\\");
+    EXPECT_EQ(FileArea("A", "F1", "L").FilePath, "F1\\");
+    EXPECT_EQ(FileArea("A", "/srv/bbs/area/", "/srv/bbs/area/FILES.BBS").FilePath, "/srv/bbs/area/");
+    EXPECT_EQ(FileArea("A", "/srv/bbs/area", "/srv/bbs/area/FILES.BBS").FilePath, "/srv/bbs/area/");
+}
+
 // A file too short for one record is reported by its path and size and is
 // no area list at all; bytes after whole records are left out with a
 // warning naming them; whole records without an area say so.
