@@ -131,7 +131,7 @@ void RunDeleteMarked(ListTarget& target, bool ask)
     if (!result.Kept.empty()) {
         const std::string entries =
             result.Kept.size() == 1 ? "the entry stays" : "the " + std::to_string(result.Kept.size()) + " entries stay";
-        ui::ShowWarning(program,
+        ShowListWarning(program,
                         "Read-only, not erased; " + entries + ": " + platform::NamesForMessage(result.Kept) + ".");
     }
     if (result.EraseFailed)

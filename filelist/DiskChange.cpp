@@ -77,7 +77,7 @@ bool DiskChange::TakeLocks(lists::ListLockResult& locked)
                     return false;
                 continue;
             case lists::ListLockOutcome::SameFile:
-                ui::ShowError(Program, Command + " is not done: " + paths.front() + " and " + path +
+                ShowListError(Program, Command + " is not done: " + paths.front() + " and " + path +
                                            " are one list file on disk.");
                 return false;
             case lists::ListLockOutcome::Failed:

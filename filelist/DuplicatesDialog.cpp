@@ -5,6 +5,7 @@
 
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/ListFormat.h"
 #include "platform/AsciiText.h"
@@ -123,7 +124,7 @@ void ShowDuplicates(ListTarget& target)
     platform::NameTally unsearched;
     for (const lists::DuplicateSearch::AreaError& error : search.Errors) {
         if (error.Area == active) {
-            ui::ShowWarning(program,
+            ShowListWarning(program,
                             "The duplicates of " + target.ListPath() + " cannot be looked for: " + error.Why + ".");
             return;
         }
@@ -131,7 +132,7 @@ void ShowDuplicates(ListTarget& target)
     }
     const std::vector<DuplicateRow> rows = DuplicateRows(search.Groups, active, context.Areas);
     if (!unsearched.Empty())
-        ui::ShowWarning(program, platform::CountOf(unsearched.Count(), "area", "areas") +
+        ShowListWarning(program, platform::CountOf(unsearched.Count(), "area", "areas") +
                                      " could not be searched: " + unsearched.Names() + ".");
     if (rows.empty()) {
         ui::ShowInformation(program, "No duplicates of this area were found.");

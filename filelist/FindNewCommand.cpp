@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/DirectoryScan.h"
 #include "lists/ListScan.h"
@@ -31,10 +32,10 @@ std::string NotAdded(const platform::NameTally& files, const std::string& why)
 void ReportLeftOut(ui::Program& program, const lists::FindNewResult& result)
 {
     if (!result.NoRoom.Empty())
-        ui::ShowWarning(program, NotAdded(result.NoRoom, "the list is full (" +
+        ShowListWarning(program, NotAdded(result.NoRoom, "the list is full (" +
                                                              ui::GroupDigits(lists::LineStore::MaxLines) + " lines)"));
     if (!result.Unlistable.Empty())
-        ui::ShowWarning(program, NotAdded(result.Unlistable, result.Unlistable.Count() == 1
+        ShowListWarning(program, NotAdded(result.Unlistable, result.Unlistable.Count() == 1
                                                                  ? "its name cannot stand in a list line"
                                                                  : "their names cannot stand in a list line"));
 }
@@ -88,7 +89,7 @@ bool RefusedFor(const ListTarget& target, const AreaDirectory& directory, std::s
 {
     if (directory.Problem.empty())
         return false;
-    ui::ShowError(target.Program(), std::string(command) + " is not done: the file directory " +
+    ShowListError(target.Program(), std::string(command) + " is not done: the file directory " +
                                         target.FileDirectory() + " cannot be read (" + directory.Problem + ").");
     return true;
 }
@@ -126,7 +127,7 @@ void RunFindNew(ListTarget& target)
         if (RefusedFor(target, directory, "Find new files"))
             return;
         if (directory.Missing)
-            ui::ShowInformation(
+            ShowListInformation(
                 program, "The file directory " + target.FileDirectory() + " does not exist: there is nothing to find.");
         return;
     }
@@ -153,7 +154,7 @@ void RunMarkNonExisting(ListTarget& target)
         if (RefusedFor(target, directory, "Mark non-existing"))
             return;
         if (!directory.Missing) {  // readable a moment ago, but not to its end
-            ui::ShowError(program, "Mark non-existing is not done: the file directory " + target.FileDirectory() +
+            ShowListError(program, "Mark non-existing is not done: the file directory " + target.FileDirectory() +
                                        " cannot be read (" + readError + ").");
             return;
         }

@@ -10,6 +10,7 @@
 #include "archiveview/ArchiverRunner.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
@@ -180,7 +181,7 @@ ImportTally ImportAllDescriptions(ListTarget& target)
     for (auto name = unreadable.rbegin(); name != unreadable.rend(); ++name)
         tally.Unreadable.Add(*name);
     target.Redraw();
-    ui::ShowInformation(program, ImportSummary(tally));
+    ShowListInformation(program, ImportSummary(tally));
     return tally;
 }
 

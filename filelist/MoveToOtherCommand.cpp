@@ -72,7 +72,7 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
     const auto byCopy = [&] {
         const platform::MoveResult moved = platform::MoveFileByCopy(sourcePath, target, source);
         for (const std::string& warning : moved.Warnings)
-            ui::ShowWarning(program, warning);
+            ShowListWarning(program, warning);
         return moved.Moved;
     };
     if (platform::FileExists(target)) {
@@ -80,16 +80,16 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         // the sysop hears of the failed move as usual.
         if (!platform::FileExists(sourcePath)) {
             if (move.SameDrive)
-                ui::ShowWarning(program, renameFailed);
+                ShowListWarning(program, renameFailed);
             else
                 byCopy();
             return false;
         }
-        if (ui::Ask(program, target + " already exists in that area. Write over it?", ui::mfWarning | ui::mfOKCancel) !=
-            ui::cmOK)
+        if (ui::Ask(program, ListQuestion(target, "This file already exists in that area. Write over it?"),
+                    ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
             return false;
         if (!platform::EraseFile(target))
-            ui::ShowWarning(program, target + " could not be erased (" + std::string(platform::LastErrorText()) + ").");
+            ShowListWarning(program, target + " could not be erased (" + std::string(platform::LastErrorText()) + ").");
     }
     if (!move.SameDrive)
         return byCopy();
@@ -97,7 +97,7 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         return true;
     if (platform::LastExtendedError().Code == platform::dosError::NotSameDevice)
         return byCopy();
-    ui::ShowWarning(program, renameFailed);
+    ShowListWarning(program, renameFailed);
     return false;
 }
 
@@ -114,7 +114,7 @@ bool HasRoom(ui::Program& program, const ListTarget& target, std::size_t lines)
     const std::size_t count = target.Lines().Count();
     if (count + lines <= lists::LineStore::MaxLines)
         return true;
-    ui::ShowWarning(program, "The list of " + target.ListTitle() + " has room for " +
+    ShowListWarning(program, "The list of " + target.ListTitle() + " has room for " +
                                  platform::CountOf(lists::LineStore::MaxLines - count, "more line", "more lines") +
                                  ", " + std::to_string(lines) + (lines == 1 ? " is" : " are") +
                                  " marked. Nothing was moved.");

@@ -63,7 +63,7 @@ user_wait_until 5 "Alt-M did not mark SPACEWAR.EXE" user_row_is_marked $s "SPACE
 e2e_send $s M-b
 e2e_wait $s "Move to area"
 user_choose_area $s 0
-e2e_wait $s "exists in that area. Write over it?"
+e2e_wait $s "This file already exists in that"
 e2e_expect $s "SPACEWAR.EXE"
 e2e_send $s Enter
 user_wait_regex $s "╔═\[■\]═+ Sysop utilities ═+3═"

@@ -142,7 +142,7 @@ TEST(DiskChange, WhileTheFilesChangeTheListsCountAsChanged)
     MarkLines(window.View().Store(), {0, 1});
     f.Ops.Answer(ui::kbEnter);  // overwrite their A.ZIP
     filelist::MoveMarkedToArea(window, f.Other);
-    ASSERT_TRUE(f.Ops.App.Saw("A.ZIP already exists in that area. Write over it?"));
+    ASSERT_TRUE(f.Ops.App.Saw("A.ZIP This file already exists in that area. Write over it?"));
     // The frame of the window in front shows the unsaved mark meanwhile.
     EXPECT_EQ(f.Ops.App.Shots.back()[23][1], '*');
     EXPECT_FALSE(window.IsModified());

@@ -40,7 +40,7 @@ TEST(DuplicatesMessages, NameTheAreasThatCouldNotBeSearched)
     filelist::ShowDuplicates(far);
     EXPECT_TRUE(
         ops.App.Saw("The duplicates of C:\\LISTS\\AREA0.BBS cannot be looked for: the file directory "
-                    "Q:\\GONE\\ cannot be read."));
+                    "Q:\\GONE\\ cannot be read: Invalid drive Q: (KARVO_DRIVE_Q is not set)."));
 }
 
 }  // namespace
