@@ -10,6 +10,7 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
+#include "archiveview/ArchiveMessages.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "commands/Commands.h"
 #include "platform/AsciiText.h"
@@ -173,21 +174,6 @@ std::vector<std::string> FilesWrittenOver(const std::string& directory, const st
         }
     }
     return found;
-}
-
-// A message box as tall as its text, up to the screen's height, so that
-// every name in it shows (the framework's standard box holds four rows).
-std::uint16_t ShowWholeText(ui::Program& program, const std::string& text, std::uint16_t options)
-{
-    constexpr int Width = 64;  // the text takes the box's width less 5
-    const ui::Point room = program.DialogOwner().Size();
-    const int width = std::min(Width, room.X);
-    const int rows = static_cast<int>(ui::WrapText(text, width - 5, room.Y).size());
-    const int height = std::min(rows + 5, room.Y);
-    const int left = (room.X - width) / 2;
-    const int top = (room.Y - height) / 2;
-    return ui::AskIn(program, ui::Rect(left, top, left + width, top + height), text, options,
-                     ui::MessageLayout::AsWritten);
 }
 
 std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
@@ -430,8 +416,8 @@ void ShowArchive(ui::Program& program, ArchiverRunner& runner, const archive::Ar
         return;
     }
     if (listing.ReadFailed)
-        ui::ShowWarning(program,
-                        "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
+        ShowArchiveWarning(
+            program, "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
     program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(
         program, runner, std::string(path), std::move(listing.Items), archivers, isProtected,
         archive::ExtractDirectory(), std::move(listing.Archive), program.ScreenSize().X));
@@ -439,7 +425,7 @@ void ShowArchive(ui::Program& program, ArchiverRunner& runner, const archive::Ar
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)
 {
-    ui::ShowWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
+    ShowArchiveWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
 }
 
 }  // namespace archiveview
