@@ -10,10 +10,10 @@ namespace filelist {
 class ListTarget;
 
 struct ImportTally {
-    int Imported = 0;                // entries that got their archive's description
-    platform::NameTally WithoutDiz;  // archives holding neither FILE_ID.DIZ nor DESC.SDI, in list order
-    platform::NameTally Unreadable;  // archives that could not be read or extracted from, in list order
-    bool Cancelled = false;          // Escape stopped the run between two archives
+    int Imported = 0;                     // entries that got their archive's description
+    platform::NameTally WithoutDiz = {};  // archives holding neither FILE_ID.DIZ nor DESC.SDI, in list order
+    platform::NameTally Unreadable = {};  // archives that could not be read or extracted from, in list order
+    bool Cancelled = false;               // Escape stopped the run between two archives
     bool operator==(const ImportTally&) const = default;
 };
 

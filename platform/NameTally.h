@@ -14,7 +14,8 @@ class NameTally {
 public:
     static constexpr std::size_t ShownNames = 5;
 
-    explicit NameTally(std::size_t shown = ShownNames) : Shown(shown) {}
+    NameTally() = default;
+    explicit NameTally(std::size_t shown) : Shown(shown) {}
 
     void Add(std::string_view name);
     std::size_t Count() const { return Total; }
@@ -26,7 +27,7 @@ public:
     bool operator==(const NameTally&) const = default;
 
 private:
-    std::size_t Shown;
+    std::size_t Shown = ShownNames;
     std::vector<std::string> First;
     std::size_t Total = 0;
 };
