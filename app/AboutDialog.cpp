@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -208,6 +209,24 @@ void ShowAboutBox(ui::Program& program, const platform::Clock& clock, std::strin
     dialog->SetOptions(dialog->Options() | ui::option::CenterX | ui::option::CenterY);
     dialog->Insert(std::make_unique<ui::Button>(ui::Rect(2, 16, 30, 18), "O K", ui::cmCancel, ui::bfDefault));
     program.ExecuteDialog(std::move(dialog));
+}
+
+std::string AboutControlFileLine(const archive::ControlFileLocation& location, std::string_view home, std::size_t width)
+{
+    const std::string lead = "  KARVO.CTL: ";
+    if (location.Place == archive::ControlFilePlace::NotFound)
+        return lead + "none found";
+    std::string shown = std::filesystem::path(location.Directory).lexically_normal().string();
+    if (location.FileName != archive::ControlFileName)
+        shown += location.FileName;
+    while (home.size() > 1 && home.back() == '/')
+        home.remove_suffix(1);
+    if (!home.empty() && home != "/" && shown.size() > home.size() && shown.compare(0, home.size(), home) == 0 &&
+        shown[home.size()] == '/')
+        shown = "~" + shown.substr(home.size());
+    if (lead.size() + shown.size() > width && width > lead.size() + 3)
+        shown = "..." + shown.substr(shown.size() - (width - lead.size() - 3));
+    return lead + shown;
 }
 
 }  // namespace app

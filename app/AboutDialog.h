@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/ControlFileLocation.h"
 #include "ui/Dialog.h"
 
 namespace platform {
@@ -52,6 +53,13 @@ private:
 
     const platform::Clock& Clock;
 };
+
+// The About box's line for the KARVO.CTL read: its path, with `home` (the
+// value of HOME) shown as "~" and the usual name known by its directory
+// ("  KARVO.CTL: ~/.config/karvo/"), cut at the front to `width` characters
+// ("  KARVO.CTL: ...bbs/bin/"); "  KARVO.CTL: none found" without one.
+std::string AboutControlFileLine(const archive::ControlFileLocation& location, std::string_view home,
+                                 std::size_t width = 31);
 
 // Shows the About box centred on the screen until "O K", Escape or the
 // close icon ends it; Ctrl-Space (key code 0) starts the roll.

@@ -8,6 +8,7 @@
 #include "lists/ListWriter.h"
 #include "lists/NewEntries.h"
 #include "platform/Files.h"
+#include "platform/NameTally.h"
 
 namespace app {
 
@@ -40,8 +41,9 @@ public:
             if (scan.Failed())
                 return Failure(scan.Error);
             if (!scan.New.NoRoom.empty())
-                outcome.Notes.push_back(Counted(scan.New.NoRoom.size(), "file", "files") +
-                                        " not added: the list holds no more lines");
+                outcome.Notes.push_back(
+                    Counted(scan.New.NoRoom.size(), "file", "files") +
+                    " not added, the list holds no more lines: " + platform::NamesForMessage(scan.New.NoRoom));
             outcome.Failed = !scan.New.NoRoom.empty();
             const std::vector<lists::NewEntry> entries = MakeEntries(scan.New.Files, outcome);
             if (Options.DryRun || entries.empty())

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ostream>
-#include <sstream>
 
 #include "app/AddNew.h"
 #include "app/ArchiveDescriptionImport.h"
@@ -216,9 +215,8 @@ int RunJob(const CommandLine& commandLine, const StartSettings& settings, std::o
         case StartAction::AddNew: {
             // Complaints about KARVO.CTL go with the job's other errors;
             // nobody is there to press Enter.
-            std::istringstream nobody;
             const archive::ArchiverList archivers =
-                archive::ReadControlFile(settings.ControlFile.Directory, err, nobody, settings.ControlFile.FileName);
+                archive::ReadControlFile(settings.ControlFile.Directory, err, nullptr, settings.ControlFile.FileName);
             CheckProgressLine line(err, terminals.Err, std::chrono::milliseconds(500), "Adding new files: area");
             return RunAddNew(
                 options, [&](std::string_view archive) { return ReadArchiveDescription(archivers, archive); }, out, err,

@@ -29,7 +29,7 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view UnknownErrorText = "An unknown Runtime error has occured";
+constexpr std::string_view UnknownErrorText = "An unknown Runtime error has occurred";
 constexpr std::string_view ReservedText = "Reserved";
 constexpr std::size_t MaxMessage = 255;
 
@@ -61,7 +61,7 @@ constexpr CodeText ErrorTexts[] = {
     {19, "Disk write-protected"},
     {20, "Unknown unit"},
     {21, "Drive not ready"},
-    {22, "Unkown command"},
+    {22, "Unknown command"},
     {23, "CRC error"},
     {24, "Bad request structure length"},
     {25, "Seek error"},
@@ -239,7 +239,7 @@ std::string Hex4(std::uint16_t value)
 std::string BuildRuntimeErrorMessage(const FatalError& fault, const platform::ExtendedError& extended)
 {
     std::string message;
-    AppendCut(message, "Runtime Error %d occured at $");
+    AppendCut(message, "Runtime Error %d occurred at $");
     AppendCut(message, Hex4(static_cast<std::uint16_t>(fault.Address >> 16)));
     AppendCut(message, ":");
     AppendCut(message, Hex4(static_cast<std::uint16_t>(fault.Address & 0xFFFF)));
@@ -427,7 +427,7 @@ void WriteReport(const FatalError& fault, const platform::ExtendedError& extende
     FixedText text;
     text.Append("Runtime Error ");
     text.AppendDecimal(fault.Code);
-    text.Append(" occured at $");
+    text.Append(" occurred at $");
     text.AppendHex4(static_cast<std::uint16_t>(fault.Address >> 16));
     text.Append(":");
     text.AppendHex4(static_cast<std::uint16_t>(fault.Address & 0xFFFF));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AboutDialog.h"
 #include "app/CommandLine.h"
 #include "app/ListEditorApp.h"
 #include "app/NamedLists.h"
@@ -37,7 +38,7 @@ int RunEditor(const app::NamedLists& lists, const app::StartSettings& settings)
     // complaints reach the console.
     const archive::ControlFileLocation& controlFile = settings.ControlFile;
     archive::ArchiverList archivers =
-        archive::ReadControlFile(controlFile.Directory, std::cout, std::cin, controlFile.FileName);
+        archive::ReadControlFile(controlFile.Directory, std::cout, &std::cin, controlFile.FileName);
 
     filelist::WindowNumberSet numbers;
     areas::AreaList areaList;
@@ -49,7 +50,7 @@ int RunEditor(const app::NamedLists& lists, const app::StartSettings& settings)
     const app::TerminationSignals signals;
     ui::NcursesScreen screen;
     app::ListEditorApp editor(screen, shared, clock, [] { return platform::FreeMemory(); });
-    editor.ArchiversLine = "  KARVO.CTL: " + archive::DescribePlace(controlFile.Place);
+    editor.ArchiversLine = app::AboutControlFileLine(controlFile, platform::GetEnv("HOME"));
     editor.SettingsLine = app::AboutSettingsLine(settings, platform::GetEnv("HOME"));
     editor.PendingSignal = &app::TerminationSignals::Pending;
     editor.EndProcess = &app::TerminationSignals::EndProcess;

@@ -11,6 +11,7 @@
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/NameTally.h"
 
 namespace archive {
 
@@ -182,10 +183,10 @@ private:
 
 std::string RefusedMessage(const std::vector<std::string>& refused)
 {
-    std::string names;
+    platform::NameTally names;
     for (const std::string& name : refused)
-        names += (names.empty() ? "" : ", ") + VisibleName(name);
-    return "Not extracted: " + names +
+        names.Add(VisibleName(name));
+    return "Not extracted: " + names.Names() +
            ". A member name that begins with \"-\", is absolute, or holds \"..\" or a control character never "
            "reaches the archiver.";
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "archive/ArchiveIoError.h"
+#include "platform/ExtendedError.h"
 #include "platform/TextReader.h"
 
 namespace archive {
@@ -74,23 +75,38 @@ const ControlFileValues::Value* FirstTooLong(const Group& group)
     return nullptr;
 }
 
-void AwaitAcknowledgement(std::ostream& console, std::istream& input)
+// The complaint's last line, and the sysop's Enter where there is a sysop.
+void AwaitAcknowledgement(std::ostream& console, std::istream* input)
 {
+    if (input == nullptr)
+        return;
+    console << "Press Enter to go on.\n";
     console.flush();
     std::string acknowledgement;
-    std::getline(input, acknowledgement);
+    std::getline(*input, acknowledgement);
+}
+
+// Where and why a group of four values that does not end in "]" is
+// refused, to follow the file's path.
+std::string MisformedGroup(const Group& group)
+{
+    const std::string start = "the group from line " + std::to_string(group[0].Line);
+    if (group[3].Line == 0)
+        return ": the file ends before the \"]\" that ends " + start + "; the group is not used:";
+    return ", line " + std::to_string(group[3].Line) + ": \"]\" expected to end " + start + ", found \"" +
+           group[3].Text + "\"; the group is not used:";
 }
 
 }  // namespace
 
-ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input,
+ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream* input,
                              std::string_view fileName)
 {
     ArchiverList list;
     const std::string path = std::string(programDirectory) + std::string(fileName);
     std::optional<platform::TextReader> reader = platform::TextReader::Open(path);
     if (!reader) {
-        console << "Error reading " << (fileName == ControlFileName ? fileName : std::string_view(path)) << '\n';
+        console << "Error reading " << path << ": " << platform::LastErrorText() << '\n';
         return list;
     }
     ControlFileValues values(*reader);
@@ -101,14 +117,14 @@ ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& co
         if (group[3].Text != "]") {
             if (IsEmpty(group))
                 continue;  // trailing empty lines
-            console << "Error in ctl-file\n";
+            console << "Error in " << path << MisformedGroup(group) << '\n';
             for (const ControlFileValues::Value& value : group)
-                console << value.Text << '\n';
+                if (value.Line != 0)
+                    console << "    " << value.Text << '\n';
             AwaitAcknowledgement(console, input);
         } else if (const ControlFileValues::Value* tooLong = FirstTooLong(group)) {
-            console << "Error in ctl-file\n"
-                    << path << ", line " << tooLong->Line << ": the line is longer than " << MaxLineLength
-                    << " characters; the group from line " << group[0].Line << " is not used\n";
+            console << "Error in " << path << ", line " << tooLong->Line << ": the line is longer than "
+                    << MaxLineLength << " characters; the group from line " << group[0].Line << " is not used.\n";
             AwaitAcknowledgement(console, input);
         } else {
             const std::string& key = group[0].Text;

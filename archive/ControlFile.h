@@ -23,14 +23,15 @@ constexpr std::string_view ControlFileName = "KARVO.CTL";
 
 // Reads KARVO.CTL from `programDirectory` (a path ending with a separator),
 // or the file `fileName` there that the KARVO_CTL setting names.
-// Complaints go to `console` before the screen is taken over: a missing file
-// gives "Error reading KARVO.CTL" (or the named file's path) and an empty
-// list; a group not ended by "]", and a group with a line longer than 255
-// characters (named by the file's path and the line's number), is shown and
-// dropped after a line has been read from `input` as the sysop's
-// acknowledgement; the other groups stay. Comment lines may be of any
+// Complaints go to `console` before the screen is taken over, each naming
+// the file's path, the line and what is wrong: a file that cannot be read
+// gives an empty list; a group not ended by "]", and a group with a line
+// longer than 255 characters, is dropped and the other groups stay. Where
+// `input` is given (a sysop at the terminal), each complaint says that
+// Enter goes on and waits for a line from it; without one (a job run by
+// the clock) the complaints are only written. Comment lines may be of any
 // length. A read fault after the file was opened throws ArchiveIoError.
-ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream& input,
+ArchiverList ReadControlFile(std::string_view programDirectory, std::ostream& console, std::istream* input,
                              std::string_view fileName = ControlFileName);
 
 }  // namespace archive

@@ -51,16 +51,4 @@ ControlFileLocation FindControlFile(std::string_view programDirectory, std::stri
     return {program, ControlFilePlace::NotFound};
 }
 
-std::string DescribePlace(ControlFilePlace place)
-{
-    switch (place) {
-        case ControlFilePlace::Named: return "named by KARVO_CTL";
-        case ControlFilePlace::BesideProgram: return "beside the program";
-        case ControlFilePlace::UserConfig: return "user config dir";
-        case ControlFilePlace::InstalledDefault: return "installed default";
-        case ControlFilePlace::NotFound: return "none found";
-    }
-    return {};
-}
-
 }  // namespace archive

@@ -29,7 +29,4 @@ ControlFileLocation FindControlFile(std::string_view programDirectory, std::stri
                                     std::string_view home, std::string_view installedDefault,
                                     std::string_view named = {});
 
-// "beside the program", "in ~/.config/karvo", ... for the About box.
-std::string DescribePlace(ControlFilePlace place);
-
 }  // namespace archive

@@ -14,9 +14,9 @@ std::string ExtractDirectory()
     std::string directory = platform::GetEnv(ExtractDirectoryVariable);
     if (directory.empty())
         return ".\\";
-    if (directory.back() != '\\' && directory.back() != '/')
-        directory += '\\';
-    return directory;
+    // The setting is usually a host path ("extract", "/srv/bbs/in"): its
+    // members are named "extract/FILE_ID.DIZ", never with a mixed "\\".
+    return platform::WithClosingSeparator(std::move(directory), '/');
 }
 
 std::string ShownDirectory(std::string_view dosDirectory)

@@ -10,10 +10,12 @@
 #include "archive/ArchiveDirectory.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
+#include "archiveview/ArchiveMessages.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "commands/Commands.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp437.h"
+#include "platform/NameTally.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
@@ -145,13 +147,13 @@ std::vector<std::string> EveryName(const std::vector<ArchiveEntryItem>& items)
 // "A, B, C" for a message, the first few of many names and how many more.
 std::string NameList(const std::vector<std::string>& names)
 {
+    // The box is as wide as the screen: it names more than most.
     constexpr std::size_t Shown = 8;
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < Shown; ++i)
-        text += (i == 0 ? "" : ", ") + archive::VisibleName(names[i]);
-    if (names.size() > Shown)
-        text += " and " + std::to_string(names.size() - Shown) + " more";
-    return text;
+    std::vector<std::string> visible;
+    visible.reserve(names.size());
+    for (const std::string& name : names)
+        visible.push_back(archive::VisibleName(name));
+    return platform::NamesForMessage(visible, Shown);
 }
 
 // The files already in the directory that writing the members would
@@ -172,21 +174,6 @@ std::vector<std::string> FilesWrittenOver(const std::string& directory, const st
         }
     }
     return found;
-}
-
-// A message box as tall as its text, up to the screen's height, so that
-// every name in it shows (the framework's standard box holds four rows).
-std::uint16_t ShowWholeText(ui::Program& program, const std::string& text, std::uint16_t options)
-{
-    constexpr int Width = 64;  // the text takes the box's width less 5
-    const ui::Point room = program.DialogOwner().Size();
-    const int width = std::min(Width, room.X);
-    const int rows = static_cast<int>(ui::WrapText(text, width - 5, room.Y).size());
-    const int height = std::min(rows + 5, room.Y);
-    const int left = (room.X - width) / 2;
-    const int top = (room.Y - height) / 2;
-    return ui::AskIn(program, ui::Rect(left, top, left + width, top + height), text, options,
-                     ui::MessageLayout::AsWritten);
 }
 
 std::size_t LongestName(const std::vector<ArchiveEntryItem>& items)
@@ -414,7 +401,7 @@ void ArchiveViewWindow::Extract()
         // A reason given already (members refused, a command too long) is
         // the whole answer.
         if (command.Warning.empty())
-            ui::ShowWarning(Host, "Don't know how to handle this archive", ui::MessageLayout::AsWritten);
+            ui::ShowWarning(Host, "This archive cannot be extracted: KARVO.CTL has no group for its type.");
         return;
     }
     RunArchiverCommand(Runner, command);
@@ -429,8 +416,8 @@ void ShowArchive(ui::Program& program, ArchiverRunner& runner, const archive::Ar
         return;
     }
     if (listing.ReadFailed)
-        ui::ShowWarning(program,
-                        "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
+        ShowArchiveWarning(
+            program, "Error reading " + std::string(path) + ". Only the files listed before the error are shown.");
     program.ExecuteDialog(std::make_unique<ArchiveViewWindow>(
         program, runner, std::string(path), std::move(listing.Items), archivers, isProtected,
         archive::ExtractDirectory(), std::move(listing.Archive), program.ScreenSize().X));
@@ -438,7 +425,7 @@ void ShowArchive(ui::Program& program, ArchiverRunner& runner, const archive::Ar
 
 void ReportUnknownArchive(ui::Program& program, std::string_view path)
 {
-    ui::ShowWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
+    ShowArchiveWarning(program, "Cannot identify " + std::string(path) + " as a known archive.");
 }
 
 }  // namespace archiveview

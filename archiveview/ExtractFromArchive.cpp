@@ -6,6 +6,7 @@
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
 #include "archive/ExtractDirectory.h"
+#include "archiveview/ArchiveMessages.h"
 #include "archiveview/ArchiverRunner.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
@@ -31,9 +32,9 @@ std::optional<platform::PrivateDirectory> MakePrivateDirectory(ui::Program& prog
     const std::string temporary = platform::SystemTemporaryDirectory();
     if (auto made = platform::PrivateDirectory::MakeIn(temporary, TemporaryPrefix))
         return made;
-    ui::ShowWarning(program, "No directory to extract into could be made, neither in " + inExtract + " (" +
-                                 whyNotThere + ") nor in " + temporary + " (" + platform::LastErrorText() +
-                                 "). Nothing was extracted.");
+    ShowArchiveWarning(program, "No directory to extract into could be made, neither in " + inExtract + " (" +
+                                    whyNotThere + ") nor in " + temporary + " (" + platform::LastErrorText() +
+                                    "). Nothing was extracted.");
     return std::nullopt;
 }
 
@@ -60,7 +61,7 @@ archive::ArchiverCommand BuildExtractCommand(ui::Program& program, const archive
         command = {"", error.what(), ""};
     }
     if (!command.Warning.empty())
-        ui::ShowWarning(program, command.Warning);
+        ShowArchiveWarning(program, command.Warning);
     return command;
 }
 
@@ -127,15 +128,15 @@ ImportExtraction ExtractForImport(ui::Program& program, const archive::ArchiverL
 
 void ReportMissingDirectory(ui::Program& program, std::string_view directory)
 {
-    ui::ShowWarning(program, "The directory to extract into, " + archive::ShownDirectory(directory) +
-                                 ", does not exist. Set " + std::string(archive::ExtractDirectoryVariable) +
-                                 " to another one.");
+    ShowArchiveWarning(program, "The directory to extract into, " + archive::ShownDirectory(directory) +
+                                    ", does not exist. Set " + std::string(archive::ExtractDirectoryVariable) +
+                                    " to another one.");
 }
 
 void ReportUnhandledArchive(ui::Program& program, std::string_view archivePath)
 {
-    ui::ShowWarning(program, "I don't know how to handle " + std::string(archivePath) +
-                                 ". Please insert this archivetype in your ctl-file");
+    ShowArchiveWarning(
+        program, std::string(archivePath) + " cannot be extracted: KARVO.CTL has no group for its type of archive.");
 }
 
 }  // namespace archiveview

@@ -2,6 +2,7 @@
 
 #include "platform/ByteFile.h"
 #include "platform/ExtendedError.h"
+#include "platform/HostPathResolver.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +13,7 @@ namespace areas {
 namespace {
 
 constexpr std::size_t FieldSize = 80;
+constexpr std::string_view ListFileName = "FILES.BBS";
 constexpr std::size_t NameOffset = 0;
 constexpr std::size_t ListPathOffset = 80;
 constexpr std::size_t FilePathOffset = 160;
@@ -23,9 +25,17 @@ std::string FieldAt(std::span<const std::uint8_t> record, std::size_t offset)
     return std::string(field.begin(), end);
 }
 
+// The list of the current directory, named as the disk holds it
+// (".\\FILES.BBS", or ".\\files.bbs" where that is its name there).
+std::string CurrentDirectoryList()
+{
+    const platform::ResolvedPath found = platform::ResolveHostPath(std::string(ListFileName));
+    return ".\\" + (found.Exists ? platform::HostNameOf(found.Path) : std::string(ListFileName));
+}
+
 AreaListResult Fallback(AreaList& areas, std::string message)
 {
-    areas.Add(FileArea("Unknown", ".", ".\\files.bbs"));
+    areas.Add(FileArea("Unknown", ".", CurrentDirectoryList()));
     return {AreaListFallback, std::move(message)};
 }
 
@@ -65,12 +75,14 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
 {
     areas.Clear();
     if (pbValue.empty())
-        return Fallback(areas, "Environment-variable PB not found. File|Open can't be used.");
+        return Fallback(areas,
+                        "PB is not set, in the environment or in karvo.conf: it names the directory of FILECFG.PRO. "
+                        "File|Open can't be used.");
     std::optional<platform::ByteFile> file =
         platform::ByteFile::Open(std::string(pbValue) + "\\FILECFG.PRO", platform::ByteFile::Mode::Read);
     if (!file)
-        return Fallback(areas, "FILECFG.PRO cannot be found or opened (" + std::string(platform::LastErrorText()) +
-                                   "). File|Open can't be used.");
+        return Fallback(areas, ShownPath(pbValue) + " cannot be found or opened: " +
+                                   std::string(platform::LastErrorText()) + ". File|Open can't be used.");
     std::vector<std::uint8_t> record(AreaRecordSize);
     std::uint64_t records = 0;
     std::size_t stray = 0;
@@ -90,7 +102,8 @@ AreaListResult ReadAreaList(AreaList& areas, std::string_view pbValue)
     if (file->Failed()) {
         const std::string reason = platform::LastErrorText();
         areas.Clear();
-        return Fallback(areas, "FILECFG.PRO could not be read whole (" + reason + "). File|Open can't be used.");
+        return Fallback(areas,
+                        ShownPath(pbValue) + " could not be read whole: " + reason + ". File|Open can't be used.");
     }
     const std::string shown = ShownPath(pbValue);
     // A file too short for one record is no configuration at all, never

@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "platform/DosPath.h"
+
 namespace areas {
 
 FileArea::FileArea(std::string name, std::string filePath, std::string listPath)
     : Name(std::move(name)), FilePath(std::move(filePath)), ListPath(std::move(listPath))
 {
-    if (FilePath.empty() || FilePath.back() != '\\')
-        FilePath += '\\';
+    // A file name follows the directory directly; a list opened by its host
+    // path keeps "/" throughout.
+    FilePath = platform::WithClosingSeparator(std::move(FilePath));
 }
 
 }  // namespace areas

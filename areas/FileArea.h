@@ -10,7 +10,7 @@ struct FileArea {
     FileArea(std::string name, std::string filePath, std::string listPath);
 
     std::string Name;
-    std::string FilePath;  // always ends with a backslash, so a file name can follow directly
+    std::string FilePath;  // always ends with a separator ("\\", or "/" in a host path), so a name can follow
     std::string ListPath;
 
     bool operator==(const FileArea&) const = default;

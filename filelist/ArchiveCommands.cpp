@@ -12,6 +12,7 @@
 #include "filelist/ImportAllCommand.h"
 #include "filelist/InsertTextCommand.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "filelist/ListsOwnFiles.h"
 #include "lists/DescriptionText.h"
@@ -88,7 +89,7 @@ void ImportText(ListTarget& target, std::size_t line, const std::string& text)
     std::optional<platform::PrivateDirectory> directory =
         platform::PrivateDirectory::MakeIn(platform::SystemTemporaryDirectory(), ".karvo-import-");
     if (!directory) {
-        ui::ShowWarning(target.Program(), "No directory for the description could be made: " +
+        ShowListWarning(target.Program(), "No directory for the description could be made: " +
                                               std::string(platform::LastErrorText()) + ".");
         return;
     }
@@ -98,7 +99,7 @@ void ImportText(ListTarget& target, std::size_t line, const std::string& text)
     for (std::size_t i = 0; written && i < lines.size(); ++i)
         written = writer->WriteLine(lines[i]);
     if (!written || !writer->Commit()) {
-        ui::ShowWarning(target.Program(), "The description could not be kept for inserting: " +
+        ShowListWarning(target.Program(), "The description could not be kept for inserting: " +
                                               std::string(platform::LastErrorText()) + ".");
         return;
     }
@@ -115,7 +116,7 @@ void ImportDiz(ListTarget& target)
         return;
     const EntryArchive archive = ArchiveOf(target, *line);
     if (!archive.Confined) {
-        archiveview::ReportUnhandledArchive(program, archive.Path);
+        archiveview::ReportUnknownArchive(program, archive.Path);
         return;
     }
     // Read in-process where the member can be decompressed here; the
@@ -125,24 +126,24 @@ void ImportDiz(ListTarget& target)
     switch (found.What) {
         case archive::DescriptionText::Outcome::Read: ImportText(target, *line, found.Text); return;
         case archive::DescriptionText::Outcome::NotAnArchive:
-            archiveview::ReportUnhandledArchive(program, archive.Path);
+            archiveview::ReportUnknownArchive(program, archive.Path);
             return;
         case archive::DescriptionText::Outcome::NoDescription:
-            ui::ShowWarning(program, name + " holds no FILE_ID.DIZ or DESC.SDI.");
+            ShowListWarning(program, name + " holds no FILE_ID.DIZ or DESC.SDI.");
             return;
         case archive::DescriptionText::Outcome::TooLarge:
-            ui::ShowWarning(program, "The " + found.Member + " of " + name + " is larger than " +
+            ShowListWarning(program, "The " + found.Member + " of " + name + " is larger than " +
                                          std::to_string(archive::MaxDescriptionSize / 1024) +
                                          " KB: it is no description, and nothing was imported.");
             return;
         case archive::DescriptionText::Outcome::Damaged:
-            ui::ShowWarning(program, name + " is damaged: its description cannot be read.");
+            ShowListWarning(program, name + " is damaged: its description cannot be read.");
             return;
         case archive::DescriptionText::Outcome::NeedsArchiver: break;
     }
     const std::string member = found.Member.empty() ? std::string(DizName) : found.Member;
     if (!platform::IsPlainFileName(member)) {
-        ui::ShowWarning(program, "The description of " + name + " has no plain name and is not extracted.");
+        ShowListWarning(program, "The description of " + name + " has no plain name and is not extracted.");
         return;
     }
     const ListContext& context = target.Context();
@@ -153,7 +154,7 @@ void ImportDiz(ListTarget& target)
     if (!extracted.Member)
         return;
     if (const std::string problem = extracted.Member->Problem(); !problem.empty()) {
-        ui::ShowWarning(program, "Cannot open the input file (" + member + "): " + problem + ".");
+        ShowListWarning(program, member + " of " + archive.Path + " was not imported: " + problem + ".");
         return;
     }
     // An entry that only says it has no description gets the archive's in

@@ -14,6 +14,7 @@
 #include "lists/ListFormat.h"
 #include "lists/StringQueue.h"
 #include "platform/AsciiText.h"
+#include "platform/NameTally.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
 
@@ -104,10 +105,10 @@ bool InsertClipboard(const ListTarget& target, lists::LineStore& store, std::siz
         clipboard = lists::StringQueue(clipboard.BlockSize());
         for (const std::string& text : texts)
             clipboard.PutString(text);
-        ui::ShowWarning(target.Program(), "The list has room for " +
-                                              ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
-                                              " more lines, the clipboard holds " + std::to_string(texts.size()) +
-                                              ". Nothing was pasted.");
+        ui::ShowWarning(target.Program(),
+                        "The list has room for " +
+                            platform::CountOf(lists::LineStore::MaxLines - store.Count(), "more line", "more lines") +
+                            ", the clipboard holds " + std::to_string(texts.size()) + ". Nothing was pasted.");
         return false;
     }
     // Only the names pasted are looked up, each once, not the whole directory.

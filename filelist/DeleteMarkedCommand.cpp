@@ -17,6 +17,7 @@
 #include "platform/DosPath.h"
 #include "platform/Files.h"
 #include "platform/ListedFiles.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 
@@ -128,10 +129,10 @@ void RunDeleteMarked(ListTarget& target, bool ask)
         });
     }
     if (!result.Kept.empty()) {
-        std::string names;
-        for (const std::string& name : result.Kept)
-            names += (names.empty() ? "" : ", ") + name;
-        ui::ShowWarning(program, "Read-only, not erased; their entries stay: " + names + ".");
+        const std::string entries =
+            result.Kept.size() == 1 ? "the entry stays" : "the " + std::to_string(result.Kept.size()) + " entries stay";
+        ShowListWarning(program,
+                        "Read-only, not erased; " + entries + ": " + platform::NamesForMessage(result.Kept) + ".");
     }
     if (result.EraseFailed)
         ShowStrangeFiles(program, result.FailedNames.TakeAll());

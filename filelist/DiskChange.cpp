@@ -11,23 +11,12 @@
 #include "lists/RecoveryCopy.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/Program.h"
 
 namespace filelist {
-
-namespace {
-
-std::string Joined(const std::vector<std::string>& names)
-{
-    std::string joined;
-    for (const std::string& name : names)
-        joined += (joined.empty() ? "" : ", ") + name;
-    return joined;
-}
-
-}  // namespace
 
 DiskChange::DiskChange(ui::Program& program, std::string command, std::string filesDone)
     : Program(program), Command(std::move(command)), FilesDone(std::move(filesDone))
@@ -94,7 +83,7 @@ bool DiskChange::TakeLocks(lists::ListLockResult& locked)
                     return false;
                 continue;
             case lists::ListLockOutcome::SameFile:
-                ui::ShowError(Program, Command + " is not done: " + paths.front() + " and " + path +
+                ShowListError(Program, Command + " is not done: " + paths.front() + " and " + path +
                                            " are one list file on disk.");
                 return false;
             case lists::ListLockOutcome::Failed:
@@ -150,9 +139,9 @@ void DiskChange::KeepInRecoveryCopy(ListTarget& window, const std::string& why)
     const std::string copyFailure = copy.Written ? std::string() : platform::LastErrorText();
     std::string text = window.ListPath() + " could not be saved (" + why + ").";
     if (!Files.empty())
-        text += " The files " + FilesDone + ": " + Joined(Files) + ".";
+        text += " The files " + FilesDone + ": " + platform::NamesForMessage(Files) + ".";
     if (copy.Written)
-        text += " The list as it is now is kept in " + copy.Path + " and in its window: save it with F2.";
+        text += " The list as it is now is kept in " + copy.Shown + " and in its window: save it with F2.";
     else
         text += " No recovery copy could be made (" + copyFailure +
                 "): the list as it is now is only in its window; save it with F2.";

@@ -5,9 +5,11 @@
 
 #include "areas/AreaList.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/ListFormat.h"
 #include "platform/AsciiText.h"
+#include "platform/NameTally.h"
 #include "ui/Button.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
@@ -119,17 +121,19 @@ void ShowDuplicates(ListTarget& target)
     }
     if (search.Cancelled)
         return;
-    std::string unsearched;
+    platform::NameTally unsearched;
     for (const lists::DuplicateSearch::AreaError& error : search.Errors) {
         if (error.Area == active) {
-            ui::ShowWarning(program, "The duplicates of " + target.ListPath() + " cannot be looked for: " + error.Why);
+            ShowListWarning(program,
+                            "The duplicates of " + target.ListPath() + " cannot be looked for: " + error.Why + ".");
             return;
         }
-        unsearched += (unsearched.empty() ? "" : ", ") + context.Areas.At(error.Area).Name;
+        unsearched.Add(context.Areas.At(error.Area).Name);
     }
     const std::vector<DuplicateRow> rows = DuplicateRows(search.Groups, active, context.Areas);
-    if (!unsearched.empty())
-        ui::ShowWarning(program, "These areas could not be searched: " + unsearched);
+    if (!unsearched.Empty())
+        ShowListWarning(program, platform::CountOf(unsearched.Count(), "area", "areas") +
+                                     " could not be searched: " + unsearched.Names() + ".");
     if (rows.empty()) {
         ui::ShowInformation(program, "No duplicates of this area were found.");
         return;

@@ -5,6 +5,7 @@
 #include "filelist/DiskChange.h"
 #include "filelist/EditCommentDialog.h"
 #include "filelist/FileDescriptionDialog.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/DirectoryScan.h"
 #include "lists/ListOwnFiles.h"
@@ -135,7 +136,7 @@ std::string RenamedTo(ui::Program& program, const std::string& oldName, const st
     const std::string refused =
         platform::IsPlainFileName(oldName) ? platform::NotPlainFileReason(platform::StatusOf(directory + oldName)) : "";
     if (!refused.empty()) {
-        ui::ShowWarning(program, oldName + " " + refused + ". The name will not be changed.");
+        ShowListWarning(program, oldName + " " + refused + ". The name will not be changed.");
         return oldName;
     }
     std::string reason;
@@ -144,7 +145,7 @@ std::string RenamedTo(ui::Program& program, const std::string& oldName, const st
             return newName;
         reason = " (" + std::string(platform::LastErrorText()) + ")";
     }
-    ui::ShowWarning(program,
+    ShowListWarning(program,
                     "Error renaming " + oldName + " to " + newName + reason + ". The name will not be changed.");
     return oldName;
 }
@@ -223,7 +224,7 @@ bool ApplyEntryEdit(ui::Program& program, lists::LineStore& store, std::size_t f
         return true;
     }
     if (const std::string refusal = OwnFileRefusal(edit.OldName, edit.Name, place); !refusal.empty()) {
-        ui::ShowWarning(program, refusal + ". The name will not be changed.");
+        ShowListWarning(program, refusal + ". The name will not be changed.");
         rebuildAs(edit.OldName);
         return true;
     }
@@ -244,7 +245,8 @@ bool EditEntry(ui::Program& program, lists::LineStore& store, std::size_t i, con
 {
     EntryFields fields = GatherEntry(store, i);
     if (fields.Truncated)
-        ui::ShowWarning(program, "The description of this file is too long, it will be truncated to 1000 characters");
+        ui::ShowWarning(program,
+                        "The description of this file is longer than 1000 characters: it will be cut to 1000.");
     std::string name = ShownName(fields.Name);
     std::uint8_t counter = fields.Counter;
     std::string description = fields.Description;

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/DirectoryScan.h"
 #include "lists/ListScan.h"
 #include "platform/DosPath.h"
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
@@ -20,18 +22,22 @@ namespace filelist {
 
 namespace {
 
-std::string FilesWereNotAdded(int count)
+// "2 files were not added, <why>: A.ZIP and B.ZIP."
+std::string NotAdded(const platform::NameTally& files, const std::string& why)
 {
-    return count == 1 ? "1 file was not added: " : std::to_string(count) + " files were not added: ";
+    const std::string count = platform::CountOf(files.Count(), "file", "files");
+    return count + (files.Count() == 1 ? " was" : " were") + " not added, " + why + ": " + files.Names() + ".";
 }
 
 void ReportLeftOut(ui::Program& program, const lists::FindNewResult& result)
 {
-    if (result.NoRoom > 0)
-        ui::ShowWarning(program, FilesWereNotAdded(result.NoRoom) + "the list is full (" +
-                                     ui::GroupDigits(lists::LineStore::MaxLines) + " lines).");
-    if (result.Unlistable > 0)
-        ui::ShowWarning(program, FilesWereNotAdded(result.Unlistable) + "their names cannot stand in a list line.");
+    if (!result.NoRoom.Empty())
+        ShowListWarning(program, NotAdded(result.NoRoom, "the list is full (" +
+                                                             ui::GroupDigits(lists::LineStore::MaxLines) + " lines)"));
+    if (!result.Unlistable.Empty())
+        ShowListWarning(program, NotAdded(result.Unlistable, result.Unlistable.Count() == 1
+                                                                 ? "its name cannot stand in a list line"
+                                                                 : "their names cannot stand in a list line"));
 }
 
 // Progress of the directory scan in the status line.
@@ -45,8 +51,9 @@ public:
         return [this](std::size_t found) {
             if (found != 1 && found % StepNames != 0)
                 return true;
-            return Line.Step(
-                [found] { return "Reading the file directory: " + std::to_string(found) + " files   Esc stops"; });
+            return Line.Step([found] {
+                return "Reading the file directory: " + platform::CountOf(found, "file", "files") + "   Esc stops";
+            });
         };
     }
 
@@ -67,14 +74,8 @@ AreaDirectory LookAtDirectory(const std::string& directory)
 {
     // A path that maps to no host directory (an unmapped drive, ".." above
     // the drive) is refused; only a mapped directory can be missing.
-    if (!platform::MapDosPath(directory.empty() ? std::string(".") : directory)) {
-        std::string problem = platform::LastErrorText();
-        if (platform::LastExtendedError().Code == platform::dosError::InvalidDrive && directory.size() >= 2 &&
-            directory[1] == ':')
-            problem += " " + std::string(1, directory[0]) + ":, KARVO_DRIVE_" +
-                       std::string(1, static_cast<char>(directory[0] & ~0x20)) + " is not set";
-        return {.Problem = problem};
-    }
+    if (!platform::MapDosPath(directory.empty() ? std::string(".") : directory))
+        return {.Problem = platform::LastErrorText()};
     const std::string problem = platform::DirectoryProblem(directory);
     if (problem.empty())
         return {};
@@ -88,7 +89,7 @@ bool RefusedFor(const ListTarget& target, const AreaDirectory& directory, std::s
 {
     if (directory.Problem.empty())
         return false;
-    ui::ShowError(target.Program(), std::string(command) + " is not done: the file directory " +
+    ShowListError(target.Program(), std::string(command) + " is not done: the file directory " +
                                         target.FileDirectory() + " cannot be read (" + directory.Problem + ").");
     return true;
 }
@@ -126,7 +127,7 @@ void RunFindNew(ListTarget& target)
         if (RefusedFor(target, directory, "Find new files"))
             return;
         if (directory.Missing)
-            ui::ShowInformation(
+            ShowListInformation(
                 program, "The file directory " + target.FileDirectory() + " does not exist: there is nothing to find.");
         return;
     }
@@ -153,7 +154,7 @@ void RunMarkNonExisting(ListTarget& target)
         if (RefusedFor(target, directory, "Mark non-existing"))
             return;
         if (!directory.Missing) {  // readable a moment ago, but not to its end
-            ui::ShowError(program, "Mark non-existing is not done: the file directory " + target.FileDirectory() +
+            ShowListError(program, "Mark non-existing is not done: the file directory " + target.FileDirectory() +
                                        " cannot be read (" + readError + ").");
             return;
         }

@@ -1,5 +1,6 @@
 #include "filelist/ImportAllCommand.h"
 
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "archiveview/ArchiverRunner.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "lists/DescriptionText.h"
 #include "lists/ListFormat.h"
@@ -21,11 +23,6 @@
 namespace filelist {
 
 namespace {
-
-std::string Counted(int count, const std::string& one, const std::string& many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // Runs the archiver with its input and output away from the terminal: the
 // screen stays as it is between the archives of one run, and no archiver
@@ -116,11 +113,16 @@ Outcome ImportOne(ListTarget& target, const std::string& directory, std::size_t 
 
 std::string ImportSummary(const ImportTally& tally)
 {
-    std::string text = Counted(tally.Imported, "description", "descriptions") + " imported, " +
-                       Counted(tally.WithoutDiz, "archive", "archives") + " without FILE_ID.DIZ, " +
-                       std::to_string(tally.Unreadable) + " could not be read";
+    std::string text =
+        platform::CountOf(static_cast<std::size_t>(tally.Imported), "description", "descriptions") + " imported";
+    if (!tally.WithoutDiz.Empty())
+        text += "; " + platform::CountOf(tally.WithoutDiz.Count(), "archive", "archives") +
+                " without FILE_ID.DIZ or DESC.SDI: " + tally.WithoutDiz.Names();
+    if (!tally.Unreadable.Empty())
+        text += "; " + std::to_string(tally.Unreadable.Count()) + " could not be read: " + tally.Unreadable.Names();
     if (tally.Cancelled)
         text += "; stopped by Escape";
+    text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));  // "No descriptions"
     return text + ".";
 }
 
@@ -147,6 +149,9 @@ ImportTally ImportAllDescriptions(ListTarget& target)
         archiveview::ReportMissingDirectory(program, directory);
         return tally;
     }
+    // Named in the order of the list, although the run goes from its end.
+    std::vector<std::string> withoutDiz;
+    std::vector<std::string> unreadable;
     // The whole run is one change, which one undo takes back.
     target.ChangeLines(ListChange::Lines, [&](lists::LineStore&) {
         ui::ProgressLine progress(program);
@@ -158,12 +163,14 @@ ImportTally ImportAllDescriptions(ListTarget& target)
                 tally.Cancelled = true;
                 break;
             }
-            const Outcome outcome = ImportOne(target, directory, lines[lines.size() - 1 - n]);
+            const std::size_t line = lines[lines.size() - 1 - n];
+            const std::string name(lists::RowName(target.Lines().Text(line)));
+            const Outcome outcome = ImportOne(target, directory, line);
             switch (outcome) {
                 case Outcome::Imported: ++tally.Imported; break;
-                case Outcome::WithoutDiz: ++tally.WithoutDiz; break;
+                case Outcome::WithoutDiz: withoutDiz.push_back(name); break;
                 case Outcome::Unreadable:
-                case Outcome::Stopped: ++tally.Unreadable; break;
+                case Outcome::Stopped: unreadable.push_back(name); break;
                 case Outcome::Skipped: break;
             }
             if (outcome == Outcome::Stopped)
@@ -171,8 +178,12 @@ ImportTally ImportAllDescriptions(ListTarget& target)
         }
         return tally.Imported > 0;
     });
+    for (auto name = withoutDiz.rbegin(); name != withoutDiz.rend(); ++name)
+        tally.WithoutDiz.Add(*name);
+    for (auto name = unreadable.rbegin(); name != unreadable.rend(); ++name)
+        tally.Unreadable.Add(*name);
     target.Redraw();
-    ui::ShowInformation(program, ImportSummary(tally));
+    ShowListInformation(program, ImportSummary(tally));
     return tally;
 }
 

@@ -3,19 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/NameTally.h"
+
 namespace filelist {
 
 class ListTarget;
 
 struct ImportTally {
-    int Imported = 0;        // entries that got their archive's description
-    int WithoutDiz = 0;      // archives holding neither FILE_ID.DIZ nor DESC.SDI
-    int Unreadable = 0;      // archives that could not be read or extracted from
-    bool Cancelled = false;  // Escape stopped the run between two archives
+    int Imported = 0;                     // entries that got their archive's description
+    platform::NameTally WithoutDiz = {};  // archives holding neither FILE_ID.DIZ nor DESC.SDI, in list order
+    platform::NameTally Unreadable = {};  // archives that could not be read or extracted from, in list order
+    bool Cancelled = false;               // Escape stopped the run between two archives
     bool operator==(const ImportTally&) const = default;
 };
 
-// "12 descriptions imported, 3 archives without FILE_ID.DIZ, 1 could not be read".
+// "12 descriptions imported; 3 archives without FILE_ID.DIZ or DESC.SDI:
+// A.ZIP, B.ZIP and C.ZIP; 1 could not be read: D.ARJ." (the parts with
+// no archive left out).
 std::string ImportSummary(const ImportTally& tally);
 
 // For every entry without a description of its own whose file is an

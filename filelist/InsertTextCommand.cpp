@@ -7,6 +7,7 @@
 
 #include "filelist/InsertModeDialog.h"
 #include "filelist/ListContext.h"
+#include "filelist/ListMessages.h"
 #include "filelist/ListTarget.h"
 #include "filelist/ListsOwnFiles.h"
 #include "lists/LineStore.h"
@@ -100,18 +101,18 @@ void OfferToErase(ui::Program& program, const ListContext& context, const std::s
     // backup, a recovery copy): that is never offered for erasing.
     const std::optional<std::string> host = platform::ToHostPath(name);
     if (host && IsOwnFileOfAList(ListsOfTheRun(context), *host)) {
-        ui::ShowWarning(program, name + " belongs to a list. It is not erased.");
+        ShowListWarning(program, name + " belongs to a list. It is not erased.");
         return;
     }
     if (ui::Ask(program, "Erase file from disk?", ui::mfConfirmation | ui::mfOKCancel) != ui::cmOK)
         return;
     // As DOS would, a read-only file stays.
     if (platform::StatusOf(name).ReadOnly) {
-        ui::ShowWarning(program, name + " is read-only. It is not erased.");
+        ShowListWarning(program, name + " is read-only. It is not erased.");
         return;
     }
     if (!platform::EraseFile(name))
-        ui::ShowWarning(program, "There was an error while erasing " + name + ".");
+        ShowListWarning(program, name + " could not be erased (" + std::string(platform::LastErrorText()) + ").");
 }
 
 void InsertText(ListTarget& target, std::string name, bool named)
@@ -129,15 +130,15 @@ void InsertText(ListTarget& target, std::string name, bool named)
     }
     const ReadText text = ReadRows(name, mode == ui::cmYes, lists::LineStore::MaxLines - store.Count());
     if (!text.Opened) {
-        ui::ShowWarning(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ShowListWarning(program, name + " cannot be opened: " + WhyNotReadable(name) + ".");
         return;
     }
     if (text.Failed) {
-        ui::ShowWarning(program, "Error reading " + name + ". Nothing was inserted.");
+        ShowListWarning(program, "Error reading " + name + ". Nothing was inserted.");
         return;
     }
     if (text.TooLong) {
-        ui::ShowWarning(program, name + " has more lines than the list has room for (" +
+        ShowListWarning(program, name + " has more lines than the list has room for (" +
                                      ui::GroupDigits(lists::LineStore::MaxLines - store.Count()) +
                                      "). Nothing was inserted.");
         return;
@@ -183,19 +184,19 @@ std::uint16_t ChooseFileToInsert(ui::Program& program, std::string& name)
         return ui::cmCancel;
     name = *chosen;
     if (IsNotRegular(name)) {
-        ui::ShowWarning(program, "Cannot open the input file (" + name + "): " + WhyNotReadable(name));
+        ShowListWarning(program, name + " cannot be opened: " + WhyNotReadable(name) + ".");
         return ui::cmCancel;
     }
     std::optional<platform::ByteFile> file = platform::ByteFile::Open(name, platform::ByteFile::Mode::Read);
     if (!file) {
-        ui::ShowWarning(program, "Cannot find selected file (" + name + ")");
+        ShowListWarning(program, name + " cannot be found.");
         return ui::cmCancel;
     }
     std::string bytes(CheckedBytes, '\0');
     bytes.resize(file->Read(bytes.data(), bytes.size()));
     file->Close();
     if (bytes.empty()) {
-        ui::ShowWarning(program, "Cannot read selected file because it's empty");
+        ShowListWarning(program, name + " is empty: there is nothing to insert.");
         return ui::cmCancel;
     }
     if (const std::optional<std::string> question = TextCheckQuestion(bytes)) {

@@ -34,11 +34,14 @@ std::string ListQuestion(std::string_view listPath, std::string_view question)
     return path + "\n" + std::string(question);
 }
 
-void ShowListWarning(ui::Program& program, std::string_view text)
+namespace {
+
+// A message in the standard box of its kind when it fits its four rows of
+// 35 columns, else in a box wide and high enough for it.
+void ShowFitted(ui::Program& program, std::string_view text, std::uint16_t kind)
 {
-    // The standard box has four rows of 35 columns.
     if (ui::WrapText(text, 35, 5).size() <= 4) {
-        ui::ShowWarning(program, text);
+        ui::Ask(program, text, kind | ui::mfOKButton);
         return;
     }
     const ui::View& desk = program.DeskTop != nullptr ? static_cast<const ui::View&>(*program.DeskTop) : program;
@@ -48,7 +51,24 @@ void ShowListWarning(ui::Program& program, std::string_view text)
     const int height = std::min(desk.Size().Y, rows + 5);
     const int x = (desk.Size().X - width) / 2;
     const int y = (desk.Size().Y - height) / 2;
-    ui::AskIn(program, ui::Rect(x, y, x + width, y + height), text, ui::mfWarning | ui::mfOKButton);
+    ui::AskIn(program, ui::Rect(x, y, x + width, y + height), text, kind | ui::mfOKButton);
+}
+
+}  // namespace
+
+void ShowListWarning(ui::Program& program, std::string_view text)
+{
+    ShowFitted(program, text, ui::mfWarning);
+}
+
+void ShowListInformation(ui::Program& program, std::string_view text)
+{
+    ShowFitted(program, text, ui::mfInformation);
+}
+
+void ShowListError(ui::Program& program, std::string_view text)
+{
+    ShowFitted(program, text, ui::mfError);
 }
 
 bool AskToTryAgain(ui::Program& program, std::string_view listPath, bool here)
@@ -67,7 +87,7 @@ bool RefuseUnreadableArea(const ListTarget& target, std::string_view command)
     const std::string problem = platform::DirectoryProblem(target.FileDirectory());
     if (problem.empty())
         return false;
-    ui::ShowError(target.Program(), std::string(command) + " is not done: the file directory " +
+    ShowListError(target.Program(), std::string(command) + " is not done: the file directory " +
                                         target.FileDirectory() + " cannot be read (" + problem + ").");
     return true;
 }

@@ -20,6 +20,9 @@ std::string ListQuestion(std::string_view listPath, std::string_view question);
 // a box wide and high enough for it (one that names a list, a copy and
 // files, or a long host path).
 void ShowListWarning(ui::Program& program, std::string_view text);
+// The same for information (a summary that names its files) and errors.
+void ShowListInformation(ui::Program& program, std::string_view text);
+void ShowListError(ui::Program& program, std::string_view text);
 
 // The questions of a save that met another one. Each names the list (its
 // path shortened to fit the box) and gives true when the sysop answers Yes.

@@ -20,6 +20,7 @@
 #include "platform/ExtendedError.h"
 #include "platform/Files.h"
 #include "platform/ListedFiles.h"
+#include "platform/NameTally.h"
 #include "ui/Commands.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageText.h"
@@ -71,7 +72,7 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
     const auto byCopy = [&] {
         const platform::MoveResult moved = platform::MoveFileByCopy(sourcePath, target, source);
         for (const std::string& warning : moved.Warnings)
-            ui::ShowWarning(program, warning);
+            ShowListWarning(program, warning);
         return moved.Moved;
     };
     if (platform::FileExists(target)) {
@@ -79,16 +80,16 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         // the sysop hears of the failed move as usual.
         if (!platform::FileExists(sourcePath)) {
             if (move.SameDrive)
-                ui::ShowWarning(program, renameFailed);
+                ShowListWarning(program, renameFailed);
             else
                 byCopy();
             return false;
         }
-        if (ui::Ask(program, "File already exist in that window. Overwrite?", ui::mfWarning | ui::mfOKCancel) !=
-            ui::cmOK)
+        if (ui::Ask(program, ListQuestion(target, "This file already exists in that area. Write over it?"),
+                    ui::mfWarning | ui::mfOKCancel) != ui::cmOK)
             return false;
         if (!platform::EraseFile(target))
-            ui::ShowWarning(program, "Unable to erase the file " + target);
+            ShowListWarning(program, target + " could not be erased (" + std::string(platform::LastErrorText()) + ").");
     }
     if (!move.SameDrive)
         return byCopy();
@@ -96,7 +97,7 @@ bool MoveEntryFile(ui::Program& program, const FileMove& move, std::string_view 
         return true;
     if (platform::LastExtendedError().Code == platform::dosError::NotSameDevice)
         return byCopy();
-    ui::ShowWarning(program, renameFailed);
+    ShowListWarning(program, renameFailed);
     return false;
 }
 
@@ -113,9 +114,10 @@ bool HasRoom(ui::Program& program, const ListTarget& target, std::size_t lines)
     const std::size_t count = target.Lines().Count();
     if (count + lines <= lists::LineStore::MaxLines)
         return true;
-    ui::ShowWarning(program, "The list of " + target.ListTitle() + " has room for " +
-                                 ui::GroupDigits(lists::LineStore::MaxLines - count) + " more lines, " +
-                                 std::to_string(lines) + " are marked. Nothing was moved.");
+    ShowListWarning(program, "The list of " + target.ListTitle() + " has room for " +
+                                 platform::CountOf(lists::LineStore::MaxLines - count, "more line", "more lines") +
+                                 ", " + std::to_string(lines) + (lines == 1 ? " is" : " are") +
+                                 " marked. Nothing was moved.");
     return false;
 }
 
@@ -127,7 +129,7 @@ struct MovePlan {
     FileMove Files;
     bool KeepFiles = false;  // one directory: only lines move
     std::vector<std::size_t> Staying;
-    std::string Refused;  // the names that stay, each with its reason
+    platform::NameTally Refused;  // the names that stay, each with its reason
     bool MovesFiles = false;
     std::map<std::string, platform::FileCheck, std::less<>> Checked;  // by name
 };
@@ -164,7 +166,7 @@ MovePlan PlanMove(const ListTarget& from, const ListTarget& to)
                                                                         platform::FileUse::EraseOrMove)
                                             : platform::FileCheck{};
         if (const std::string problem = WhyNotMoved(from, to, name, check); !problem.empty()) {
-            plan.Refused += (plan.Refused.empty() ? "" : ", ") + std::string(name) + " " + problem;
+            plan.Refused.Add(std::string(name) + " " + problem);
             plan.Staying.push_back(i);
             continue;
         }
@@ -235,8 +237,8 @@ void MoveMarkedToArea(ListTarget& target, int areaIndex)
     });
     if (!moved)
         return;
-    if (!plan.Refused.empty())
-        ShowListWarning(program, "Not moved, the entries stay in this list: " + plan.Refused + ".");
+    if (!plan.Refused.Empty())
+        ShowListWarning(program, "Not moved, the entries stay in this list: " + plan.Refused.Names() + ".");
 }
 
 }  // namespace filelist

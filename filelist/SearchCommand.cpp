@@ -1,4 +1,5 @@
 #include "filelist/SearchCommand.h"
+#include "filelist/ListMessages.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +55,7 @@ void FindText(ListTarget& target, std::string_view text)
     const std::optional<lists::SearchHit> hit =
         lists::FindNextLine(target.Lines(), static_cast<std::size_t>(target.CurrentLine()), text);
     if (!hit) {
-        ui::ShowInformation(target.Program(), "\"" + std::string(text) + "\" was not found.");
+        ShowListInformation(target.Program(), "\"" + std::string(text) + "\" was not found.");
         return;
     }
     FocusLine(target, static_cast<int>(hit->Line));

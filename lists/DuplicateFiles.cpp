@@ -154,7 +154,9 @@ DuplicateSearch FindDuplicates(const std::vector<DuplicateArea>& areas, std::opt
             AddListed(*source.Store, area, listed, lineOfName);
             std::optional<std::vector<std::string>> found = AreaFileNames(source.FileDirectory, source.ListPath);
             if (!found) {
-                search.Errors.push_back({area, "the file directory " + source.FileDirectory + " cannot be read"});
+                const std::string problem = platform::DirectoryProblem(source.FileDirectory);
+                search.Errors.push_back({area, "the file directory " + source.FileDirectory + " cannot be read" +
+                                                   (problem.empty() ? "" : ": " + problem)});
                 continue;
             }
             names = std::move(*found);

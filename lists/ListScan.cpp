@@ -178,8 +178,10 @@ FindNewResult FindNewFiles(LineStore& store, FileSource& files, const std::funct
         return {.Unreadable = true};
     const NewEntryPlan plan = PlanNewEntries(std::move(*unlisted), store.Count(), files, leaveOut);
     FindNewResult result;
-    result.Unlistable = static_cast<int>(plan.Unlistable.size());
-    result.NoRoom = static_cast<int>(plan.NoRoom.size());
+    for (const std::string& name : plan.Unlistable)
+        result.Unlistable.Add(name);
+    for (const std::string& name : plan.NoRoom)
+        result.NoRoom.Add(name);
     // Appended in one step, so that the view follows once, not per file.
     std::vector<LineStore::NewLine> added;
     added.reserve(plan.Files.size());

@@ -4,6 +4,7 @@
 #include "lists/DirectoryScan.h"
 #include "lists/LineStore.h"
 #include "lists/ListOwnFiles.h"
+#include "platform/NameTally.h"
 
 #include <functional>
 #include <optional>
@@ -14,11 +15,11 @@
 namespace lists {
 
 struct FindNewResult {
-    int Added = 0;            // entries appended, in the order of the scan
-    int NoRoom = 0;           // unlisted files left out because the store was full
-    int Unlistable = 0;       // unlisted files whose name cannot head a list line
-    bool Cancelled = false;   // the read of the names was stopped: nothing was added
-    bool Unreadable = false;  // the files could not be read: nothing was added
+    int Added = 0;                        // entries appended, in the order of the scan
+    platform::NameTally NoRoom = {};      // unlisted files left out because the store was full
+    platform::NameTally Unlistable = {};  // unlisted files whose name cannot head a list line
+    bool Cancelled = false;               // the read of the names was stopped: nothing was added
+    bool Unreadable = false;              // the files could not be read: nothing was added
     bool Modified() const { return Added > 0; }
     bool operator==(const FindNewResult&) const = default;
 };

@@ -8,6 +8,7 @@
 #include "platform/DosPath.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
+#include "platform/HostPathResolver.h"
 #include "platform/TextWriter.h"
 
 namespace lists {
@@ -100,6 +101,11 @@ RecoveryResult WriteRecoveryCopy(const LineStore& store, std::string_view listPa
         return result;
     }
     RecoveryResult beside = WriteFirstFree(store, [&](int n) { return RecoveryName(*host, n); });
+    if (beside.Written) {
+        const std::size_t cut = listPath.find_last_of("\\/:");
+        beside.Shown = std::string(listPath.substr(0, cut == std::string_view::npos ? 0 : cut + 1)) +
+                       platform::HostNameOf(beside.Path);
+    }
     if (beside.Written || beside.Error.Code == platform::dosError::FileExists)
         return beside;
     const std::string why = platform::LastErrorText();
@@ -112,6 +118,7 @@ RecoveryResult WriteRecoveryCopy(const LineStore& store, std::string_view listPa
     }
     const std::string absolute = AbsoluteHostPath(*host);
     RecoveryResult kept = WriteFirstFree(store, [&](int n) { return state + StateRecoveryName(absolute, n); });
+    kept.Shown = kept.Path;
     kept.NotBeside = notBeside;
     return kept;
 }

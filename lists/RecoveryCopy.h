@@ -13,6 +13,9 @@ namespace lists {
 struct RecoveryResult {
     bool Written = false;
     std::string Path;
+    // The copy as messages name it: beside the list in the list path's own
+    // form ("C:\\FILES\\FILES.BBS.recover"), else its host path.
+    std::string Shown;
     platform::ExtendedError Error;
     // Why the copy is not beside the list, when the list's directory would
     // not take it ("the directory /srv/bbs does not let user sysop create

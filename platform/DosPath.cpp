@@ -55,7 +55,7 @@ std::optional<std::string> MapDosPath(std::string_view dosPath)
     const std::string variable = std::string("KARVO_DRIVE_") + UpperAscii(rest[0]);
     std::string root = GetEnv(variable);
     if (root.empty()) {
-        SetLastDosError(dosError::InvalidDrive);
+        SetLastInvalidDrive(rest[0]);
         return std::nullopt;
     }
     rest.erase(0, 2);
@@ -90,6 +90,18 @@ bool IsPlainFileName(std::string_view name)
     // A NUL would end the name at the system call: the file found, erased
     // or renamed would be the one the part before it names.
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string WithClosingSeparator(std::string directory, char otherwise)
+{
+    if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+        return directory;
+    const bool drive = directory.size() >= 2 && directory[1] == ':' && IsAsciiLetter(directory[0]);
+    if (directory.find('\\') != std::string::npos || drive)
+        return directory + '\\';
+    if (directory.find('/') != std::string::npos)
+        return directory + '/';
+    return directory + otherwise;
 }
 
 }  // namespace platform

@@ -26,4 +26,11 @@ std::optional<std::string> MapDosPath(std::string_view dosPath);
 // NUL.
 bool IsPlainFileName(std::string_view name);
 
+// `directory` ending with a separator, so that a name can follow, in the
+// form the path is written in: "\\" for a DOS path (one holding "\\" or
+// starting with a drive), "/" for a host path (one holding only "/"), and
+// `otherwise` for a path that shows neither. Messages then name every file
+// in one form, never "/srv/bbs/area/\\ODD.ZIP".
+std::string WithClosingSeparator(std::string directory, char otherwise = '\\');
+
 }  // namespace platform

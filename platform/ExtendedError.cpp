@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -23,6 +24,8 @@ constexpr std::uint8_t Unknown = 1, BlockDevice = 2, Memory = 5;
 thread_local ExtendedError lastError;
 // The errno behind lastError; 0 when it was set from a DOS code.
 thread_local int lastErrno = 0;
+// The drive letter behind a last error of 15 "Invalid drive"; 0 when unknown.
+thread_local char lastDrive = 0;
 
 const char* DosErrorText(std::uint16_t code)
 {
@@ -124,23 +127,41 @@ void SetLastErrorFromErrno(int err)
 {
     lastError = ExtendedErrorForErrno(err);
     lastErrno = err;
+    lastDrive = 0;
 }
 
 void SetLastErrorFromWriteErrno(int err)
 {
     lastError = err == EIO ? ExtendedErrorForCode(dosError::WriteFault) : ExtendedErrorForErrno(err);
     lastErrno = err;
+    lastDrive = 0;
 }
 
 void SetLastDosError(std::uint16_t code)
 {
     lastError = ExtendedErrorForCode(code);
     lastErrno = 0;
+    lastDrive = 0;
+}
+
+void SetLastInvalidDrive(char drive)
+{
+    SetLastDosError(dosError::InvalidDrive);
+    lastDrive = static_cast<char>(drive >= 'a' && drive <= 'z' ? drive - 'a' + 'A' : drive);
 }
 
 const char* LastErrorText()
 {
-    return lastErrno != 0 ? std::strerror(lastErrno) : DosErrorText(lastError.Code);
+    if (lastErrno != 0)
+        return std::strerror(lastErrno);
+    if (lastError.Code == dosError::InvalidDrive && lastDrive != 0) {
+        // The sysop's mend is one setting away: say which.
+        thread_local std::string text;
+        const std::string letter(1, lastDrive);
+        text = "Invalid drive " + letter + ": (KARVO_DRIVE_" + letter + " is not set)";
+        return text.c_str();
+    }
+    return DosErrorText(lastError.Code);
 }
 
 }  // namespace platform

@@ -43,6 +43,9 @@ void SetLastErrorFromErrno(int err);
 void SetLastErrorFromWriteErrno(int err);
 // Records a DOS error code (with the class, action and locus DOS gives it).
 void SetLastDosError(std::uint16_t code);
+// Records 15 "Invalid drive" for the unmapped drive letter `drive`, whose
+// words then name the setting that maps it.
+void SetLastInvalidDrive(char drive);
 // errno -> DOS error; an errno DOS has no word for becomes 31 "General failure".
 ExtendedError ExtendedErrorForErrno(int err);
 // DOS error code -> the full record DOS would report for it.
@@ -51,7 +54,8 @@ ExtendedError ExtendedErrorForCode(std::uint16_t code);
 // The words for the last error, for a message to the sysop: the system's
 // own text where the failure came from a system call ("No space left on
 // device", "Permission denied"), else the DOS name of the code ("Invalid
-// drive").
+// drive", "Invalid drive D: (KARVO_DRIVE_D is not set)" for an unmapped
+// drive).
 const char* LastErrorText();
 
 }  // namespace platform

@@ -104,9 +104,8 @@ std::string DosDirectoryPart(std::string_view dosPath)
 {
     if (NamesDirectory(dosPath)) {
         std::string directory(dosPath);
-        if (!directory.empty() && directory.back() != '\\' && directory.back() != '/' &&
-            !(directory.size() == 2 && directory[1] == ':'))
-            directory += '\\';
+        if (!directory.empty() && !(directory.size() == 2 && directory[1] == ':'))
+            directory = WithClosingSeparator(std::move(directory));
         return directory;
     }
     const std::size_t cut = dosPath.find_last_of("\\/");

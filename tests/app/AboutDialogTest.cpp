@@ -212,11 +212,40 @@ TEST(AboutBox, SaysWhichControlFileAndSettingsFileWereRead)
     FakeClock clock;
     screen.PushIdle();
     screen.PushKey(ui::kbEsc);
-    app::ShowAboutBox(program, clock, "  KARVO.CTL: named by KARVO_CTL", "  Settings: ~/.config/karvo/kar");
+    const std::string line =
+        app::AboutControlFileLine({"/home/sysop/.config/karvo/", archive::ControlFilePlace::UserConfig}, "/home/sysop");
+    app::ShowAboutBox(program, clock, line, "  Settings: ~/.config/karvo/kar");
     ASSERT_EQ(program.Rows.size(), 23u);
     // The box's first text row is row 3 of the screen; column 5 is its first.
-    EXPECT_EQ(program.Rows[3 + 4].substr(5, 31), "  KARVO.CTL: named by KARVO_CTL");
+    EXPECT_EQ(program.Rows[3 + 4].substr(5, 31), "  KARVO.CTL: ~/.config/karvo/  ");
     EXPECT_EQ(program.Rows[3 + 11].substr(5, 31), "  Settings: ~/.config/karvo/kar");
+}
+
+// The line names the file read by its path, as far as the box's row holds it.
+TEST(AboutBox, ControlFileLineShowsThePathRead)
+{
+    using archive::ControlFilePlace;
+    struct Case {
+        archive::ControlFileLocation Location;
+        const char* Home;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {{"/home/sysop/bbs/", ControlFilePlace::BesideProgram}, "/home/sysop/", "  KARVO.CTL: ~/bbs/"},
+        {{"/srv/k/bin/../share/karvo/", ControlFilePlace::InstalledDefault}, "", "  KARVO.CTL: .../k/share/karvo/"},
+        {{"/srv/k/", ControlFilePlace::InstalledDefault}, "/", "  KARVO.CTL: /srv/k/"},
+        {{"/srv/", ControlFilePlace::Named, "night.ctl"}, "/home/sysop", "  KARVO.CTL: /srv/night.ctl"},
+        {{"/srv/bbs/", ControlFilePlace::Named, "nightly.ctl"}, "", "  KARVO.CTL: ...bbs/nightly.ctl"},
+        // The home directory is a whole component, not a prefix of one.
+        {{"/home/sysop2/", ControlFilePlace::UserConfig}, "/home/sysop", "  KARVO.CTL: /home/sysop2/"},
+        {{"/srv/k/bin/", ControlFilePlace::NotFound}, "", "  KARVO.CTL: none found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        const std::string line = app::AboutControlFileLine(c.Location, c.Home);
+        EXPECT_EQ(line, c.Expected);
+        EXPECT_LE(line.size(), 31u);
+    }
 }
 
 TEST(AboutBox, EndedByOkEscapeOrClick)

@@ -320,7 +320,7 @@ TEST(NamedLists, SplitsTheListsThatOpenFromThoseThatDoNotWithTheirReasons)
     EXPECT_EQ(lists.Openable, (std::vector<std::string>{"FILES.BBS", "files.bbs"}));
     EXPECT_EQ(app::UnopenableLines(lists.Unopenable),
               (std::vector<std::string>{"missing/FILES.BBS: Path not found", "sub: it is a directory",
-                                        "Q:\\X: Invalid drive"}));
+                                        "Q:\\X: Invalid drive Q: (KARVO_DRIVE_Q is not set)"}));
 }
 
 TEST(ListEditorApp, CloseAllAsksForEachChangedListAndOpensNoDialog)

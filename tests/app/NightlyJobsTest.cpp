@@ -121,6 +121,11 @@ TEST(NightlyCheck, ErrorsGoToStandardErrorWithStatusTwo)
     f.Options.PbValue.clear();
     EXPECT_EQ(f.Check({}), app::CheckFailed);
     EXPECT_NE(f.Err.str().find("PB is not set"), std::string::npos);
+    // A drive without its mapping says which setting would map it.
+    const karvo::test::ScopedEnv unmapped("KARVO_DRIVE_Q", nullptr);
+    f.Options.PbValue = "Q:\\BBS";
+    EXPECT_EQ(f.Check({}), app::CheckFailed);
+    EXPECT_NE(f.Err.str().find("Invalid drive Q: (KARVO_DRIVE_Q is not set)"), std::string::npos) << f.Err.str();
 }
 
 // A FILECFG.PRO without one whole record, or without areas, is a broken

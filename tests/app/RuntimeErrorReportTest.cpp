@@ -39,7 +39,7 @@ TEST(RuntimeErrorReport, ErrorCodesGiveTheirTexts)
         {75, "Reserved"},
         {81, "Reserved"},
         {16, "Cannot to remove current directory"},
-        {22, "Unkown command"},
+        {22, "Unknown command"},
         {53, "Network name not found"},
         {67, "Network name not found"},
         {55, "Network adapter error (netwerk device no longer exists)"},
@@ -48,11 +48,11 @@ TEST(RuntimeErrorReport, ErrorCodesGiveTheirTexts)
         {162, "Hardware Failure"},
         {201, "Range check error"},
         {216, "Internal error"},
-        {91, "An unknown Runtime error has occured"},
-        {107, "An unknown Runtime error has occured"},
-        {163, "An unknown Runtime error has occured"},
-        {217, "An unknown Runtime error has occured"},
-        {-1, "An unknown Runtime error has occured"},
+        {91, "An unknown Runtime error has occurred"},
+        {107, "An unknown Runtime error has occurred"},
+        {163, "An unknown Runtime error has occurred"},
+        {217, "An unknown Runtime error has occurred"},
+        {-1, "An unknown Runtime error has occurred"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Code);
@@ -89,7 +89,7 @@ TEST(RuntimeErrorReport, MessageNamesCodeAddressAndExtendedError)
 {
     const std::string message = app::BuildRuntimeErrorMessage({2, 0x0012000A}, ExtendedError{2, 8, 3, 2});
     EXPECT_EQ(message,
-              "Runtime Error %d occured at $0012:000A\r\r"
+              "Runtime Error %d occurred at $0012:000A\r\r"
               " Error: File not found\r"
               " Class: Not found\r"
               "Remedy: Reconsider user input\r"
@@ -100,8 +100,8 @@ TEST(RuntimeErrorReport, UnknownExtendedBytesLeaveBareLabels)
 {
     const std::string message = app::BuildRuntimeErrorMessage({217, 0xFFFF0000}, ExtendedError{});
     EXPECT_EQ(message,
-              "Runtime Error %d occured at $FFFF:0000\r\r"
-              " Error: An unknown Runtime error has occured\r"
+              "Runtime Error %d occurred at $FFFF:0000\r\r"
+              " Error: An unknown Runtime error has occurred\r"
               " Class: \r"
               "Remedy: \r"
               " Locus: ");
@@ -156,7 +156,7 @@ TEST(RuntimeErrorReport, BoxShowsTheCodeInItsScreenRectangle)
     EXPECT_EQ(program.Rows[17][64], '\xBC');
     EXPECT_NE(program.Rows[6].find("Error"), std::string::npos) << program.Rows[6];
 
-    const std::string first = "Runtime Error 201 occured at $0012:0ABC";
+    const std::string first = "Runtime Error 201 occurred at $0012:0ABC";
     int row = -1;
     std::size_t column = std::string::npos;
     for (int y = 0; y < 25 && row < 0; ++y) {
@@ -204,7 +204,7 @@ void UncaughtRangeError() noexcept
 TEST(RuntimeErrorReportDeathTest, FatalSignalGivesTheTerminalBackReportsAndEndsByTheSignal)
 {
     EXPECT_EXIT(WithReportInstalled(SIGFPE, [] { std::raise(SIGFPE); }), testing::KilledBySignal(SIGFPE),
-                "^terminal given back\nRuntime Error 200 occured at \\$[0-9A-F]{4}:[0-9A-F]{4}\n\n"
+                "^terminal given back\nRuntime Error 200 occurred at \\$[0-9A-F]{4}:[0-9A-F]{4}\n\n"
                 " Error: Division by zero\n Class: .*\nRemedy: .*\n Locus: .*\n$");
 }
 
@@ -231,7 +231,7 @@ TEST(RuntimeErrorReportDeathTest, FatalSignalReachesTheHandlerBefore)
 TEST(RuntimeErrorReportDeathTest, ExceptionReachingTerminateEndsWithStatusOne)
 {
     EXPECT_EXIT(WithReportInstalled(SIGABRT, UncaughtRangeError), testing::ExitedWithCode(1),
-                "^terminal given back\nRuntime Error 201 occured at \\$0000:0000\n\n Error: Range check error");
+                "^terminal given back\nRuntime Error 201 occurred at \\$0000:0000\n\n Error: Range check error");
 }
 
 TEST(RuntimeErrorReportDeathTest, NormalEndShowsNothing)

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     if (extract) {
         std::ostringstream console;
         std::istringstream input;
-        const archive::ArchiverList archivers = archive::ReadControlFile(argv[2], console, input);
+        const archive::ArchiverList archivers = archive::ReadControlFile(argv[2], console, &input);
         std::printf("%s\n", archive::BuildArchiverCommand(archivers, directory.Identity(), {argv[4]}).Command.c_str());
     }
     return 0;

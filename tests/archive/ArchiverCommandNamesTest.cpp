@@ -56,11 +56,11 @@ TEST(ArchiverCommandNames, UnsafeNamesNeverReachTheArchiver)
     const ArchiverCommand some = BuildArchiverCommand(
         list, zip, std::vector<std::string>{"-d", "x", "/etc/passwd", "a/../../b", "C:\\X", "a..b"});
     EXPECT_EQ(some.Command, "x 'x' 'a..b' ");
-    EXPECT_NE(some.Warning.find("-d, /etc/passwd, a/../../b, C:\\X."), std::string::npos) << some.Warning;
+    EXPECT_NE(some.Warning.find("-d, /etc/passwd, a/../../b and C:\\X."), std::string::npos) << some.Warning;
     // Nothing left to name would ask the archiver for every member.
     const ArchiverCommand none = BuildArchiverCommand(list, zip, std::vector<std::string>{"-d", "..\\x"});
     EXPECT_EQ(none.Command, "");
-    EXPECT_NE(none.Warning.find("-d, ..\\x."), std::string::npos) << none.Warning;
+    EXPECT_NE(none.Warning.find("-d and ..\\x."), std::string::npos) << none.Warning;
     EXPECT_EQ(BuildArchiverCommand(list, zip, "-o FILE_ID.DIZ").Command, "x 'FILE_ID.DIZ' ");
 
     for (const char* name : {"-", "-x", "/x", "\\x", "..", "../x", "x/..", "a\\..\\b", "c:x", "x:y"})
@@ -85,7 +85,7 @@ TEST(ArchiverCommandNames, ControlCharactersNeverReachTheArchiverNorItsListFile)
     const ArchiverCommand some =
         BuildArchiverCommand(list, dir.File("A.ZIP"), std::vector<std::string>{"a\n*", "B.TXT", "c\r\x1b[2J"});
     EXPECT_EQ(some.Command, "x KARVO.ARC 'B.TXT' ");
-    EXPECT_NE(some.Warning.find("Not extracted: a^J*, c^M^[[2J. "), std::string::npos) << some.Warning;
+    EXPECT_NE(some.Warning.find("Not extracted: a^J* and c^M^[[2J. "), std::string::npos) << some.Warning;
     EXPECT_EQ(ReadFile(dir.File("KARVO.ARC")), "B.TXT\n");
 
     std::filesystem::remove(dir.File("KARVO.ARC"));

@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Write(dir / "KARVO.CTL", data.ConsumeRemainingBytesAsString());
     std::ostringstream console;
     std::istringstream input(std::string(200, '\n'));
-    const archive::ArchiverList read = archive::ReadControlFile(dir.string() + "/", console, input);
+    const archive::ArchiverList read = archive::ReadControlFile(dir.string() + "/", console, &input);
     // No line is cut to fit: a kept template is a whole line and its blank.
     for (const archive::ArchiverDef& def : read)
         if (def.ExtractTemplate.size() > 256 || def.SecondTemplate.size() > 256 || def.Extension.size() > 256)

@@ -18,6 +18,7 @@ struct ReadResult {
     ArchiverList List;
     std::string Console;
     std::string InputLeft;
+    std::string Path;  // of the file read
 };
 
 ReadResult ReadControl(const std::string& content, const std::string& input = "")
@@ -27,8 +28,9 @@ ReadResult ReadControl(const std::string& content, const std::string& input = ""
     std::ostringstream console;
     std::istringstream in(input);
     ReadResult result;
-    result.List = archive::ReadControlFile(dir.Path().string() + "/", console, in);
+    result.List = archive::ReadControlFile(dir.Path().string() + "/", console, &in);
     result.Console = console.str();
+    result.Path = dir.File("KARVO.CTL");
     std::getline(in, result.InputLeft, '\0');
     return result;
 }
@@ -67,10 +69,12 @@ TEST(ReadControlFile, MissingFileIsReportedAndGivesAnEmptyList)
     TempDir dir;
     std::ostringstream console;
     std::istringstream in;
-    EXPECT_TRUE(archive::ReadControlFile(dir.Path().string() + "/", console, in).empty());
-    EXPECT_EQ(console.str(), "Error reading KARVO.CTL\n");
+    EXPECT_TRUE(archive::ReadControlFile(dir.Path().string() + "/", console, &in).empty());
+    EXPECT_EQ(console.str(), "Error reading " + dir.File("KARVO.CTL") + ": No such file or directory\n");
 }
 
+// A bad group is named by the file's path, the line and what is wrong,
+// shown with its lines, dropped, and the sysop is told that Enter goes on.
 TEST(ReadControlFile, BadGroupIsShownDroppedAndWaitsForOneLine)
 {
     // Without its "]" the first group swallows the next key line, and the
@@ -78,13 +82,31 @@ TEST(ReadControlFile, BadGroupIsShownDroppedAndWaitsForOneLine)
     const ReadResult result = ReadControl("ZIP=\nunzip\nlist\nARJ=\narj e\narj l\n]\n", "\nleft\n");
     EXPECT_TRUE(result.List.empty());
     EXPECT_EQ(result.Console,
-              "Error in ctl-file\nZIP=\nunzip\nlist\nARJ=\n"
-              "Error in ctl-file\narj e\narj l\n]\n\n");
+              "Error in " + result.Path +
+                  ", line 4: \"]\" expected to end the group from line 1, found \"ARJ=\"; the group is not used:\n"
+                  "    ZIP=\n    unzip\n    list\n    ARJ=\nPress Enter to go on.\n"
+                  "Error in " +
+                  result.Path +
+                  ": the file ends before the \"]\" that ends the group from line 5; the group is not used:\n"
+                  "    arj e\n    arj l\n    ]\nPress Enter to go on.\n");
     EXPECT_EQ(result.InputLeft, "");  // one line read per complaint
 
     const ReadResult cut = ReadControl("ZOO=\nunar\n", "\nstays\n");
-    EXPECT_EQ(cut.Console, "Error in ctl-file\nZOO=\nunar\n\n\n");
+    EXPECT_EQ(cut.Console, "Error in " + cut.Path +
+                               ": the file ends before the \"]\" that ends the group from line 1; the group is not "
+                               "used:\n    ZOO=\n    unar\nPress Enter to go on.\n");
     EXPECT_EQ(cut.InputLeft, "stays\n");
+
+    // A job run by the clock has nobody to press Enter: the complaint is
+    // only written, and the good groups are read as ever.
+    TempDir dir;
+    WriteFile(dir.File("KARVO.CTL"), "ZIP=\nunzip\nlist\nARJ=\nLZH=\nlha x\n\n]\n");
+    std::ostringstream console;
+    EXPECT_EQ(archive::ReadControlFile(dir.Path().string() + "/", console, nullptr),
+              (ArchiverList{{".LZH", "lha x ", " "}}));
+    EXPECT_EQ(console.str(), "Error in " + dir.File("KARVO.CTL") +
+                                 ", line 4: \"]\" expected to end the group from line 1, found \"ARJ=\"; the group "
+                                 "is not used:\n    ZIP=\n    unzip\n    list\n    ARJ=\n");
 }
 
 // A line longer than the program keeps is never cut and used: its group is
@@ -111,10 +133,10 @@ TEST(ReadControlFile, AGroupWithALineTooLongIsRefusedAndTheOthersStay)
                                              row.Group + "ARC=\narc e\n\n]\n");
         std::ostringstream console;
         std::istringstream in("\nleft\n");
-        EXPECT_EQ(archive::ReadControlFile(dir.Path().string() + "/", console, in), around);
-        EXPECT_EQ(console.str(), "Error in ctl-file\n" + dir.File("KARVO.CTL") + ", line " +
-                                     std::to_string(row.LongLine) +
-                                     ": the line is longer than 255 characters; the group from line 7 is not used\n");
+        EXPECT_EQ(archive::ReadControlFile(dir.Path().string() + "/", console, &in), around);
+        EXPECT_EQ(console.str(), "Error in " + dir.File("KARVO.CTL") + ", line " + std::to_string(row.LongLine) +
+                                     ": the line is longer than 255 characters; the group from line 7 is not "
+                                     "used.\nPress Enter to go on.\n");
         std::string left;
         std::getline(in, left);
         EXPECT_EQ(left, "left") << "one line read as the acknowledgement";

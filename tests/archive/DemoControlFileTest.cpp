@@ -24,7 +24,7 @@ protected:
     {
         std::ostringstream console;
         std::istringstream input;
-        Archivers = archive::ReadControlFile(KARVO_SOURCE_DIR "/demo/", console, input);
+        Archivers = archive::ReadControlFile(KARVO_SOURCE_DIR "/demo/", console, &input);
         ASSERT_EQ(console.str(), "");
         fs::create_directory(Dir.Path() / "FILES");
         fs::create_directory(Dir.Path() / "WORK");

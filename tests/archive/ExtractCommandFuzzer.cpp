@@ -27,6 +27,7 @@
 #include "archive/ArchiveFile.h"
 #include "archive/ArchiverCommand.h"
 #include "platform/DosPath.h"
+#include "platform/NameTally.h"
 #include "tests/support/FuzzSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -317,10 +318,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(command == archive::ArchiverCommand{}, "a command for a directory on no drive");
         return 0;
     }
-    if (refusedAll || !command.Command.empty())
-        for (const std::string& name : refused)
-            Check(command.Warning.find(archive::VisibleName(name)) != std::string::npos,
+    // The first ones by name, the rest counted.
+    if (refusedAll || !command.Command.empty()) {
+        for (std::size_t i = 0; i < refused.size() && i < platform::NameTally::ShownNames; ++i)
+            Check(command.Warning.find(archive::VisibleName(refused[i])) != std::string::npos,
                   "a member left out is not named in the warning");
+        if (refused.size() > platform::NameTally::ShownNames)
+            Check(command.Warning.find(" and " + std::to_string(refused.size() - platform::NameTally::ShownNames) +
+                                       " more") != std::string::npos,
+                  "the members left out past the named ones are not counted");
+    }
     Check(std::none_of(command.Warning.begin(), command.Warning.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 32; }),
           "the warning shows a control character");

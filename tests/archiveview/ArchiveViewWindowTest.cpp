@@ -199,7 +199,9 @@ TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
     for (int n = 1; n <= 9; ++n)
         std::filesystem::create_directory(Dir.Path() / ("KARVO" + std::to_string(n) + ".ARC"));
     const Case cases[] = {
-        {"no definition", {{".ZIP", "x %archive ", " "}}, {"Don't know how to handle this archive"}},
+        {"no definition",
+         {{".ZIP", "x %archive ", " "}},
+         {"This archive cannot be extracted: KARVO.CTL has no group for its type."}},
         {"list file",
          {{".ZOO", "x %ctlfile ", " "}},
          {"Cannot open KARVO.ARC for output"}},  // the reason alone, no second box
@@ -342,7 +344,7 @@ TEST_F(ArchiveViewTest, ExtractRefusesAListsOwnFilesAndAsksBeforeWritingOverAFil
     };
     Archivers = {{".ZIP", "x %filelist ", " "}, {".ZOO", "x %filelist ", " "}};
     const std::string refused =
-        "Not extracted: sub/FILES.BBS, area/LIST.BBS. No member is written over the files of a list in " + here +
+        "Not extracted: sub/FILES.BBS and area/LIST.BBS. No member is written over the files of a list in " + here +
         " (the list, its backup, recovery copies, its lock and save files).";
     const std::string question = "Extracting writes over files already in " + here;
     struct Case {
@@ -361,7 +363,7 @@ TEST_F(ArchiveViewTest, ExtractRefusesAListsOwnFilesAndAsksBeforeWritingOverAFil
          {},
          {ui::kbEnter},
          {},
-         "Nothing was extracted: the archive holds sub/FILES.BBS, area/LIST.BBS, which would be written over the "
+         "Nothing was extracted: the archive holds sub/FILES.BBS and area/LIST.BBS, which would be written over the "
          "files of a list "
          "in " +
              here + ". Mark the members to extract."},
@@ -373,7 +375,7 @@ TEST_F(ArchiveViewTest, ExtractRefusesAListsOwnFilesAndAsksBeforeWritingOverAFil
          question + ": README.TXT. Write over them?"},
         {"written over: No", zip, {1, 2}, {ui::kbAltN}, {}, question + ": README.TXT. Write over them?"},
         {"written over: Escape", zip, {1}, {ui::kbEsc}, {}, question + ": README.TXT. Write over them?"},
-        {"nothing marked, written over", Path, {}, {ui::kbAltN}, {}, question + ": A.TXT, C.TXT. Write over them?"},
+        {"nothing marked, written over", Path, {}, {ui::kbAltN}, {}, question + ": A.TXT and C.TXT. Write over them?"},
     };
     WriteFile(Dir.File("README.TXT"), "the sysop's");
     WriteFile(Dir.File("A.TXT"), "the sysop's");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ArchiverCommand.h"
+#include "archive/ExtractDirectory.h"
 #include "archiveview/ArchiverRunner.h"
 #include "archiveview/ExtractFromArchive.h"
 #include "platform/CommandInterpreter.h"
@@ -227,6 +228,21 @@ TEST_F(ExtractForImportTest, AFaultWritingTheListFileIsReportedAndNothingRuns)
     EXPECT_TRUE(Commands.empty());
     EXPECT_TRUE(Others().empty());
     ExpectSysopsFilesUntouched();
+}
+
+// The setting is a host path as a rule: a member is named under it with
+// "/" (extract/FILE_ID.DIZ), a DOS form keeps its "\\".
+TEST(ExtractDirectory, EndsWithTheSeparatorOfTheSettingsForm)
+{
+    const struct {
+        const char* Setting;
+        const char* Directory;
+    } cases[] = {{nullptr, ".\\"}, {"extract", "extract/"}, {"/srv/in/", "/srv/in/"}, {"C:\\IN", "C:\\IN\\"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        const ScopedEnv extract("KARVO_EXTRACT", c.Setting);
+        EXPECT_EQ(archive::ExtractDirectory(), c.Directory);
+    }
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const areas::FileArea& area = list.At(i);
         Check(!area.Name.empty() && area.Name.size() <= 80, "bad name");
         Check(!area.ListPath.empty() && area.ListPath.size() <= 80, "bad list path");
-        Check(!area.FilePath.empty() && area.FilePath.size() <= 81 && area.FilePath.back() == '\\', "bad file path");
+        Check(!area.FilePath.empty() && area.FilePath.size() <= 81 &&
+                  (area.FilePath.back() == '\\' || area.FilePath.back() == '/'),
+              "bad file path");
     }
     return 0;
 }

@@ -64,6 +64,15 @@ TEST(AreaListReader, ReadsUsedRecordsInFileOrder)
     EXPECT_EQ(areas.LastArea(), 0);
 }
 
+// The files of an area are named in the form its directory is written in.
+TEST(FileArea, TheFileDirectoryEndsWithTheSeparatorOfItsForm)
+{
+    EXPECT_EQ(FileArea("A", "C:\\FILES\\UTILS", "L").FilePath, "C:\\FILES\\UTILS\\");
+    EXPECT_EQ(FileArea("A", "F1", "L").FilePath, "F1\\");
+    EXPECT_EQ(FileArea("A", "/srv/bbs/area/", "/srv/bbs/area/FILES.BBS").FilePath, "/srv/bbs/area/");
+    EXPECT_EQ(FileArea("A", "/srv/bbs/area", "/srv/bbs/area/FILES.BBS").FilePath, "/srv/bbs/area/");
+}
+
 // A file too short for one record is reported by its path and size and is
 // no area list at all; bytes after whole records are left out with a
 // warning naming them; whole records without an area say so.
@@ -71,7 +80,7 @@ TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
 {
     const std::string one = Record("One", "L1", "F1");
     const FileArea area("One", "F1\\", "L1");
-    const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
+    const FileArea fallback("Unknown", ".\\", ".\\FILES.BBS");
     karvo::test::TempDir pb;
     const std::string path = pb.Path().string() + "/FILECFG.PRO";
     const struct {
@@ -138,18 +147,24 @@ TEST(AreaListReader, ABrokenConfigurationIsNeverTakenForAGoodOne)
 TEST(AreaListReader, FallsBackToTheCurrentDirectory)
 {
     karvo::test::TempDir pb;
-    const FileArea fallback("Unknown", ".\\", ".\\files.bbs");
+    const FileArea fallback("Unknown", ".\\", ".\\FILES.BBS");
     const struct {
         std::string Pb;
-        const char* Message;
+        std::string Message;
     } cases[] = {
-        {"", "Environment-variable PB not found. File|Open can't be used."},
+        {"",
+         "PB is not set, in the environment or in karvo.conf: it names the directory of FILECFG.PRO. File|Open can't "
+         "be used."},
         {pb.Path().string(),
-         "FILECFG.PRO cannot be found or opened (No such file or directory). File|Open can't be used."},
-        {"Q:\\BBS", "FILECFG.PRO cannot be found or opened (Invalid drive). File|Open can't be used."},
+         pb.Path().string() +
+             "/FILECFG.PRO cannot be found or opened: No such file or directory. File|Open can't be used."},
+        {"Q:\\BBS",
+         "Q:\\BBS\\FILECFG.PRO cannot be found or opened: Invalid drive Q: (KARVO_DRIVE_Q is not set). File|Open "
+         "can't be used."},
         // A read that fails half-way: the areas read before it are not shown.
         {(pb.Path() / "broken").string(),
-         "FILECFG.PRO could not be read whole (Input/output error). File|Open can't be used."},
+         (pb.Path() / "broken").string() + "/FILECFG.PRO could not be read whole: Input/output error. File|Open can't "
+                                           "be used."},
     };
     pb.MakeDirectory("broken");
     std::filesystem::create_symlink("/proc/self/mem", pb.Path() / "broken" / "FILECFG.PRO");
@@ -162,6 +177,15 @@ TEST(AreaListReader, FallsBackToTheCurrentDirectory)
         ASSERT_EQ(areas.Count(), 1u);
         EXPECT_EQ(areas.At(0), fallback);
     }
+
+    // The list is named as the current directory holds it.
+    karvo::test::TempDir here;
+    here.Write("files.bbs", "");
+    const karvo::test::CurrentDirectoryScope inside(here.Path());
+    AreaList areas;
+    ReadAreaList(areas, "");
+    ASSERT_EQ(areas.Count(), 1u);
+    EXPECT_EQ(areas.At(0).ListPath, ".\\files.bbs");
 }
 
 }  // namespace

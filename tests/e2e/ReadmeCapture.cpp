@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AboutDialog.h"
 #include "app/ListEditorApp.h"
 #include "archive/ControlFile.h"
 #include "areas/AreaList.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
     FixedClock clock;
     CaptureApp editor(screen, shared, clock, [] { return 123456u; });
     editor.Screen = &screen;
-    editor.ArchiversLine = "  KARVO.CTL: beside the program";
+    editor.ArchiversLine = app::AboutControlFileLine({"build/run/", archive::ControlFilePlace::BesideProgram}, "");
     screen.PushKey(ui::kbEnter);  // the first area in the Open filelist dialog
     editor.Start();
     if (what == "description") {

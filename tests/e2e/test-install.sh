@@ -35,7 +35,7 @@ home=$E2E_TMP/home
 mkdir -p "$home"
 
 about_says() {
-    local name=$1 place=$2 settings=$3
+    local name=$1 control=$2 settings=$3
     e2e_start $name "cd '$demo' && '$prefix/bin/karvo' '$demo/c/files/utils/FILES.BBS'" "${environment[@]}" \
         HOME="$home" XDG_CONFIG_HOME=
     # The list opens with nothing over it; the About box is in the system menu.
@@ -45,19 +45,21 @@ about_says() {
     e2e_wait $name "Dos-Shell"
     e2e_send $name a
     e2e_wait $name "═ About ═"
-    e2e_expect $name "KARVO.CTL: $place"
+    e2e_expect $name "$control"
     e2e_expect $name "Settings: $settings"
     e2e_send $name Escape
     e2e_wait_gone $name "═ About ═"
     user_quit $name
 }
-about_says installed "installed default" "environment only"
+# The About box names the KARVO.CTL read by its path (cut at the front
+# where the box's row is too short for it).
+about_says installed "share/karvo/" "environment only"
 mkdir -p "$home/.config/karvo"
 cp "$prefix/share/karvo/KARVO.CTL" "$home/.config/karvo/KARVO.CTL"
 echo "# nothing set here" > "$home/.config/karvo/karvo.conf"
-about_says user "user config dir" "~/.config/karvo/"
+about_says user "KARVO.CTL: ~/.config/karvo/" "~/.config/karvo/"
 # KARVO_CTL, from the settings file, names the control file to read.
 cp "$prefix/share/karvo/KARVO.CTL" "$E2E_TMP/night.ctl"
 echo "KARVO_CTL = $E2E_TMP/night.ctl" > "$home/.config/karvo/karvo.conf"
-about_says named "named by KARVO_CTL" "~/.config/karvo/"
+about_says named "night.ctl" "~/.config/karvo/"
 echo "PASS"

@@ -95,7 +95,7 @@ e2e_start $f "cd '$demo' && '$karvo'" "${environment[@]}" KARVO_FORCE_FATAL=rang
 e2e_wait $f "Open filelist"
 user_choose_area $f 0
 e2e_wait $f "Runtime Error"
-user_wait_regex $f 'Runtime Error 201 occured at \$[0-9A-F]{4}:[0-9A-F]{4}' 5
+user_wait_regex $f 'Runtime Error 201 occurred at \$[0-9A-F]{4}:[0-9A-F]{4}' 5
 e2e_expect $f "Error: Range check error"
 e2e_send $f Enter
 status=$(e2e_wait_exit $f 20)
@@ -114,7 +114,7 @@ user_choose_area $g 0
 status=$(e2e_wait_exit $g 20)
 [ "$status" = $((128 + 11)) ] || e2e_fail "a fatal signal ended karvo with status '$status'"
 e2e_check_restored $g
-user_wait_regex $g 'Runtime Error 216 occured at \$[0-9A-F]{4}:[0-9A-F]{4}' 5
+user_wait_regex $g 'Runtime Error 216 occurred at \$[0-9A-F]{4}:[0-9A-F]{4}' 5
 e2e_expect $g " Error: Internal error"
 e2e_type $g "typed-after-the-signal"
 e2e_wait $g "typed-after-the-signal" 5

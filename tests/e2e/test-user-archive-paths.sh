@@ -89,8 +89,9 @@ e2e_wait_gone $s "Cannot identify"
 # the archiver of its type's group (7zz, tar, unzip for the ZIP in the
 # program); DEEP.TGZ has none.
 e2e_send $s M-g
-e2e_wait $s "3 descriptions imported, 1 archive" 30
-e2e_expect $s "without FILE_ID.DIZ, 0 could not be"
+e2e_wait $s "3 descriptions imported; 1 archive" 30
+e2e_expect $s "DEEP.TGZ."
+e2e_expect_not $s "could not be read"
 e2e_send $s Enter
 e2e_wait $s "MODERN TOOLS 2.1 - list tools for sysops"
 e2e_expect $s "INSTALL 3.0 - a program that unpacks"

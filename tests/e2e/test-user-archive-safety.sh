@@ -71,7 +71,8 @@ unchanged_since "$before"
 # Alt-G: BETA.ARJ gets its description; the other archives hold none, and
 # the texts are no archives.
 e2e_send $s M-g
-e2e_wait $s "1 description imported, 2 archives"
+e2e_wait $s "1 description imported; 2 archives"
+e2e_expect $s "EVIL.ARJ and LIST.ZIP."
 e2e_send $s Enter
 e2e_wait $s "Beta from an ARJ"
 unchanged_since "$before"
@@ -105,7 +106,7 @@ e2e_send $s Home Space Down Space Down Space
 e2e_wait $s "║  √ README.TXT"
 extract_list() {
     e2e_send $s M-e
-    e2e_wait $s "Not extracted: FILES.BBS, files.bak."
+    e2e_wait $s "Not extracted: FILES.BBS and files.bak."
     e2e_send $s Enter
     e2e_wait $s "Extracting writes over files already in"
     e2e_expect $s "$area/: README.TXT."

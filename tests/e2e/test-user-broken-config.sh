@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A broken configuration is never taken for a good one. KARVO.CTL with a
 # ZIP command line of 100,000 characters: before the screen is taken, karvo
-# names the file, the line and the reason and waits for Enter; the ZIP group
-# is not used (Extract says it does not know the archive) and the ARJ group
-# after it still extracts. A FILECFG.PRO of 265 bytes: the editor says so,
+# names the file, the line and the reason, says that Enter goes on and
+# waits for it; the ZIP group is not used (Extract says it does not know
+# the archive) and the ARJ group after it still extracts. A FILECFG.PRO of 265 bytes: the editor says so,
 # naming the file and its size, and --check ends with status 2 and the
 # message on standard error; one of 267 bytes is used, with a warning that
 # names the stray byte.
@@ -39,14 +39,14 @@ start_on_demo() {
 keep_demo() { :; }
 # Every start reads the same KARVO.CTL and waits for Enter after it.
 past_complaint() {
-    e2e_wait "$1" "Error in ctl-file"
+    e2e_wait "$1" "Press Enter to go on."
     e2e_send "$1" Enter
 }
 
 s=ctl
 start_on_demo $s keep_demo
-e2e_wait $s "Error in ctl-file"
-e2e_expect $s "$bin/KARVO.CTL, line 3: the line is longer than 255"
+e2e_wait $s "Press Enter to go on."
+e2e_expect $s "Error in $bin/KARVO.CTL, line 3: the line is longer than"
 e2e_expect $s "the group from line 2 is not used"
 e2e_expect_not $s "Open filelist"
 e2e_send $s Enter
@@ -61,7 +61,7 @@ e2e_wait $s 'C:\FILES\UTILS\LISTEDIT.ZIP'
 e2e_send $s Home Space
 e2e_wait $s "║  √ FILE_ID.DIZ"
 e2e_send $s M-e
-e2e_wait $s "Don't know how to handle this"
+e2e_wait $s "This archive cannot be extracted"
 e2e_send $s Enter
 e2e_send $s Escape
 e2e_wait_gone $s 'C:\FILES\UTILS\LISTEDIT.ZIP'

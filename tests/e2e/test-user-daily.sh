@@ -133,8 +133,8 @@ e2e_wait_gone $s "was not found"
 e2e_send $s F6
 e2e_wait $s "OWN.ZIP"
 e2e_send $s M-g
-e2e_wait $s "2 descriptions imported, 1 archive" 30
-e2e_expect $s "without FILE_ID.DIZ, 1 could not be"
+e2e_wait $s "2 descriptions imported; 1 archive" 30
+e2e_expect $s "1 could not be read:"
 e2e_send $s Enter
 e2e_wait_gone $s "descriptions imported"
 e2e_expect $s "[00] Alpha tool 1.0"

@@ -99,8 +99,8 @@ user_wait_until 5 "RO.ZIP is not the first row" user_screen_has_regex $s "^║RO
 e2e_send $s M-m M-d
 e2e_wait $s "Delete the selected files also from"
 e2e_send $s y
-e2e_wait $s "Read-only, not erased; their"
-e2e_expect $s "entries stay: RO.ZIP."
+e2e_wait $s "Read-only, not erased; the entry"
+e2e_expect $s "stays: RO.ZIP."
 e2e_send $s Enter
 e2e_wait_gone $s "Read-only, not erased"
 [ -f "$new/RO.ZIP" ] || e2e_fail "the read-only file was erased"

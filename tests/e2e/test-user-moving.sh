@@ -63,8 +63,8 @@ user_wait_until 5 "Alt-M did not mark SPACEWAR.EXE" user_row_is_marked $s "SPACE
 e2e_send $s M-b
 e2e_wait $s "Move to area"
 user_choose_area $s 0
-e2e_wait $s "File already exist in that window."
-e2e_expect $s "Overwrite?"
+e2e_wait $s "This file already exists in that"
+e2e_expect $s "SPACEWAR.EXE"
 e2e_send $s Enter
 user_wait_regex $s "╔═\[■\]═+ Sysop utilities ═+3═"
 e2e_wait $s "SPACEWAR.EXE 05/03/94   1k [00] Space war for two players, no counter"

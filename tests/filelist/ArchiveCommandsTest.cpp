@@ -161,7 +161,7 @@ TEST_F(ArchiveCommandsTest, ExtractNeverWritesOverTheOwnFilesOfAListInTheExtract
     Send(commands::cmViewArchive);
     EXPECT_TRUE(
         App.ShowedWrapped("Not extracted: FILES.BBS, files.bak, FILES.BBS.recover2, ~KV12345.TMP, OTHER.BBS, "
-                          "OTHER.BAK, LINK.TXT. No member is written over the files of a list in " +
+                          "OTHER.BAK and LINK.TXT. No member is written over the files of a list in " +
                           Dir / "files/"));
     ASSERT_EQ(App.Tails.size(), 1u);
     EXPECT_TRUE(App.Tails[0].ends_with(" 'ELSE.BBS' 'README.TXT' ")) << App.Tails[0];
@@ -233,10 +233,11 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
     };
     const Case cases[] = {
         {"comment", 0, Archivers, "", false},
-        {"no archive", 4, Archivers, "I don't know how to handle", false},
-        {"outside the directory", 5, Archivers, "I don't know how to handle", false},
-        {"no archiver", 2, {{".ARJ", "x ", " "}}, "I don't know how to handle", false},
-        {"archive without FILE_ID.DIZ", 1, Archivers, "Cannot open the input file (FILE_ID.DIZ)", true},
+        {"no archive", 4, Archivers, "TEXT.ZIP as a known archive.", false},
+        {"outside the directory", 5, Archivers, "OUT.ZIP as a known archive.", false},
+        {"no archiver", 2, {{".ARJ", "x ", " "}}, "cannot be extracted: KARVO.CTL has no group for its type", false},
+        {"an archiver that leaves no FILE_ID.DIZ", 1, Archivers, "was not imported: the archiver did not extract it.",
+         true},
     };
     const std::vector<Line> before = LinesOf(Store());
     for (const Case& c : cases) {
@@ -256,6 +257,40 @@ TEST_F(ArchiveCommandsTest, ImportChangesNothingWhenThereIsNoDescriptionToImport
         EXPECT_FALSE(Window->IsModified());
         while (Screen.ScriptLeft() > 0)
             Screen.NextEvent(0);
+    }
+}
+
+// Alt-G's tally names the archives it counts, in the order of the list.
+TEST(ImportSummary, NamesTheArchivesItCounts)
+{
+    const auto tally = [](int imported, std::size_t without, std::size_t unreadable, bool cancelled) {
+        filelist::ImportTally t;
+        t.Imported = imported;
+        for (std::size_t i = 0; i < without; ++i)
+            t.WithoutDiz.Add("W" + std::to_string(i + 1) + ".ZIP");
+        for (std::size_t i = 0; i < unreadable; ++i)
+            t.Unreadable.Add("U" + std::to_string(i + 1) + ".ARJ");
+        t.Cancelled = cancelled;
+        return t;
+    };
+    struct Case {
+        filelist::ImportTally Tally;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {tally(0, 0, 0, false), "No descriptions imported."},
+        {tally(1, 0, 0, false), "1 description imported."},
+        {tally(12, 1, 0, false), "12 descriptions imported; 1 archive without FILE_ID.DIZ or DESC.SDI: W1.ZIP."},
+        {tally(2, 3, 1, false),
+         "2 descriptions imported; 3 archives without FILE_ID.DIZ or DESC.SDI: W1.ZIP, W2.ZIP and W3.ZIP; 1 could "
+         "not be read: U1.ARJ."},
+        {tally(0, 0, 17, true),
+         "No descriptions imported; 17 could not be read: U1.ARJ, U2.ARJ, U3.ARJ, U4.ARJ, U5.ARJ and 12 more; "
+         "stopped by Escape."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        EXPECT_EQ(filelist::ImportSummary(c.Tally), c.Expected);
     }
 }
 
@@ -347,7 +382,11 @@ TEST_F(ArchiveCommandsTest, ImportAllFillsOnlyMissingDescriptionsThroughTheExtra
     // The summary is answered by a key typed during the run.
     Screen.PushKey(ui::kbEnter);
     const filelist::ImportTally tally = filelist::ImportAllDescriptions(*Window);
-    EXPECT_EQ(tally, (filelist::ImportTally{.Imported = 1, .WithoutDiz = 1}));
+    EXPECT_EQ(tally.Imported, 1);
+    EXPECT_EQ(tally.WithoutDiz.Names(), "PLAIN.ZIP");
+    EXPECT_TRUE(tally.Unreadable.Empty());
+    EXPECT_EQ(filelist::ImportSummary(tally),
+              "1 description imported; 1 archive without FILE_ID.DIZ or DESC.SDI: PLAIN.ZIP.");
     EXPECT_EQ(Screen.ScriptLeft(), 0u);
     EXPECT_EQ(LinesOf(Store()), (std::vector<Line>{{"A.ZIP        24/12/26   1k [00] Alpha tool", Entry},
                                                    {"OWN.ZIP      24/12/26   1k [00] My own words", Entry},

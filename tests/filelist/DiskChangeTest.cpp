@@ -142,7 +142,7 @@ TEST(DiskChange, WhileTheFilesChangeTheListsCountAsChanged)
     MarkLines(window.View().Store(), {0, 1});
     f.Ops.Answer(ui::kbEnter);  // overwrite their A.ZIP
     filelist::MoveMarkedToArea(window, f.Other);
-    ASSERT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
+    ASSERT_TRUE(f.Ops.App.Saw("A.ZIP This file already exists in that area. Write over it?"));
     // The frame of the window in front shows the unsaved mark meanwhile.
     EXPECT_EQ(f.Ops.App.Shots.back()[23][1], '*');
     EXPECT_FALSE(window.IsModified());
@@ -376,12 +376,12 @@ TEST(DiskChange, AListThatCannotBeWrittenAfterTheFilesMovedIsKeptInARecoveryCopy
     EXPECT_EQ(f.Ops.Root.Read("d/OTHER/A.ZIP"), "a");
     EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/A.ZIP"));
     EXPECT_EQ(f.List(f.Other), "OLD.ZIP      [00] old\r\nA.ZIP        [00] first\r\n+its line\r\n\r\n");
-    const std::string copy = f.Ops.Root / "c/LISTS/AREA0.BBS.recover";
     EXPECT_EQ(f.Ops.Root.Read("c/LISTS/AREA0.BBS.recover"), "B.ZIP        [00] second\r\n\r\n");
+    // The copy beside the list is named in the list's own form.
     EXPECT_TRUE(
         f.Ops.App.Saw("C:\\LISTS\\AREA0.BBS could not be saved (it is a directory). The files moved: "
-                      "A.ZIP. The list as it is now is kept in " +
-                      copy + " and in its window: save it with F2."));
+                      "A.ZIP. The list as it is now is kept in C:\\LISTS\\AREA0.BBS.recover and in its window: "
+                      "save it with F2."));
     EXPECT_TRUE(window.IsModified());
     EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:B.ZIP", "C:"}));
 }

@@ -26,7 +26,7 @@ using lists::test::Line;
 using lists::test::LinesOf;
 
 const std::string Indent(32, ' ');
-const std::string TooLong = "The description of this file is too long, it will be truncated to 1000 characters";
+const std::string TooLong = "The description of this file is longer than 1000 characters: it will be cut to 1000.";
 
 // A file of `size` bytes dated 5 March 1994, noon local time.
 void WriteDated(const karvo::test::TempDir& dir, const std::string& name, std::size_t size)

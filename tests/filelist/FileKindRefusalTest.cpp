@@ -105,7 +105,7 @@ TEST(FileKindRefusal, DeleteMarkedErasesOnlyRegularFilesAndKeepsReadOnlyEntries)
         if (std::string(kind.Name) == "RO.ZIP") {
             // As DOS refuses it: the entry stays with its description.
             EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:RO.ZIP", "+:its second line", "C:"}));
-            EXPECT_TRUE(f.Ops.App.Saw("Read-only, not erased; their entries stay: RO.ZIP."));
+            EXPECT_TRUE(f.Ops.App.Saw("Read-only, not erased; the entry stays: RO.ZIP."));
         } else {
             EXPECT_EQ(Summary(window.View().Store()), (Lines{"C:"}));
             // Listed among the strange files.
@@ -163,7 +163,7 @@ TEST(FileKindRefusal, AreaWhoseDirectoryCannotBeReadIsNeverTakenForEmpty)
         const char* Reason;
         const char* ScanReason;  // as Mark non-existing and Find new give it
     } cases[] = {
-        {"Q:\\FILES\\", "Invalid drive", "Invalid drive Q:, KARVO_DRIVE_Q is not set"},
+        {"Q:\\FILES\\", "Invalid drive Q: (KARVO_DRIVE_Q is not set)", "Invalid drive Q: (KARVO_DRIVE_Q is not set)"},
         {"C:\\..\\FILES\\", "Path not found", "Path not found"},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,7 @@ TEST(FindNewCommand, AppendsUnlistedFilesOnceAndNamesThoseItLeftOut)
     EXPECT_EQ(row.substr(21), "   2k [00] No description available");
     EXPECT_EQ(row.size(), 56u);
     EXPECT_TRUE(window.IsModified());
-    EXPECT_TRUE(ops.App.Saw("1 file was not added: their names cannot stand in a list line."));
+    EXPECT_TRUE(ops.App.Saw("1 file was not added, its name cannot stand in a list line: TWO WORDS.TXT."));
 
     window.SetModified(false);
     ops.App.Shots.clear();
@@ -59,7 +59,7 @@ TEST(FindNewCommand, FillsTheListToItsCapacityAndTellsHowManyFilesDidNotFit)
 
     EXPECT_EQ(window.View().Store().Count(), lists::LineStore::MaxLines);
     EXPECT_TRUE(window.IsModified());
-    EXPECT_TRUE(ops.App.Saw("3 files were not added: the list is full (200,000 lines)."));
+    EXPECT_TRUE(ops.App.Saw("3 files were not added, the list is full (200,000 lines): C.ZIP, D.ZIP and E.ZIP."));
 }
 
 TEST(FindNewCommand, MarkNonExistingMarksMissingEntriesWithTheirLinesOnly)
@@ -153,8 +153,8 @@ TEST(FindNewCommand, AMissingDirectoryHasNothingToFindAndAnUnmappedDriveIsRefuse
         else
             filelist::RunFindNew(other);
         EXPECT_TRUE(
-            ops.App.Saw("the file directory E:\\FILES\\ cannot be read (Invalid drive E:, KARVO_DRIVE_E is "
-                        "not set)."));
+            ops.App.Saw("the file directory E:\\FILES\\ cannot be read (Invalid drive E: (KARVO_DRIVE_E is "
+                        "not set))."));
         EXPECT_EQ(Summary(other.View().Store()), (Lines{"E:ONE.ZIP", "C:"}));
     }
 }

@@ -118,7 +118,7 @@ TEST(InsertTextCommand, AFileThatCannotBeReadAsTextIsReportedAndNothingChanges)
         filelist::FileListWindow& window = f.Ops.Open(f.Area);
         f.Ops.Answer(ui::kbEnter);
         filelist::InsertTextFromFile(window, name);
-        EXPECT_TRUE(f.Ops.App.Saw("Cannot open the input file (" + std::string(name) + "): " + reason));
+        EXPECT_TRUE(f.Ops.App.Saw(std::string(name) + " cannot be opened: " + reason + "."));
         EXPECT_EQ(window.View().Store().Count(), 5u);
         EXPECT_FALSE(window.IsModified());
     }
@@ -228,7 +228,7 @@ TEST(InsertTextCommand, TheTextCheckAsksAndNoOrAnEmptyFileLeavesTheListAlone)
     const Case cases[] = {
         {"binary, No", std::string("MZ\x90\x00\x03", 5), ui::kbAltN, "Continue with loading?"},
         {"binary, Escape", std::string("MZ\x90\x00\x03", 5), ui::kbEsc, "Continue with loading?"},
-        {"empty", "", ui::kbEnter, "Cannot read selected file because it's empty"},
+        {"empty", "", ui::kbEnter, "C:\\IN\\DATA.BIN is empty: there is nothing to insert."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -113,7 +113,7 @@ TEST(MoveToOtherCommand, AnExistingTargetFileIsReplacedOnlyOnOK)
         filelist::FileListWindow& window = f.OpenMarked();
         f.Ops.Answer(c.Key);
         filelist::MoveMarkedToArea(window, f.SameDrive);
-        EXPECT_TRUE(f.Ops.App.Saw("File already exist in that window. Overwrite?"));
+        EXPECT_TRUE(f.Ops.App.Saw("C:\\MORE\\FOO.ZIP This file already exists in that area. Write over it?"));
         EXPECT_EQ(f.Ops.Root.Read("c/MORE/FOO.ZIP"), c.TargetHolds);
         EXPECT_EQ(f.Ops.Root.Exists("c/FILES/FOO.ZIP"), c.SourceStays);
         EXPECT_EQ(Summary(window.View().Store()), (Lines{"E:BAR.ZIP", "C:", "C:"}));  // the lines moved all the same

@@ -227,7 +227,7 @@ void CheckFindNew(lists::LineStore& store, const NewFiles& expected, std::string
     const std::size_t at = store.AppendPosition();
     const std::size_t before = store.Count();
     const lists::FindNewResult found = lists::FindNewFiles(store, Shared().FileDirectory, listPath);
-    Check(!found.Cancelled && found.NoRoom == 0, "Find new stopped or ran out of room");
+    Check(!found.Cancelled && found.NoRoom.Empty(), "Find new stopped or ran out of room");
     Check(found.Added == static_cast<int>(store.Count() - before), "Find new told another count than it added");
     for (int n = 0; n < found.Added; ++n) {
         const std::string& row = store.Text(at + static_cast<std::size_t>(n));
@@ -242,7 +242,7 @@ void CheckFindNew(lists::LineStore& store, const NewFiles& expected, std::string
     for (int n = 0; n < found.Added; ++n)
         added.emplace_back(lists::RowName(store.Text(at + static_cast<std::size_t>(n))));
     Check(added == expected.Added, "Find new did not add, in byte order, the files no line accounts for");
-    Check(found.Unlistable == static_cast<int>(expected.Unlistable.size()), "Find new miscounted unlistable files");
+    Check(found.Unlistable.Count() == expected.Unlistable.size(), "Find new miscounted unlistable files");
     Check(lists::FindNewFiles(store, Shared().FileDirectory, listPath).Added == 0, "a second Find new added more");
 }
 

@@ -139,6 +139,7 @@ TEST(DuplicateFiles, SearchesTheAreasOnDiskAndAWindowsOwnLines)
     const lists::DuplicateSearch without = lists::FindDuplicates(areas);
     ASSERT_EQ(without.Errors.size(), 1u);
     EXPECT_EQ(without.Errors[0].Area, 1u);
+    EXPECT_TRUE(without.Errors[0].Why.ends_with(" cannot be read: No such file or directory")) << without.Errors[0].Why;
     EXPECT_EQ(without.Groups.size(), 1u);
     // Progress may stop the search.
     EXPECT_TRUE(lists::FindDuplicates(areas, std::nullopt, [](std::size_t, std::size_t) { return false; }).Cancelled);

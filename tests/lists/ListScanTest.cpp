@@ -87,7 +87,10 @@ TEST(FindNewFiles, NamesThatCannotHeadALineAreCountedNotAdded)
     const std::string longName(256, 'L');
     const FindNewResult result =
         FindNewFiles(store, Files({"with blank.zip", "+plus.zip", "ok.zip", longName.c_str()}));
-    EXPECT_EQ(result, (FindNewResult{.Added = 1, .Unlistable = 3}));
+    EXPECT_EQ(result.Added, 1);
+    EXPECT_EQ(result.Unlistable.Count(), 3u);
+    EXPECT_EQ(result.Unlistable.Names(), "+plus.zip, " + longName + " and with blank.zip");
+    EXPECT_TRUE(result.NoRoom.Empty());
     EXPECT_EQ(LinesOf(store), (std::vector<Line>{{Found("ok.zip"), Entry}, {""}}));
     // A list whose last line is no empty one gets the entries at its end.
     LineStore full;
@@ -113,7 +116,9 @@ TEST(FindNewFiles, AppendsWhatFitsAndTheListFilledToTheCapacityOpensAgain)
     ASSERT_EQ(store.Count(), Max - 2);
 
     const FindNewResult result = FindNewFiles(store, dir.FileDirectory(), dir / "FILES.BBS");
-    EXPECT_EQ(result, (FindNewResult{.Added = 2, .NoRoom = 3}));
+    EXPECT_EQ(result.Added, 2);
+    EXPECT_EQ(result.NoRoom.Names(), "C, D and E");
+    EXPECT_TRUE(result.Unlistable.Empty());
     ASSERT_EQ(store.Count(), Max);
     ASSERT_TRUE(SaveList(store, dir / "FILES.BBS").Written);
 
@@ -123,7 +128,9 @@ TEST(FindNewFiles, AppendsWhatFitsAndTheListFilledToTheCapacityOpensAgain)
     EXPECT_EQ(RowName(again.Text(Max - 3)), "A");
     EXPECT_EQ(RowName(again.Text(Max - 2)), "B");
     EXPECT_EQ(again.Text(Max - 1), "");
-    EXPECT_EQ(FindNewFiles(again, dir.FileDirectory(), dir / "FILES.BBS"), (FindNewResult{.NoRoom = 3}));
+    const FindNewResult full = FindNewFiles(again, dir.FileDirectory(), dir / "FILES.BBS");
+    EXPECT_EQ(full.Added, 0);
+    EXPECT_EQ(full.NoRoom.Names(), "C, D and E");
 }
 
 TEST(MarkMissing, MarksMissingEntriesWithTheirContinuations)

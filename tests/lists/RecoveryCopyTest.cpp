@@ -60,6 +60,7 @@ TEST(RecoveryCopy, TakesTheFirstFreeNameBesideTheList)
 
         ASSERT_TRUE(result.Written);
         EXPECT_EQ(result.Path, dir / c.Expected);
+        EXPECT_EQ(result.Shown, dir / c.Expected);  // a host path named by its host path
         EXPECT_EQ(dir.Read(c.Expected), "FOO.ZIP      [05] Great game\r\n Comment\r\n");
         EXPECT_EQ(dir.Read("files.bbs"), "old list\r\n");
         std::set<std::string> names{"files.bbs", c.Expected};
@@ -122,6 +123,7 @@ TEST(RecoveryCopy, ADirectoryThatTakesNoCopySendsItToTheStateDirectory)
         const RecoveryResult first = WriteRecoveryCopy(store, list);
         ASSERT_TRUE(first.Written);
         EXPECT_EQ(first.Path, dir / (c.Directory + "/" + name));
+        EXPECT_EQ(first.Shown, first.Path);  // no DOS form outside the list's directory
         EXPECT_EQ(first.NotBeside, "the list's directory could not take it (Path not found)");
         EXPECT_EQ(dir.Read(c.Directory + "/" + name), " Comment\r\n");
         EXPECT_EQ(std::filesystem::status(dir / c.Directory).permissions() & std::filesystem::perms::all,

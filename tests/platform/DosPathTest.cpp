@@ -47,6 +47,32 @@ TEST(DosPath, MapsDriveLettersThroughTheEnvironment)
     }
 }
 
+// A directory gets the separator of its own form, so that a name joined
+// to it never makes a path of both forms.
+TEST(DosPath, ADirectoryEndsWithTheSeparatorOfItsForm)
+{
+    struct Case {
+        const char* Directory;
+        char Otherwise;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"C:\\FILES\\UTILS", '\\', "C:\\FILES\\UTILS\\"},
+        {"C:\\FILES\\", '/', "C:\\FILES\\"},
+        {"C:", '/', "C:\\"},
+        {"/srv/bbs/area", '\\', "/srv/bbs/area/"},
+        {"/srv/bbs/area/", '\\', "/srv/bbs/area/"},
+        {"extract", '/', "extract/"},
+        {"FILES", '\\', "FILES\\"},
+        {".", '\\', ".\\"},
+        {"", '/', "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        EXPECT_EQ(WithClosingSeparator(c.Directory, c.Otherwise), c.Expected);
+    }
+}
+
 TEST(DosPath, UnmappedDriveFailsWithInvalidDrive)
 {
     ScopedEnv drive("KARVO_DRIVE_Q", nullptr);

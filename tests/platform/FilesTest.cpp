@@ -270,7 +270,7 @@ TEST(Files, DirectoryProblemNamesWhyADirectoryCannotBeListed)
     EXPECT_EQ(DirectoryProblem("C:\\EMPTY\\"), "");
     EXPECT_EQ(DirectoryProblem("C:\\empty"), "");
     EXPECT_EQ(DirectoryProblem("C:\\NONE\\"), "No such file or directory");
-    EXPECT_EQ(DirectoryProblem("Q:\\FILES\\"), "Invalid drive");
+    EXPECT_EQ(DirectoryProblem("Q:\\FILES\\"), "Invalid drive Q: (KARVO_DRIVE_Q is not set)");
     EXPECT_EQ(DirectoryProblem("C:\\..\\"), "Path not found");
     // The child must reach the directory to be refused its listing.
     ::chmod(dir.Path().c_str(), 0755);
@@ -327,6 +327,14 @@ TEST(Files, ErrorTextIsTheSystemsWhereTheSystemFailed)
     EXPECT_STREQ(LastErrorText(), "No space left on device");
     SetLastErrorFromErrno(EACCES);
     EXPECT_STREQ(LastErrorText(), "Permission denied");
+    SetLastDosError(dosError::InvalidDrive);
+    EXPECT_STREQ(LastErrorText(), "Invalid drive");
+    // An unmapped drive names the setting that would map it, until the next error.
+    SetLastInvalidDrive('d');
+    EXPECT_STREQ(LastErrorText(), "Invalid drive D: (KARVO_DRIVE_D is not set)");
+    EXPECT_EQ(LastExtendedError().Code, dosError::InvalidDrive);
+    SetLastErrorFromErrno(ENOENT);
+    EXPECT_STREQ(LastErrorText(), "No such file or directory");
     SetLastDosError(dosError::InvalidDrive);
     EXPECT_STREQ(LastErrorText(), "Invalid drive");
 }
