@@ -42,18 +42,6 @@ std::string RowText(lists::DuplicateKind kind, const lists::FilePlace& here, con
     return text;
 }
 
-// Focuses the line, scrolled into the middle of the view when it lies
-// outside it.
-void FocusLine(ListTarget& target, int line)
-{
-    const int rows = std::max(1, target.VisibleRows());
-    int top = target.Focus().TopLine;
-    if (line < top || line >= top + rows)
-        top = std::max(0, line - rows / 2);
-    target.SetFocus({top, line - top});
-    target.Redraw();
-}
-
 // The list of the rows with Go to and Close; the index of the row chosen.
 std::optional<int> RunDuplicatesDialog(ui::Program& program, const std::string& title,
                                        const std::vector<DuplicateRow>& rows)
@@ -143,7 +131,7 @@ void ShowDuplicates(ListTarget& target)
         return;
     const std::size_t line = rows[static_cast<std::size_t>(*chosen)].Line;
     if (line != lists::FilePlace::NoLine && line < target.Lines().Count())
-        FocusLine(target, static_cast<int>(line));
+        FocusFoundLine(target, static_cast<int>(line));
 }
 
 }  // namespace filelist

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -118,5 +119,17 @@ public:
 protected:
     ~ListTarget() = default;
 };
+
+// Focuses `line` and redraws; a line outside the view is scrolled into its
+// middle, so that what comes around a found line shows too.
+inline void FocusFoundLine(ListTarget& target, int line)
+{
+    const int rows = std::max(1, target.VisibleRows());
+    int top = target.Focus().TopLine;
+    if (line < top || line >= top + rows)
+        top = std::max(0, line - rows / 2);
+    target.SetFocus({top, line - top});
+    target.Redraw();
+}
 
 }  // namespace filelist

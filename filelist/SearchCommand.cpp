@@ -36,18 +36,6 @@ std::unique_ptr<ui::Dialog> SearchDialog(ui::InputLine*& text)
     return dialog;
 }
 
-// The focused line becomes `line`, scrolled into the middle of the view
-// when it lies outside it.
-void FocusLine(ListTarget& target, int line)
-{
-    const int rows = std::max(1, target.VisibleRows());
-    int top = target.Focus().TopLine;
-    if (line < top || line >= top + rows)
-        top = std::max(0, line - rows / 2);
-    target.SetFocus({top, line - top});
-    target.Redraw();
-}
-
 }  // namespace
 
 void FindText(ListTarget& target, std::string_view text)
@@ -58,7 +46,7 @@ void FindText(ListTarget& target, std::string_view text)
         ShowListInformation(target.Program(), "\"" + std::string(text) + "\" was not found.");
         return;
     }
-    FocusLine(target, static_cast<int>(hit->Line));
+    FocusFoundLine(target, static_cast<int>(hit->Line));
     if (hit->Wrapped)
         ui::ShowInformation(target.Program(), "The search went on from the top of the list.");
 }
