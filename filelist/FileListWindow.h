@@ -91,6 +91,7 @@ public:
     // someone else, or gave up on one that another karvo was saving).
     bool SaveList() override;
     const std::optional<platform::FileStamp>& DiskVersionSeen() const override { return DiskVersion; }
+    bool MayReplaceListOnDisk() override;
     void MarkSaved(const std::optional<platform::FileStamp>& version) override;
     void BringToFront() override { Select(); }
     ui::Program& Program() const override { return Host; }
@@ -112,6 +113,7 @@ private:
     void ShowLine(std::size_t line);
     // What a save does with a list someone else changed on disk: asks the
     // sysop, and takes the entries added there into the lines.
+    lists::DiskChangeHandling MakeDiskChangeHandling();
     lists::DiskChangeAnswer AskAboutDiskChange(const lists::DiskAdditions& additions);
     bool TakeInDiskAdditions(const lists::DiskAdditions& additions);
 
