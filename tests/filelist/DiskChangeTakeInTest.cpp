@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/MoveToOtherCommand.h"
+#include "lists/LineHistory.h"
+#include "lists/ListReader.h"
 #include "lists/ListWriter.h"
+#include "platform/Files.h"
 #include "ui/Keys.h"
 
 namespace {
@@ -189,3 +193,76 @@ TEST(DiskChangeTakeIn, ACommandOverAListThatGainedEntriesOnDiskOffersToTakeThemI
 }
 
 }  // namespace
+
+// A list file that only changed its version (touched, or saved again with
+// the same lines by another karvo) would lose nothing: each command goes
+// ahead without a question about the disk.
+TEST(DiskChangeTakeIn, AListOnDiskWithTheWindowsLinesIsWrittenWithoutAQuestion)
+{
+    const struct {
+        const char* What;
+        std::function<void(Areas&)> Change;
+    } versions[] = {
+        {"touched",
+         [](Areas& f) {
+             const fs::path list = f.Ops.Root / "c/LISTS/AREA0.BBS";
+             fs::last_write_time(list, fs::last_write_time(list) - std::chrono::hours(1));
+         }},
+        {"saved again as it was",
+         [](Areas& f) {
+             const areas::FileArea& games = f.Ops.Areas.At(static_cast<std::size_t>(f.Games));
+             lists::LineStore store;
+             ASSERT_TRUE(lists::LoadList(store, games.ListPath, games.FilePath).Usable());
+             ASSERT_TRUE(lists::SaveList(store, games.ListPath).Written);
+         }},
+    };
+    for (const Command& command : Commands) {
+        for (const auto& version : versions) {
+            SCOPED_TRACE(std::string(command.Name) + ", the list " + version.What);
+            Areas f;
+            filelist::FileListWindow& window = OpenBoth(f, command);
+            const std::optional<platform::FileStamp> seen = window.DiskVersionSeen();
+            version.Change(f);
+            ASSERT_NE(platform::StampOf(window.ListPath()), seen) << "the version on disk changed";
+            command.Run(f, window, [] {});
+            for (const std::string& box : f.Ops.App.BoxTexts)
+                EXPECT_EQ(box.find("on disk since it was"), std::string::npos) << box;
+            EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/A.ZIP"));
+            EXPECT_FALSE(HasLine(f.List(f.Games), EntryLine("A.ZIP", "[00] first"))) << f.List(f.Games);
+            EXPECT_FALSE(window.IsModified());
+        }
+    }
+}
+
+// Earlier unsaved changes are asked about first; the entries then taken in
+// are written with them and the command's change, and belong to the step
+// that the change of files ends the undo history at.
+TEST(DiskChangeTakeIn, EntriesTakenInAreWrittenWithEarlierChangesAndAreNotUndone)
+{
+    Areas f;
+    filelist::FileListWindow& window = OpenBoth(f, CommandNamed("Delete marked"));
+    window.ChangeLines(filelist::ListChange::Lines, [](lists::LineStore& store) {
+        store.SetText(2, lists::MissingPrefix("B.ZIP") + "[00] second, edited");
+        return true;
+    });
+    AddNewFiles(f.Ops, f.Games);
+    f.Ops.Answer(ui::kbAltY);  // also from disk
+    f.Ops.Answer(ui::kbAltY);  // with the earlier change
+    f.Ops.Answer(ui::AltKeyFor('t'));
+    filelist::RunDeleteMarked(window, true);
+    ASSERT_TRUE(f.Ops.App.Saw("has changes not saved yet. Delete marked lines saves them with it now. Go on?"));
+    ASSERT_TRUE(f.Ops.App.Saw(GamesQuestion));
+    EXPECT_FALSE(f.Ops.Root.Exists("c/FILES/A.ZIP"));
+    const std::string saved = f.List(f.Games);
+    EXPECT_EQ(saved, EntryLine("B.ZIP", "[00] second, edited\r\n") +
+                         EntryLine("LATE1.ZIP", "[00] About LATE1.ZIP\r\n") + AddedEntry + "\r\n" +
+                         EntryLine("LATE2.ZIP", "[00] About LATE2.ZIP\r\n") + AddedEntry + "\r\n\r\n");
+    EXPECT_FALSE(window.IsModified());
+
+    const filelist::UndoOutcome undo = window.UndoLastChange();
+    EXPECT_FALSE(undo.Undone);
+    EXPECT_EQ(undo.Stop, lists::LineHistory::Beginning::FilesChanged);
+    EXPECT_EQ(f.List(f.Games), saved);
+    EXPECT_EQ(Summary(window.View().Store()),
+              (Lines{"E:B.ZIP", "E:LATE1.ZIP", "+:and its second line", "E:LATE2.ZIP", "+:and its second line", "C:"}));
+}
