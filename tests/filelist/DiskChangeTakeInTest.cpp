@@ -266,3 +266,29 @@ TEST(DiskChangeTakeIn, EntriesTakenInAreWrittenWithEarlierChangesAndAreNotUndone
     EXPECT_EQ(Summary(window.View().Store()),
               (Lines{"E:B.ZIP", "E:LATE1.ZIP", "+:and its second line", "E:LATE2.ZIP", "+:and its second line", "C:"}));
 }
+
+// The target's room is seen when its window is chosen; entries taken in
+// under the locks may use it up: then nothing moves, and the target's list
+// is written with what it took in.
+TEST(DiskChangeTakeIn, AMoveWhoseTargetTookInTheLastRoomMovesNothing)
+{
+    Areas f;
+    std::string list;
+    for (std::size_t i = 0; i + 3 < lists::LineStore::MaxLines; ++i)
+        list += " line\r\n";
+    f.Ops.WriteList(f.Other, list);  // two lines short of full, with the closing empty one
+    filelist::FileListWindow& window = OpenBoth(f, CommandNamed("Move"));
+    AddNewFiles(f.Ops, f.Other);  // two lines more
+    f.Ops.Answer(ui::AltKeyFor('t'));
+    f.Ops.Answer(ui::kbEnter);
+    filelist::MoveMarkedToArea(window, f.Other);
+
+    ASSERT_TRUE(f.Ops.App.Saw(OtherQuestion));
+    EXPECT_TRUE(f.Ops.App.Saw("has room for 0 more lines, 2 are marked. Nothing was moved."));
+    EXPECT_EQ(f.Ops.Root.Read("c/FILES/A.ZIP"), "a");
+    EXPECT_FALSE(f.Ops.Root.Exists("d/OTHER/A.ZIP"));
+    EXPECT_EQ(Summary(window.View().Store()), (Lines{"E*:A.ZIP", "+*:its line", "E:B.ZIP", "C:"}));
+    const std::string other = f.List(f.Other);
+    EXPECT_TRUE(HasLine(other, EntryLine("LATE3.ZIP", "[00] About LATE3.ZIP")));
+    EXPECT_FALSE(HasLine(other, EntryLine("A.ZIP", "[00] first")));
+}
