@@ -96,13 +96,9 @@ bool DiskChange::TakeLocks(lists::ListLockResult& locked)
 
 bool DiskChange::MayGoAhead()
 {
-    // Someone else's save: their version goes only if the sysop says so.
-    for (const ListTarget* window : Windows) {
-        if (platform::StampOf(window->ListPath()) != window->DiskVersionSeen() &&
-            !AskToOverwrite(Program, window->ListPath()))
-            return false;
-    }
-    // Earlier changes would reach the disk unasked.
+    // Earlier changes would reach the disk unasked. They are asked about
+    // first, so that entries taken in from the disk below, which the
+    // sysop just agreed to, are never asked about as earlier changes.
     for (ListTarget* window : Windows) {
         if (!window->IsModified())
             continue;
@@ -110,6 +106,12 @@ bool DiskChange::MayGoAhead()
         const std::string text = ListQuestion(
             window->ListPath(), "has changes not saved yet. " + Command + " saves them with it now. Go on?");
         if (ui::Ask(Program, text, ui::mfConfirmation | ui::mfYesButton | ui::mfNoButton) != ui::cmYes)
+            return false;
+    }
+    // Someone else's save: the same lines, or entries added that the sysop
+    // takes in, lose nothing; anything else goes only if the sysop says so.
+    for (ListTarget* window : Windows) {
+        if (!window->MayReplaceListOnDisk())
             return false;
     }
     return true;

@@ -24,8 +24,11 @@ class ListTarget;
 // is kept here, for every such command: the lists' locks are taken (in one
 // fixed order) and their checks made, each refusal or No leaving files and
 // lines alone; a list with changes not yet saved is named and the sysop
-// asked (they are saved with it); only then do the files and the lines
-// change, and the lists are written under the same locks. A list that
+// asked (they are saved with it); a list someone else saved meanwhile is
+// asked about as F2 asks (entries only added there may be taken into the
+// lines first, and are then written with the change; a Cancel of a later
+// list leaves them in the window, unsaved); only then do the files and the
+// lines change, and the lists are written under the same locks. A list that
 // cannot be written then is kept in a recovery copy, and one message names
 // it, the copy and the files concerned; its window keeps the lines and
 // stays changed. The command that runs it owns it for that one run, inside

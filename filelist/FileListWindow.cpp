@@ -162,9 +162,7 @@ bool FileListWindow::SaveList()
     // lock, and so are the question about it and the taking in of the
     // entries added there, so that none can come between them and the rename.
     const lists::ExpectedVersion expected{DiskVersion};
-    const lists::DiskChangeHandling onChange{
-        DiskBase, Directory, [this](const lists::DiskAdditions& additions) { return AskAboutDiskChange(additions); },
-        [this](const lists::DiskAdditions& additions) { return TakeInDiskAdditions(additions); }};
+    const lists::DiskChangeHandling onChange = MakeDiskChangeHandling();
     for (;;) {
         const lists::SaveResult saved =
             lists::SaveList(ListView->Store(), List, expected, onChange, Shared.SavePatience);
@@ -184,6 +182,19 @@ bool FileListWindow::SaveList()
         MarkSaved(saved.Version);
         return true;
     }
+}
+
+bool FileListWindow::MayReplaceListOnDisk()
+{
+    return lists::MayReplaceList(List, platform::StampOf(List), lists::ExpectedVersion{DiskVersion},
+                                 MakeDiskChangeHandling());
+}
+
+lists::DiskChangeHandling FileListWindow::MakeDiskChangeHandling()
+{
+    return {DiskBase, Directory,
+            [this](const lists::DiskAdditions& additions) { return AskAboutDiskChange(additions); },
+            [this](const lists::DiskAdditions& additions) { return TakeInDiskAdditions(additions); }};
 }
 
 lists::DiskChangeAnswer FileListWindow::AskAboutDiskChange(const lists::DiskAdditions& additions)

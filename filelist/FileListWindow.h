@@ -92,6 +92,7 @@ public:
     // someone else, or gave up on one that another karvo was saving).
     bool SaveList() override;
     const std::optional<platform::FileStamp>& DiskVersionSeen() const override { return DiskVersion; }
+    bool MayReplaceListOnDisk() override;
     void MarkSaved(const std::optional<platform::FileStamp>& version) override;
     void BringToFront() override { Select(); }
     ui::Program& Program() const override { return Host; }
@@ -116,6 +117,7 @@ private:
     void ShowTakenBack(const lists::LineHistory::Undone& step);
     // What a save does with a list someone else changed on disk: asks the
     // sysop, and takes the entries added there into the lines.
+    lists::DiskChangeHandling MakeDiskChangeHandling();
     lists::DiskChangeAnswer AskAboutDiskChange(const lists::DiskAdditions& additions);
     bool TakeInDiskAdditions(const lists::DiskAdditions& additions);
 

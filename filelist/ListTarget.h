@@ -98,6 +98,13 @@ public:
     // The list file as this window last read or wrote it (none: there was
     // no file), to tell a save by someone else.
     virtual const std::optional<platform::FileStamp>& DiskVersionSeen() const = 0;
+    // For a caller that holds the list's lock and is about to write the
+    // lines: whether they may replace the list on disk. A list someone else
+    // saved meanwhile is met as SaveList meets it: the same lines go without
+    // a question; entries only added are named, and taking them in puts
+    // them into the lines (through ChangeLines); one changed otherwise may
+    // be overwritten. False when the sysop keeps the disk's list.
+    virtual bool MayReplaceListOnDisk() = 0;
     // After the list was written as `version` with these lines: they are saved.
     virtual void MarkSaved(const std::optional<platform::FileStamp>& version) = 0;
     // Brings the window to the front, so that a question about its list

@@ -232,7 +232,12 @@ void MoveMarkedToArea(ListTarget& target, int areaIndex)
     // The lines leave one list and come into the other in one change of each.
     const bool moved = target.ChangeLines(ListChange::Lines, [&](lists::LineStore& source) {
         return destination->ChangeLines(ListChange::Lines, [&](lists::LineStore& lines) {
-            return change.Run([&] { MoveLines(program, source, lines, plan, change); });
+            return change.Run([&] {
+                // Entries taken in from the disk under the locks may have
+                // used the room the choice of the window saw.
+                if (HasRoom(program, *destination, marked))
+                    MoveLines(program, source, lines, plan, change);
+            });
         });
     });
     if (!moved)

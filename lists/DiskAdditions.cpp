@@ -31,22 +31,49 @@ std::size_t BlockEnd(const LineStore& store, std::size_t first, std::size_t end)
 
 // FNV-1a over the written lines of a block, each with its kind, so that the
 // date and size a row shows of its file never count, only what is on disk.
+class BlockHasher {
+public:
+    void Add(std::string_view written, LineKind kind)
+    {
+        for (const char c : written)
+            AddByte(static_cast<unsigned char>(c));
+        // A line end never stands inside a line: it separates them.
+        AddByte('\n');
+        AddByte(static_cast<unsigned char>(kind));
+    }
+    std::uint64_t Value() const { return Hash; }
+
+private:
+    void AddByte(unsigned char byte)
+    {
+        Hash ^= byte;
+        Hash *= 0x100000001b3ULL;
+    }
+    std::uint64_t Hash = 0xcbf29ce484222325ULL;
+};
+
 std::uint64_t BlockHash(const LineStore& store, std::size_t first, std::size_t end)
 {
-    constexpr std::uint64_t Prime = 0x100000001b3ULL;
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    const auto add = [&hash](unsigned char byte) {
-        hash ^= byte;
-        hash *= Prime;
-    };
-    for (std::size_t i = first; i < end; ++i) {
-        for (const char c : WrittenLine(store.Text(i), store.Kind(i)))
-            add(static_cast<unsigned char>(c));
-        // A line end never stands inside a line: it separates them.
-        add('\n');
-        add(static_cast<unsigned char>(store.Kind(i)));
-    }
-    return hash;
+    BlockHasher hasher;
+    for (std::size_t i = first; i < end; ++i)
+        hasher.Add(WrittenLine(store.Text(i), store.Kind(i)), store.Kind(i));
+    return hasher.Value();
+}
+
+// A line as the list reader gives it back once written. The reader decides
+// the kind of every line but the comments the sysop inserts, which it may
+// read otherwise: one led by blanks below an entry continues the entry
+// (and is then written with a "+").
+ListRow ReadBack(const LineStore& store, std::size_t line, ReaderState& state)
+{
+    const LineKind kind = store.Kind(line);
+    std::string written = WrittenLine(store.Text(line), kind);
+    if (kind == LineKind::FileEntry)
+        state = ReaderState::InsideEntry;
+    if (kind != LineKind::Comment)
+        return {std::move(written), kind};
+    const ListRow read = BuildListRow(written, state, [](std::string_view) { return nullptr; });
+    return {WrittenLine(read.Text, read.Kind), read.Kind};
 }
 
 std::unordered_set<std::string> ListedNames(const LineStore& store)
@@ -62,13 +89,22 @@ std::unordered_set<std::string> ListedNames(const LineStore& store)
 
 ListBase ListBase::Of(const LineStore& store)
 {
+    // The blocks of the list as it reads back from disk, where the disk's
+    // list is compared with them.
     ListBase base;
     const std::size_t end = ComparedEnd(store);
-    for (std::size_t first = 0; first < end;) {
-        const std::size_t next = BlockEnd(store, first, end);
-        base.Blocks.push_back(BlockHash(store, first, next));
-        first = next;
+    ReaderState state = ReaderState::OutsideEntry;
+    BlockHasher block;
+    for (std::size_t i = 0; i < end; ++i) {
+        const ListRow row = ReadBack(store, i, state);
+        if (i > 0 && row.Kind != LineKind::Continuation) {
+            base.Blocks.push_back(block.Value());
+            block = BlockHasher();
+        }
+        block.Add(row.Text, row.Kind);
     }
+    if (end > 0)
+        base.Blocks.push_back(block.Value());
     return base;
 }
 

@@ -216,20 +216,25 @@ SaveResult SaveList(const LineStore& store, std::string_view listPath, const Exp
     if (std::optional<SaveResult> refusal = LockRefusal(listPath, locked))
         return std::move(*refusal);
     const std::optional<platform::FileStamp> found = platform::StampOf(listPath);
-    if (found != expected.Stamp) {
-        const DiskAdditions additions = ReadDiskAdditions(listPath, found, onChange);
-        if (!additions.SameAsBase()) {
-            switch (onChange.Ask(additions)) {
-                case DiskChangeAnswer::Keep: return KeptDiskVersion(found);
-                case DiskChangeAnswer::Overwrite: break;
-                case DiskChangeAnswer::TakeIn:
-                    if (additions.ChangedOtherwise || !onChange.TakeIn(additions))
-                        return KeptDiskVersion(found);
-                    break;
-            }
-        }
-    }
+    if (!MayReplaceList(listPath, found, expected, onChange))
+        return KeptDiskVersion(found);
     return SaveLockedList(store, listPath, locked.Locks);
+}
+
+bool MayReplaceList(std::string_view listPath, const std::optional<platform::FileStamp>& found,
+                    const ExpectedVersion& expected, const DiskChangeHandling& onChange)
+{
+    if (found == expected.Stamp)
+        return true;
+    const DiskAdditions additions = ReadDiskAdditions(listPath, found, onChange);
+    if (additions.SameAsBase())
+        return true;
+    switch (onChange.Ask(additions)) {
+        case DiskChangeAnswer::Keep: return false;
+        case DiskChangeAnswer::Overwrite: return true;
+        case DiskChangeAnswer::TakeIn: return !additions.ChangedOtherwise && onChange.TakeIn(additions);
+    }
+    return false;
 }
 
 }  // namespace lists

@@ -96,6 +96,14 @@ struct DiskChangeHandling {
 SaveResult SaveList(const LineStore& store, std::string_view listPath, const ExpectedVersion& expected,
                     const DiskChangeHandling& onChange, std::chrono::milliseconds patience = LockPatience);
 
+// The question of that save, for a caller that holds the list's lock and
+// found the list file on disk as `found`: whether the store may be written
+// over it. True when it is the version expected, when it holds the same
+// lines as the base, or when the sysop answers Overwrite or TakeIn (and
+// the entries were taken in); false when the sysop keeps the disk's list.
+bool MayReplaceList(std::string_view listPath, const std::optional<platform::FileStamp>& found,
+                    const ExpectedVersion& expected, const DiskChangeHandling& onChange);
+
 // The save alone, for a caller that holds the list's lock in `held` and
 // has made its own checks under it.
 SaveResult SaveLockedList(const LineStore& store, std::string_view listPath, const ListLocks& held);

@@ -5,7 +5,9 @@
 # comes again; "t" takes them in: the list on disk then holds the sysop's
 # change and every added entry with its description, the window shows
 # them, and nothing is left unsaved. A list then changed otherwise on disk
-# is asked about as before, with nothing to take in.
+# is asked about as before, with nothing to take in. Alt-D with the files
+# meets a list the night added to as F2 does: the entry is taken in and
+# written with the erase.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/user-lib.sh"
@@ -84,6 +86,35 @@ e2e_wait $s "OWLTOOLS.ZIP"
 e2e_expect $s "Added by hand"
 nightly --check 6 > "$E2E_TMP/check" || true
 ! grep -qF "$(printf '\tnew\t')" "$E2E_TMP/check" || e2e_fail "--check finds new files after taking them in: $(cat "$E2E_TMP/check")"
+
+# Alt-D with the files while the night added another upload: the delete
+# names the entry added and takes it in, so the list written with the
+# erase holds both; the file is gone and nothing is left unsaved.
+printf 'night\r\n' > "$up/NIGHT2.TXT"
+added=$(nightly --add-new 6) || e2e_fail "the second --add-new ended with $?"
+[ "$added" != "" ] || e2e_fail "the second --add-new added nothing"
+e2e_send $s End Up Up Up
+e2e_send $s M-m
+user_wait_until 5 "Alt-M did not mark LATE2.TXT" user_row_is_marked $s "LATE2.TXT"
+user_expect_unmarked $s "LATE1.TXT" "OWLTOOLS.ZIP"
+e2e_send $s M-d
+e2e_wait $s "Delete the selected files also from"
+e2e_send $s y
+e2e_wait $s "1 entry was added to"
+e2e_expect $s "it was last saved (NIGHT2.TXT)."
+e2e_send $s t
+e2e_wait_gone $s "was added to"
+e2e_wait $s "NIGHT2.TXT"
+[ ! -e "$up/LATE2.TXT" ] || e2e_fail "Alt-D with the files did not erase LATE2.TXT"
+[ -e "$up/LATE1.TXT" ] || e2e_fail "Alt-D erased LATE1.TXT, which was not marked"
+user_expect_no_line_with "$up/FILES.BBS" "LATE2.TXT"
+user_expect_line "$up/FILES.BBS" "NIGHT2.TXT   [00] No description available"
+user_expect_line "$up/FILES.BBS" "LATE1.TXT    [00] No description available"
+user_expect_line "$up/FILES.BBS" "OWLTOOLS.ZIP [00] Night Owl tools 1.1"
+user_expect_line "$up/FILES.BBS" "  Added by hand"
+[ "$(entries_in "$up/FILES.BBS")" = $((entries_before + 3)) ] ||
+    e2e_fail "after Alt-D the list holds $(entries_in "$up/FILES.BBS") entries, not $((entries_before + 3))"
+e2e_capture $s | grep -q '^╚═' || e2e_fail "the list shows unsaved changes after Alt-D took the entry in"
 
 # Changed otherwise: someone removed the first line. Only Overwrite or
 # keep; No keeps their list.

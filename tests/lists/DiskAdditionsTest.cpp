@@ -94,6 +94,36 @@ TEST(DiskAdditions, AListThatWasNotThereHasEveryEntryAdded)
         FindDiskAdditions(ListBase{}, Read(dir, "   A comment first\r\nNEW1.ZIP    A new one\r\n")).ChangedOtherwise);
 }
 
+// The base of a list the window saved holds its lines as they read back:
+// a comment the sysop inserted below an entry, led by blanks, a "+" or a
+// TAB, continues that entry on disk, so the list read after a save (and
+// after a night that only added entries) still matches it.
+TEST(DiskAdditions, TheBaseOfASavedListHoldsItsCommentsAsTheyReadBack)
+{
+    karvo::test::TempDir dir;
+    LineStore window = Read(dir, Base);
+    std::size_t at = window.AppendPosition();
+    for (const char* comment : {"  Added by hand", "+and a plus", "\tand a TAB", "", "   More below"})
+        window.InsertLineAt(at++, comment, Comment);
+    ASSERT_TRUE(SaveList(window, dir / "FILES.BBS").Written);
+    const ListBase base = ListBase::Of(window);
+    const std::string saved = dir.Read("FILES.BBS");
+
+    EXPECT_TRUE(FindDiskAdditions(base, Read(dir, saved)).SameAsBase()) << saved;
+    // The night's entry goes before the closing empty line, as --add-new puts it.
+    ASSERT_EQ(saved.substr(saved.size() - 4), "\r\n\r\n");
+    const std::string atEnd = saved.substr(0, saved.size() - 2) + "NEW1.ZIP    A new one\r\n\r\n";
+    const DiskAdditions added = FindDiskAdditions(base, Read(dir, atEnd));
+    EXPECT_FALSE(added.ChangedOtherwise) << saved;
+    ASSERT_EQ(added.Entries.size(), 1U);
+    EXPECT_EQ(added.Entries[0].Name, "NEW1.ZIP");
+    // The comment below the empty line stays a comment: one that changed is
+    // still a change.
+    std::string reworded = saved;
+    reworded.replace(reworded.find("More below"), 10, "Less below");
+    EXPECT_TRUE(FindDiskAdditions(base, Read(dir, reworded)).ChangedOtherwise);
+}
+
 // The window's own changes stay; the added entries go to the end of its
 // list, before the closing empty line, as they were on disk, and an entry
 // the window lists already (by name, in any case) is not taken twice.
