@@ -284,7 +284,7 @@ TEST(DiskChangeTakeIn, AMoveWhoseTargetTookInTheLastRoomMovesNothing)
     filelist::MoveMarkedToArea(window, f.Other);
 
     ASSERT_TRUE(f.Ops.App.Saw(OtherQuestion));
-    EXPECT_TRUE(f.Ops.App.Saw("has room for 0 more lines, 2 are marked. Nothing was moved."));
+    EXPECT_TRUE(f.Ops.App.Saw("has room for no more lines, 2 are marked. Nothing was moved."));
     EXPECT_EQ(f.Ops.Root.Read("c/FILES/A.ZIP"), "a");
     EXPECT_FALSE(f.Ops.Root.Exists("d/OTHER/A.ZIP"));
     EXPECT_EQ(Summary(window.View().Store()), (Lines{"E*:A.ZIP", "+*:its line", "E:B.ZIP", "C:"}));
