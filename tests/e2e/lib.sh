@@ -53,6 +53,25 @@ e2e_binary() {
     echo "$found"
 }
 
+# e2e_binary_for_user UID NAME: the built program NAME as the user UID can
+# start it: where the build lies in a directory that user cannot enter (a
+# clone in a private temporary directory), a copy in the test's own
+# directory, with the program's KARVO.CTL beside it.
+e2e_binary_for_user() {
+    local found copy
+    found=$(e2e_binary "$2")
+    if setpriv --reuid="$1" --regid="$1" --clear-groups test -x "$found" 2>/dev/null; then
+        echo "$found"
+        return
+    fi
+    copy=$E2E_TMP/bin-$1
+    mkdir -p "$copy"
+    cp "$found" "$copy/$2"
+    [ ! -f "$(dirname "$found")/KARVO.CTL" ] || cp "$(dirname "$found")/KARVO.CTL" "$copy/"
+    chmod 755 "$E2E_TMP" "$copy"
+    echo "$copy/$2"
+}
+
 # Millisecond clock for the polling loops.
 e2e_now_ms() {
     echo $(( $(date +%s%N) / 1000000 ))

@@ -136,7 +136,7 @@ chmod 755 "$E2E_TMP"
 chmod -R a+rwX "$udemo"
 chmod 0311 "$udemo/c/files/text"
 chmod 000 "$udemo/c/files/games/FILES.BBS"
-karvo=$(e2e_binary karvo)
+karvo=$(e2e_binary_for_user 65534 karvo)
 mapfile -t environment < "$udemo/karvo.env"
 e2e_start $u "cd '$udemo' && setpriv --reuid=65534 --regid=65534 --clear-groups '$karvo'" \
     "${environment[@]}" ASAN_OPTIONS=detect_leaks=0

@@ -26,7 +26,7 @@ chmod 777 "$run"
 with_pid=$run/with-pid.sh
 printf '#!/usr/bin/env bash\necho $$ > "$1"\nshift\nexec "$@"\n' > "$with_pid"
 chmod 755 "$with_pid"
-karvo=$(e2e_binary karvo)
+karvo=$(e2e_binary_for_user 65534 karvo)
 mapfile -t environment < "$demo/karvo.env"
 # No XDG_STATE_HOME: the state directory is the one under HOME.
 e2e_start $u "cd '$demo' && setpriv --reuid=65534 --regid=65534 --clear-groups '$with_pid' '$run/karvo.pid' '$karvo'" \
