@@ -16,6 +16,7 @@
 
 #include "ListOpsHarness.h"
 #include "NightlyAddNew.h"
+#include "OneStepCommands.h"
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/MoveToOtherCommand.h"
@@ -34,63 +35,19 @@ using listops::MarkLines;
 using listops::Summary;
 using Lines = std::vector<std::string>;
 
-// Games on C:\FILES\ lists A.ZIP and B.ZIP; Other on D:\OTHER\ lists
-// OLD.ZIP. Each directory also holds two uploads that its list does not
-// name yet, for the night to add.
-struct Areas {
+// The areas of the one-step commands, each directory also holding two
+// uploads that its list does not name yet, for the night to add.
+struct Areas : listops::OneStepAreas {
     Areas()
     {
-        Games = Ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-        Other = Ops.AddArea("Other", "D:\\OTHER\\", "d/OTHER");
-        Ops.WriteList(Games, "A.ZIP first\r\n+its line\r\nB.ZIP second\r\n\r\n");
-        Ops.WriteList(Other, "OLD.ZIP old\r\n\r\n");
-        for (const char* file : {"c/FILES/A.ZIP", "c/FILES/B.ZIP", "d/OTHER/OLD.ZIP"})
-            Ops.Root.Write(file, "a");
+        Ops.Root.Write("d/OTHER/OLD.ZIP", "a");
         for (const char* file : {"c/FILES/LATE1.ZIP", "c/FILES/LATE2.ZIP", "d/OTHER/LATE3.ZIP"})
             Ops.Root.Write(file, "late");
     }
-    std::string List(int area) const { return Ops.Root.Read("c/LISTS/AREA" + std::to_string(area) + ".BBS"); }
-    ListOps Ops;
-    int Games = 0;
-    int Other = 0;
 };
-
-// The three commands, each on Games' A.ZIP (marked first, or under the
-// cursor), scripted up to the point where the one-step change takes its
-// locks; `answers` are pushed then.
-struct Command {
-    const char* Name;
-    bool Marks;
-    std::function<void(Areas&, filelist::FileListWindow&, const std::function<void()>& answers)> Run;
-};
-const Command Commands[] = {
-    {"Delete marked", true,
-     [](Areas& f, filelist::FileListWindow& window, const std::function<void()>& answers) {
-         f.Ops.Answer(ui::kbAltY);  // also from disk
-         answers();
-         filelist::RunDeleteMarked(window, true);
-     }},
-    {"Move", true,
-     [](Areas& f, filelist::FileListWindow& window, const std::function<void()>& answers) {
-         answers();
-         filelist::MoveMarkedToArea(window, f.Other);
-     }},
-    {"Rename", false,
-     [](Areas& f, filelist::FileListWindow& window, const std::function<void()>& answers) {
-         f.Ops.Screen.PushKey(ui::kbShiftTab);
-         f.Ops.Screen.PushKey(ui::kbShiftTab);
-         f.Ops.Screen.PushText("NEW.ZIP");
-         f.Ops.Screen.PushKey(ui::kbAltK);
-         answers();
-         filelist::EditLine(window);
-     }},
-};
-
-const Command& CommandNamed(std::string_view name)
-{
-    return *std::find_if(std::begin(Commands), std::end(Commands),
-                         [&](const Command& command) { return command.Name == name; });
-}
+using Command = listops::OneStepCommand;
+const auto& Commands = listops::OneStepCommands;
+const auto& CommandNamed = listops::OneStepCommandNamed;
 
 // Opens Games in front of an open window of Other (so that both were read
 // before the night), with A.ZIP marked for the commands that take marks.

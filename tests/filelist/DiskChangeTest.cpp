@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ListOpsHarness.h"
+#include "OneStepCommands.h"
 #include "filelist/DeleteMarkedCommand.h"
 #include "filelist/EditLineCommand.h"
 #include "filelist/FileDescriptionDialog.h"
@@ -40,54 +41,9 @@ using listops::MarkLines;
 using listops::Summary;
 using Lines = std::vector<std::string>;
 
-// Games on C:\FILES\ lists A.ZIP (on disk) and B.ZIP; Other is on drive D:.
-struct Areas {
-    Areas()
-    {
-        Games = Ops.AddArea("Games", "C:\\FILES\\", "c/FILES");
-        Other = Ops.AddArea("Other", "D:\\OTHER\\", "d/OTHER");
-        Ops.WriteList(Games, "A.ZIP first\r\n+its line\r\nB.ZIP second\r\n\r\n");
-        Ops.WriteList(Other, "OLD.ZIP old\r\n\r\n");
-        Ops.Root.Write("c/FILES/A.ZIP", "a");
-        Ops.Root.Write("c/FILES/B.ZIP", "b");
-    }
-    std::string List(int area) const { return Ops.Root.Read("c/LISTS/AREA" + std::to_string(area) + ".BBS"); }
-    std::string ListPath(int area) const { return "C:\\LISTS\\AREA" + std::to_string(area) + ".BBS"; }
-    ListOps Ops;
-    int Games = 0;
-    int Other = 0;
-};
-
-// The three commands, each on the window's A.ZIP (marked first, or under
-// the cursor) and each scripted up to the point where the one-step change
-// takes its locks; `then` is pushed as the answers that follow.
-struct Command {
-    const char* Name;
-    bool Marks;
-    std::function<void(Areas&, filelist::FileListWindow&, const std::function<void()>& then)> Run;
-};
-const Command Commands[] = {
-    {"Delete marked", true,
-     [](Areas& f, filelist::FileListWindow& window, const std::function<void()>& then) {
-         f.Ops.Answer(ui::kbAltY);  // also from disk
-         then();
-         filelist::RunDeleteMarked(window, true);
-     }},
-    {"Move", true,
-     [](Areas& f, filelist::FileListWindow& window, const std::function<void()>& then) {
-         then();
-         filelist::MoveMarkedToArea(window, f.Other);
-     }},
-    {"Rename", false,
-     [](Areas& f, filelist::FileListWindow& window, const std::function<void()>& then) {
-         f.Ops.Screen.PushKey(ui::kbShiftTab);
-         f.Ops.Screen.PushKey(ui::kbShiftTab);
-         f.Ops.Screen.PushText("NEW.ZIP");
-         f.Ops.Screen.PushKey(ui::kbAltK);
-         then();
-         filelist::EditLine(window);
-     }},
-};
+using Areas = listops::OneStepAreas;
+using Command = listops::OneStepCommand;
+const auto& Commands = listops::OneStepCommands;
 
 filelist::FileListWindow& OpenFor(Areas& f, const Command& command)
 {
