@@ -352,8 +352,15 @@ std::optional<std::vector<std::string>> ArchiveViewWindow::NamesToExtract() cons
         const bool hits = std::any_of(targets.begin(), targets.end(), IsProtected);
         (hits ? refused : kept).push_back(name);
     }
-    if (refused.empty())
+    if (refused.empty()) {
+        // A member the archiver must not be given by name (absolute, "..",
+        // a control character, a leading "-") must not come out of an
+        // "every member" run either: then every member is named, and the
+        // command builder refuses those, naming them.
+        if (marked.empty() && !std::all_of(written.begin(), written.end(), archive::IsSafeMemberName))
+            return written;
         return marked;
+    }
     if (marked.empty()) {
         ShowWholeText(Host,
                       "Nothing was extracted: the archive holds " + NameList(refused) +

@@ -187,6 +187,22 @@ TEST_F(ArchiveViewTest, ExtractWithNothingMarkedOrAnEmptyArchivePassesAnEmptyLis
     EXPECT_EQ(App.Shots.back().at(ListY).substr(ListX + 1, 7), "<empty>");
 }
 
+// An archive holding a member the archiver must not be given (a climb out
+// of the directory, an absolute path): with nothing marked every other
+// member is named, and the hostile ones are refused by name, never left
+// to the archiver's own "every member" run.
+TEST_F(ArchiveViewTest, ExtractWithNothingMarkedNamesTheMembersWhereOneIsUnsafe)
+{
+    WriteFile(Dir.File("HOSTILE.ZIP"),
+              MakeZip({{"GOOD.TXT", 1, 0, "x"}, {"../UP.TXT", 1, 0, "x"}, {"/etc/ABS.TXT", 1, 0, "x"}}));
+    Archivers = {{".ZIP", "x %archive %filelist ", " "}};
+    Screen.PushKey(ui::kbAltE);
+    Screen.PushKey(ui::kbEnter);  // the refusal's box
+    Screen.PushKey(ui::kbEsc);
+    archiveview::ShowArchive(App, App, Archivers, Dir.File("HOSTILE.ZIP"), Protected);
+    EXPECT_EQ(App.Tails, (std::vector<std::string>{"/c x " + QuoteForShell(Dir.File("HOSTILE.ZIP")) + " 'GOOD.TXT' "}));
+}
+
 TEST_F(ArchiveViewTest, ExtractWithoutAnArchiverSaysSoAndRunsNothing)
 {
     struct Case {
