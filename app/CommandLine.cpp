@@ -279,9 +279,9 @@ std::string UsageText()
 {
     return "Usage: karvo [--config FILE] [LIST...]\n"
            "       karvo --check [-v] [--charset CHARSET] [AREA...]\n"
-           "       karvo --add-new [--dry-run] [-v] [AREA...]\n"
-           "       karvo --dupes [-v] [AREA...]\n"
-           "       karvo --list-areas\n"
+           "       karvo --add-new [--dry-run] [-v] [--charset CHARSET] [AREA...]\n"
+           "       karvo --dupes [-v] [--charset CHARSET] [AREA...]\n"
+           "       karvo --list-areas [--charset CHARSET]\n"
            "\n"
            "A full-screen editor for the FILES.BBS download lists of a BBS. Each LIST (a\n"
            "host path, or a DOS path on a mapped drive) opens in a window of its own;\n"

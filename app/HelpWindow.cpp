@@ -98,13 +98,15 @@ const KeyText DesktopKeys[] = {
 
 const char* const Settings[] = {
     "from the environment, else from karvo.conf (KEY = value), in",
-    "~/.config/karvo/, else /etc/karvo/ (the About box says which)",
+    "$XDG_CONFIG_HOME/karvo/ (~/.config/karvo/), else /etc/karvo/",
+    "(the About box says which)",
     "PB              the directory of FILECFG.PRO (the file areas)",
     "KARVO_DRIVE_X   the host directory of DOS drive X:",
     "KARVO_EXTRACT   where Extract, Alt-I and Alt-G extract to",
     "COMSPEC, SHELL  the command interpreter for the archivers",
     "KARVO_CTL       the archivers' KARVO.CTL (the About box says",
     "                which one was read)",
+    "KARVO_REPORT_CHARSET  UTF-8 or CP437 for the nightly jobs' names",
 };
 
 const char* const NightlyJobs[] = {

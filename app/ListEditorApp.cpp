@@ -398,6 +398,9 @@ void ListEditorApp::OpenList()
     const std::optional<int> chosen = filelist::RunOpenFileListDialog(*this, Context.Areas);
     ChoosingList = false;
     if (chosen) {
+        // An Alt-X that only closed a dialog over the chooser (its help)
+        // was taken back by the choice.
+        QuitAsked = false;
         OpenWindow(*chosen);
     } else if (QuitAsked && !Starting) {
         QuitAsked = false;

@@ -32,7 +32,6 @@ public:
     bool Contains(int n) const { return WindowAt(n) != nullptr; }
     // The window of that number, or none.
     ListTarget* WindowAt(int n) const { return n >= 0 && n <= Last ? Windows[Index(n)] : nullptr; }
-    void Clear() { Windows.fill(nullptr); }
 
 private:
     static std::size_t Index(int n) { return static_cast<std::size_t>(n); }

@@ -34,7 +34,7 @@ enum class ScanNames { Leave, Keep };
 AreaScan ScanArea(std::string_view listPath, std::string_view fileDirectory, ScanNames names = ScanNames::Leave);
 
 // The names of the plain files of an area's directory that are not the
-// list's own (IsAreaFile), in byte order; nothing when it cannot be read.
+// list's own (AreaFileFilter), in byte order; nothing when it cannot be read.
 std::optional<std::vector<std::string>> AreaFileNames(std::string_view fileDirectory, std::string_view listPath);
 
 // How one list compares with its file directory.

@@ -260,11 +260,6 @@ int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files)
     return MarkMissing(store, given);
 }
 
-bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath)
-{
-    return !platform::IsTempFileName(name) && OwnFileOfListIn(name, fileDirectory, listPath) == ListOwnFile::None;
-}
-
 bool AreaFileFilter::Admits(std::string_view name)
 {
     // As OwnFileOfListIn tells the list's own files, by name first.

@@ -55,12 +55,9 @@ std::optional<std::vector<std::size_t>> LinesWithoutFile(const LineStore& store,
 FindNewResult FindNewFiles(LineStore& store, const std::vector<DirectoryEntry>& files);
 int MarkMissing(LineStore& store, const std::vector<DirectoryEntry>& files);
 
-// Whether a file of an area's directory is one Find new may add: no
-// temporary file of a save and none of the list's own files
-// (OwnFileOfListIn).
-bool IsAreaFile(std::string_view name, std::string_view fileDirectory, std::string_view listPath);
-
-// The same answer for many names of one directory, with the place of the
+// Whether a file of an area's directory is one Find new may add (no
+// temporary file of a save and none of the list's own files, as
+// OwnFileOfListIn tells them), for many names of one directory, with the place of the
 // list (and of the file it links to) worked out once, when a name first
 // asks for it, not for each name: a directory of new files costs no stat
 // of the list per file, and names that are none of a list's own cost none.
@@ -82,7 +79,7 @@ private:
 
 // The same over the plain files of an area's file directory (a path ending
 // in a backslash). A directory that cannot be read marks nothing and adds
-// nothing: it would look empty. Find new adds only what IsAreaFile allows.
+// nothing: it would look empty. Find new adds only what AreaFileFilter admits.
 // `progress` is told how many names were read so far; when it answers
 // false nothing is changed (Cancelled; MarkMissing gives -1).
 FindNewResult FindNewFiles(LineStore& store, std::string_view fileDirectory, std::string_view listPath = {},
