@@ -3,6 +3,7 @@
 #include <map>
 #include <ostream>
 
+#include "app/TerminationSignals.h"
 #include "lists/DescriptionText.h"
 #include "lists/ListCheck.h"
 #include "lists/ListWriter.h"
@@ -89,9 +90,16 @@ private:
     {
         std::vector<lists::NewEntry> entries;
         for (const lists::DirectoryEntry& file : files) {
+            // A termination signal: the files described so far are added,
+            // the others wait for the next run.
+            if (TerminationSignals::Pending() != 0)
+                break;
             auto known = Descriptions.find(file.Name);
             if (known == Descriptions.end())
                 known = Descriptions.emplace(file.Name, Describe(Area.FilePath + file.Name)).first;
+            // One cut short by the signal waits too, for its description.
+            if (TerminationSignals::Pending() != 0)
+                break;
             const ImportedDescription& description = known->second;
             // A damaged upload is worth a word; a file without a
             // description of its own is the usual case.
@@ -137,7 +145,7 @@ int RunAddNew(const NightlyOptions& options, const DescriptionSource& describe, 
     if (options.Verbose)
         out << options.SettingsSource << '\n';
     std::size_t added = 0, failed = 0;
-    for (std::size_t n = 0; n < choice.Chosen.size(); ++n) {
+    for (std::size_t n = 0; n < choice.Chosen.size() && TerminationSignals::Pending() == 0; ++n) {
         if (progress)
             progress(n + 1, choice.Chosen.size());
         const std::size_t index = choice.Chosen[n];

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/TerminationSignals.h"
 #include "archive/ArchiveDescription.h"
 #include "archive/ArchiveIoError.h"
 #include "archive/ArchiverCommand.h"
@@ -87,8 +88,13 @@ ImportedDescription ReadArchiveDescription(const archive::ArchiverList& archiver
     }
     if (command.Command.empty())
         return Without(command.Warning.empty() ? "KARVO.CTL has no archiver for its type" : command.Warning);
-    // No terminal: no archiver can stop the night's run with a question.
-    platform::RunCommandInterpreter("/c " + command.Command + " </dev/null >/dev/null 2>&1");
+    // No terminal: no archiver can stop the night's run with a question. A
+    // termination signal ends the archiver (its own process group), and the
+    // private directory goes with what it half wrote.
+    platform::ProgramRun run = command.Program;
+    run.WithoutInputOutput = true;
+    platform::RunWithoutShellWherePossible(
+        run, command.Command, [] { return TerminationSignals::Pending() != 0; }, platform::ChildTerminal::Kept);
     const std::optional<std::string> copy = ExtractedCopy(directory->Path(), found.Member);
     if (!copy)
         return Without("the archiver did not extract " + found.Member);

@@ -93,6 +93,12 @@ std::optional<int> RunWithoutEditor(const app::CommandLine& commandLine, app::St
         if (commandLine.Action != app::StartAction::Version && commandLine.Action != app::StartAction::Refused)
             settings = ReadSettings(commandLine);
         const app::Terminals terminals{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        // --add-new stops at a termination signal as the editor does: the
+        // archiver under way is ended, what was added so far is saved, and
+        // the program then ends as the signal ends it (when `signals` goes).
+        std::optional<app::TerminationSignals> signals;
+        if (commandLine.Action == app::StartAction::AddNew)
+            signals.emplace();
         return app::RunWithoutTerminal(commandLine, settings, std::cout, std::cerr, terminals);
     } catch (const std::exception& error) {
         std::cerr << "karvo: " << error.what() << '\n';
